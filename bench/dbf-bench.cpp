@@ -1,6 +1,7 @@
 // The dBase table layer on a subject-line table of 6000 rows: fill it, open
 // it, seek every key on the numeric and the character tag, edit and post
-// every row (each post is on disk when it returns), and walk it.
+// every row (each post is on disk when it returns), write small batches
+// (the time per batch), and walk it.
 #include "platform/Tabla.h"
 #include "tests/common/TablaAsig.h"
 
@@ -116,6 +117,30 @@ int main(int argc, char** argv)
         tvtest::RenumeraAsig(t);
         t.FijaIndice("N");
         Informa("renumber (2 walks, edit + post)", Ms(inicio), 2 * filas);
+
+        // Batches as the data frame makes them: one row (a line that moves
+        // in a renumbering) and 30 rows apart (a teacher's lines), on a work
+        // table, which is not flushed to disk, and on one that is.
+        for (const int lote : {1, 30})
+            for (const bool desechable : {true, false}) {
+                t.FijaDesechable(desechable);
+                const int vueltas = 200;
+                inicio = Reloj::now();
+                for (int v = 0; v < vueltas; ++v) {
+                    LoteTabla l(t);
+                    for (int k = 0; k < lote; ++k) {
+                        t.BuscaClave({(v * 7919 + k * 197) % filas + 1});
+                        t.Edita();
+                        t("N2").FijaEntero(v);
+                        t.Publica();
+                    }
+                    l.Termina();
+                }
+                const std::string que = "batch of " + std::to_string(lote) + (lote == 1 ? " row" : " rows") +
+                                        (desechable ? " (work table)" : " (flushed table)");
+                Informa(que.c_str(), Ms(inicio), vueltas);
+            }
+        t.FijaDesechable(false);
 
         Tabla otra("Bench", "Asig");
         otra.FijaIndice("PROF");

@@ -152,14 +152,14 @@ void PreparaParcial(int quita, int marca)
         ++anillos;
         if (quita > 0 && anillos % quita == 0) {
             if (SeleccionEdicion().SesionEditada < 0) SeleccionEdicion().SesionEditada = i;
-            if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas++] = s.Linea;
+            if (desplazadas < MaxAsigDesplazadas) EstadoEditor().AsigDesplazadas[desplazadas++] = s.Linea;
             QuitaAnillo(i);
         } else if (marca > 0 && anillos % marca == 0) {
             if (SeleccionEdicion().SesionEditada < 0) SeleccionEdicion().SesionEditada = i;
             s.Marcas |= MarcaMarcada;
         }
     }
-    if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas] = -1;
+    if (desplazadas < MaxAsigDesplazadas) EstadoEditor().AsigDesplazadas[desplazadas] = -1;
 }
 
 // What the preparation reports goes to stderr.
@@ -175,7 +175,7 @@ struct ServiciosConsola : ServiciosDatos
 };
 
 // The run without a dialog: no pump, conditions as given, no backup file.
-struct InterfazConsola : InterfazGeneracion
+struct InterfazConsola : InterfazSinDialogo
 {
     int limite = 0;
     bool cerrado = false;

@@ -23,6 +23,13 @@
 // what changed, every grid and text area in sight on the page shown among
 // it, and (on a real display) until the display server has taken it: run it with QT_QPA_PLATFORM=xcb under an
 // X server to see what a user waits for; offscreen (the default) it paints into memory.
+//
+// On a loaded machine the milliseconds say little: under callgrind
+// (`valgrind --tool=callgrind --callgrind-out-file=cg.%p marco-bench 1`) each
+// figure of a frame's creation and of a page change is written as a dump of
+// its own, named by the figure, whose instruction count compares two builds
+// whatever else the machine runs; the wait for painting is then long enough
+// for the slower run.
 #include "bench/Mediana.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
@@ -47,6 +54,11 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TV_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -133,6 +145,15 @@ bool PaginaPintada(const Pinturas& p, QWidget* ventana)
 
 long long tiemposAgotados = 0;
 
+// Under valgrind the program runs some fifty times slower.
+int EsperaMaxima()
+{
+#ifdef TV_CALLGRIND
+    if (RUNNING_ON_VALGRIND) return 200000;
+#endif
+    return 2000;
+}
+
 // Runs the events the last change posted (layouts, updates) until the window
 // has painted, every grid in sight on the shown page among what painted, and
 // nothing more is pending; then waits for the display server to have taken
@@ -148,7 +169,7 @@ void EsperaPintura(Pinturas& p, long long antes, QWidget* ventana)
         // is no part of a change: it runs on timers, timed apart.
         const bool hubo = d->processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         if (p.cuenta > antes && !hubo && PaginaPintada(p, ventana)) break;
-        if (t.elapsed() > 2000) {
+        if (t.elapsed() > EsperaMaxima()) {
             ++tiemposAgotados;
             break;
         }
@@ -177,15 +198,24 @@ void Pausa(double ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Milliseconds from a change to its painting.
-template <class F> double MidePintado(Pinturas& p, QWidget* ventana, F&& cambio)
+// Milliseconds from a change to its painting; under callgrind, its
+// instructions are dumped apart under `figura` when one is given.
+template <class F>
+double MidePintado(Pinturas& p, QWidget* ventana, F&& cambio, const std::string& figura = {})
 {
     const long long antes = p.cuenta;
     p.pintados.clear();
+#ifdef TV_CALLGRIND
+    if (!figura.empty()) CALLGRIND_ZERO_STATS;
+#endif
     const auto t0 = std::chrono::steady_clock::now();
     cambio();
     EsperaPintura(p, antes, ventana);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const auto t1 = std::chrono::steady_clock::now();
+#ifdef TV_CALLGRIND
+    if (!figura.empty()) CALLGRIND_DUMP_STATS_AT(figura.c_str());
+#endif
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
 } // namespace
@@ -266,10 +296,13 @@ int main(int argc, char** argv)
         std::vector<double> creacion, calentamiento;
         for (int i = 0; i < vueltas; ++i) {
             marco.reset();
-            creacion.push_back(MidePintado(pinturas, &ventana, [&] {
-                marco = std::make_unique<TMarcoDatos>(modulo, 0);
-                ventana.layout()->addWidget(marco.get());
-            }));
+            creacion.push_back(MidePintado(
+                pinturas, &ventana,
+                [&] {
+                    marco = std::make_unique<TMarcoDatos>(modulo, 0);
+                    ventana.layout()->addWidget(marco.get());
+                },
+                i == 0 ? "creacion_primera" : "creacion"));
             calentamiento.push_back(Calienta(*marco));
         }
         std::printf("creacion_primera_ms: %.1f\n", creacion.front());
@@ -298,9 +331,10 @@ int main(int argc, char** argv)
         auto recorre = [&](const char* prefijo) {
             for (const auto& [pagina, nombre] : pestanas)
                 if (solo.empty() || std::find(solo.begin(), solo.end(), nombre) != solo.end())
-                    std::printf(
-                        "%s%s_ms: %.1f\n", prefijo, nombre,
-                        MidePintado(pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); }));
+                    std::printf("%s%s_ms: %.1f\n", prefijo, nombre,
+                                MidePintado(
+                                    pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); },
+                                    std::string(prefijo) + nombre));
         };
         recorre("paso_");
         // The same walk on another frame after a user's pause of 300 ms.
@@ -320,10 +354,12 @@ int main(int argc, char** argv)
             // has no check of its own and little to show.
             std::vector<double> entra, sale;
             for (int i = 0; i < vueltas; ++i) {
-                entra.push_back(
-                    MidePintado(pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); }));
-                sale.push_back(
-                    MidePintado(pinturas, &ventana, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); }));
+                entra.push_back(MidePintado(
+                    pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); },
+                    std::string("pagina_") + nombre));
+                sale.push_back(MidePintado(
+                    pinturas, &ventana, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); },
+                    std::string("sale_") + nombre));
             }
             std::printf("pagina_%s_ms: %.1f\n", nombre, Mediana(entra));
             std::printf("sale_%s_ms: %.1f\n", nombre, Mediana(sale));

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     f.HuecoActual = 2;
     f.MediaActual = 0;
     f.SesionActual = Escuela().Profes[0].Ocupacion[2];
-    ListaPermutacion[1] = {Escuela().Profes[1].Ocupacion[4], -1};
+    EstadoEditor().ListaPermutacion[1] = {Escuela().Profes[1].Ocupacion[4], -1};
 
     TEstadoVista e;
     e.Vista = 4;

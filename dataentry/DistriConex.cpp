@@ -153,6 +153,14 @@ void Intercambia(int r, int w)
     }
 }
 
+// A flexible connection's sessions are built from its matrix: once it is
+// laid out anew they are out of step with it, and the timetable rebuilds
+// them when it is next shown.
+void MatrizRedistribuida()
+{
+    Escuela().SistemaReorganizado = 0;
+}
+
 } // namespace
 
 // ---- history ----
@@ -390,6 +398,7 @@ bool SueltaArrastre(int d)
                 for (auto& [destino, celda] : llevar)
                     *destino = celda;
                 movido = true;
+                MatrizRedistribuida();
             }
         }
     }
@@ -407,6 +416,7 @@ bool OtraCombinacion()
     const TConexion* c = ConexionActual();
     if (!c || c->Reparto == 0) return false;
     const bool hecho = DistribuyeConexion(S.ConexionMostrada) != 0;
+    if (hecho) MatrizRedistribuida();
     if (!hecho)
         for (int& e : Escuela().EstadoDistribucion)
             e = 0;
@@ -455,6 +465,7 @@ bool OtraCombinacionPorNivel(int fila)
             continue;
         }
         Intercambia(r, w);
+        MatrizRedistribuida();
         std::vector<int32_t> reparto = RepartoFila(r);
         if (S.RepartoYaVisto(reparto)) {
             ++S.ContadorOrdenes[r];

@@ -238,7 +238,7 @@ void BorraSiExiste(const fs::path& dir, const std::string& nombre)
 
 void Copia(const fs::path& destino, const fs::path& origen)
 {
-    if (!CopiarArchivo(destino.string(), origen.string()))
+    if (!plat::CopiarArchivo(destino.string(), origen.string()))
         throw plat::ErrorTabla("No se puede copiar " + origen.string() + " en " + destino.string());
 }
 

@@ -135,6 +135,8 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
                              plat::Botones::AceptarCancelar) != plat::Respuesta::Aceptar)
         return ParaGenCancelado;
 
+    // Every value is kept in the data file: a changed one is offered to save.
+    const ValoresParaGen antes = ValoresParaGenActuales();
     Escuela().Corte1 = v.Cortes[0];
     Escuela().Corte2 = v.Cortes[1];
     Escuela().Corte3 = v.Cortes[2];
@@ -158,8 +160,8 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
             f.HoraDesde = 1;
             f.HoraHasta = v.Horas;
         }
-        Escuela().DatosModificados = 1;
     }
+    if (antes != ValoresParaGenActuales()) Escuela().DatosModificados = 1;
     ReconstruyeBloquesDia();
     return ParaGenAceptado;
 }

@@ -21,6 +21,8 @@ struct ValoresParaGen
     int ConexionesFlexibles = 0;
     int MacrosPref = 0;
     int ImpedirCambiarNombres = 0;
+
+    bool operator==(const ValoresParaGen&) const = default;
 };
 
 // The model's present values.

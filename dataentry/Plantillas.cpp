@@ -209,7 +209,7 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre)
     if (!fs::is_directory(destino, ec)) return 0;
     for (const fs::path& semilla : ArchivosSemilla(carpeta)) {
         const fs::path copia = plat::BuscaEnCarpeta(destino, semilla.filename().string());
-        if (!fs::exists(copia, ec)) CopiarArchivo(copia.string(), semilla.string());
+        if (!fs::exists(copia, ec)) plat::CopiarArchivo(copia.string(), semilla.string());
     }
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "model/Preferencias.h"
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
+#include "platform/CampoFijo.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -48,8 +49,7 @@ template <size_t N> std::string Txt(const char (&p)[N])
 // Copies `s` into an area of `n` bytes: at most n-1 characters, the rest 0.
 void Copia(char* destino, size_t n, const std::string& s)
 {
-    std::memset(destino, 0, n);
-    std::memcpy(destino, s.data(), std::min(s.size(), n - 1));
+    plat::CopiaCampoFijo(destino, n, s);
 }
 template <size_t N> void Copia(char (&destino)[N], const std::string& s)
 {

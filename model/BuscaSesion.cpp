@@ -39,7 +39,7 @@ bool PasaProfIndeterminado(const TSesion& c)
 
 int LeeTextosBusqueda(int& asig, int& grupo, int& prof, int& aula)
 {
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     if (t.Asig.empty()) {
         Error(TraduceTexto("SEscriAsig", "Se debe escribir un nombre de asignatura."));
         return 1;
@@ -71,10 +71,10 @@ int BuscaSesion(int a)
 {
     int asig = VACIO, grupo = VACIO, prof = VACIO, aula = VACIO;
     if (!Escuela().Sesiones || LeeTextosBusqueda(asig, grupo, prof, aula) != 0) {
-        SesionPorPoner = -1;
+        EstadoEditor().SesionPorPoner = -1;
         return -1;
     }
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     const int longitud = static_cast<unsigned char>(LeeDuracionSesion(t.Sesiones.c_str(), 0));
     if (a < 0) a = 0;
     const int total = Escuela().UltimaSesion + 1;
@@ -104,13 +104,13 @@ int BuscaSesion(int a)
                 hallada = c;
         }
     if (hallada < 0) {
-        TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
+        EstadoEditor().TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SSesNoExiste", "Esta sesi\xF3n no existe en los datos"));
-        SesionPorPoner = -1;
+        EstadoEditor().SesionPorPoner = -1;
         return -1;
     }
-    SesionPorPoner = hallada;
+    EstadoEditor().SesionPorPoner = hallada;
     const TSesion& c = Escuela().Sesiones[hallada];
     if (c.IdAula == INDETERMINADO && c.Posicion == -1)
         RecorreAnillo(hallada, [&](int, TSesion& m) {
@@ -124,8 +124,8 @@ int BuscaSiguienteSesion(int a)
 {
     if (a < 0) return a;
     if (!Escuela().Sesiones || !IndiceValido(a, MaxSesiones) || a > Escuela().UltimaSesion) {
-        SesionPorPoner = -1;
-        TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
+        EstadoEditor().SesionPorPoner = -1;
+        EstadoEditor().TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
         return -1;
     }
     const TSesion& ref = Escuela().Sesiones[a];
@@ -144,17 +144,17 @@ int BuscaSiguienteSesion(int a)
         if (t < INDETERMINADO && c.IdProf == INDETERMINADO && c.IdProfElegido != t) continue;
         if (c.Pieza == 0) hallada = ci;
     }
-    SesionPorPoner = hallada;
+    EstadoEditor().SesionPorPoner = hallada;
     if (hallada < 0) {
-        TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
+        EstadoEditor().TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
     } else if (Escuela().Sesiones[hallada].Posicion >= 0 && CeldasDia(Escuela()) > 0) {
         const int pos = Escuela().Sesiones[hallada].Posicion;
         char texto[64];
         std::snprintf(texto, sizeof texto, "Dia: %d, Hora: %1.1f", pos / CeldasDia(Escuela()) + 1,
                       (pos % CeldasDia(Escuela()) + 2) * 0.5);
-        TextosEditados.DiaHora = texto;
+        EstadoEditor().TextosEditados.DiaHora = texto;
     } else {
-        TextosEditados.DiaHora = TraduceTexto("SSinColocar", "Sin colocar");
+        EstadoEditor().TextosEditados.DiaHora = TraduceTexto("SSinColocar", "Sin colocar");
     }
     return hallada;
 }

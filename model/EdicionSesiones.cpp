@@ -159,17 +159,18 @@ class EleccionesPrevias
 class TextoParaEntidad
 {
   public:
-    TextoParaEntidad(const TEntidad* entidades, int entidad) : guardado_(CopiaTextoLibre)
+    TextoParaEntidad(const TEntidad* entidades, int entidad) : guardado_(EstadoEditor().CopiaTextoLibre)
     {
-        if (CopiaTextoLibre.Posicion == -1) return;
-        CopiaTextoLibre.IdProf = CopiaTextoLibre.IdGrupo = CopiaTextoLibre.IdAula = VACIO;
+        if (EstadoEditor().CopiaTextoLibre.Posicion == -1) return;
+        EstadoEditor().CopiaTextoLibre.IdProf = EstadoEditor().CopiaTextoLibre.IdGrupo =
+            EstadoEditor().CopiaTextoLibre.IdAula = VACIO;
         const TEntidad* e = EntidadUsable(entidades, entidad);
         if (!e) return;
-        if (entidades == Escuela().Profes) CopiaTextoLibre.IdProf = e->Id;
-        if (entidades == Escuela().Grupos) CopiaTextoLibre.IdGrupo = e->Id;
-        if (entidades == Escuela().Aulas) CopiaTextoLibre.IdAula = e->Id;
+        if (entidades == Escuela().Profes) EstadoEditor().CopiaTextoLibre.IdProf = e->Id;
+        if (entidades == Escuela().Grupos) EstadoEditor().CopiaTextoLibre.IdGrupo = e->Id;
+        if (entidades == Escuela().Aulas) EstadoEditor().CopiaTextoLibre.IdAula = e->Id;
     }
-    ~TextoParaEntidad() { CopiaTextoLibre = guardado_; }
+    ~TextoParaEntidad() { EstadoEditor().CopiaTextoLibre = guardado_; }
     TextoParaEntidad(const TextoParaEntidad&) = delete;
     TextoParaEntidad& operator=(const TextoParaEntidad&) = delete;
 
@@ -374,11 +375,12 @@ void CuentaUsosAnillo(int sesion)
 
 int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
 {
-    if (SesionPorPoner == -1 && CopiaTextoLibre.Posicion == -1) return mrOk;
+    if (EstadoEditor().SesionPorPoner == -1 && EstadoEditor().CopiaTextoLibre.Posicion == -1) return mrOk;
     if (!Escuela().Sesiones) return mrCancel;
     const int C = CeldaDeSemana(dia, hueco);
-    if (SesionReal(SesionPorPoner) && Escuela().Sesiones[SesionPorPoner].Posicion >= 0) {
-        const int otra = SesionIdenticaSinColocar(SesionPorPoner);
+    if (SesionReal(EstadoEditor().SesionPorPoner) &&
+        Escuela().Sesiones[EstadoEditor().SesionPorPoner].Posicion >= 0) {
+        const int otra = SesionIdenticaSinColocar(EstadoEditor().SesionPorPoner);
         if (otra < 0) {
             plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                                  TraduceTexto("STodasColoc",
@@ -386,7 +388,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
                                               "misma conexi\xF3n est\xE1n colocadas"));
             return mrNone;
         }
-        SesionPorPoner = otra;
+        EstadoEditor().SesionPorPoner = otra;
     }
 
     int lista[2 * MaxListaManual];
@@ -394,7 +396,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
         x = -1;
     int imposible = 0, avisos = 0, r = mrOk;
     const EleccionesPrevias previas;
-    TTextoLibre texto = CopiaTextoLibre;
+    TTextoLibre texto = EstadoEditor().CopiaTextoLibre;
     std::vector<int> textosQuitados;
     TInformeColocacion informe;
     {
@@ -407,9 +409,10 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
         OlvidaEleccionesAula();
         {
             const TextoParaEntidad paraEntidad(entidades, entidad);
-            texto = CopiaTextoLibre;
+            texto = EstadoEditor().CopiaTextoLibre;
             AnalizarColocacion(informe, C < 0 ? -1 : C, &imposible, &avisos, lista);
-            if (SesionPorPoner == -1) textosQuitados = TextosDeLaCelda(CopiaTextoLibre, C);
+            if (EstadoEditor().SesionPorPoner == -1)
+                textosQuitados = TextosDeLaCelda(EstadoEditor().CopiaTextoLibre, C);
         }
         // A cell outside the week cannot take anything.
         if (C < 0) imposible = 1;
@@ -422,7 +425,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
         previas.RestauraTodo();
         return mrCancel;
     }
-    const bool esTexto = !SesionReal(SesionPorPoner);
+    const bool esTexto = !SesionReal(EstadoEditor().SesionPorPoner);
     // A free text needs a record; without one nothing is displaced for it.
     if (esTexto && textosQuitados.empty() && !HayRegistroTextoLibre()) {
         previas.RestauraTodo();
@@ -442,7 +445,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
         }
 
     if (!esTexto) {
-        const int S = SesionPorPoner;
+        const int S = EstadoEditor().SesionPorPoner;
         ColocaAnillo(S, C);
         if (!AnilloColocado(S)) {
             // Refused on the cells of its head: the displaced rings go back
@@ -465,7 +468,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
     const int nuevo = NuevoTextoLibre();
     if (nuevo < 0) return r; // cannot happen: a record was found above
     TTextoLibre& t = Escuela().TextosLibres[nuevo];
-    t = CopiaTextoLibre;
+    t = EstadoEditor().CopiaTextoLibre;
     t.Posicion = static_cast<int16_t>(C);
     t.IdProf = texto.IdProf;
     t.IdGrupo = texto.IdGrupo;
@@ -478,7 +481,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
 int PonSesionEditadaYGenera(int dia, int hueco, const TEntidad* entidades, int entidad)
 {
     const int r = PonSesionEditada(dia, hueco, entidades, entidad);
-    if (r == mrYes) InterfazEdicionActual().GeneraHorario("PonerDesplazadas");
+    if (r == mrYes) InterfazEdicionActual().GeneraHorario(TModoGeneracion::PonerDesplazadas);
     if (r != mrCancel) DepuraTextosLibres();
     return r;
 }
@@ -487,12 +490,12 @@ int PonSesionEditadaYGenera(int dia, int hueco, const TEntidad* entidades, int e
 
 void MuestraSesionEditada(int sesion)
 {
-    TTextosSesion& t = TextosEditados;
+    TTextosSesion& t = EstadoEditor().TextosEditados;
     std::string rg, rp, ra;
     if (!SesionReal(sesion) || !LineaReal(Escuela().Sesiones[sesion])) {
         t = TTextosSesion{};
     } else {
-        SesionPorPoner = sesion;
+        EstadoEditor().SesionPorPoner = sesion;
         const TSesion& s = Escuela().Sesiones[sesion];
         t.Asig = IndiceValido(s.IdNomAsig, MaxNomAsig) && Escuela().NomAsig
                      ? std::string(Escuela().NomAsig[s.IdNomAsig].ABREV,
@@ -521,7 +524,7 @@ void MuestraSesionEditada(int sesion)
         rp = Reasignacion(Escuela().Profes, MaxProfes, s.IdProfR);
         ra = Reasignacion(Escuela().Aulas, MaxAulas, s.IdAulaR);
     }
-    VaciaTextoLibre(CopiaTextoLibre);
+    VaciaTextoLibre(EstadoEditor().CopiaTextoLibre);
     std::string estado, panel;
     if (!t.Asig.empty()) {
         estado = TraduceTexto("SAsig", "Asig") + ": " + t.Asig + "  " + TraduceTexto("SGrup", "Grup") + ": " +
@@ -537,19 +540,20 @@ void MuestraSesionEditada(int sesion)
 
 void MuestraTextoLibreEditado(int texto)
 {
-    TTextosSesion& t = TextosEditados;
+    TTextosSesion& t = EstadoEditor().TextosEditados;
     std::string estado, panel;
     if (!Escuela().TextosLibres || texto < 0 || texto >= MaxTextosLibres) {
         t.Posicion = -1;
         t.DiaHora.clear();
     } else {
-        SesionPorPoner = -1;
-        CopiaTextoLibre = Escuela().TextosLibres[texto];
-        t.Posicion = CopiaTextoLibre.Posicion >= 0 ? CopiaTextoLibre.Posicion : -1;
+        EstadoEditor().SesionPorPoner = -1;
+        EstadoEditor().CopiaTextoLibre = Escuela().TextosLibres[texto];
+        t.Posicion =
+            EstadoEditor().CopiaTextoLibre.Posicion >= 0 ? EstadoEditor().CopiaTextoLibre.Posicion : -1;
         t.DiaHora = DiaHora(t.Posicion);
     }
     if (t.Posicion >= 0) {
-        const TTextoLibre& x = CopiaTextoLibre;
+        const TTextoLibre& x = EstadoEditor().CopiaTextoLibre;
         const std::string g = AbrevDe(Escuela().Grupos, MaxGrupos, x.IdGrupo),
                           p = AbrevDe(Escuela().Profes, MaxProfes, x.IdProf),
                           a = AbrevDe(Escuela().Aulas, MaxAulas, x.IdAula);

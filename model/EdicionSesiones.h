@@ -12,6 +12,7 @@
 // installs at start and tests fake.
 #include "model/InformeColocacion.h"
 #include "model/Modelo.h"
+#include "model/ModoGeneracion.h"
 #include "model/ResultadoModal.h"
 #include "model/ServiciosSolucion.h"
 
@@ -33,8 +34,8 @@ class InterfazEdicion
     // The edited session or free text as the status bar's panel 2 and the
     // session panel's label LSesEditada (when that panel exists) show it.
     virtual void MuestraTextosEditados(const std::string& /*estado*/, const std::string& /*panel*/) {}
-    // Starts a generation run in a mode ("PonerDesplazadas").
-    virtual void GeneraHorario(const std::string& /*modo*/) {}
+    // Starts a generation run in a mode.
+    virtual void GeneraHorario(TModoGeneracion /*modo*/) {}
 };
 
 // Installs `i` (not owned) and returns the previous one; nullptr restores the default.

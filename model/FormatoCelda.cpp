@@ -2,6 +2,7 @@
 
 #include "model/Escuela.h"
 #include "model/Modelo.h"
+#include "platform/CampoFijo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,12 +41,7 @@ PresentacionEnUso::~PresentacionEnUso()
 
 void CopiaCampo(char* destino, int n, const char* origen)
 {
-    if (n <= 0) return;
-    if (!origen) origen = "";
-    size_t l = std::strlen(origen);
-    if (l > static_cast<size_t>(n - 1)) l = static_cast<size_t>(n - 1);
-    std::memcpy(destino, origen, l);
-    std::memset(destino + l, 0, static_cast<size_t>(n) - l);
+    if (n > 0) plat::CopiaCampoFijo(destino, static_cast<size_t>(n), origen ? origen : "");
 }
 
 void FijaFuente(TFuente& f, int32_t color, const char* nombre, int32_t tamano)

@@ -26,15 +26,9 @@
 
 namespace modelo {
 
-// ---- the interface's defaults ----
+// ---- a run without a dialog ----
 
-int InterfazGeneracion::LimiteSesionSegundos()
-{
-    const TEscuela& esc = EscuelaDelRun();
-    return esc.ParamGen.MinutosSesion > 0 ? esc.ParamGen.MinutosSesion * 60 : 0;
-}
-
-void InterfazGeneracion::MuestraDialogo()
+void InterfazSinDialogo::MuestraDialogo()
 {
     EjecutaSinDialogo(EscuelaDelRun());
 }
@@ -81,7 +75,7 @@ void MueveAnillo(TEscuela& esc, int s)
 bool EnDesplazadas(int linea)
 {
     for (int i = 0; i < MaxAsigDesplazadas; ++i)
-        if (AsigDesplazadas[i] == linea) return true;
+        if (EstadoEditor().AsigDesplazadas[i] == linea) return true;
     return false;
 }
 
@@ -290,9 +284,14 @@ void PulsaGenerar(TEscuela& esc)
     }
     if (run.ModoGeneracion == TModoGeneracion::Ninguno) return;
 
-    if (run.EstadoGeneracion == EstadoEnMarcha && ReorganizaSistema(esc) == 0) {
-        CierraDialogoRun();
-        return;
+    if (run.EstadoGeneracion == EstadoEnMarcha) {
+        if (ReorganizaSistema(esc) == 0) {
+            CierraDialogoRun();
+            return;
+        }
+        // The rebuild numbered the sessions afresh: the edited one is found
+        // under its new index (none when it no longer exists).
+        run.SesionEditadaGeneracion = SeleccionActual().Lee().SesionEditada;
     }
     switch (run.ModoGeneracion) {
     case TModoGeneracion::PonerNoColocadas:

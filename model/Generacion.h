@@ -4,11 +4,11 @@
 // closes the run. Engine side of the generation dialog: its buttons and timer
 // call PulsaGenerar, PulsaParar, PulsaSaltar and TicTemporizador; everything
 // the run shows or asks goes through InterfazGeneracion.
+#include "model/InterfazGeneracion.h"
 #include "model/RunGeneracion.h"
 
 namespace modelo {
 
-class InterfazGeneracion;
 struct TEscuela;
 
 // ---- entry ----
@@ -37,13 +37,21 @@ inline void IniciaDialogoGeneracion()
     return IniciaDialogoGeneracion(EscuelaDelRun());
 }
 void CierraDialogoGeneracion(TEscuela& esc);
-// The default of InterfazGeneracion::MuestraDialogo: "&Generar", then every
-// automatic restart the dialog's timer would make, without waiting.
+// A run shown by no dialog: "&Generar", then every automatic restart the
+// dialog's timer would make, without waiting.
 void EjecutaSinDialogo(TEscuela& esc);
 inline void EjecutaSinDialogo()
 {
     return EjecutaSinDialogo(EscuelaDelRun());
 }
+
+// The interface of a run nobody watches (tests, the benchmarks): its
+// "dialog" is EjecutaSinDialogo; every other method keeps its default.
+class InterfazSinDialogo : public InterfazGeneracion
+{
+  public:
+    void MuestraDialogo() override;
+};
 
 // ---- the dialog's buttons and timer (PulsaParar, PulsaSaltar: RunGeneracion.h) ----
 void PulsaGenerar(TEscuela& esc);

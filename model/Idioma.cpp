@@ -2,6 +2,7 @@
 
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
+#include "platform/Mensajes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,6 +60,11 @@ void AbreIdioma()
 void AbreIdioma(const std::filesystem::path& ruta)
 {
     IdiomaActual().Ini = std::make_unique<plat::ArchivoIni>(ruta);
+    // A file there that cannot be read leaves the built-in texts, and is
+    // never written over: said once, when it is opened.
+    if (const std::string& error = IdiomaActual().Ini->Error(); !error.empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
+                             error + " " + TraduceTexto("SIdiomaDeSerie", "Se usan los textos de serie."));
 }
 
 void CierraIdioma()

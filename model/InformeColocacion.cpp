@@ -18,8 +18,6 @@
 
 namespace modelo {
 
-int InformeImposible = 0;
-
 std::string AbrevDe(const TEntidad* arr, int capacidad, int32_t id)
 {
     if (!arr || id < 0 || id >= INDETERMINADO || !IndiceValido(id, capacidad)) return {};
@@ -272,7 +270,6 @@ void AnalizaSesion(Analisis& a, int S, int C, int* lista)
             a.MarcaImposible();
             a.LineasFijas(InamoviblesEnCamino(l, C));
         }
-        InformeImposible = a.EsImposible() ? 1 : 0;
         if (a.EsImposible()) {
             termina = true;
             return false;
@@ -307,7 +304,7 @@ void AnalizaSesion(Analisis& a, int S, int C, int* lista)
 // CopiaTextoLibre at C.
 void AnalizaTexto(Analisis& a, int C, int* lista)
 {
-    const TTextoLibre& copia = CopiaTextoLibre;
+    const TTextoLibre& copia = EstadoEditor().CopiaTextoLibre;
     const int R = PruebaCeldaTexto(C, lista);
     a.Movimiento(SesionTextoLibre, C, -1);
     std::string t = TraduceTexto("SParaPonerTexto", "Para poner texto en");
@@ -354,7 +351,6 @@ void AnalizaTexto(Analisis& a, int C, int* lista)
                 a.TextoEliminado(i, x);
         }
     a.Desplazadas(false);
-    InformeImposible = a.EsImposible() ? 1 : 0;
 }
 
 } // namespace
@@ -370,10 +366,10 @@ void AnalizarColocacion(TInformeColocacion& informe, int celda, int* imposible, 
             x = -1;
         desplazadas = listaLocal;
     }
-    InformeImposible = 0;
+    informe.Imposible = 0;
     Analisis a(informe, imposible, avisos, desplazadas);
-    const int s = SesionPorPoner;
-    if (s == -1 && CopiaTextoLibre.Posicion == -1) {
+    const int s = EstadoEditor().SesionPorPoner;
+    if (s == -1 && EstadoEditor().CopiaTextoLibre.Posicion == -1) {
         a.Imposible(TraduceTexto("SSesDesc", "Sesi\xF3n desconocida."));
     } else if (s != -1 && !SesionReal(s)) {
         // An index that names no session cannot be put either.
@@ -385,18 +381,18 @@ void AnalizarColocacion(TInformeColocacion& informe, int celda, int* imposible, 
     } else {
         AnalizaTexto(a, celda, desplazadas);
     }
-    InformeImposible = *imposible ? 1 : 0;
+    informe.Imposible = *imposible ? 1 : 0;
 }
 
 void RegistraDesplazadas()
 {
-    for (int& x : AsigDesplazadas)
+    for (int& x : EstadoEditor().AsigDesplazadas)
         x = -1;
     const TCombinacion& c = Escuela().Combinaciones[CombinacionEnCurso];
     const int num =
         c.NumMovimientos < 0 ? 0 : (c.NumMovimientos > MaxMovimientos ? MaxMovimientos : c.NumMovimientos);
     // The list keeps a -1 after its last line.
-    const int cabe = static_cast<int>(std::size(AsigDesplazadas)) - 1;
+    const int cabe = static_cast<int>(std::size(EstadoEditor().AsigDesplazadas)) - 1;
     int n = 0;
     for (int j = 0; j < num && n < cabe; ++j) {
         const TMovimiento& m = c.Movimientos[j];
@@ -411,8 +407,9 @@ void RegistraDesplazadas()
         // connection's ring holds sessions of several lines.
         RecorreAnillo(m.Sesion, [&](int, const TSesion& x) {
             if (n >= cabe || !LineaReal(x)) return;
-            if (std::find(AsigDesplazadas, AsigDesplazadas + n, x.Linea) == AsigDesplazadas + n)
-                AsigDesplazadas[n++] = x.Linea;
+            if (std::find(EstadoEditor().AsigDesplazadas, EstadoEditor().AsigDesplazadas + n, x.Linea) ==
+                EstadoEditor().AsigDesplazadas + n)
+                EstadoEditor().AsigDesplazadas[n++] = x.Linea;
         });
     }
     Escuela().CombinacionActual = CombinacionEnCurso;

@@ -17,10 +17,12 @@ namespace modelo {
 inline constexpr int MaxLineasInforme = 100;
 inline constexpr int LongLineaInforme = 99;
 
-// The lines of one report (Windows-1252).
+// The lines of one report (Windows-1252) and its verdict.
 struct TInformeColocacion
 {
     std::vector<std::string> Lineas;
+    // 1 when the analysis found the placement impossible.
+    int Imposible = 0;
     int NumLineas() const { return static_cast<int>(Lineas.size()); }
 };
 
@@ -28,15 +30,12 @@ struct TInformeColocacion
 // MaxLineasInforme are held.
 void AnadeLineaInforme(TInformeColocacion& informe, const std::string& texto);
 
-// 1 when the last analysis found the placement impossible.
-extern int InformeImposible;
-
 // The session standing for a free text in a move.
 inline constexpr int SesionTextoLibre = 20000;
 
 // Analyses SesionPorPoner (else CopiaTextoLibre) put at cell `celda`: appends
 // the report's lines, sets *imposible and *avisos to 1 on an impossibility or
-// a warning (never clears them), sets InformeImposible, appends the moves to
+// a warning (never clears them), sets the report's Imposible, appends the moves to
 // record 200 and fills `desplazadas` (MaxListaManual entries, -1 empty) with
 // the sessions to take out. The caller has emptied record 200
 // (LimpiaDesplazadas(1)) and cleared the search-tree mark of every session.

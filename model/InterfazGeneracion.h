@@ -5,7 +5,9 @@
 // buttons act only by changing the run state (PulsaParar, PulsaSaltar...)
 // from inside the pump, which the engine tests at its next candidate cell.
 //
-// Every method has a harmless default, so a headless run needs no dialog.
+// Every method but MuestraDialogo has a harmless default; a run nobody
+// watches (tests, the benchmarks) shows itself through InterfazSinDialogo
+// (model/Generacion.h), whose MuestraDialogo runs the mode to its end.
 #include <string>
 
 namespace modelo {
@@ -72,9 +74,10 @@ class InterfazGeneracion
     virtual void AplicaAsistente() {}
     // Empties the incidents table before the run.
     virtual void VaciaIncidencias() {}
-    // Shows the run modally; returns when it is closed. The default runs the
-    // mode to its end without a dialog (EjecutaSinDialogo).
-    virtual void MuestraDialogo();
+    // Shows the run modally; returns when it is closed. Left to the
+    // implementer: a default that ran the walks would tie this door, and the
+    // do-nothing one the search falls back on, to the walks' code.
+    virtual void MuestraDialogo() = 0;
     // Closes the dialog (a refused partial run, a failed preparation).
     virtual void CierraDialogo() {}
     // After the dialog: a solution window when none is open and there are no

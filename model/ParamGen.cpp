@@ -1,9 +1,6 @@
 #include "model/ParamGen.h"
 
 #include "model/Escuela.h"
-#include "model/Modelo.h"
-
-#include <cstring>
 
 namespace modelo {
 

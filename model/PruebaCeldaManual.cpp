@@ -307,7 +307,7 @@ int PruebaCeldaManual(int s, int C, int* lista)
 int PruebaCeldaTexto(int C, int* lista)
 {
     if (!Escuela().Sesiones || !lista) return 0;
-    const TTextoLibre& t = CopiaTextoLibre;
+    const TTextoLibre& t = EstadoEditor().CopiaTextoLibre;
     const int32_t* cuadros[3] = {Cuadro(Escuela().Grupos, MaxGrupos, t.IdGrupo),
                                  Cuadro(Escuela().Profes, MaxProfes, t.IdProf),
                                  Cuadro(Escuela().Aulas, MaxAulas, t.IdAula)};
@@ -355,7 +355,7 @@ std::vector<int> InamoviblesEnCaminoTexto(int C)
 {
     std::vector<int> fijas;
     if (!Escuela().Sesiones) return fijas;
-    const TTextoLibre& t = CopiaTextoLibre;
+    const TTextoLibre& t = EstadoEditor().CopiaTextoLibre;
     for (const int32_t* cuadro :
          {Cuadro(Escuela().Grupos, MaxGrupos, t.IdGrupo), Cuadro(Escuela().Profes, MaxProfes, t.IdProf),
           Cuadro(Escuela().Aulas, MaxAulas, t.IdAula)})
@@ -407,7 +407,7 @@ int PruebaPreferenciasSesion(int s, int C)
 int PruebaPreferenciasTexto(int C)
 {
     if (!IndiceValido(C, MaxCeldasSemana)) return 1;
-    const TTextoLibre& t = CopiaTextoLibre;
+    const TTextoLibre& t = EstadoEditor().CopiaTextoLibre;
     char cuadros[3][MaxCeldasSemana];
     const bool hay[3] = {CuadroPreferencias(Escuela().Grupos, MaxGrupos, t.IdGrupo, cuadros[0]),
                          CuadroPreferencias(Escuela().Profes, MaxProfes, t.IdProf, cuadros[1]),

@@ -29,8 +29,6 @@
 
 namespace modelo {
 
-bool SimulaFaltaMemoriaRegenerar = false;
-
 namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
@@ -273,9 +271,13 @@ int EmparejaIndexado(TEscuela& esc, const IndiceNuevas& indice, const TSesion* a
 class Regeneracion
 {
   public:
-    Regeneracion(std::vector<TSesion>& viejas, int ultimaVieja) : viejas_(viejas), ultimaVieja_(ultimaVieja)
+    Regeneracion(std::vector<TSesion>& viejas, int ultimaVieja)
+        : viejas_(viejas), ultimaVieja_(ultimaVieja), nuevaDe_(static_cast<size_t>(ultimaVieja + 1), -1)
     {
     }
+
+    // For each old record, the new session its place was carried to; -1 none.
+    const std::vector<int>& NuevaDe() const { return nuevaDe_; }
 
     void Pasadas12(TEscuela& esc, EstadoOcupado& estado, const std::string& trabajando)
     {
@@ -419,6 +421,8 @@ class Regeneracion
                 primeraVieja.find(Clave{n.NCONFLEX, n.Fila, n.Columna, n.IdNomAsig, n.IdGrupo, n.IdProf});
             if (it != primeraVieja.end()) {
                 const int32_t siguiente = n.Siguiente;
+                if (nuevaDe_[static_cast<size_t>(it->second)] < 0)
+                    nuevaDe_[static_cast<size_t>(it->second)] = s;
                 n = viejas_[it->second];
                 n.Siguiente = siguiente;
                 // An old cell that is no longer in the week is not carried over.
@@ -507,6 +511,7 @@ class Regeneracion
                 }
             }
             V.Emparejada = 1;
+            if (S.Linea != VACIO) nuevaDe_[static_cast<size_t>(inicio + p)] = ns;
             Escribe(esc, ns);
         }
     }
@@ -543,8 +548,80 @@ class Regeneracion
 
     std::vector<TSesion>& viejas_;
     int ultimaVieja_;
+    std::vector<int> nuevaDe_;
     IndiceNuevas indice_;
     std::vector<int> emp_, pos_;
+};
+
+// The sessions the solution editor holds by index while the user works: the
+// stored one the next put places, the edited and the selected one, those
+// marked for a permutation. The rebuild numbers the sessions afresh, and an
+// old index may now name another session. Each is found again by what
+// survives the rebuild: the new session its old place was carried to; else
+// its line, still the same line (subject and group), and its place among the
+// line's sessions of its length that took no old place. One that finds none
+// no longer exists and is let go. The free texts are not rebuilt: their
+// indices stay.
+class SesionesRetenidas
+{
+  public:
+    explicit SesionesRetenidas(const EstadoSeleccion& seleccion)
+        : seleccion_(seleccion), porPoner_(EstadoEditor().SesionPorPoner)
+    {
+        std::copy(std::begin(EstadoEditor().ListaPermutacion), std::end(EstadoEditor().ListaPermutacion),
+                  permutacion_.begin());
+    }
+
+    void Devuelve(TEscuela& esc, const std::vector<TSesion>& viejas, const std::vector<int>& nuevaDe) const
+    {
+        std::vector<uint8_t> tomada(static_cast<size_t>(esc.UltimaSesion + 1), 0);
+        for (int n : nuevaDe)
+            if (n >= 0 && n <= esc.UltimaSesion) tomada[static_cast<size_t>(n)] = 1;
+        auto nueva = [&](int v) {
+            if (v < 0 || v >= static_cast<int>(nuevaDe.size()) || v >= static_cast<int>(viejas.size()))
+                return -1;
+            const TSesion& sv = viejas[static_cast<size_t>(v)];
+            if (!LineaReal(sv)) return -1;
+            if (nuevaDe[static_cast<size_t>(v)] >= 0) return nuevaDe[static_cast<size_t>(v)];
+            auto igual = [&sv](const TSesion& s) { return s.Linea == sv.Linea && s.Duracion == sv.Duracion; };
+            int lugar = 0;
+            for (int k = 0; k < v; ++k)
+                if (nuevaDe[static_cast<size_t>(k)] < 0 && igual(viejas[static_cast<size_t>(k)])) ++lugar;
+            for (int i = 0; i <= esc.UltimaSesion; ++i) {
+                const TSesion& s = esc.Sesiones[i];
+                if (tomada[static_cast<size_t>(i)] || !igual(s)) continue;
+                if (lugar-- > 0) continue;
+                // The line's slot may hold another line now.
+                return s.IdNomAsig == sv.IdNomAsig && s.IdGrupo == sv.IdGrupo ? i : -1;
+            }
+            return -1;
+        };
+        EstadoSeleccion s = seleccion_;
+        s.SesionEditada = nueva(s.SesionEditada);
+        s.SesionSeleccionada = nueva(s.SesionSeleccionada);
+        SeleccionActual().Fija(s);
+        EstadoEditor().SesionPorPoner = nueva(porPoner_);
+        // A permutation moves what stands where the user marked it: a marked
+        // session the rebuild took out of the timetable is marked no more.
+        // The list keeps the others from entry 1 on, with no gaps.
+        auto marcada = [&](const TEntradaPermutacion& e) {
+            const int n = nueva(e.Sesion);
+            return n >= 0 && esc.Sesiones[n].Posicion >= 0 ? TEntradaPermutacion{n, e.Posicion}
+                                                           : TEntradaPermutacion{-1, -1};
+        };
+        EstadoEditor().ListaPermutacion[0] = marcada(permutacion_[0]);
+        int j = 1;
+        for (int k = 1; k < NumEntradasPermutacion; ++k)
+            if (const TEntradaPermutacion e = marcada(permutacion_[static_cast<size_t>(k)]); e.Sesion >= 0)
+                EstadoEditor().ListaPermutacion[j++] = e;
+        for (; j < NumEntradasPermutacion; ++j)
+            EstadoEditor().ListaPermutacion[j] = {-1, -1};
+    }
+
+  private:
+    EstadoSeleccion seleccion_;
+    int porPoner_;
+    std::array<TEntradaPermutacion, NumEntradasPermutacion> permutacion_{};
 };
 
 int Colocadas(const TSesion* s, int ultima)
@@ -557,7 +634,7 @@ int Colocadas(const TSesion* s, int ultima)
 
 } // namespace
 
-int Regenerar(TEscuela& esc, bool avisaAutomatica)
+int Regenerar(TEscuela& esc, bool avisaAutomatica, bool simulaFaltaMemoria)
 {
     SuspendeCachesBusqueda sinCaches(esc);
     if (!esc.Sesiones || !esc.LineasAsig) return 0;
@@ -566,13 +643,16 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
     const int copiar = ultimaVieja + 1 > 0 ? ultimaVieja + 1 : 0;
 
     auto respaldo = std::make_unique<Respaldo>();
-    if (SimulaFaltaMemoriaRegenerar || !respaldo->Guarda(esc, copiar)) {
+    if (simulaFaltaMemoria || !respaldo->Guarda(esc, copiar)) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
         return 0;
     }
     // The copy doubles as the old sessions that the passes match.
     std::vector<TSesion>& viejas = respaldo->sesiones;
+
+    const SesionesRetenidas retenidas(respaldo->seleccion);
+    std::vector<int> nuevaDe;
 
     esc.PreguntarComprobaciones = 0;
     BorraSolucion(esc, 0);
@@ -601,6 +681,7 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
         r.Pasada4(esc);
         r.ReescribeOcupacion(esc);
         ServDatos().Progreso(0);
+        nuevaDe = r.NuevaDe();
     }
     for (int i = 0; i <= esc.UltimaSesion; ++i)
         if (esc.Sesiones[i].Posicion < 0) esc.Sesiones[i].Posicion = -1;
@@ -633,7 +714,7 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
 
     esc.SistemaReorganizado = 1;
     if (esc.MarcaArchivoLeido.size() > 8 && esc.MarcaArchivoLeido[8] < 'K') esc.MarcaArchivoLeido[8] = 'K';
-    SesionPorPoner = -1;
+    retenidas.Devuelve(esc, viejas, nuevaDe);
     return 1;
 }
 

@@ -17,9 +17,15 @@ double Segundos(std::chrono::steady_clock::time_point desde)
     return std::chrono::duration<double>(plat::Ahora() - desde).count();
 }
 
+// What the search shows to when no run is: nothing. It never shows a dialog.
+struct InterfazInactiva final : InterfazGeneracion
+{
+    void MuestraDialogo() override {}
+};
+
 InterfazGeneracion& InterfazNula()
 {
-    static InterfazGeneracion nula;
+    static InterfazInactiva nula;
     return nula;
 }
 
@@ -37,6 +43,14 @@ UsaRun::~UsaRun()
 }
 
 // ---- the interface ----
+
+// The interface's one method defined out of line: its vtable is emitted
+// here, below the search and the walks that call through it.
+int InterfazGeneracion::LimiteSesionSegundos()
+{
+    const TEscuela& esc = EscuelaDelRun();
+    return esc.ParamGen.MinutosSesion > 0 ? esc.ParamGen.MinutosSesion * 60 : 0;
+}
 
 InterfazGeneracion& Interfaz()
 {

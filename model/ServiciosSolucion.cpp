@@ -7,21 +7,19 @@
 
 namespace modelo {
 
-int SesionPorPoner = -1;
-TTextosSesion TextosEditados;
-TTextoLibre CopiaTextoLibre = {-1, VACIO, VACIO, VACIO, {}};
-TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion] = {
-    {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
-int FilasVista[MaxFilasVista + 1];
-int NumFilasVista = 0;
-namespace {
-const bool filasVistaVacias = [] {
+TEstadoEditor::TEstadoEditor()
+{
+    for (TEntradaPermutacion& e : ListaPermutacion)
+        e = {-1, -1};
     for (int& f : FilasVista)
         f = -1;
-    return true;
-}();
-} // namespace
-int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
+}
+
+TEstadoEditor& EstadoEditor()
+{
+    static TEstadoEditor estado;
+    return estado;
+}
 
 int NuevoTextoLibre()
 {

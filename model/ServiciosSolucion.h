@@ -1,14 +1,12 @@
 #pragma once
-// What the engine needs of the solution editor: its session and free-text
-// indices, the list of displaced lines and the free-text helpers. The editor's windows come later.
+// What the engine needs of the solution editor: its state (the session and
+// free text to put, the permutation marks, the displaced lines, the view
+// rows) and the free-text helpers. The editor's windows come later.
 #include "model/Modelo.h"
 
 #include <string>
 
 namespace modelo {
-
-// The session the next put places (-1 none); the regeneration resets it.
-extern int SesionPorPoner;
 
 // The texts that show the edited session or free text; the session search
 // reads its description from them.
@@ -25,10 +23,6 @@ struct TTextosSesion
     std::string PatronAula;
     int32_t Posicion = -1;
 };
-extern TTextosSesion TextosEditados;
-// The free text the next put places when SesionPorPoner is -1; Posicion -1
-// means none.
-extern TTextoLibre CopiaTextoLibre;
 // The permute command's list: entries 1 to 9 hold the sessions marked for it
 // (the timetable shows their number), entry 0 is the command's own; -1 empty.
 struct TEntradaPermutacion
@@ -37,22 +31,40 @@ struct TEntradaPermutacion
     int Posicion;
 };
 inline constexpr int NumEntradasPermutacion = 10;
-extern TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion];
 // Lines whose sessions the placing of displaced sessions looks for; the
 // entries past MaxAsigDesplazadas are spare.
 inline constexpr int MaxAsigDesplazadas = 200;
-extern int AsigDesplazadas[MaxAsigDesplazadas + Reserva];
+// Row order of the all-entity views: entries 1 to NumFilasVista hold the
+// entity of each grid row, the others -1.
+inline constexpr int MaxFilasVista = 400;
+
+// The solution editor's state that outlives one command: what the next put
+// places, what the session panel shows, the permutation marks, the lines the
+// placing of displaced sessions looks for and the row order of the views.
+// The engine, the solution windows and printing share one, EstadoEditor().
+struct TEstadoEditor
+{
+    TEstadoEditor();
+
+    // The session the next put places (-1 none); a regeneration finds it
+    // again under its new index, and lets it go when it no longer exists.
+    int SesionPorPoner = -1;
+    TTextosSesion TextosEditados;
+    // The free text the next put places when SesionPorPoner is -1; Posicion
+    // -1 means none.
+    TTextoLibre CopiaTextoLibre = {-1, VACIO, VACIO, VACIO, {}};
+    TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion];
+    int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
+    // Shared by every solution window and read by printing.
+    int FilasVista[MaxFilasVista + 1];
+    int NumFilasVista = 0;
+};
+TEstadoEditor& EstadoEditor();
 
 // VaciaTextoLibre, which empties a free-text record, is in model/Modelo.h.
 // Index of the first free free-text record (unplaced, or with five empty
 // lines), emptied for use; -1 when every record is in use.
 int NuevoTextoLibre();
-// Row order of the all-entity views, shared by every solution window and
-// read by printing: entries 1 to NumFilasVista hold the entity of each grid
-// row, the others -1.
-inline constexpr int MaxFilasVista = 400;
-extern int FilasVista[MaxFilasVista + 1];
-extern int NumFilasVista;
 
 // LimpiaDesplazadas, which empties the move lists, lives with the change
 // combinations (model/Combinaciones.h).

@@ -301,7 +301,7 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
         const std::string nombre = d.path().filename().string();
         const std::string ext = plat::MinusculasAscii(d.path().extension().string());
         if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
-        if (!CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
+        if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
             if (error) *error = "No se puede copiar " + Mostrable(d.path()) + " en " + Mostrable(destino);
             return false;
         }

@@ -235,7 +235,7 @@ void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const
         } catch (const plat::ErrorTabla&) {
             falla();
         }
-    } else if (!CopiarArchivo(destino.string(), origen.string())) {
+    } else if (!plat::CopiarArchivo(destino.string(), origen.string())) {
         falla();
     }
 }

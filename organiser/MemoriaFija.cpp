@@ -2,6 +2,7 @@
 #include "organiser/MemoriaFija.h"
 #include "organiser/Avisos.h"
 #include "organiser/Etiquetas.h"
+#include "platform/CampoFijo.h"
 #include "platform/OrdenaShell.h"
 
 #include <algorithm>
@@ -39,8 +40,7 @@ int Techo(int total, int partes)
 
 void CopiaCampo(char* destino, size_t n, std::string_view texto)
 {
-    std::memset(destino, 0, n);
-    std::memcpy(destino, texto.data(), std::min(n, texto.size()));
+    plat::CopiaCampoFijo(destino, n + 1, texto);
 }
 
 std::string TextoCampo(const char* campo, size_t n)

@@ -281,8 +281,8 @@ class MemoriaOrganizador
     std::vector<uint8_t> juntas_;            // NumAsigCurOrg x NumAsigCurOrg
 };
 
-// Copies `texto` into a fixed field of `n` bytes, zero-filled; the last byte
-// stays zero when the field is a string with a terminator.
+// Copies `texto`, cut to `n` characters, into a fixed field of `n` characters
+// and the terminator after them (n + 1 bytes), zero-filled.
 void CopiaCampo(char* destino, size_t n, std::string_view texto);
 // A fixed field's text, up to its first zero.
 std::string TextoCampo(const char* campo, size_t n);

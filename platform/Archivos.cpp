@@ -205,30 +205,137 @@ bool SondaPermite(PasoDisco paso, const fs::path& archivo)
     return false;
 }
 
-bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error, bool duradero)
+namespace {
+
+std::string Mostrable(const fs::path& p)
 {
+    return Utf8ACp1252(p.string());
+}
+
+ResultadoEscritura Falla(FinEscritura fin, int err, std::string texto)
+{
+    ResultadoEscritura r;
+    r.fin = fin;
+    r.errnum = err;
+    r.error = std::move(texto);
+    return r;
+}
+
+} // namespace
+
+EscrituraAparte::EscrituraAparte(const fs::path& destino, bool duradero, Enlace enlace)
+    : real_(enlace == Enlace::Sigue ? DestinoDeEscritura(destino) : destino), duradero_(duradero)
+{
+}
+
+EscrituraAparte::~EscrituraAparte()
+{
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporal_.empty() && !colocado_) {
+        std::error_code ec;
+        fs::remove(temporal_, ec);
+    }
+}
+
+ResultadoEscritura EscrituraAparte::Abre()
+{
+    struct stat anterior
+    {
+    };
+    // A link still here is one to replace: nothing of its target counts.
+    const bool existe = ::lstat(real_.c_str(), &anterior) == 0 && !S_ISLNK(anterior.st_mode);
+    if (existe && !S_ISREG(anterior.st_mode))
+        return Falla(FinEscritura::NoEscrito, EISDIR, Mostrable(real_) + " no es un archivo");
+    // A read-only file stays as it is: the rename would replace it whatever
+    // its mode, since only the folder's permissions count for that.
+    if (existe && ((anterior.st_mode & 0222) == 0 || ::access(real_.c_str(), W_OK) != 0)) {
+        ResultadoEscritura r =
+            Falla(FinEscritura::NoEscrito, EACCES, Mostrable(real_) + " es de solo lectura");
+        r.soloLectura = true;
+        return r;
+    }
     // What earlier writes of this file left when they were killed midway.
-    (void)BorraTemporalesHuerfanos(destino);
-    fs::path tmp = NombreTemporalJunto(destino);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = "no se puede crear " + tmp.string();
-        return false;
+    (void)BorraTemporalesHuerfanos(real_);
+    temporal_ = NombreTemporalJunto(real_);
+    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        const int err = errno;
+        temporal_.clear();
+        return Falla(FinEscritura::NoEscrito, err,
+                     "no se puede crear un archivo en la carpeta de " + Mostrable(real_) + " (" +
+                         std::strerror(err) + ")");
     }
     // Held until the rename, so another writer's clean-up leaves it alone.
-    (void)::flock(fd, LOCK_EX);
-    bool ok = SondaPermite(PasoDisco::Escritura, tmp) && EscribeTodo(fd, datos.data(), datos.size()) &&
-              (!duradero || (SondaPermite(PasoDisco::Sincronizacion, tmp) && ::fsync(fd) == 0));
-    if (!ok) {
-        if (error) *error = "error al escribir " + destino.string() + " (" + std::strerror(errno) + ")";
-        ::close(fd);
-        std::error_code ec;
-        fs::remove(tmp, ec);
+    (void)::flock(fd_, LOCK_EX);
+    if (existe) {
+        // The new file takes the old one's place with its owner, group and
+        // mode: in a shared folder the others keep what they could do. Not
+        // every process may give a file away; its group, maybe.
+        if (anterior.st_uid != ::geteuid() || anterior.st_gid != ::getegid())
+            if (::fchown(fd_, anterior.st_uid, anterior.st_gid) != 0)
+                (void)::fchown(fd_, static_cast<uid_t>(-1), anterior.st_gid);
+        // After the owner: changing it clears the set-id bits.
+        (void)::fchmod(fd_, anterior.st_mode & 07777);
+    }
+    return {};
+}
+
+bool EscrituraAparte::Escribe(std::string_view datos)
+{
+    if (fd_ < 0 || errorEscritura_ != 0) return false;
+    if (!SondaPermite(PasoDisco::Escritura, temporal_) || !EscribeTodo(fd_, datos.data(), datos.size())) {
+        errorEscritura_ = errno ? errno : EIO;
         return false;
     }
-    ok = ReemplazaCon(tmp, destino, error, duradero);
-    ::close(fd);
-    return ok;
+    return true;
+}
+
+ResultadoEscritura EscrituraAparte::Confirma()
+{
+    if (fd_ < 0) return Falla(FinEscritura::NoEscrito, EBADF, "no se ha podido escribir " + Mostrable(real_));
+    int err = errorEscritura_;
+    if (err == 0 && duradero_ && (!SondaPermite(PasoDisco::Sincronizacion, temporal_) || ::fsync(fd_) != 0))
+        err = errno ? errno : EIO;
+    if (err == 0 && !SondaPermite(PasoDisco::Renombrado, real_)) err = errno;
+    if (err == 0 && ::rename(temporal_.c_str(), real_.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return Falla(FinEscritura::NoEscrito, err,
+                     "error al escribir " + Mostrable(real_) + " (" + std::strerror(err) + ")");
+    }
+    colocado_ = true;
+    ::close(fd_);
+    fd_ = -1;
+    // The rename is on disk only once the folder is: without this a power
+    // cut right after a save may bring back the old file, or none. Said, not
+    // hidden: the new file is in place, but not yet safe.
+    if (duradero_ && !SincronizaCarpeta(real_.parent_path())) {
+        err = errno ? errno : EIO;
+        return Falla(FinEscritura::SinConfirmar, err,
+                     "se ha escrito " + Mostrable(real_) +
+                         ", pero no se ha podido asegurar en el disco la carpeta (" + std::strerror(err) +
+                         ")");
+    }
+    return {};
+}
+
+ResultadoEscritura EscribeArchivo(const fs::path& destino, std::string_view datos, bool duradero,
+                                  Enlace enlace)
+{
+    EscrituraAparte e(destino, duradero, enlace);
+    if (ResultadoEscritura r = e.Abre(); !r) return r;
+    e.Escribe(datos);
+    return e.Confirma();
+}
+
+bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error, bool duradero,
+                           Enlace enlace)
+{
+    const ResultadoEscritura r = EscribeArchivo(destino, datos, duradero, enlace);
+    if (!r && error) *error = r.error;
+    if (!r) errno = r.errnum;
+    return static_cast<bool>(r);
 }
 
 bool LeeArchivo(const fs::path& origen, std::string& datos)
@@ -262,11 +369,82 @@ bool LeeArchivo(const fs::path& origen, std::string& datos)
     return ok;
 }
 
-} // namespace plat
-
-int CopiarArchivo(const std::string& destino, const std::string& origen)
+Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo,
+                          std::string* error)
 {
-    std::string datos;
-    if (!plat::LeeArchivo(origen, datos)) return 0;
-    return plat::EscribeArchivoAtomico(destino, datos) ? 1 : 0;
+    datos.clear();
+    const auto falla = [&](std::string que) {
+        if (error) *error = "El archivo " + Mostrable(origen) + " no se puede leer: " + std::move(que) + ".";
+        return Lectura::Ilegible;
+    };
+    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return Lectura::NoExiste;
+        return falla(std::strerror(err));
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return falla("no es un archivo");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maximo) {
+        ::close(fd);
+        return falla("es demasiado grande (" + std::to_string(st.st_size) + " bytes; como mucho " +
+                     std::to_string(maximo) + ")");
+    }
+    // One byte past the bound tells a file that grew while being read.
+    datos.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t n = 0;
+    int err = 0;
+    while (n < datos.size()) {
+        const ssize_t r = ::read(fd, datos.data() + n, datos.size() - n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) err = errno;
+        if (r <= 0) break;
+        n += static_cast<size_t>(r);
+        if (n > maximo) break;
+    }
+    ::close(fd);
+    datos.resize(n);
+    if (err != 0) {
+        datos.clear();
+        return falla(std::strerror(err));
+    }
+    if (n > maximo) {
+        datos.clear();
+        return falla("es demasiado grande (como mucho " + std::to_string(maximo) + " bytes)");
+    }
+    return Lectura::Leido;
 }
+
+int CopiarArchivo(const std::string& destino, const std::string& origen, plat::Enlace enlace)
+{
+    // Block by block: a copy holds no more than a block of any file in memory.
+    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    plat::EscrituraAparte e(destino, true, enlace);
+    plat::ResultadoEscritura r = e.Abre();
+    if (r) {
+        std::string bloque(1 << 20, '\0');
+        for (;;) {
+            const ssize_t n = ::read(fd, bloque.data(), bloque.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                const int err = errno;
+                ::close(fd);
+                errno = err;
+                return 0;
+            }
+            if (n == 0 || !e.Escribe(std::string_view(bloque.data(), static_cast<size_t>(n)))) break;
+        }
+        r = e.Confirma();
+    }
+    ::close(fd);
+    if (!r) errno = r.errnum;
+    return r ? 1 : 0;
+}
+
+} // namespace plat

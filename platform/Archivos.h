@@ -2,6 +2,7 @@
 // Files and folders as the programs see them: a program folder taken at start,
 // names found regardless of letter case, the exchange folder, and writes that
 // never leave a half-written file behind.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,24 +37,91 @@ bool ExisteArchivo(const fs::path& p);
 // Deletes a file; true when it is gone afterwards.
 bool BorraArchivo(const fs::path& p);
 
-// Writes `datos` to `destino` through a temporary file in the same folder that
-// is flushed and renamed over the target, so a failure keeps the old file.
-// The temporaries of earlier writers that were killed go first. Not
-// `duradero`: neither the file nor the rename is flushed to disk, for files
-// made afresh at every start, which a power cut may leave old or empty.
+// ---- whole-file writes ----
+// Every write that replaces a whole file goes through EscrituraAparte (or
+// EscribeArchivo, its one-call form): the new contents go to a temporary
+// beside the file the name stands for (a symbolic link, or a chain of them,
+// is followed to its target and stays a link), the temporary takes the old
+// file's mode, and its owner and group where the process may, it is flushed
+// and renamed over the old file, and the folder is flushed. The result says
+// which step failed, and so what the disk holds.
+
+enum class FinEscritura {
+    Escrito,      // the new file is in place (and on disk, when durable)
+    NoEscrito,    // a step before the rename failed: the old file, or none, is as it was
+    SinConfirmar, // the new file is in place, but the disk did not confirm the rename
+};
+
+struct ResultadoEscritura
+{
+    FinEscritura fin = FinEscritura::Escrito;
+    std::string error;        // what failed, ready for a message (Spanish); empty when written
+    int errnum = 0;           // the system's error number of the failed step
+    bool soloLectura = false; // refused: the file is read-only (nothing written)
+    explicit operator bool() const { return fin == FinEscritura::Escrito; }
+    // The new contents are the file's now, confirmed or not.
+    bool EnSuSitio() const { return fin != FinEscritura::NoEscrito; }
+};
+
+// What a write does with a name that is a symbolic link: writes the file it
+// points to (every file a user may keep elsewhere), or puts its own file in
+// the link's place (a temporary or a journal of the program's own, where a
+// link is no one's to follow).
+enum class Enlace { Sigue, Reemplaza };
+
+class EscrituraAparte
+{
+  public:
+    // Not `duradero`: neither the file nor the rename is flushed, for files
+    // made afresh at every start, which a power cut may leave old or empty.
+    explicit EscrituraAparte(const fs::path& destino, bool duradero = true, Enlace enlace = Enlace::Sigue);
+    ~EscrituraAparte(); // a temporary not put in place goes
+    EscrituraAparte(const EscrituraAparte&) = delete;
+    EscrituraAparte& operator=(const EscrituraAparte&) = delete;
+
+    // Creates the temporary (after removing what killed writers of the same
+    // file left). NoEscrito when it cannot, or when the file is read-only: a
+    // rename would replace it whatever its mode.
+    ResultadoEscritura Abre();
+    // Appends to the temporary; false after any failure (Confirma reports it).
+    bool Escribe(std::string_view datos);
+    // Flushes the temporary, renames it over the file and flushes the folder.
+    ResultadoEscritura Confirma();
+
+    // The file replaced: the name given with its links followed.
+    const fs::path& Real() const { return real_; }
+
+  private:
+    fs::path real_;
+    fs::path temporal_;
+    bool duradero_;
+    int fd_ = -1;
+    bool colocado_ = false;
+    int errorEscritura_ = 0;
+};
+
+ResultadoEscritura EscribeArchivo(const fs::path& destino, std::string_view datos, bool duradero = true,
+                                  Enlace enlace = Enlace::Sigue);
+// The same, true only when written and confirmed; `error` says what failed.
 bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error = nullptr,
-                           bool duradero = true);
+                           bool duradero = true, Enlace enlace = Enlace::Sigue);
+
 bool LeeArchivo(const fs::path& origen, std::string& datos);
+// A file whose format does not bound its size (ini and language files): one
+// larger than `maximo` bytes is not read. `error` says why it was not.
+enum class Lectura { Leido, NoExiste, Ilegible };
+Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo,
+                          std::string* error = nullptr);
 
 // A temporary name beside `destino`, for writers that stream their output:
 // <name>.velmora-tmp<process id>_<counter>.
 fs::path NombreTemporalJunto(const fs::path& destino);
 // Renames `temporal` over `destino` (same folder), then (when `duradero`)
 // syncs the folder so the new name survives a power cut; removes `temporal`
-// on failure.
+// on failure. For a new file of the program's own (the downloaded
+// installer); a file rewritten goes through EscrituraAparte.
 bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error = nullptr,
                   bool duradero = true);
-
 // The file a save to `p` must replace: `p` itself, or the file its symbolic
 // link (or chain of links) points to, relative targets taken from the link's
 // folder. Replacing the link itself would leave its target behind.
@@ -72,9 +140,9 @@ SondaDisco InstalaSondaDisco(SondaDisco s);
 // For the writers: false (errno ENOSPC) when the probe fails this step.
 bool SondaPermite(PasoDisco paso, const fs::path& archivo);
 
-} // namespace plat
-
 // Byte-for-byte copy of `origen` onto `destino` (destination first, as the
 // programs call it). 1 on success, 0 when the source cannot be read or the
 // destination written; a failed copy never leaves a partial destination.
-int CopiarArchivo(const std::string& destino, const std::string& origen);
+int CopiarArchivo(const std::string& destino, const std::string& origen, Enlace enlace = Enlace::Sigue);
+
+} // namespace plat

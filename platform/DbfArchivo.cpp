@@ -28,6 +28,13 @@ constexpr int kBloqueMemo = 512;
 // allocate or read absurd amounts.
 constexpr uint64_t kMaximoRegistros = 50'000'000;
 constexpr int kMaximoCampos = 1024;
+// What a table may hold to be read (header and rows), and a memo: far beyond
+// any of the programs' or an exchange system's, and what a file whose header
+// lies about its size would otherwise make us read into memory.
+constexpr uint64_t kMaximoBytesTabla = 256ull << 20;
+constexpr uint64_t kMaximoMemo = 16ull << 20;
+// The longest header a dBase file can state (its length is 16 bits).
+constexpr size_t kMaximoCabecera = 65535;
 
 std::string NombreArchivo(const fs::path& p)
 {
@@ -226,6 +233,32 @@ EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint6
     return e;
 }
 
+// Reads the header and the rows of the table open as `fd` (of `tamano`
+// bytes): no more than the header states, and nothing of a table too large
+// to hold. `datos` gets the header and the rows.
+EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std::string& datos)
+{
+    datos.assign(static_cast<size_t>(std::min<uint64_t>(tamano, kMaximoCabecera)), '\0');
+    size_t leidos = 0;
+    if (!LeeEn(fd, datos.data(), datos.size(), 0, leidos))
+        Falla(ruta, std::string("no se puede leer (") + std::strerror(errno) + ")");
+    datos.resize(leidos);
+    EstructuraDbf e = ParseaCabecera(ruta, datos, tamano);
+    const uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
+                               static_cast<uint64_t>(e.numRegistros) * e.longitudRegistro;
+    if (necesario > kMaximoBytesTabla)
+        Falla(ruta, "es demasiado grande para leerla (" + std::to_string(necesario) + " bytes; como mucho " +
+                        std::to_string(kMaximoBytesTabla) + ")");
+    datos.resize(static_cast<size_t>(necesario));
+    if (necesario > leidos) {
+        size_t mas = 0;
+        if (!LeeEn(fd, datos.data() + leidos, datos.size() - leidos, static_cast<off_t>(leidos), mas))
+            Falla(ruta, std::string("no se puede leer (") + std::strerror(errno) + ")");
+        if (leidos + mas != datos.size()) Falla(ruta, "archivo truncado (faltan registros)");
+    }
+    return e;
+}
+
 int64_t MTime(const struct stat& st)
 {
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -383,7 +416,7 @@ EstructuraDbf LeeEstructuraDbf(const fs::path& dbf)
         Falla(dbf, "no se puede leer");
     }
     const uint64_t tamano = static_cast<uint64_t>(st.st_size);
-    std::string cab(static_cast<size_t>(std::min<uint64_t>(tamano, 32 + 32 * kMaximoCampos + 1)), '\0');
+    std::string cab(static_cast<size_t>(std::min<uint64_t>(tamano, kMaximoCabecera)), '\0');
     size_t leidos = 0;
     bool ok = LeeEn(fd, cab.data(), cab.size(), 0, leidos);
     ::close(fd);
@@ -397,11 +430,37 @@ void EmpaquetaArchivoDbf(const fs::path& dbf)
     CopiaEmpaquetadaDbf(dbf, dbf);
 }
 
+namespace {
+bool DeshazLoteAMedias(int fd, const fs::path& ruta, std::string& error);
+} // namespace
+
 void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf)
 {
     std::string datos;
-    if (!LeeArchivo(origen, datos)) Falla(origen, "no se puede leer");
-    EstructuraDbf e = ParseaCabecera(origen, datos, datos.size());
+    EstructuraDbf e;
+    {
+        // A batch left half-written in the table is undone first, as any
+        // open of it does: the copy gets the rows the table holds.
+        int fd = ::open(origen.c_str(), O_RDWR | O_CLOEXEC);
+        std::string error;
+        if (fd >= 0 && !DeshazLoteAMedias(fd, origen, error)) {
+            ::close(fd);
+            Falla(origen, error);
+        }
+        if (fd < 0) fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) Falla(origen, std::string("no se puede leer (") + std::strerror(errno) + ")");
+        struct stat st
+        {
+        };
+        try {
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(origen, "no es un archivo");
+            e = LeeTablaAcotada(fd, origen, static_cast<uint64_t>(st.st_size), datos);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    }
     std::string salida = datos.substr(0, static_cast<size_t>(e.longitudCabecera));
     uint32_t quedan = 0;
     for (uint32_t i = 0; i < e.numRegistros; ++i) {
@@ -413,8 +472,8 @@ void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf)
     Pon32(salida, 4, quedan);
     salida[28] = '\0';
     salida += '\x1A';
-    std::string error;
-    if (!EscribeArchivoAtomico(dbf, salida, &error)) Falla(dbf, "no se puede escribir: " + error);
+    const ResultadoEscritura r = EscribeArchivo(dbf, salida);
+    if (!r) Falla(dbf, "no se puede escribir: " + r.error);
 }
 
 // ---------------------------------------------------------------------------
@@ -556,6 +615,122 @@ std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
 }
 
 // ---------------------------------------------------------------------------
+// The record of a batch written in place: what it overwrites, kept past the
+// end of the file itself until the batch is whole, so that a batch cut
+// short (a write that fails and goes on failing, a kill) is undone, at the
+// latest by the next open. It travels with the file, never with another.
+//
+//   previous size (8) | regions (8) | for each: offset (8), length (8), bytes
+//   then: length of all that (8) | its FNV-1a sum (8) | mark (8)
+
+namespace {
+
+constexpr std::string_view kMarcaDeshacer("\x1A"
+                                          "VMDESH\x1A",
+                                          8);
+constexpr size_t kColaDeshacer = 24;
+
+struct Region
+{
+    uint64_t desde = 0;
+    std::string bytes;
+};
+
+void Anade64(std::string& s, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+uint64_t Lee64(const unsigned char* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+uint64_t SumaFnv(std::string_view s)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string RegistroDeshacer(uint64_t tamAnterior, const std::vector<Region>& regiones)
+{
+    std::string c;
+    Anade64(c, tamAnterior);
+    Anade64(c, regiones.size());
+    for (const Region& r : regiones) {
+        Anade64(c, r.desde);
+        Anade64(c, r.bytes.size());
+        c += r.bytes;
+    }
+    const uint64_t largo = c.size(), suma = SumaFnv(c);
+    Anade64(c, largo);
+    Anade64(c, suma);
+    c += kMarcaDeshacer;
+    return c;
+}
+
+// True when the file open as `fd` ends in no such record, or its old bytes
+// are back and the record gone. A record that does not check out is not
+// ours: the file is read as it stands.
+bool DeshazLoteAMedias(int fd, const fs::path& ruta, std::string& error)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) return true;
+    const uint64_t tam = static_cast<uint64_t>(st.st_size);
+    if (tam < kColaDeshacer) return true;
+    unsigned char cola[kColaDeshacer];
+    size_t n = 0;
+    if (!LeeEn(fd, reinterpret_cast<char*>(cola), sizeof cola, static_cast<off_t>(tam - kColaDeshacer), n) ||
+        n != sizeof cola || std::string_view(reinterpret_cast<const char*>(cola) + 16, 8) != kMarcaDeshacer)
+        return true;
+    const uint64_t largo = Lee64(cola), suma = Lee64(cola + 8);
+    if (largo < 16 || largo > tam - kColaDeshacer || largo > 2 * kMaximoBytesTabla) return true;
+    const uint64_t inicio = tam - kColaDeshacer - largo;
+    std::string c(static_cast<size_t>(largo), '\0');
+    if (!LeeEn(fd, c.data(), c.size(), static_cast<off_t>(inicio), n) || n != c.size() || SumaFnv(c) != suma)
+        return true;
+    const auto* u = reinterpret_cast<const unsigned char*>(c.data());
+    const uint64_t tamAnterior = Lee64(u), cuantas = Lee64(u + 8);
+    if (tamAnterior > inicio) return true;
+    std::vector<Region> regiones;
+    size_t at = 16;
+    for (uint64_t i = 0; i < cuantas; ++i) {
+        if (c.size() - at < 16) return true;
+        Region r;
+        r.desde = Lee64(u + at);
+        const uint64_t lr = Lee64(u + at + 8);
+        at += 16;
+        if (lr > c.size() - at || r.desde > tamAnterior || lr > tamAnterior - r.desde) return true;
+        r.bytes.assign(c, at, static_cast<size_t>(lr));
+        at += static_cast<size_t>(lr);
+        regiones.push_back(std::move(r));
+    }
+    if (at != c.size()) return true;
+    for (const Region& r : regiones)
+        if (!EscribeEn(ruta, fd, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde))) {
+            error = std::string("no se puede deshacer una escritura a medias (") + std::strerror(errno) + ")";
+            return false;
+        }
+    if (::ftruncate(fd, static_cast<off_t>(tamAnterior)) != 0) {
+        error = std::string("no se puede deshacer una escritura a medias (") + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
 // ArchivoDbf
 
 ArchivoDbf::~ArchivoDbf()
@@ -577,6 +752,18 @@ void ArchivoDbf::Cierra()
     if (fd_ >= 0) ::close(fd_);
     if (fdMemo_ >= 0) ::close(fdMemo_);
     fd_ = fdMemo_ = -1;
+    // A batch left half-written in place: its old rows back now if the disk
+    // takes them, else at the next open.
+    if (deshacerEnDisco_) {
+        const int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+        std::string error;
+        if (fd >= 0) {
+            (void)DeshazLoteAMedias(fd, ruta_, error);
+            ::close(fd);
+        }
+    }
+    deshacerEnDisco_ = false;
+    rota_.clear();
     registros_.clear();
 }
 
@@ -592,13 +779,15 @@ void ArchivoDbf::Carga()
     if (fd_ >= 0) ::close(fd_);
     if (fdMemo_ >= 0) ::close(fdMemo_);
     fd_ = fdMemo_ = -1;
-    soloLectura_ = false;
     int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+    bool soloLectura = false;
     if (fd < 0) {
         fd = ::open(ruta_.c_str(), O_RDONLY | O_CLOEXEC);
-        soloLectura_ = true;
+        soloLectura = fd >= 0;
     }
+    // A file that does not open at all says nothing of whether it may be written.
     if (fd < 0) Falla(ruta_, std::string("no se puede abrir (") + std::strerror(errno) + ")");
+    soloLectura_ = soloLectura;
     struct stat st
     {
     };
@@ -606,16 +795,17 @@ void ArchivoDbf::Carga()
         ::close(fd);
         Falla(ruta_, "no es un archivo");
     }
-    std::string datos(static_cast<size_t>(st.st_size), '\0');
-    size_t leidos = 0;
-    if (!LeeEn(fd, datos.data(), datos.size(), 0, leidos)) {
-        ::close(fd);
-        Falla(ruta_, "no se puede leer");
+    if (!soloLectura_) {
+        std::string error;
+        if (!DeshazLoteAMedias(fd, ruta_, error) || ::fstat(fd, &st) != 0) {
+            ::close(fd);
+            Falla(ruta_, error);
+        }
     }
-    datos.resize(leidos);
+    std::string datos;
     EstructuraDbf e;
     try {
-        e = ParseaCabecera(ruta_, datos, datos.size());
+        e = LeeTablaAcotada(fd, ruta_, static_cast<uint64_t>(st.st_size), datos);
     } catch (...) {
         ::close(fd);
         throw;
@@ -672,15 +862,38 @@ void ArchivoDbf::Carga()
     siguienteBloque_ = siguiente;
     mtime_ = MTime(st);
     tamano_ = static_cast<int64_t>(st.st_size);
-    pendiente_.clear();
     primerPendiente_ = NumRegistros();
     originales_.clear();
+    deshacerEnDisco_ = false;
+    rota_.clear();
     ++version_;
+}
+
+void ArchivoDbf::ExigeEscribible()
+{
+    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    if (fd_ >= 0) return;
+    if (rota_.empty()) Falla(ruta_, "no esta abierta");
+    // The file could not be opened again after a write replaced it, or a
+    // batch could not be undone: read it now, and go on only when it holds
+    // what this object shows.
+    const std::vector<std::string> mostrados = registros_;
+    Carga();
+    if (registros_ != mostrados) Falla(ruta_, "ha cambiado en el disco y se ha leido de nuevo");
 }
 
 bool ArchivoDbf::RecargaSiCambio()
 {
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        if (rota_.empty()) return false;
+        // A table that could not be opened again follows the disk once it can.
+        try {
+            Carga();
+        } catch (const ErrorTabla&) {
+            return false;
+        }
+        return true;
+    }
     if (lote_ > 0) VuelcaLote();
     struct stat st
     {
@@ -760,6 +973,7 @@ std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) 
         static_cast<unsigned char>(datos[1]) == 0xFF && datos[2] == 0x08 && datos[3] == 0x00) {
         const uint32_t largo = Lee32(reinterpret_cast<const unsigned char*>(datos.data()) + 4);
         if (largo < 8 || largo > tam - inicio) malo("memo danado");
+        if (largo - 8 > kMaximoMemo) malo("memo demasiado largo");
         while (datos.size() < largo && !fin)
             leeMas();
         if (datos.size() < largo) malo("memo danado");
@@ -780,6 +994,8 @@ std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) 
             return datos.substr(0, q);
         }
         if (fin) break;
+        // A file with no end mark reads no further than the longest memo.
+        if (datos.size() > kMaximoMemo) malo("memo demasiado largo");
         desde = datos.empty() ? 0 : datos.size() - 1;
         leeMas();
     }
@@ -792,7 +1008,8 @@ std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) 
 std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
 {
     if (texto.empty()) return std::string(static_cast<size_t>(c.longitud), ' ');
-    if (soloLectura_ || fdMemo_ < 0) Falla(ruta_, "el archivo de memos no se puede escribir");
+    ExigeEscribible();
+    if (fdMemo_ < 0) Falla(ruta_, "el archivo de memos no se puede escribir");
     const uint64_t tamBloque = TamBloqueMemo(fdMemo_, est_.version);
     std::string datos;
     if (est_.version == 0x8B) {
@@ -835,12 +1052,11 @@ void ArchivoDbf::EscribeCabecera()
 
 uint32_t ArchivoDbf::Anade(const std::string& registro)
 {
-    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    ExigeEscribible();
     if (static_cast<int>(registro.size()) != est_.longitudRegistro)
         Falla(ruta_, "registro de longitud incorrecta");
     const uint32_t n = static_cast<uint32_t>(registros_.size());
     if (lote_ > 0) {
-        pendiente_ += registro;
         registros_.push_back(registro);
         ++version_;
         return n;
@@ -882,12 +1098,10 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
 
 void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
 {
-    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    ExigeEscribible();
     if (i >= registros_.size() || static_cast<int>(registro.size()) != est_.longitudRegistro)
         Falla(ruta_, "registro no valido");
     if (lote_ > 0 && i >= primerPendiente_) {
-        pendiente_.replace(static_cast<size_t>(i - primerPendiente_) * registro.size(), registro.size(),
-                           registro);
         registros_[i] = registro;
         ++version_;
         return;
@@ -915,7 +1129,6 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
 void ArchivoDbf::EmpiezaLote()
 {
     if (lote_++ > 0) return;
-    pendiente_.clear();
     primerPendiente_ = NumRegistros();
 }
 
@@ -925,59 +1138,169 @@ void ArchivoDbf::TerminaLote(bool duradero)
     VuelcaLote(duradero);
 }
 
+void ArchivoDbf::VuelveAntesDelLote(std::map<uint32_t, std::string>& originales, uint32_t primero)
+{
+    // The rewritten rows as they were, the appended ones gone.
+    for (auto& [i, original] : originales)
+        registros_[i] = std::move(original);
+    if (primero < NumRegistros()) registros_.resize(primero);
+    primerPendiente_ = NumRegistros();
+    ++version_;
+}
+
 void ArchivoDbf::VuelcaLote(bool duradero)
 {
     std::map<uint32_t, std::string> originales = std::move(originales_);
     originales_.clear();
     const uint32_t primero = primerPendiente_;
-    pendiente_.clear();
     primerPendiente_ = NumRegistros();
     if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
-    // The whole file afresh beside the old one, renamed over it: a failure
-    // anywhere, even one that lasts, leaves the old file untouched, which
-    // writing the rows in place and putting them back could not.
+    // A batch that changes little of a work table is written over the file
+    // itself, as a row is: a whole new file would cost the whole table for
+    // one row. A table that must reach the disk, or a batch that rewrites
+    // most of the rows, is written afresh beside it and renamed over it.
+    const uint64_t reescritos = originales.size() * static_cast<uint64_t>(est_.longitudRegistro);
+    const uint64_t tamNuevo = static_cast<uint64_t>(est_.longitudCabecera) +
+                              registros_.size() * static_cast<uint64_t>(est_.longitudRegistro) + 1;
+    if (!duradero && 2 * reescritos <= tamNuevo) {
+        VuelcaEnSitio(originales, primero);
+        return;
+    }
     std::string datos(est_.longitudCabecera, '\0');
     size_t leidos = 0;
-    bool ok = LeeEn(fd_, datos.data(), datos.size(), 0, leidos) && leidos == datos.size();
-    std::string error = ok ? "" : std::string("no se puede leer (") + std::strerror(errno) + ")";
-    if (ok) {
-        PonFechaYCuenta(datos, static_cast<uint32_t>(registros_.size()));
-        // The production index no longer matches the rows.
-        if (datos.size() > 28) datos[28] = '\0';
-        datos.reserve(datos.size() + registros_.size() * static_cast<size_t>(est_.longitudRegistro) + 1);
-        for (const std::string& r : registros_)
-            datos += r;
-        datos += '\x1A';
-        ok = EscribeArchivoAtomico(DestinoDeEscritura(ruta_), datos, &error, duradero);
+    if (!LeeEn(fd_, datos.data(), datos.size(), 0, leidos) || leidos != datos.size()) {
+        const int err = errno;
+        VuelveAntesDelLote(originales, primero);
+        Falla(ruta_, std::string("no se puede leer (") + std::strerror(err) + ")");
     }
-    // Only the folder's flush may have failed after the rename: the new
-    // file is then in place, and this object follows it, saying so.
-    struct stat antiguo
-    {
-    }, ahora{};
-    const bool cambiado = ok || (::fstat(fd_, &antiguo) == 0 && ::stat(ruta_.c_str(), &ahora) == 0 &&
-                                 (antiguo.st_ino != ahora.st_ino || antiguo.st_dev != ahora.st_dev));
-    int nuevo = -1;
-    if (cambiado) {
-        // The name now holds the new file: this object writes there from now on.
-        nuevo = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
-        if (nuevo < 0) error = std::string("no se puede abrir (") + std::strerror(errno) + ")";
+    PonFechaYCuenta(datos, static_cast<uint32_t>(registros_.size()));
+    // The production index no longer matches the rows.
+    if (datos.size() > 28) datos[28] = '\0';
+    datos.reserve(datos.size() + registros_.size() * static_cast<size_t>(est_.longitudRegistro) + 1);
+    for (const std::string& r : registros_)
+        datos += r;
+    datos += '\x1A';
+    const ResultadoEscritura r = EscribeArchivo(ruta_, datos, duradero);
+    if (!r.EnSuSitio()) {
+        VuelveAntesDelLote(originales, primero);
+        Falla(ruta_, "no se puede escribir: " + r.error);
     }
-    if (nuevo < 0) {
-        // Memory back to the rows before the batch: the rewritten ones as
-        // they were, the appended ones gone.
-        for (auto& [i, original] : originales)
-            registros_[i] = std::move(original);
-        if (primero < NumRegistros()) registros_.resize(primero);
-        primerPendiente_ = NumRegistros();
-        ++version_;
-        Falla(ruta_, "no se puede escribir: " + error);
-    }
+    SigueAlNuevoArchivo();
+    if (!r) Falla(ruta_, r.error);
+}
+
+void ArchivoDbf::SigueAlNuevoArchivo()
+{
+    // The name holds the new file, and memory holds its rows: the old file,
+    // still open here, is no one's any more, and nothing may be written to it.
     ::close(fd_);
-    fd_ = nuevo;
+    fd_ = -1;
     est_.indicaMdx = false;
+    ++version_;
+    const int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        // Until it opens again, this table refuses every write.
+        rota_ = std::string("no se puede abrir (") + std::strerror(errno) + ")";
+        Falla(ruta_, rota_);
+    }
+    fd_ = fd;
     LeeSello(fd_, mtime_, tamano_);
-    if (!ok) Falla(ruta_, error);
+}
+
+void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero)
+{
+    const uint64_t cabecera = static_cast<uint64_t>(est_.longitudCabecera);
+    const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
+    const uint64_t filas = registros_.size();
+    const bool anadidas = filas > primero;
+    const auto falla = [&](int err) {
+        VuelveAntesDelLote(originales, primero);
+        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+    };
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) != 0) falla(errno);
+    const uint64_t tamAnterior = static_cast<uint64_t>(st.st_size);
+    const uint64_t finNuevo = cabecera + filas * largo + 1;
+    // The record goes past everything the file holds now or will hold.
+    const uint64_t registro = std::max(tamAnterior, finNuevo);
+
+    // What the batch overwrites, as the disk holds it, and what it writes.
+    std::vector<Region> antes, nuevos;
+    if (anadidas || est_.indicaMdx) {
+        std::string cab(32, '\0');
+        size_t n = 0;
+        if (!LeeEn(fd_, cab.data(), cab.size(), 0, n) || n != cab.size()) falla(errno ? errno : EIO);
+        antes.push_back({0, cab});
+        PonFechaYCuenta(cab, static_cast<uint32_t>(filas));
+        cab[28] = '\0';
+        nuevos.push_back({0, std::move(cab)});
+    }
+    for (auto it = originales.begin(); it != originales.end();) {
+        const uint32_t desde = it->first;
+        Region viejo{cabecera + desde * largo, {}}, nuevo{viejo.desde, {}};
+        for (uint32_t i = desde; it != originales.end() && it->first == i; ++it, ++i) {
+            viejo.bytes += it->second;
+            nuevo.bytes += registros_[i];
+        }
+        antes.push_back(std::move(viejo));
+        nuevos.push_back(std::move(nuevo));
+    }
+    if (anadidas) {
+        Region nuevo{cabecera + primero * largo, {}};
+        for (uint64_t i = primero; i < filas; ++i)
+            nuevo.bytes += registros_[static_cast<size_t>(i)];
+        nuevo.bytes += '\x1A';
+        // The old end mark (and whatever followed it) under the new rows.
+        const uint64_t hasta = std::min(tamAnterior, finNuevo);
+        if (hasta > nuevo.desde) {
+            Region viejo{nuevo.desde, std::string(static_cast<size_t>(hasta - nuevo.desde), '\0')};
+            size_t n = 0;
+            if (!LeeEn(fd_, viejo.bytes.data(), viejo.bytes.size(), static_cast<off_t>(viejo.desde), n) ||
+                n != viejo.bytes.size())
+                falla(errno ? errno : EIO);
+            antes.push_back(std::move(viejo));
+        }
+        nuevos.push_back(std::move(nuevo));
+    }
+
+    const std::string deshacer = RegistroDeshacer(tamAnterior, antes);
+    if (!EscribeEn(ruta_, fd_, deshacer.data(), deshacer.size(), static_cast<off_t>(registro))) {
+        const int err = errno;
+        (void)::ftruncate(fd_, static_cast<off_t>(tamAnterior));
+        LeeSello(fd_, mtime_, tamano_);
+        falla(err);
+    }
+    int err = 0;
+    for (const Region& r : nuevos)
+        if (err == 0 && !EscribeEn(ruta_, fd_, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde)))
+            err = errno ? errno : EIO;
+    // Cutting the record off is what makes the batch whole.
+    if (err == 0 && ::ftruncate(fd_, static_cast<off_t>(registro)) != 0) err = errno;
+    if (err == 0) {
+        est_.indicaMdx = false;
+        LeeSello(fd_, mtime_, tamano_);
+        return;
+    }
+    // The old bytes back; the record goes only once they all are.
+    bool vuelto = true;
+    for (const Region& r : antes)
+        vuelto = vuelto && EscribeEn(ruta_, fd_, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde));
+    vuelto = vuelto && ::ftruncate(fd_, static_cast<off_t>(tamAnterior)) == 0;
+    if (!vuelto) {
+        // The record stays at the end of the file, which the next open
+        // reads back from; until then this table writes nothing over it.
+        ::close(fd_);
+        fd_ = -1;
+        deshacerEnDisco_ = true;
+        rota_ = std::string("no se puede escribir (") + std::strerror(err) +
+                "); la tabla vuelve a como estaba al abrirla de nuevo";
+        VuelveAntesDelLote(originales, primero);
+        Falla(ruta_, rota_);
+    }
+    LeeSello(fd_, mtime_, tamano_);
+    falla(err);
 }
 
 void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)
@@ -993,11 +1316,25 @@ void ArchivoDbf::Vacia(bool duradero)
     if (soloLectura_) Falla(ruta_, "es de solo lectura");
     std::string datos = CabeceraVacia(est_.version, est_.campos, est_.longitudRegistro, est_.controlador);
     datos += '\x1A';
-    std::string error;
-    if (!EscribeArchivoAtomico(ruta_, datos, &error, duradero)) Falla(ruta_, "no se puede vaciar: " + error);
+    const ResultadoEscritura r = EscribeArchivo(ruta_, datos, duradero);
+    if (!r.EnSuSitio()) Falla(ruta_, "no se puede vaciar: " + r.error);
+    // The name holds an empty table now, whatever follows: so does memory,
+    // and a batch under way is dropped.
+    registros_.clear();
+    originales_.clear();
+    primerPendiente_ = 0;
+    deshacerEnDisco_ = false;
+    ++version_;
     // A memo file left as it was only wastes space: no row points into it.
-    if (est_.tieneMemo) (void)EscribeArchivoAtomico(rutaMemo_, MemoVacio(), &error, duradero);
-    Carga();
+    if (est_.tieneMemo) (void)EscribeArchivo(rutaMemo_, MemoVacio(), duradero);
+    try {
+        Carga();
+    } catch (const ErrorTabla&) {
+        // Until it opens again, this table refuses every write.
+        rota_ = "no se puede abrir";
+        throw;
+    }
+    if (!r) Falla(ruta_, "se ha vaciado, pero " + r.error);
 }
 
 } // namespace plat

@@ -135,8 +135,11 @@ std::string FormateaNumero(double valor);                             // shortes
 bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once
-// (but for a batch of appends, see EmpiezaLote); a failed write leaves file
-// and memory as they were and throws ErrorTabla.
+// (but for a batch, see EmpiezaLote); a failed write leaves file and memory
+// as they were and throws ErrorTabla. Memory follows the disk: once a write
+// has put a new file in place, the rows shown are that file's, and a table
+// that cannot then be opened again refuses every write (with the error)
+// until it can.
 class ArchivoDbf
 {
   public:
@@ -176,17 +179,26 @@ class ArchivoDbf
     void Reescribe(uint32_t i, const std::string& registro);
     void MarcaBorrado(uint32_t i, bool borrado);
     // Drops every record (the file is replaced through a temporary file,
-    // flushed to disk when `duradero`).
+    // flushed to disk when `duradero`; a symbolic link stays one, and the
+    // file keeps its mode).
     void Vacia(bool duradero = true);
     // Reloads from disk when another program changed the file; true if reloaded.
     bool RecargaSiCambio();
     // Rows appended or rewritten from EmpiezaLote to the matching TerminaLote
     // (a table written afresh or renumbered row by row) reach the disk
-    // together at its end, as a whole new file put in place by a rename
-    // (flushed to disk when `duradero`). Closing or reloading writes them
-    // first; emptying drops them. When the write fails the file is as it was
-    // before the batch, byte for byte; TerminaLote puts the rewritten rows back
-    // in memory too, drops the appended ones and throws ErrorTabla.
+    // together at its end. When the write fails the file is as it was before
+    // the batch, byte for byte; TerminaLote puts the rewritten rows back in
+    // memory too, drops the appended ones and throws ErrorTabla. Closing or
+    // reloading writes them first; emptying drops them.
+    //
+    // A batch that must reach the disk (`duradero`), or that rewrites most of
+    // the rows, goes as a whole new file renamed over the old one. Any other
+    // is written over the file, at the cost of the rows it writes: first a
+    // record of the bytes it overwrites, past the end of the file, then the
+    // rows, then the record is cut off. A failure puts the old bytes back
+    // from it; should even that fail (a failure that lasts), the record
+    // stays, the table refuses writes, and the next open puts the old bytes
+    // back before it reads.
     void EmpiezaLote();
     void TerminaLote(bool duradero = true);
 
@@ -196,7 +208,11 @@ class ArchivoDbf
   private:
     void EscribeCabecera();
     void Carga();
+    void ExigeEscribible();
     void VuelcaLote(bool duradero = true);
+    void VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero);
+    void VuelveAntesDelLote(std::map<uint32_t, std::string>& originales, uint32_t primero);
+    void SigueAlNuevoArchivo();
     std::filesystem::path ruta_;
     std::filesystem::path rutaMemo_;
     int fd_ = -1;
@@ -210,9 +226,13 @@ class ArchivoDbf
     int64_t tamano_ = 0;
     int lote_ = 0;                 // EmpiezaLote calls not yet ended
     uint32_t primerPendiente_ = 0; // the first row appended in the batch, not yet on disk
-    std::string pendiente_;        // the bytes of the rows from primerPendiente_ on
     // The rows before primerPendiente_ rewritten in the batch, as the disk holds them.
     std::map<uint32_t, std::string> originales_;
+    // Why the file is not open for writing while memory still shows it: it
+    // could not be opened again after a write replaced it, or a batch could
+    // not be undone (`deshacerEnDisco_`: its record is still in the file).
+    std::string rota_;
+    bool deshacerEnDisco_ = false;
 };
 
 } // namespace plat

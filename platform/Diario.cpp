@@ -380,7 +380,7 @@ void EscribeDiario(const LugarDiario& l, const Diario& d)
         throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(l.Carpeta()) +
                          ": nombres de archivo no previstos.");
     std::string error;
-    if (!EscribeArchivoAtomico(l.Ruta(), TextoDiario(d), &error))
+    if (!EscribeArchivoAtomico(l.Ruta(), TextoDiario(d), &error, true, Enlace::Reemplaza))
         throw ErrorTabla("No se puede escribir el registro de cambios en " + Mostrable(l.Carpeta()) + ": " +
                          error);
 }
@@ -550,16 +550,31 @@ std::string TextoDiario(const Diario& d)
                                                    : "hecho\n";
     for (const Obra& o : d.obra)
         s += std::string(o.carpeta ? "C\t" : "F\t") + o.ruta.generic_string() + "\n";
-    for (const auto& [marca, lista] : {std::pair{"S\t", &d.salen}, std::pair{"E\t", &d.entran}})
-        for (const Traslado& t : *lista)
-            s += marca + t.de.generic_string() + "\t" + t.a.generic_string() +
-                 (t.id.Conocida() ? "\t" + TextoId(t.id) : std::string()) + "\n";
-    for (const Reemplazo& r : d.reemplazos)
-        s += "R\t" + r.destino.generic_string() + "\t" + r.temporal.generic_string() + "\t" +
-             r.respaldo.generic_string() +
-             (r.idTemporal.Conocida() ? "\t" + TextoId(r.idTemporal) + "\t" + TextoId(r.idRespaldo)
-                                      : std::string()) +
-             "\n";
+    // Appended piece by piece: GCC 12 at -O2 sees a false overlap (-Wrestrict)
+    // in "\t" + std::string.
+    const auto campo = [&s](const std::string& texto) {
+        s += '\t';
+        s += texto;
+    };
+    for (const auto& [marca, lista] : {std::pair{"S", &d.salen}, std::pair{"E", &d.entran}})
+        for (const Traslado& t : *lista) {
+            s += marca;
+            campo(t.de.generic_string());
+            campo(t.a.generic_string());
+            if (t.id.Conocida()) campo(TextoId(t.id));
+            s += '\n';
+        }
+    for (const Reemplazo& r : d.reemplazos) {
+        s += 'R';
+        campo(r.destino.generic_string());
+        campo(r.temporal.generic_string());
+        campo(r.respaldo.generic_string());
+        if (r.idTemporal.Conocida()) {
+            campo(TextoId(r.idTemporal));
+            campo(TextoId(r.idRespaldo));
+        }
+        s += '\n';
+    }
     return s;
 }
 

@@ -50,8 +50,16 @@ void ArchivoIni::Refresca() const
     secciones_.push_back({});
     utf8_ = false;
     bom_.clear();
+    error_.clear();
+    ilegible_ = false;
     std::string texto;
-    if (tam == static_cast<std::uintmax_t>(-1) || !LeeArchivo(ruta_, texto)) return;
+    // A missing file reads as empty; one that exists but cannot be read (or
+    // is too large to be one of ours) reads as empty too, and is never
+    // written over: a write would put one key where all its lines were.
+    if (tam == static_cast<std::uintmax_t>(-1)) return;
+    const Lectura l = LeeArchivoAcotado(ruta_, texto, kMaximoArchivoIni, &error_);
+    ilegible_ = l == Lectura::Ilegible;
+    if (l != Lectura::Leido) return;
     // A file typed in a UTF-8 editor reads as the same text, line by line (no
     // character spans a line end).
     utf8_ = LeidoComoUtf8(texto);
@@ -67,7 +75,7 @@ void ArchivoIni::Refresca() const
         pos = fin == std::string::npos ? texto.size() : fin + 1;
         if (!crudo.empty() && crudo.back() == '\r') {
             crudo.pop_back();
-            finLinea.insert(0, "\r");
+            finLinea = fin == std::string::npos ? "\r" : "\r\n";
         }
         const std::string linea = utf8_ ? Utf8ACp1252(crudo) : crudo;
         std::string r = Recorta(linea, BlancosDeLinea);
@@ -100,8 +108,18 @@ ArchivoIni::Seccion* ArchivoIni::Busca(const std::string& nombre) const
     return nullptr;
 }
 
+const std::string& ArchivoIni::Error() const
+{
+    Refresca();
+    return error_;
+}
+
 bool ArchivoIni::Guarda()
 {
+    if (ilegible_) {
+        cargado_ = false; // what is on disk decides again at the next read
+        return false;
+    }
     // Untouched lines as they were; changed ones in the file's encoding.
     const auto codifica = [&](const std::string& t) { return utf8_ ? Cp1252AUtf8(t) : t; };
     std::vector<std::pair<std::string, std::string>> lineas; // bytes, line end
@@ -120,9 +138,11 @@ bool ArchivoIni::Guarda()
         texto += i + 1 < lineas.size() && (fin.empty() || fin.back() != '\n') ? "\r\n" : fin;
     }
     if (!utf8_ && LeidoComoUtf8(texto)) texto = std::string(kMarca1252) + "\r\n" + texto;
-    bool ok = EscribeArchivoAtomico(ruta_, texto);
+    std::string error;
+    const bool ok = EscribeArchivoAtomico(ruta_, texto, &error);
     cargado_ = false; // re-stat on next read
     Refresca();
+    if (!ok && error_.empty()) error_ = error;
     return ok;
 }
 
@@ -234,6 +254,7 @@ bool ArchivoIni::EscribeEntero(const std::string& seccion, const std::string& cl
 bool ArchivoIni::BorraSeccion(const std::string& seccion)
 {
     Refresca();
+    if (ilegible_) return false;
     bool hubo = false;
     for (size_t i = 1; i < secciones_.size();) {
         if (IgualesSinCaso(secciones_[i].nombre, seccion)) {
@@ -249,6 +270,7 @@ bool ArchivoIni::BorraSeccion(const std::string& seccion)
 bool ArchivoIni::BorraClave(const std::string& seccion, const std::string& clave)
 {
     Seccion* s = Busca(seccion);
+    if (ilegible_) return false;
     if (!s) return true;
     for (size_t i = 0; i < s->lineas.size(); ++i) {
         if (!s->lineas[i].clave.empty() && IgualesSinCaso(s->lineas[i].clave, clave)) {

@@ -9,11 +9,16 @@
 // the programs make are Windows-1252. A rewrite keeps every line it does not
 // change byte for byte and writes the lines it changes in the file's own
 // encoding, so no other key reads differently afterwards.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+// Larger than any ini or language file of the programs: a file beyond it is
+// not read (an ini file has no size of its own to check).
+inline constexpr std::uintmax_t kMaximoArchivoIni = 4u << 20;
 
 class ArchivoIni
 {
@@ -21,6 +26,10 @@ class ArchivoIni
     explicit ArchivoIni(std::filesystem::path ruta);
 
     const std::filesystem::path& Ruta() const { return ruta_; }
+    // Why the file cannot be read or was not written, ready for a message;
+    // empty when it reads (or does not exist). An unreadable file reads as
+    // empty and is never written over.
+    const std::string& Error() const;
 
     std::string LeeCadena(const std::string& seccion, const std::string& clave,
                           const std::string& defecto) const;
@@ -75,8 +84,10 @@ class ArchivoIni
     mutable std::filesystem::file_time_type hora_{};
     mutable std::uintmax_t tam_ = static_cast<std::uintmax_t>(-1);
     mutable bool cargado_ = false;
-    mutable bool utf8_ = false; // the file reads as UTF-8
-    mutable std::string bom_;   // its byte-order mark, kept
+    mutable bool utf8_ = false;     // the file reads as UTF-8
+    mutable std::string bom_;       // its byte-order mark, kept
+    mutable std::string error_;     // see Error()
+    mutable bool ilegible_ = false; // the file is there but was not read: it is not written
 };
 
 // The school's name, an installation setting both programs show: key

@@ -189,8 +189,11 @@ TMedidasHorario CalculaMedidasHorario(const TFormatoCelda& f, bool medias, int d
         m.Lista += 6 * papel.AltoTexto;
     }
     if (f.ListaProf) alto += filasLista * papel.AltoTexto;
+    m.AnchoNecesario = dias * m.AnchoColumna + m.AnchoHoras;
+    m.AltoNecesario = alto + AltoCabeceraHorario + MargenBandaHorario;
     // Within a sheet, less the page heading's band and a margin.
-    m.AltoBanda = std::max(1.0, std::min(alto, papel.AltoImprimible - 24 - 30));
+    m.AltoBanda =
+        std::max(1.0, std::min(alto, papel.AltoImprimible - AltoCabeceraHorario - MargenBandaHorario));
     return m;
 }
 

@@ -111,6 +111,10 @@ struct TMedidasHorario
     double Comentario = 0;  // top of the comment, 6 text lines high
     double Lista = 0;       // top of the subject list
     double AltoBanda = 0;
+    // The printable area the timetable needs whole: its grid across, and
+    // down its band as wanted under the page heading. A sheet that gives
+    // less prints it shrunk to fit (inf::PaginaInforme::anchoNecesario).
+    double AnchoNecesario = 0, AltoNecesario = 0;
 
     double XDia(int dia) const; // left of a day's column
     double AnchoDia() const;    // width of a day's frames and name
@@ -138,10 +142,16 @@ struct TMedidasHorario
     double YLista(int fila) const;
 };
 
+// The page heading over one entity's timetables, and what is kept free
+// under a timetable's band on its sheet.
+inline constexpr double AltoCabeceraHorario = 24;
+inline constexpr double MargenBandaHorario = 30;
+
 // `f` gives the cell layout and which parts print (comment, subject list,
 // one timetable a sheet); `filas` the rows shown, `filasLista` the rows kept
 // for the subject list. Timetables go side by side when the sheet has room
-// for more than one and each need not have a sheet of its own.
+// for more than one and each need not have a sheet of its own; a band is
+// never taller than the sheet has room for.
 TMedidasHorario CalculaMedidasHorario(const modelo::TFormatoCelda& f, bool medias, int dias, int filas,
                                       int filasLista, const TPapelHorario& papel);
 

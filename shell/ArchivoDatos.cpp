@@ -12,7 +12,6 @@
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -26,9 +25,6 @@
 #include <memory>
 #include <new>
 #include <set>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace modelo;
 
@@ -146,30 +142,29 @@ namespace {
 
 // Output that remembers its first failure, so the writer checks once at the end
 // and never reports success over a short file.
+// The bytes of the file, into memory or (in blocks) into a write aside.
 class Salida
 {
   public:
-    explicit Salida(std::FILE* f) : f_(f) {}
+    explicit Salida(plat::EscrituraAparte* f) : f_(f) {}
     void Escribe(const void* p, size_t n)
     {
         const auto* b = static_cast<const char*>(p);
         buf_.append(b, n);
         if (f_ && buf_.size() >= (1u << 20)) Vuelca();
     }
-    bool Vuelca()
+    // A failure shows when the write is confirmed.
+    void Vuelca()
     {
-        if (!f_ || buf_.empty()) return ok_;
-        if (ok_ && std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) ok_ = false;
+        if (!f_ || buf_.empty()) return;
+        (void)f_->Escribe(buf_);
         buf_.clear();
-        return ok_;
     }
-    bool Ok() const { return ok_; }
     std::string& Memoria() { return buf_; }
 
   private:
-    std::FILE* f_;
+    plat::EscrituraAparte* f_;
     std::string buf_;
-    bool ok_ = true;
 };
 
 template <class R, int Tam> void EscribeRegistro(Salida& s, const R& r)
@@ -324,30 +319,18 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         if (r != plat::Respuesta::Si) return 0;
     }
 
-    // A symbolic link keeps pointing where it did: its target gets the save.
-    const fs::path real = plat::DestinoDeEscritura(destino);
-    struct stat anterior
-    {
-    };
-    const bool existe = ::stat(real.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode);
-    // A read-only file stays read-only: the rename below would replace it
-    // whatever its mode, since only the folder's permissions count for that.
-    if (existe && ((anterior.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
-                             TraduceFormato("SArchivoSoloLectura",
-                                            "El archivo %s es de solo lectura: no se ha guardado.", ruta));
-        return 0;
-    }
-    // What earlier saves of this file left when they were killed midway.
-    plat::BorraTemporalesHuerfanos(real);
-
-    // Into a temporary file beside the target; the old file is replaced only
-    // when the whole new one is on disk.
-    const fs::path temporal = plat::NombreTemporalJunto(real);
-    std::FILE* f = std::fopen(temporal.c_str(), "wb");
-    if (!f) {
-        const int err = errno;
-        if (err == EACCES || err == EROFS || err == EPERM) {
+    // A symbolic link keeps pointing where it did (its target gets the save),
+    // the file keeps its mode, owner and group, and the old file is replaced
+    // only when the whole new one is on disk.
+    plat::EscrituraAparte escritura(destino);
+    if (const plat::ResultadoEscritura r = escritura.Abre(); !r) {
+        if (r.soloLectura) {
+            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
+                                 TraduceFormato("SArchivoSoloLectura",
+                                                "El archivo %s es de solo lectura: no se ha guardado.",
+                                                ruta));
+        } else if (r.errnum == EACCES || r.errnum == EROFS || r.errnum == EPERM) {
+            const fs::path real = escritura.Real();
             const fs::path carpeta = real.parent_path().empty() ? fs::path(".") : real.parent_path();
             plat::MuestraMensaje(
                 plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
@@ -359,29 +342,29 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         }
         return 0;
     }
-    // Held while writing, so another save's clean-up leaves this file alone.
-    (void)::flock(::fileno(f), LOCK_EX);
-    if (existe) {
-        // The new file takes the place of the old one with its owner and mode.
-        (void)::fchown(::fileno(f), anterior.st_uid, anterior.st_gid);
-        (void)::fchmod(::fileno(f), anterior.st_mode & 07777);
-    }
-    bool ok;
+    plat::ResultadoEscritura r;
     {
         plat::Ocupado ocupado;
         EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + ruta);
-        Salida s(f);
+        Salida s(&escritura);
         EscribeModelo(s);
-        ok = s.Vuelca();
-        ok = std::fflush(f) == 0 && ok;
-        ok = ::fsync(::fileno(f)) == 0 && ok;
+        s.Vuelca();
+        r = escritura.Confirma();
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || !plat::ReemplazaCon(temporal, real)) {
-        std::error_code ec;
-        fs::remove(temporal, ec);
+    if (!r.EnSuSitio()) {
         MensajeEscritura(ruta);
         return 0;
+    }
+    if (!r) {
+        // The new file is the one in place, read as any other: the save is
+        // done. Only the disk has not said it keeps the change, which a power
+        // cut now could undo: said as it is.
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
+                             TraduceFormato("SEscritoSinConfirmar",
+                                            "El archivo %s se ha escrito, pero el disco no ha confirmado que "
+                                            "lo conserve. Si se corta la corriente, puede volver el archivo "
+                                            "anterior: guarde de nuevo para asegurarlo.",
+                                            ruta));
     }
 
     if (tipo == TipoEscritura::Datos) {

@@ -581,7 +581,7 @@ class Reemplazos
     {
         plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
         const fs::path t = plat::NombreTemporalJunto(destino);
-        if (!CopiarArchivo(t.string(), origen.string())) {
+        if (!plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)) {
             const int err = errno;
             plat::BorraArchivo(t); // in place when only its folder's flush failed
             errno = err;

@@ -320,7 +320,7 @@ void TDibujoVista::DibujaMitad(const Mitad& mitad, TListaDibujo& out)
 
     if (s >= 0)
         for (int j = 1; j < NumEntradasPermutacion; ++j) {
-            const int p = ListaPermutacion[j].Sesion;
+            const int p = EstadoEditor().ListaPermutacion[j].Sesion;
             if (p < 0 || !(p == s || MismoAnillo(s, p))) continue;
             TOrdenDibujo o;
             o.Tipo = TTipoOrden::Texto;

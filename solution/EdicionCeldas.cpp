@@ -96,19 +96,19 @@ struct Traslado
 // not touched here.
 bool AnalizaTraslados(TInformeColocacion& informe, const std::vector<Traslado>& traslados, int& avisos)
 {
-    const int posicion = TextosEditados.Posicion;
-    const int porPoner = SesionPorPoner;
+    const int posicion = EstadoEditor().TextosEditados.Posicion;
+    const int porPoner = EstadoEditor().SesionPorPoner;
     int imposible = 0;
     for (const Traslado& t : traslados) {
         int lista[2 * MaxListaManual];
         std::fill(std::begin(lista), std::end(lista), -1);
-        SesionPorPoner = t.anillo;
-        TextosEditados.Posicion = t.destino;
+        EstadoEditor().SesionPorPoner = t.anillo;
+        EstadoEditor().TextosEditados.Posicion = t.destino;
         AnalizarColocacion(informe, t.destino, &imposible, &avisos, lista);
         if (imposible) break;
     }
-    TextosEditados.Posicion = posicion;
-    SesionPorPoner = porPoner;
+    EstadoEditor().TextosEditados.Posicion = posicion;
+    EstadoEditor().SesionPorPoner = porPoner;
     return imposible != 0;
 }
 
@@ -176,7 +176,7 @@ int Traslada(const std::vector<Traslado>& todos, const std::function<void(bool)>
 
 void FinComando(int r)
 {
-    if (r == mrYes) InterfazEdicionActual().GeneraHorario("PonerDesplazadas");
+    if (r == mrYes) InterfazEdicionActual().GeneraHorario(modelo::TModoGeneracion::PonerDesplazadas);
     DepuraTextosLibres();
 }
 
@@ -311,25 +311,25 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
     }
     SeleccionEdicion().TextoLibreEditado = SeleccionEdicion().TextoLibreSeleccionado =
         esSesion ? -1 : o.TextoLibre;
-    SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada = SesionPorPoner =
+    SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada = EstadoEditor().SesionPorPoner =
         esSesion ? o.Sesion : -1;
     // The put names the ring by the member that names the cell it leaves, so
     // the two moves are one ring's and its line is not taken for a displaced
     // one (a later hour may have been pressed).
-    if (esSesion) SesionPorPoner = registrada;
-    if (!esSesion) CopiaTextoLibre = Escuela().TextosLibres[o.TextoLibre];
+    if (esSesion) EstadoEditor().SesionPorPoner = registrada;
+    if (!esSesion) EstadoEditor().CopiaTextoLibre = Escuela().TextosLibres[o.TextoLibre];
     // The pressed cell holds the pressed session (or the free text).
     QuitaSesionCelda(entidades, o.Entidad, o.Dia, o.Hueco);
     int r = PonSesionEditada(dia, hueco, entidades, entidad);
     if (r == mrCancel || r == mrNone) {
         if (esSesion) {
             if (celdaOrigen >= 0) ColocaAnillo(o.Sesion, celdaOrigen);
-            SesionPorPoner = SeleccionEdicion().SesionEditada = -1;
+            EstadoEditor().SesionPorPoner = SeleccionEdicion().SesionEditada = -1;
             MuestraSesionEditada(-1);
         } else {
             const int t = NuevoTextoLibre();
             if (t >= 0) {
-                Escuela().TextosLibres[t] = CopiaTextoLibre;
+                Escuela().TextosLibres[t] = EstadoEditor().CopiaTextoLibre;
                 Escuela().TextosLibres[t].Posicion = static_cast<int16_t>(celdaOrigen);
                 SeleccionEdicion().TextoLibreEditado = t;
                 MuestraTextoLibreEditado(t);
@@ -339,7 +339,7 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
         previo.RestauraTodo();
         r = mrCancel;
     } else if (r == mrYes) {
-        InterfazEdicionActual().GeneraHorario("PonerDesplazadas");
+        InterfazEdicionActual().GeneraHorario(modelo::TModoGeneracion::PonerDesplazadas);
     }
     DepuraTextosLibres();
     if (SesionReal(SeleccionEdicion().SesionEditada))
@@ -388,12 +388,12 @@ void CortaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 int PegaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     LimpiaDesplazadas(1);
-    SesionPorPoner = SeleccionEdicion().SesionEditada;
+    EstadoEditor().SesionPorPoner = SeleccionEdicion().SesionEditada;
     if (SeleccionEdicion().SesionEditada < 0 && TextoLibreReal(SeleccionEdicion().TextoLibreEditado)) {
         if (Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado].Posicion != -1)
-            CopiaTextoLibre = Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado];
+            EstadoEditor().CopiaTextoLibre = Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado];
         else if (textoCortado.Registro == SeleccionEdicion().TextoLibreEditado)
-            CopiaTextoLibre = textoCortado.Texto;
+            EstadoEditor().CopiaTextoLibre = textoCortado.Texto;
     }
     return PonSesionEditadaYGenera(dia, hueco, entidades, entidad);
 }
@@ -402,7 +402,7 @@ int SesionParaPermutar(const TEntidad* entidades, int entidad, int dia, int huec
 {
     LimpiaDesplazadas(1);
     int s = SesionDeCelda(entidades, entidad, dia, hueco);
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     if (s < 0 && (!t.Asig.empty() || !t.Prof.empty() || !t.Grupo.empty() || !t.Aula.empty())) {
         const int b = BuscaSesion(0);
         if (SesionReal(b)) s = b;
@@ -412,7 +412,7 @@ int SesionParaPermutar(const TEntidad* entidades, int entidad, int dia, int huec
 
 void LimpiaPermutacion()
 {
-    for (auto& p : ListaPermutacion)
+    for (auto& p : EstadoEditor().ListaPermutacion)
         p = {-1, -1};
 }
 
@@ -420,7 +420,7 @@ int SesionesPermutacion()
 {
     int n = 0;
     for (int j = 1; j < NumEntradasPermutacion; ++j)
-        if (ListaPermutacion[j].Sesion >= 0) ++n;
+        if (EstadoEditor().ListaPermutacion[j].Sesion >= 0) ++n;
     return n;
 }
 
@@ -428,18 +428,18 @@ int MarcaPermutacion(int s)
 {
     if (!SesionReal(s)) return 0;
     for (int j = 1; j < NumEntradasPermutacion; ++j) {
-        const int x = ListaPermutacion[j].Sesion;
+        const int x = EstadoEditor().ListaPermutacion[j].Sesion;
         if (x < 0 || !(x == s || MismoAnillo(x, s))) continue;
         for (int k = j; k + 1 < NumEntradasPermutacion; ++k)
-            ListaPermutacion[k] = ListaPermutacion[k + 1];
-        ListaPermutacion[NumEntradasPermutacion - 1] = {-1, -1};
+            EstadoEditor().ListaPermutacion[k] = EstadoEditor().ListaPermutacion[k + 1];
+        EstadoEditor().ListaPermutacion[NumEntradasPermutacion - 1] = {-1, -1};
         return -1;
     }
     for (int j = 1; j < NumEntradasPermutacion; ++j)
-        if (ListaPermutacion[j].Sesion < 0) {
+        if (EstadoEditor().ListaPermutacion[j].Sesion < 0) {
             // The ring's first cell, whichever hour was clicked: the rotation
             // and its undo put the ring exactly there.
-            ListaPermutacion[j] = {s, CeldaDelAnillo(s)};
+            EstadoEditor().ListaPermutacion[j] = {s, CeldaDelAnillo(s)};
             return 1;
         }
     return 0;
@@ -450,7 +450,8 @@ int Permuta()
     Escuela().SolucionModificada = 1;
     std::vector<TEntradaPermutacion> lista;
     for (int j = 1; j < NumEntradasPermutacion; ++j)
-        if (SesionReal(ListaPermutacion[j].Sesion)) lista.push_back(ListaPermutacion[j]);
+        if (SesionReal(EstadoEditor().ListaPermutacion[j].Sesion))
+            lista.push_back(EstadoEditor().ListaPermutacion[j]);
     if (lista.size() < 2) return 0;
     const EstadoPrevio previo;
     LimpiaDesplazadas(1);
@@ -461,10 +462,10 @@ int Permuta()
     TInformeColocacion informe;
     std::vector<std::pair<int, int>> desplazadas; // (ring, the cell it left)
     int imposible = 0, avisos = 0;
-    const int porPoner = SesionPorPoner;
+    const int porPoner = EstadoEditor().SesionPorPoner;
     for (size_t j = 0; j < lista.size(); ++j) {
         const int destino = lista[(j + 1) % lista.size()].Posicion;
-        SesionPorPoner = lista[j].Sesion;
+        EstadoEditor().SesionPorPoner = lista[j].Sesion;
         // Each step has its own list: what an earlier one displaced is gone.
         int quitar[2 * MaxListaManual];
         std::fill(std::begin(quitar), std::end(quitar), -1);
@@ -482,7 +483,7 @@ int Permuta()
             break;
         }
     }
-    SesionPorPoner = porPoner;
+    EstadoEditor().SesionPorPoner = porPoner;
     const int r = DecideInforme(informe, imposible != 0, avisos != 0);
     if (imposible || r == mrCancel) {
         for (const auto& e : lista)
@@ -573,15 +574,15 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
         std::vector<Traslado> anillos;
         std::vector<int> miembros; // every member whose teacher changes, placed or not
     } lados[2];
-    const TTextosSesion guardados = TextosEditados;
+    const TTextosSesion guardados = EstadoEditor().TextosEditados;
     for (int k = 0; k < 2; ++k) {
-        TextosEditados.Asig = textos[3 * k];
-        TextosEditados.Grupo = textos[3 * k + 1];
-        TextosEditados.Prof = textos[3 * k + 2];
-        TextosEditados.Aula.clear();
+        EstadoEditor().TextosEditados.Asig = textos[3 * k];
+        EstadoEditor().TextosEditados.Grupo = textos[3 * k + 1];
+        EstadoEditor().TextosEditados.Prof = textos[3 * k + 2];
+        EstadoEditor().TextosEditados.Aula.clear();
         int aula = VACIO;
         const int e = LeeTextosBusqueda(lados[k].asig, lados[k].grupo, lados[k].prof, aula);
-        TextosEditados = guardados;
+        EstadoEditor().TextosEditados = guardados;
         if (e != 0) return 0;
         lados[k].texto = textos[3 * k + 2].substr(0, 4);
     }

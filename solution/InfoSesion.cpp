@@ -118,8 +118,8 @@ std::vector<int> SesionesDeLinea(int32_t linea)
 
 void QuitaPuntoSesiones()
 {
-    if (!TextosEditados.Sesiones.empty() && TextosEditados.Sesiones[0] == '.')
-        TextosEditados.Sesiones.clear();
+    if (!EstadoEditor().TextosEditados.Sesiones.empty() && EstadoEditor().TextosEditados.Sesiones[0] == '.')
+        EstadoEditor().TextosEditados.Sesiones.clear();
 }
 
 } // namespace
@@ -592,7 +592,7 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
 
 void OlvidaTextosEditados()
 {
-    TTextosSesion& t = TextosEditados;
+    TTextosSesion& t = EstadoEditor().TextosEditados;
     for (std::string* x : {&t.Asig, &t.Grupo, &t.Prof, &t.Aula, &t.Sesiones, &t.Tipo, &t.DiaHora})
         x->clear();
     t.Posicion = -1; // no cell
@@ -600,14 +600,14 @@ void OlvidaTextosEditados()
 
 void OlvidaDescripcion()
 {
-    TTextosSesion& t = TextosEditados;
+    TTextosSesion& t = EstadoEditor().TextosEditados;
     for (std::string* x : {&t.Asig, &t.Prof, &t.Grupo, &t.Aula, &t.PatronProf, &t.PatronAula})
         x->clear();
 }
 
 int BuscaSesionDescrita(int mostrada, int& resultado)
 {
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return mostrada;
     if (mostrada < 0) mostrada = 0;
     resultado = BuscaSesion(mostrada);
@@ -618,7 +618,7 @@ int BuscaSesionDescrita(int mostrada, int& resultado)
 
 int OtraSesion(int mostrada, int& resultado)
 {
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return mostrada;
     int s = mostrada < 0 ? 0 : mostrada;
     const int f = BuscaSesion(s);

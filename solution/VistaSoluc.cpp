@@ -94,10 +94,11 @@ bool ColumnaFilaDeVista(const TEstadoVista& e, const TCeldaVista& celda, int& co
 void RellenaFilasVista(const std::vector<int>& ids, int capacidad)
 {
     capacidad = std::clamp(capacidad, 0, MaxFilasVista);
-    std::fill(FilasVista, FilasVista + MaxFilasVista + 1, -1);
-    NumFilasVista = 0;
+    std::fill(EstadoEditor().FilasVista, EstadoEditor().FilasVista + MaxFilasVista + 1, -1);
+    EstadoEditor().NumFilasVista = 0;
     for (int id : ids)
-        if (id >= 0 && id < capacidad && NumFilasVista < capacidad) FilasVista[++NumFilasVista] = id;
+        if (id >= 0 && id < capacidad && EstadoEditor().NumFilasVista < capacidad)
+            EstadoEditor().FilasVista[++EstadoEditor().NumFilasVista] = id;
 }
 
 int SlotLibre(const int abiertos[10])

@@ -1,14 +1,12 @@
 // Entry point of Grupos: the group organiser starts with its step wizard.
 #include "apps/Grupos/DuenoVentanas.h"
-#include "apps/Grupos/FabricasPaso.h"
+#include "apps/Grupos/Instalacion.h"
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
 #include "platform/Archivos.h"
 #include "platform/Memoria.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
-#include "printing/informe/Render.h"
-#include "printing/informe/VistaPrevia.h"
 
 #include <QApplication>
 
@@ -26,8 +24,7 @@ int main(int argc, char** argv)
     // A failure shown to the user still ends the program with a failure.
     return plat::EjecutaOInforma(
         [&] {
-            InstalaFabricasPaso();
-            inf::InstalaEjecutorInforme(inf::VistaPreviaInforme);
+            InstalacionGrupos instalacion;
             TDuenoGrupos ventanas;
             TControlaForm& asistente = ventanas.AbreAsistente();
             asistente.show();

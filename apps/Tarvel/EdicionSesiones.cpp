@@ -34,9 +34,9 @@ class EdicionTarvel : public InterfazEdicion
             w->PanelEstado[2]->repaint();
         }
         if (auto* info = qobject_cast<TFormInfoSesion*>(VentanaDeLaPrincipal(&TMainForm::FormInfoSesion)))
-            info->MuestraTextosEditados(plat::AQString(panel));
+            info->MuestraSesionAlmacenada(plat::AQString(panel));
     }
-    void GeneraHorario(const std::string& modo) override { ::GeneraHorario(modo.c_str()); }
+    void GeneraHorario(modelo::TModoGeneracion modo) override { ::GeneraHorario(modo); }
 };
 
 } // namespace

@@ -180,10 +180,5 @@ void BuscarMarco::BuscaEnNavegador(char tipo)
     const std::string abrev = plat::DeQString(filas->currentItem()->data(Qt::UserRole).toString());
     PublicaPendiente(tabla);
     tabla.Localiza(plat::Filtro("ABREV", abrev));
-    const char* numero = tipo == 'P'   ? "wwDBEditNumProf"
-                         : tipo == 'G' ? "wwDBEditNumGrup"
-                         : tipo == 'A' ? "wwDBEditNumAula"
-                                       : nullptr;
-    if (auto* e = numero ? marco_.Ventana()->findChild<QLineEdit*>(QString::fromLatin1(numero)) : nullptr)
-        e->setFocus();
+    marco_.EnfocaNumeroEntidad(tipo);
 }

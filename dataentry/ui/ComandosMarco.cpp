@@ -58,61 +58,54 @@ void ComandosMarco::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
     }
 }
 
-void ComandosMarco::CortaLineas()
+bool ComandosMarco::Ejecuta(const ComandoFilas& c)
 {
     if (EnTablaCruzada()) {
-        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Corta();
-        return;
+        if (TablaCruzada* pga = marco_.CuadroPGA()) (pga->*c.celda)();
+        return false;
     }
-    if (!marco_.VuelveATablaMostrada()) return;
+    if (!marco_.VuelveATablaMostrada()) return false;
     plat::Tabla& t = *marco_.TablaActual();
-    if (!t.Activa() || t.NumRegistros() == 0) {
+    if (c.exigeFilas && (!t.Activa() || t.NumRegistros() == 0)) {
         marco_.DesactivaEdicion();
-        return;
+        return false;
     }
-    Protegido([&] { CortaFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual()), tablaDeposito_); });
-    FinComandoLineas(1, 0, 0);
+    Protegido([&] { c.filas(t); });
+    FinComandoLineas(c.pegar, c.cortarCopiar, c.recuperar);
+    return true;
+}
+
+void ComandosMarco::CortaLineas()
+{
+    Ejecuta({&TablaCruzada::Corta, true,
+             [this](plat::Tabla& t) {
+                 CortaFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual()), tablaDeposito_);
+             },
+             1, 0, 0});
 }
 
 void ComandosMarco::CopiaLineas()
 {
-    if (EnTablaCruzada()) {
-        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Copia();
-        return;
-    }
-    if (!marco_.VuelveATablaMostrada()) return;
-    plat::Tabla& t = *marco_.TablaActual();
-    Protegido([&] { CopiaFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual()), tablaDeposito_); });
-    FinComandoLineas(1, -1, 0);
+    Ejecuta({&TablaCruzada::Copia, false,
+             [this](plat::Tabla& t) {
+                 CopiaFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual()), tablaDeposito_);
+             },
+             1, -1, 0});
 }
 
 void ComandosMarco::PegaLineas()
 {
-    if (EnTablaCruzada()) {
-        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Pega();
-        return;
-    }
-    if (!marco_.VuelveATablaMostrada()) return;
-    plat::Tabla& t = *marco_.TablaActual();
-    Protegido([&] { PegaFilas(m_, t, tablaDeposito_.get()); });
-    FinComandoLineas(1, -1, -1);
+    Ejecuta({&TablaCruzada::Pega, false, [this](plat::Tabla& t) { PegaFilas(m_, t, tablaDeposito_.get()); },
+             1, -1, -1});
 }
 
 void ComandosMarco::BorraLineas()
 {
-    if (EnTablaCruzada()) {
-        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Borra();
-        return;
-    }
-    if (!marco_.VuelveATablaMostrada()) return;
-    plat::Tabla& t = *marco_.TablaActual();
-    if (!t.Activa() || t.NumRegistros() == 0) {
+    if (Ejecuta({&TablaCruzada::Borra, true,
+                 [this](plat::Tabla& t) { BorraFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual())); }, 0,
+                 0, 0}) &&
+        marco_.TablaActual()->NumRegistros() == 0)
         marco_.DesactivaEdicion();
-        return;
-    }
-    Protegido([&] { BorraFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual())); });
-    FinComandoLineas(0, 0, 0);
-    if (marco_.TablaActual()->NumRegistros() == 0) marco_.DesactivaEdicion();
 }
 
 void ComandosMarco::SuprimeLinea()

@@ -97,6 +97,9 @@ void FiltroMarco::CreaBarraFiltro(QWidget* pagina)
     }
     h->addStretch(1);
     pagina->layout()->addWidget(barraFiltro_);
+    // As the state of the filters has it: lines with errors or the dialog's
+    // criteria hide it.
+    barraFiltro_->setVisible(!ErroresEnAsig && filtroDialogo_.Vacio());
 }
 
 std::string FiltroMarco::TextoFiltro(CajaFiltro caja) const
@@ -196,14 +199,13 @@ void FiltroMarco::VaciaBarraFiltro()
 void FiltroMarco::EstadoFiltro()
 {
     // The bar's state goes with the subject lines' filter, which it may lift.
-    marco_.ConstruyePagina(PaginaMarco::Asig);
-    if (!barraFiltro_) return;
+    // A bar not made yet (its page never shown) takes it when it is made.
     plat::Tabla& t = m_.TablaAsig;
     if (ErroresEnAsig) {
         // Lines with errors are fixed in the whole table: no filter then,
         // and the boxes start empty again.
         VaciaBarraFiltro();
-        barraFiltro_->setVisible(false);
+        if (barraFiltro_) barraFiltro_->setVisible(false);
         ActivaComandos({ComandoDatos::Filtro}, false);
         if (t.Activa() && t.Filtrada()) {
             LimpiaFiltroDialogo();
@@ -215,7 +217,7 @@ void FiltroMarco::EstadoFiltro()
         return;
     }
     const bool porBarra = t.Activa() && t.Filtrada() && filtroDialogo_.Vacio();
-    barraFiltro_->setVisible(filtroDialogo_.Vacio());
+    if (barraFiltro_) barraFiltro_->setVisible(filtroDialogo_.Vacio());
     ActivaComandos({ComandoDatos::Filtro}, PaginaActiva() == PaginaMarco::Asig && !porBarra);
     EstadoBotonFiltro();
 }

@@ -186,11 +186,7 @@ void TFormAnadirEntidades::BAnadirBloqueClick()
     b.numero = EdNumProf->value();
     b.abrevEmpieza = plat::DeQString(EdAbrevEmpieza->text());
     b.nombreEmpieza = plat::DeQString(EdNombreEmpieza->text());
-    if (auto* d = findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf")))
-        b.depart = plat::DeQString(d->currentText());
-    if (auto* e = findChild<QLineEdit*>(QStringLiteral("EdEdificio")))
-        b.edificio = plat::DeQString(e->text());
-    if (auto* s = findChild<QSpinBox*>(QStringLiteral("EdMaxAlumAula"))) b.maxAlum = s->value();
+    CompletaBloque(b);
     std::string noCabe;
     OperacionTabla([&] { AnadeBloque(m_, clase_, b, &noCabe); });
     modelo_->Recarga();
@@ -246,6 +242,11 @@ TFormAnadirProfes::~TFormAnadirProfes()
     m_.TablaProfTemp.AntesDePublicar = antesDePublicar_;
 }
 
+void TFormAnadirProfes::CompletaBloque(BloqueAnadir& b) const
+{
+    b.depart = plat::DeQString(wwDBLookupDepartProf->currentText());
+}
+
 void TFormAnadirProfes::wwDBLookupDepartProfChange()
 {
     const std::string dep = plat::DeQString(wwDBLookupDepartProf->currentText());
@@ -270,6 +271,12 @@ TFormAnadirAulas::TFormAnadirAulas(TDataMod& modulo, QWidget* owner)
     EdMaxAlumAula->setValue(40);
     f->addRow(QStringLiteral("M\u00E1ximo de alumnos por aula: "), EdMaxAlumAula);
     TraduceTextos();
+}
+
+void TFormAnadirAulas::CompletaBloque(BloqueAnadir& b) const
+{
+    b.edificio = plat::DeQString(EdEdificio->text());
+    b.maxAlum = EdMaxAlumAula->value();
 }
 
 void TFormAnadirAulas::TraduceTextos()

@@ -17,7 +17,8 @@ class QPushButton;
 class QSpinBox;
 namespace entrada {
 class TDataMod;
-}
+struct BloqueAnadir;
+} // namespace entrada
 class NavegadorTabla;
 namespace plat {
 class ModeloTabla;
@@ -46,6 +47,8 @@ class TFormAnadirEntidades : public QDialog
 
   protected:
     TFormAnadirEntidades(entrada::TDataMod& modulo, entrada::ClaseEntidad clase, QWidget* owner);
+    // The block's fields of the kind's own (department, building, capacity).
+    virtual void CompletaBloque(entrada::BloqueAnadir&) const {}
     // The block's own fields, between the count and the prefixes.
     QWidget* bloque_;
     entrada::TDataMod& m_;
@@ -65,6 +68,9 @@ class TFormAnadirProfes : public TFormAnadirEntidades
     void wwDBLookupDepartProfChange();
     QComboBox* wwDBLookupDepartProf;
 
+  protected:
+    void CompletaBloque(entrada::BloqueAnadir& b) const override;
+
   private:
     std::function<void(plat::Tabla&)> antesDePublicar_;
 };
@@ -77,6 +83,9 @@ class TFormAnadirAulas : public TFormAnadirEntidades
     void TraduceTextos();
     QLineEdit* EdEdificio;
     QSpinBox* EdMaxAlumAula;
+
+  protected:
+    void CompletaBloque(entrada::BloqueAnadir& b) const override;
 };
 
 // The data frame's bulk-add buttons: 'P' teachers, 'A' rooms, 'G' a group

@@ -131,11 +131,11 @@ QGroupBox* TFormFiltro::CreaCriterio()
     valor_ = new QLineEdit(tipo);
     valor_->setObjectName(QStringLiteral("EditValor"));
     etiquetaValor->setBuddy(valor_);
-    QPushButton* limpiar = Boton(this, "BtnClearFilterValue", T("SwwLimpiar", "Limpiar"));
-    limpiar->setToolTip(limpiar->text());
+    limpiar_ = Boton(this, "BtnClearFilterValue", T("SwwLimpiar", "Limpiar"));
+    limpiar_->setToolTip(limpiar_->text());
     g->addWidget(etiquetaValor, 1, 0, 1, 2);
     g->addWidget(valor_, 2, 0);
-    g->addWidget(limpiar, 2, 1);
+    g->addWidget(limpiar_, 2, 1);
     exacta_ = Radio(tipo, "MatchExactLabel", T("SwwCoincExacta", "coincidencia &Exacta"));
     comienzo_ = Radio(tipo, "MatchStartLabel", T("SwwParcialComienzo", "&Parcial al comienzo"));
     cualquiera_ = Radio(tipo, "MatchAnyLabel", T("SwwParcial", "Parcial &cualquier lugar"));
@@ -153,23 +153,23 @@ QGroupBox* TFormFiltro::CreaCriterio()
     desde_ = new QLineEdit(tipo);
     desde_->setObjectName(QStringLiteral("EditDesde"));
     etiquetaDesde->setBuddy(desde_);
-    QPushButton* vaciarDesde = Boton(this, "BtnClearMin", T("SwwVaciar", "Vaciar"));
+    vaciarDesde_ = Boton(this, "BtnClearMin", T("SwwVaciar", "Vaciar"));
     auto* etiquetaHasta = new QLabel(T("SwwFinalInterv", "&Final del intervalo"), tipo);
     etiquetaHasta->setObjectName(QStringLiteral("EndingRangeLabel"));
     hasta_ = new QLineEdit(tipo);
     hasta_->setObjectName(QStringLiteral("EditHasta"));
     etiquetaHasta->setBuddy(hasta_);
-    QPushButton* vaciarHasta = Boton(this, "BtnClearMax", T("SwwVaciar", "Vaciar"));
+    vaciarHasta_ = Boton(this, "BtnClearMax", T("SwwVaciar", "Vaciar"));
     g->addWidget(etiquetaDesde, 7, 0, 1, 2);
     g->addWidget(desde_, 8, 0);
-    g->addWidget(vaciarDesde, 8, 1);
+    g->addWidget(vaciarDesde_, 8, 1);
     g->addWidget(etiquetaHasta, 9, 0, 1, 2);
     g->addWidget(hasta_, 10, 0);
-    g->addWidget(vaciarHasta, 10, 1);
+    g->addWidget(vaciarHasta_, 10, 1);
 
-    connect(limpiar, &QPushButton::clicked, valor_, &QLineEdit::clear);
-    connect(vaciarDesde, &QPushButton::clicked, desde_, &QLineEdit::clear);
-    connect(vaciarHasta, &QPushButton::clicked, hasta_, &QLineEdit::clear);
+    connect(limpiar_, &QPushButton::clicked, valor_, &QLineEdit::clear);
+    connect(vaciarDesde_, &QPushButton::clicked, desde_, &QLineEdit::clear);
+    connect(vaciarHasta_, &QPushButton::clicked, hasta_, &QLineEdit::clear);
     return tipo;
 }
 
@@ -315,9 +315,9 @@ void TFormFiltro::ActualizaEstado()
     for (QWidget* w : std::initializer_list<QWidget*>{desde_, hasta_})
         w->setEnabled(hay && rango);
     // Each clear button goes with its edit.
-    for (const auto& [boton, edit] : {std::pair{"BtnClearFilterValue", valor_},
-                                      std::pair{"BtnClearMin", desde_}, std::pair{"BtnClearMax", hasta_}})
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(boton))) b->setEnabled(edit->isEnabled());
+    for (const auto& [boton, edit] :
+         {std::pair{limpiar_, valor_}, std::pair{vaciarDesde_, desde_}, std::pair{vaciarHasta_, hasta_}})
+        boton->setEnabled(edit->isEnabled());
 }
 
 plat::Filtro TFormFiltro::Criterios() const

@@ -70,4 +70,6 @@ class TFormFiltro : public QDialog
     QRadioButton *exacta_ = nullptr, *comienzo_ = nullptr, *cualquiera_ = nullptr;
     QCheckBox* mayusculas_ = nullptr;
     QLineEdit *valor_ = nullptr, *desde_ = nullptr, *hasta_ = nullptr;
+    // The buttons that clear each of those edits.
+    QPushButton *limpiar_ = nullptr, *vaciarDesde_ = nullptr, *vaciarHasta_ = nullptr;
 };

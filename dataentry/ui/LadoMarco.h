@@ -49,6 +49,9 @@ class LadoMarco
     virtual plat::RejillaTabla* RejillaHecha(const char* nombre) const = 0;
     // The cross table, null while its page is not built.
     virtual TablaCruzada* CuadroPGA() const = 0;
+    // The focus on the number edit of the teacher ('P'), group ('G') or room
+    // ('A') page, when that page is built.
+    virtual void EnfocaNumeroEntidad(char tipo) = 0;
     // The connection page's label that names a flexible connection.
     virtual QLabel* EtiquetaFlexible() const = 0;
     virtual void ConstruyePagina(entrada::PaginaMarco p) = 0;

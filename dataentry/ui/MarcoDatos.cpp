@@ -62,20 +62,26 @@ class Espera
     Espera& operator=(const Espera&) = delete;
 };
 
-// After a check: an error-free one settles the tables' changes and marks
-// the data set changed; one with errors marks it only when the tables had
-// been changed since the last check (a deleted row must not be lost without
-// the save question). A check of unchanged data marks it too: an edit that
-// marks nothing of its own (a side panel's, a setting's) is then still
-// offered to save, and asking once too often loses nothing.
+// What the tables went through since the last check: an edit, a new or
+// deleted row, a changed line. Every such edit marks the data set changed
+// itself; a check adds nothing to it.
+bool CambiosDesdeComprobacion()
+{
+    return TablasModificadas || EstructuraModificada || CambiosPendientes;
+}
+
+// After a check: an error-free one settles the tables' changes. Data that
+// changed since the last check are marked changed once more (a deleted row
+// must not be lost without the save question, errors or not) and put the
+// sessions out of step with them. A check of data nobody changed, as a mere
+// visit of the frame runs, marks nothing: the data set has nothing new to
+// save, and the timetable nothing to rebuild.
 void AsientaCambios(bool cambiosAntes)
 {
-    if (Escuela().HayErrores == 0) {
-        TablasModificadas = 0;
-        Escuela().DatosModificados = 1;
-    } else if (cambiosAntes) {
-        Escuela().DatosModificados = 1;
-    }
+    if (Escuela().HayErrores == 0) TablasModificadas = 0;
+    if (!cambiosAntes) return;
+    Escuela().DatosModificados = 1;
+    Escuela().SistemaReorganizado = 0;
 }
 
 // The five subject-line grids.
@@ -128,9 +134,9 @@ void TMarcoDatos::FormCreate(int modo)
             if (!t->Activa()) t->Abre();
         // The subject lines start unfiltered.
         if (m_.TablaAsig.Activa()) m_.TablaAsig.FijaFiltrada(false);
-        TablasModificadas = 1;
-        EstructuraModificada = 1;
-        CambiosPendientes = 1;
+        // Tables written from the model hold what the model holds: nothing
+        // has changed yet. Read into it, they changed the model.
+        TablasModificadas = EstructuraModificada = CambiosPendientes = modo == 0 ? 0 : 1;
         if (modo == 0) {
             EscribeNomAsig(m_);
             EscribeProfes(m_);
@@ -945,8 +951,7 @@ void TMarcoDatos::FormDeactivate()
     // Leaving the pages: edits since the last arrangement put the sessions
     // out of step with the data.
     OcultaBuscar();
-    if (TablasModificadas || CambiosPendientes || Escuela().DatosModificados)
-        Escuela().SistemaReorganizado = 0;
+    if (CambiosDesdeComprobacion()) Escuela().SistemaReorganizado = 0;
     ActivaComandos({ComandoDatos::SoloSolucion}, Escuela().HayErrores == 0);
 }
 
@@ -981,7 +986,6 @@ void TMarcoDatos::ValidaPagina()
     } fin{validando_};
     Espera espera;
     const int erroresAntes = Escuela().HayErrores;
-    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
     for (EditCampo* e : paginasMarco_.Edits())
         if (e->hasFocus()) e->Confirma();
     const PasosPagina pasos = PasosAlDejarPagina(PaginaActiva());
@@ -1002,10 +1006,9 @@ void TMarcoDatos::ValidaPagina()
     if (pasos.compruebaAsig) CompruebaAsigDatos(&m_);
     if (pasos.compruebaAsigProf) CompruebaAsigProfDatos(&m_);
     if (pasos.guardaComentario) paginasMarco_.GuardaComentario();
-    AsientaCambios(cambiosAntes);
+    AsientaCambios(CambiosDesdeComprobacion());
     // Lines with errors are shown whole: the filter bar lets go of them.
     if (ErroresEnAsig) EstadoFiltro();
-    if (EstructuraModificada || TablasModificadas) Escuela().SistemaReorganizado = 0;
     EstructuraModificada = 0;
     CambiosPendientes = 0;
     RecargaModelos();
@@ -1020,7 +1023,7 @@ void TMarcoDatos::ValidaPagina()
 int TMarcoDatos::CompruebaDatos()
 {
     Espera espera;
-    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
+    const bool cambiosAntes = CambiosDesdeComprobacion();
     ::VaciarErrores(Escuela());
     int suma = 0;
     CompruebaNomAsigDatos(&m_);

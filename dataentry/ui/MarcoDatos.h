@@ -206,6 +206,7 @@ class TMarcoDatos : public QWidget,
     TablaCruzada* CuadroPGA() const override { return paginasMarco_.CuadroPGA(); }
     std::vector<plat::Marcador>& SeleccionDe(plat::RejillaTabla* r) override { return seleccion_[r]; }
     QLabel* EtiquetaFlexible() const override { return paginasMarco_.EtiquetaFlexible(); }
+    void EnfocaNumeroEntidad(char tipo) override { paginasMarco_.EnfocaNumero(tipo); }
     void RepintaRejillas() override { paginasMarco_.RepintaRejillas(); }
     QMenu* MenuRejillas() const override { return popup_; }
     QMenu* MenuPGA() const override { return popupPGA_; }

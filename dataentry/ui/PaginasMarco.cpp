@@ -233,6 +233,17 @@ void PaginasMarco::CreaPaginas(QTabWidget* paginas, QSplitter* split)
     }
 }
 
+PaginasMarco::ControlesEntidad& PaginasMarco::Entidad(char tipo)
+{
+    return entidades_[tipo == 'P' ? 0 : tipo == 'G' ? 1 : 2];
+}
+
+void PaginasMarco::EnfocaNumero(char tipo)
+{
+    if (tipo != 'P' && tipo != 'G' && tipo != 'A') return;
+    if (QLineEdit* e = Entidad(tipo).numero) e->setFocus();
+}
+
 bool PaginasMarco::PaginaConstruida(PaginaMarco p) const
 {
     const int i = IndiceDePagina(p);
@@ -480,6 +491,8 @@ QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& 
             };
             e->DespuesDePublicar = [this, tipo] { EntidadPublicada(tipo); };
             edits_.push_back(e);
+            if (std::strcmp(d.campo, "N") == 0) Entidad(tipo).numero = e;
+            if (std::strcmp(d.campo, "ABREV") == 0) Entidad(tipo).abrev = e;
             control = e;
         }
         control->setObjectName(QString::fromLatin1(d.nombre));
@@ -514,10 +527,7 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
                    : marco_.EntidadesTab() == Escuela().Aulas  ? 'A'
                    : marco_.EntidadesTab() == Escuela().Profes ? 'P'
                                                                : tipo;
-        const char* nombre = foco == 'P'   ? "wwDBEditNumProf"
-                             : foco == 'G' ? "wwDBEditNumGrup"
-                                           : "wwDBEditNumAula";
-        if (auto* e = marco_.Ventana()->findChild<QLineEdit*>(QString::fromLatin1(nombre))) e->setFocus();
+        EnfocaNumero(foco);
     };
     nav->AlBuscar = [this, tipo] { buscar_.BuscaEnNavegador(tipo); };
     navegadores_.push_back(nav);
@@ -565,6 +575,7 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
                                          : QStringLiteral("BAnadirAulas"));
     QObject::connect(bAnadir, &QPushButton::clicked, marco_.Ventana(),
                      [this, tipo] { AnadeDesdePlantilla(tipo); });
+    Entidad(tipo).anadir = bAnadir;
     v->addWidget(bAnadir, 0, Qt::AlignLeft);
     v->addStretch(1);
     return columna;
@@ -941,8 +952,7 @@ void PaginasMarco::OrdenaEntidades(char tipo, int tag)
         LeeAulas(m_);
     ServDatos().AjustarPanelSol();
     paneles_.MuestraPanelPref();
-    const char* foco = tipo == 'P' ? "wwDBEditNumProf" : tipo == 'G' ? "wwDBEditNumGrup" : "wwDBEditNumAula";
-    if (auto* e = marco_.Ventana()->findChild<QLineEdit*>(QString::fromLatin1(foco))) e->setFocus();
+    EnfocaNumero(tipo);
     for (EditCampo* e : edits_)
         e->Muestra();
     marco_.AjustaPanelErrores();
@@ -988,7 +998,7 @@ void PaginasMarco::CreaPaginaPGA(QWidget* pagina)
     pga_ = new TablaCruzada(m_, pagina);
     pagina->layout()->addWidget(pga_);
     // The cross table's cells have the frame's popup of cell commands.
-    QAbstractItemView* tabla = pga_->findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
+    QAbstractItemView* tabla = pga_->Vista();
     QMenu* menu = marco_.MenuPGA();
     tabla->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(tabla, &QWidget::customContextMenuRequested, menu,
@@ -1125,12 +1135,11 @@ void PaginasMarco::OpcionesControles()
     // Names that may not change: no subject name, teacher, group or room is
     // added or deleted and no abbreviation edited here.
     const bool nombres = Escuela().ImpedirCambiarNombres == 0;
-    for (const char* n : {"wwDBEditAbrevProf", "wwDBEditAbrevGrup", "wwDBEditAbrevAula"})
-        if (auto* e = marco_.Ventana()->findChild<QLineEdit*>(QString::fromLatin1(n)))
-            e->setReadOnly(!nombres);
-    for (const char* n : {"BAnadirProfes", "BAnadirGrupo", "BAnadirAulas"})
-        if (auto* b = marco_.Ventana()->findChild<QPushButton*>(QString::fromLatin1(n)))
-            b->setEnabled(nombres && static_cast<bool>(ServiciosDelMarco().AnadirDesdePlantilla));
+    for (const ControlesEntidad& c : entidades_) {
+        if (c.abrev) c.abrev->setReadOnly(!nombres);
+        if (c.anadir)
+            c.anadir->setEnabled(nombres && static_cast<bool>(ServiciosDelMarco().AnadirDesdePlantilla));
+    }
     const std::string borrar = T("SwwBorrarRegistro", "\xBF"
                                                       "Borrar registro actual?");
     for (NavegadorTabla* n : navegadores_) {

@@ -8,6 +8,7 @@
 #include "dataentry/InterfazMarco.h"
 #include "platform/Tabla.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class NavegadorTabla;
 class PaginaResumenPref;
 class PanelesMarco;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QListWidget;
 class QPlainTextEdit;
 class QSplitter;
@@ -95,6 +98,9 @@ class PaginasMarco
     void OrdenaEntidades(char tipo, int tag);
     // The bulk-add buttons ('P', 'A', 'G').
     void AnadeDesdePlantilla(char tipo);
+    // The focus on the number of the teacher ('P'), group ('G') or room ('A')
+    // shown, once its page is built.
+    void EnfocaNumero(char tipo);
 
     // ---- the cross table ----
     TablaCruzada* TablaPGA() const;
@@ -160,6 +166,16 @@ class PaginasMarco
     // An entity edit posted its row (department list, change flags, model).
     void EntidadPublicada(char tipo);
 
+    // An entity page's controls that others act on: its number and
+    // abbreviation edits and its bulk-add button.
+    struct ControlesEntidad
+    {
+        QLineEdit* numero = nullptr;
+        QLineEdit* abrev = nullptr;
+        QPushButton* anadir = nullptr;
+    };
+    ControlesEntidad& Entidad(char tipo);
+
     entrada::TDataMod& m_;
     LadoMarco& marco_;
     PanelesMarco& paneles_;
@@ -168,6 +184,7 @@ class PaginasMarco
     QTabWidget* paginas_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QLabel* lflex_ = nullptr;
+    std::array<ControlesEntidad, 3> entidades_{}; // teachers, groups, rooms
     QListWidget* lbAsigProf_ = nullptr;
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, entrada::PaginaMarco>> paginasPorIndice_;

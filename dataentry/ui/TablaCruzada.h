@@ -30,6 +30,8 @@ class TablaCruzada : public QWidget
     void TabPGAShow();
     void MuestraCuadroPGA();
     entrada::CuadroPGA& Cuadro() { return cuadro_; }
+    // The table of cells (the frame gives it its pop-up of cell commands).
+    QTableView* Vista() const { return tabla_; }
     int FilaPGA() const { return fila_; }
     int ColumnaPGA() const { return columna_; }
     // Loads the editors from a cell and makes it the current one.

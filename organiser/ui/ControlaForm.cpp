@@ -13,6 +13,7 @@
 #include "platform/Archivos.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "printing/informe/Render.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,10 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,10 +56,34 @@ QString Carpeta(const std::string& nativa)
     return QFile::decodeName(QByteArray::fromStdString(nativa));
 }
 
+bool HayEjecutorInforme()
+{
+    inf::EjecutorInforme e = inf::InstalaEjecutorInforme({});
+    const bool hay = static_cast<bool>(e);
+    inf::InstalaEjecutorInforme(std::move(e));
+    return hay;
+}
+
+// The wizard opens every step's window through the factory table and shows
+// the listings through the report runner, both installed by the program. One
+// left out would open nothing where the user expects a window, halfway
+// through the work: the wizard refuses to start instead, naming it.
+void CompruebaInstalacion()
+{
+    std::vector<std::string> faltan = VentanasSinFabrica();
+    if (!HayEjecutorInforme()) faltan.push_back("la vista previa de los listados");
+    if (faltan.empty()) return;
+    std::string lista;
+    for (const std::string& f : faltan)
+        lista += (lista.empty() ? "" : ", ") + f;
+    throw std::runtime_error("Grupos no puede empezar; falta por instalar: " + lista + ".");
+}
+
 } // namespace
 
 TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
 {
+    CompruebaInstalacion();
     setObjectName(QStringLiteral("ControlaForm"));
     setWindowTitle(QStringLiteral("Organizador de grupos"));
 
@@ -231,8 +260,11 @@ void TControlaForm::AbrePaso()
     }
     QWidget* w = nullptr;
     try {
+        // Emptied after the start: still no blank window in its place.
         const FabricaVentanaPaso& fabrica = FabricaDe(d->Ventana);
-        w = fabrica ? fabrica(this) : VentanaProvisional(*d, this);
+        if (!fabrica)
+            throw std::runtime_error(std::string("Falta la ventana ") + NombreVentanaPaso(d->Ventana));
+        w = fabrica(this);
     } catch (const std::exception& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
         return;

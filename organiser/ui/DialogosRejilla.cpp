@@ -89,35 +89,10 @@ bool MismaCondicion(const plat::Filtro::Condicion& a, const plat::Filtro::Condic
            a.sinCaso == b.sinCaso && a.hasta == b.hasta && a.comodin == b.comodin;
 }
 
-// What the user's filter added to a grid's table, kept with the grid: the
-// table's own filter is what it holds less these conditions at its end.
-class FiltroUsuario : public QObject
-{
-  public:
-    using QObject::QObject;
-    std::vector<plat::Filtro::Condicion> condiciones;
-    bool filtradaPropia = false;
-    std::vector<QString> valores; // by offered column, for the next opening
-    Coincidencia modo = Coincidencia::Cualquiera;
-    bool sinCaso = true;
-};
-
-FiltroUsuario& EstadoFiltro(plat::RejillaTabla& r)
-{
-    // Found by its name: only this file makes children so named.
-    const QString nombre = QStringLiteral("FiltroUsuario");
-    if (auto* e = r.findChild<QObject*>(nombre, Qt::FindDirectChildrenOnly))
-        return *static_cast<FiltroUsuario*>(e);
-    auto* e = new FiltroUsuario(&r);
-    e->setObjectName(nombre);
-    return *e;
-}
-
 // The table's filter becomes its own plus `nuevas`.
-void CambiaFiltro(plat::RejillaTabla& r, std::vector<plat::Filtro::Condicion> nuevas)
+void CambiaFiltro(plat::RejillaTabla& r, FiltroRejilla& e, std::vector<plat::Filtro::Condicion> nuevas)
 {
     plat::Tabla& t = TablaQuieta(r);
-    FiltroUsuario& e = EstadoFiltro(r);
     std::vector<plat::Filtro::Condicion> propias = t.FiltroActual().Condiciones();
     const bool nuestras = !e.condiciones.empty() && propias.size() >= e.condiciones.size() &&
                           std::equal(e.condiciones.begin(), e.condiciones.end(),
@@ -299,13 +274,14 @@ bool TLocalizarRejilla::Localiza()
 
 // ---- filter --------------------------------------------------------------------
 
-TFiltrarRejilla::TFiltrarRejilla(plat::RejillaTabla& r) : QDialog(r.window()), r_(r)
+TFiltrarRejilla::TFiltrarRejilla(plat::RejillaTabla& r, FiltroRejilla& filtro)
+    : QDialog(r.window()), r_(r), filtro_(filtro)
 {
     setObjectName(QStringLiteral("FiltrarRejilla"));
     setWindowTitle(QStringLiteral("Filtrar"));
     auto* capa = new QVBoxLayout(this);
     const std::vector<CampoRejilla> campos = Campos(r);
-    const FiltroUsuario& e = EstadoFiltro(r);
+    const FiltroRejilla& e = filtro_;
     Criterios = new QTableWidget(int(campos.size()), 2, this);
     Criterios->setObjectName(QStringLiteral("Criterios"));
     Criterios->setHorizontalHeaderLabels({QStringLiteral("Columna"), QStringLiteral("Valor")});
@@ -348,7 +324,7 @@ TFiltrarRejilla::TFiltrarRejilla(plat::RejillaTabla& r) : QDialog(r.window()), r
 void TFiltrarRejilla::Aplica()
 {
     Criterios->setCurrentItem(nullptr); // a value being typed is taken
-    FiltroUsuario& e = EstadoFiltro(r_);
+    FiltroRejilla& e = filtro_;
     std::vector<plat::Filtro::Condicion> nuevas;
     e.valores.clear();
     for (int f = 0; f < Criterios->rowCount(); ++f) {
@@ -364,13 +340,13 @@ void TFiltrarRejilla::Aplica()
     }
     e.modo = Modo->Valor();
     e.sinCaso = Modo->SinCaso();
-    Protegido([&] { CambiaFiltro(r_, std::move(nuevas)); });
+    Protegido([&] { CambiaFiltro(r_, filtro_, std::move(nuevas)); });
 }
 
 void TFiltrarRejilla::Quita()
 {
-    EstadoFiltro(r_).valores.clear();
-    Protegido([&] { CambiaFiltro(r_, {}); });
+    filtro_.valores.clear();
+    Protegido([&] { CambiaFiltro(r_, filtro_, {}); });
 }
 
 // ---- the wizard's side ---------------------------------------------------------------
@@ -401,6 +377,14 @@ void TDialogosRejilla::Localizar()
 void TDialogosRejilla::Filtrar()
 {
     if (!rejilla_ || !rejilla_->Modelo()) return;
-    TFiltrarRejilla d(*rejilla_);
+    TFiltrarRejilla d(*rejilla_, FiltroDe(*rejilla_));
     d.exec();
+}
+
+FiltroRejilla& TDialogosRejilla::FiltroDe(plat::RejillaTabla& r)
+{
+    auto [it, nuevo] = filtros_.try_emplace(&r);
+    // A grid goes with its step's window; another may later take its address.
+    if (nuevo) connect(&r, &QObject::destroyed, this, [this, p = &r] { filtros_.erase(p); });
+    return it->second;
 }

@@ -12,11 +12,16 @@
 //   stay in the grid, within the rows the window itself shows (a working
 //   course stays the working course); "Quitar filtro" shows them all again.
 // Letter case counts or not as the user chooses.
+#include "platform/Tabla.h"
 #include "platform/qt/RejillaTabla.h"
 
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+
+#include <map>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +32,18 @@ class QTableWidget;
 
 // How a locate or filter value matches a field.
 enum class Coincidencia { Exacta, Comienzo, Cualquiera };
+
+// What the user's filter added to one grid's table, kept for that grid while
+// it lives: the table's own filter is what it holds less these conditions at
+// its end, and the dialog opens again with what was typed last.
+struct FiltroRejilla
+{
+    std::vector<plat::Filtro::Condicion> condiciones;
+    bool filtradaPropia = false;
+    std::vector<QString> valores; // by offered column
+    Coincidencia modo = Coincidencia::Cualquiera;
+    bool sinCaso = true;
+};
 
 // The three ways to match, as radio buttons in a row.
 class TCoincidencia : public QWidget
@@ -84,7 +101,8 @@ class TFiltrarRejilla : public QDialog
 {
     Q_OBJECT
   public:
-    explicit TFiltrarRejilla(plat::RejillaTabla& r);
+    // `filtro`: the grid's filter so far, which the dialog changes.
+    TFiltrarRejilla(plat::RejillaTabla& r, FiltroRejilla& filtro);
     // The criteria typed, applied to the grid's table over the window's own.
     void Aplica();
     // The grid's own rows again.
@@ -98,6 +116,7 @@ class TFiltrarRejilla : public QDialog
 
   private:
     plat::RejillaTabla& r_;
+    FiltroRejilla& filtro_;
 };
 
 // The wizard's side: the grid the dialogs act on and the dialogs themselves.
@@ -117,7 +136,11 @@ class TDialogosRejilla : public QObject
     TBuscarRejilla* DialogoBuscar() const { return buscar_; }
 
   private:
+    // The filter of `r`, made empty at its first use and forgotten with it.
+    FiltroRejilla& FiltroDe(plat::RejillaTabla& r);
+
     QWidget* dueno_;
     QPointer<plat::RejillaTabla> rejilla_;
     QPointer<TBuscarRejilla> buscar_;
+    std::map<const plat::RejillaTabla*, FiltroRejilla> filtros_;
 };

@@ -21,8 +21,6 @@
 
 #include <map>
 
-std::string BloqueActual;
-
 namespace {
 
 const QColor kFilas(255, 255, 128);
@@ -58,11 +56,6 @@ QStringList Distintos(plat::Tabla& t, const char* campo)
         if (!v.contains(s)) v << s;
     }
     return v;
-}
-
-QWidget* Panel7(const TTiposForm& w)
-{
-    return w.findChild<QWidget*>(QStringLiteral("Panel7"));
 }
 
 int AltoMarco(const QWidget& w)
@@ -243,9 +236,9 @@ TEdiTiposForm2::TEdiTiposForm2(TTiposForm& w)
         const auto sel = w.ODBRVTipos->Seleccion();
         if ((sel && t.BuscaClave({sel->N})) || (t.Primero(), !t.Eof())) bloque = t("ASIGS").ComoTexto();
     }
-    tabla_->AlNuevoRegistro = [&paso](plat::Tabla& t) {
+    tabla_->AlNuevoRegistro = [this, &paso](plat::Tabla& t) {
         t("TNC").FijaTexto(paso.Tnc);
-        t("ASIGS").FijaTexto(BloqueActual);
+        t("ASIGS").FijaTexto(bloque_);
         t("N").FijaEntero(++paso.UltimoNTipos);
     };
     Prepara(CBBloques, "ASIGS", bloque);
@@ -267,7 +260,7 @@ void TEdiTiposForm2::Elige(const QString& texto)
 {
     TEdicionCopia::Elige(texto);
     // With "Todos" the first row of the table gives the block.
-    BloqueActual = tabla_->Eof() ? std::string() : (*tabla_)("ASIGS").ComoTexto();
+    bloque_ = tabla_->Eof() ? std::string() : (*tabla_)("ASIGS").ComoTexto();
 }
 
 void TEdiTiposForm2::AnadeFila()
@@ -286,7 +279,7 @@ QRect TEdiTiposForm2::Colocacion() const
 {
     const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     const int arriba = w_.frameGeometry().top() + AltoMarco(w_) + w_.ODBRVTipos->height();
-    const int alto = (Panel7(w_) ? Panel7(w_)->height() : 0) + w_.ODBRVTipGrup->height();
+    const int alto = w_.Panel7->height() + w_.ODBRVTipGrup->height();
     return {20, arriba, pantalla.width() - 50, std::max(alto, 150)};
 }
 
@@ -363,7 +356,7 @@ TEdiTipGrupForm2::~TEdiTipGrupForm2()
 QRect TEdiTipGrupForm2::Colocacion() const
 {
     const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    const int alto = AltoMarco(w_) + w_.ODBRVTipos->height() + (Panel7(w_) ? Panel7(w_)->height() : 0);
+    const int alto = AltoMarco(w_) + w_.ODBRVTipos->height() + w_.Panel7->height();
     return {20, w_.frameGeometry().top(), pantalla.width() - 50, std::max(alto, 150)};
 }
 

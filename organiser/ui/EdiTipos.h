@@ -18,9 +18,6 @@ class QLabel;
 class QPushButton;
 class TTiposForm;
 
-// The block on show in the types dialog: rows added there take it.
-extern std::string BloqueActual;
-
 // Common frame: the panel with the chooser and "&Cerrar edición", the grid.
 class TEdicionCopia : public QDialog
 {
@@ -65,12 +62,17 @@ class TEdiTiposForm2 : public TEdicionCopia
     void Elige(const QString& texto) override;
     // Appends a row to the block on show (the Insert key).
     void AnadeFila();
+    // The block on show (the ASIGS of its rows): rows added here take it.
+    const std::string& Bloque() const { return bloque_; }
 
   protected:
     QRect Colocacion() const override;
 
   private:
     std::unique_ptr<plat::Tabla> asigcur_;
+    // Set by the chooser, read by the table's new rows: the dialog's own, so
+    // another types dialog never hands its block to these rows.
+    std::string bloque_;
 };
 
 class TEdiTipGrupForm2 : public TEdicionCopia

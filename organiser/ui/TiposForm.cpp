@@ -224,7 +224,7 @@ void TTiposForm::CreaPanelTipos()
 // choice of views and the grouping options.
 QWidget* TTiposForm::CreaBarra(QWidget* padre)
 {
-    auto* panel7 = new QWidget(padre);
+    auto* panel7 = Panel7 = new QWidget(padre);
     panel7->setObjectName(QStringLiteral("Panel7"));
     panel7->setFixedHeight(54);
     FondoDeColor(*panel7, QColor(128, 128, 128));

@@ -50,6 +50,9 @@ class TTiposForm : public TFormPaso
     QTableWidget* SGTipos = nullptr;
     QTableWidget* SGTipGrup = nullptr;
     QListWidget* ListBoxAlum = nullptr;
+    // The command bar between the types and the groups: the edit dialogs
+    // reckon their place from its height.
+    QWidget* Panel7 = nullptr;
     QPushButton* BCalcularTipos = nullptr;
     QPushButton* BTrasladarAbajo = nullptr;
     QPushButton* BTrasladarArriba = nullptr;

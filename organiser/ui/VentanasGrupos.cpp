@@ -10,13 +10,12 @@ constinit plat::Reemplazable<InterfazVentanasGrupos*> instalado;
 
 } // namespace
 
-QWidget* InterfazVentanasGrupos::Ventana(const char* nombre)
+QWidget* InterfazVentanasGrupos::Ventana(organizador::VentanaPaso v)
 {
     TControlaForm* asistente = Asistente();
     if (!asistente) return nullptr;
-    const QString n = QString::fromLatin1(nombre);
-    if (asistente->objectName() == n) return asistente;
-    return asistente->findChild<QWidget*>(n);
+    const organizador::DefPaso* paso = organizador::BuscaPaso(asistente->Estado.Paso);
+    return paso && paso->Ventana == v ? asistente->VentanaPaso() : nullptr;
 }
 
 InterfazVentanasGrupos& VentanasGrupos()

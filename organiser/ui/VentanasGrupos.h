@@ -5,6 +5,8 @@
 // it through this door, never through a pointer a window sets on itself.
 // Without an owner installed every answer is "none", so a window built
 // alone (a test, a benchmark) runs as it would with the wizard gone.
+#include "organiser/Pasos.h"
+
 class QWidget;
 class TControlaForm;
 
@@ -15,9 +17,9 @@ class InterfazVentanasGrupos
 
     // The wizard, while it exists.
     virtual TControlaForm* Asistente() { return nullptr; }
-    // The window or dialog open under the wizard whose component name is
-    // `nombre` ("TiposForm", "FormOrganizar", ...); null once it is closed.
-    QWidget* Ventana(const char* nombre);
+    // The window of a step of kind `v` while the wizard has it open (a modal
+    // step's dialog while it runs); null otherwise.
+    QWidget* Ventana(organizador::VentanaPaso v);
 };
 
 // The owner installed, or one that knows no window; never null.

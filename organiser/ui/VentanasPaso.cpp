@@ -1,15 +1,6 @@
 #include "organiser/ui/VentanasPaso.h"
 
-#include "organiser/ui/FormPaso.h"
-#include "platform/qt/TextoQt.h"
-
-#include <QDialog>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
-
+#include <algorithm>
 #include <map>
 
 using organizador::VentanaPaso;
@@ -60,23 +51,13 @@ const char* NombreVentanaPaso(VentanaPaso v)
     return "";
 }
 
-QWidget* VentanaProvisional(const organizador::DefPaso& d, QWidget* duenio)
+std::vector<std::string> VentanasSinFabrica()
 {
-    QWidget* w = nullptr;
-    if (d.Modal) {
-        auto* dialogo = new QDialog(duenio);
-        auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), dialogo);
-        cerrar->setObjectName(QStringLiteral("BCerrar"));
-        QObject::connect(cerrar, &QPushButton::clicked, dialogo, &QDialog::accept);
-        auto* capa = new QVBoxLayout(dialogo);
-        capa->addStretch();
-        capa->addWidget(cerrar, 0, Qt::AlignRight);
-        dialogo->resize(420, 220);
-        w = dialogo;
-    } else {
-        w = new TFormPaso(duenio);
+    std::vector<std::string> faltan;
+    for (const organizador::DefPaso& d : organizador::DefinicionPasos()) {
+        if (d.Ventana == VentanaPaso::Introduccion || FabricaDe(d.Ventana)) continue;
+        const std::string nombre = NombreVentanaPaso(d.Ventana);
+        if (std::find(faltan.begin(), faltan.end(), nombre) == faltan.end()) faltan.push_back(nombre);
     }
-    w->setObjectName(QString::fromLatin1(NombreVentanaPaso(d.Ventana)));
-    w->setWindowTitle(plat::AQString(d.Titulo));
-    return w;
+    return faltan;
 }

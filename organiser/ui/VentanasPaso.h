@@ -1,15 +1,17 @@
 #pragma once
 // The windows of the wizard's steps come from one factory table, one entry
 // per kind of step window, which the program fills at start
-// (apps/Grupos/FabricasPaso.h): the step windows use the wizard, and the
-// wizard reaches them only through the table. A step whose window is still to
-// be built opens an empty window with its caption, so the wizard walks every
-// step from the start.
+// (apps/Grupos/Instalacion.h): the step windows use the wizard, and the
+// wizard reaches them only through the table. The wizard refuses to start
+// while a step's entry is empty, naming the window: a step that opened
+// nothing would leave the user stranded halfway through the organisation.
 #include "organiser/Pasos.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class TControlaForm;
 
@@ -17,10 +19,10 @@ class TControlaForm;
 // (data, export, listings) must give a QDialog, which the wizard runs.
 using FabricaVentanaPaso = std::function<QWidget*(TControlaForm* duenio)>;
 
-// The entry of a kind of step window; empty gives the placeholder.
+// The entry of a kind of step window.
 FabricaVentanaPaso& FabricaDe(organizador::VentanaPaso v);
 // The component name of a step's window ("CursosForm", ...).
 const char* NombreVentanaPaso(organizador::VentanaPaso v);
-// The placeholder of a step whose entry is empty: an empty window (a dialog
-// for a modal step) named and captioned as the step's.
-QWidget* VentanaProvisional(const organizador::DefPaso& d, QWidget* duenio);
+// The component names of the steps' windows whose entry is empty, once each,
+// in step order.
+std::vector<std::string> VentanasSinFabrica();

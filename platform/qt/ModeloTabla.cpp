@@ -156,9 +156,13 @@ void ModeloTabla::Recarga()
     version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
     if (filas_ > 0 && !visibles_.empty())
         emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(visibles_.size()) - 1));
-    if (!visibles_.empty()) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
+    // The titles change only with the order, when its field's title is red:
+    // told otherwise, the view would measure every title again.
+    std::string orden = tabla_.PrimerCampoOrden();
+    if (tituloOrdenRojo_ && orden != campoOrden_ && !visibles_.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
+    campoOrden_ = std::move(orden);
     filaActual_ = tabla_.FilaVisibleActual();
-    campoOrden_ = tabla_.PrimerCampoOrden();
     emit filaActualCambiada(filaActual_);
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,9 +17,48 @@
 
 namespace plat {
 
+// A grid's header measures each text its sections show once: the view asks
+// for the header's size after every change of rows and of the current row,
+// and the header then measures up to 200 sections, laying out their texts
+// again (the same titles, the same row mark) each time.
+class RejillaTabla::Cabecera : public QHeaderView
+{
+  public:
+    Cabecera(Qt::Orientation orientacion, QWidget* padre) : QHeaderView(orientacion, padre)
+    {
+        // As the view's own headers.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+  protected:
+    QSize sectionSizeFromContents(int seccion) const override
+    {
+        const QAbstractItemModel* m = model();
+        // What else sizes a section (a size, font or icon of its own, the
+        // sort mark) is measured every time.
+        if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(seccion);
+        for (int rol : {Qt::SizeHintRole, Qt::FontRole, Qt::DecorationRole})
+            if (m->headerData(seccion, orientation(), rol).isValid())
+                return QHeaderView::sectionSizeFromContents(seccion);
+        const QString texto = m->headerData(seccion, orientation(), Qt::DisplayRole).toString();
+        const auto medida = medidas_.constFind(texto);
+        if (medida != medidas_.cend()) return *medida;
+        return *medidas_.insert(texto, QHeaderView::sectionSizeFromContents(seccion));
+    }
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) medidas_.clear();
+        QHeaderView::changeEvent(e);
+    }
+
+  private:
+    mutable QHash<QString, QSize> medidas_;
+};
+
 // A header with common titles: the sections under one get their own title in
 // the lines below it, and the common title is painted across them.
-class RejillaTabla::CabeceraComun : public QHeaderView
+class RejillaTabla::CabeceraComun : public Cabecera
 {
   public:
     struct Titulo
@@ -26,7 +66,7 @@ class RejillaTabla::CabeceraComun : public QHeaderView
         std::string desde, hasta;
         QString texto;
     };
-    CabeceraComun(RejillaTabla* rejilla) : QHeaderView(Qt::Horizontal, rejilla), rejilla_(rejilla) {}
+    CabeceraComun(RejillaTabla* rejilla) : Cabecera(Qt::Horizontal, rejilla), rejilla_(rejilla) {}
     std::vector<Titulo> titulos;
 
     int AltoLinea() const { return fontMetrics().height() + 4; }
@@ -100,6 +140,8 @@ class RejillaTabla::VigiaClics : public QObject
 
 RejillaTabla::RejillaTabla(QWidget* padre) : QTableView(padre), vigia_(new VigiaClics(this))
 {
+    setVerticalHeader(new Cabecera(Qt::Vertical, this));
+    setHorizontalHeader(new Cabecera(Qt::Horizontal, this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("MM")));

@@ -110,6 +110,7 @@ class RejillaTabla : public QTableView
     std::vector<QPointer<QWidget>> liberados_;
     bool Liberado(QWidget* editor) const;
     void CierraEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    class Cabecera;
     class CabeceraComun;
     CabeceraComun* cabecera_ = nullptr; // the editor closed for it (its delegate closes it once more)
     int columna_ = 0;                   // the cursor's column, kept across resets of the view

@@ -21,26 +21,47 @@ std::pair<double, double> LadosMm(const PaginaInforme& p)
 
 } // namespace
 
+double PaginaInforme::Escala() const
+{
+    const auto [ancho, alto] = LadosMm(*this);
+    const bool vertical = orientacion == Orientacion::Vertical;
+    const double margenes = 2 * MmAPixeles(margenMm);
+    const double imprimibleX = MmAPixeles(vertical ? ancho : alto) - margenes;
+    const double imprimibleY = MmAPixeles(vertical ? alto : ancho) - margenes;
+    double e = 1;
+    if (anchoNecesario > imprimibleX && imprimibleX > 0) e = std::min(e, imprimibleX / anchoNecesario);
+    if (altoNecesario > imprimibleY && imprimibleY > 0) e = std::min(e, imprimibleY / altoNecesario);
+    return e;
+}
+
 double PaginaInforme::Ancho() const
 {
     const auto [ancho, alto] = LadosMm(*this);
-    return MmAPixeles(orientacion == Orientacion::Vertical ? ancho : alto);
+    return MmAPixeles(orientacion == Orientacion::Vertical ? ancho : alto) / Escala();
 }
 
 double PaginaInforme::Alto() const
 {
     const auto [ancho, alto] = LadosMm(*this);
-    return MmAPixeles(orientacion == Orientacion::Vertical ? alto : ancho);
+    return MmAPixeles(orientacion == Orientacion::Vertical ? alto : ancho) / Escala();
 }
 
+double PaginaInforme::Margen() const
+{
+    return MmAPixeles(margenMm) / Escala();
+}
+
+// A shrunk page holds what its table needs, not a rounding less.
 double PaginaInforme::AnchoImprimible() const
 {
-    return std::max(0.0, Ancho() - 2 * MmAPixeles(margenMm));
+    const double ancho = std::max(0.0, Ancho() - 2 * Margen());
+    return Escala() < 1 ? std::max(ancho, anchoNecesario) : ancho;
 }
 
 double PaginaInforme::AltoImprimible() const
 {
-    return std::max(0.0, Alto() - 2 * MmAPixeles(margenMm));
+    const double alto = std::max(0.0, Alto() - 2 * Margen());
+    return Escala() < 1 ? std::max(alto, altoNecesario) : alto;
 }
 
 double PaginaInforme::AnchoColumna() const

@@ -39,9 +39,20 @@ struct PaginaInforme
     // Another sheet than A4 or A3 (the one a printer was set to), upright, in
     // millimetres; 0 keeps the paper above.
     double anchoPapelMm = 0, altoPapelMm = 0;
+    // The printable area a report's table needs whole, in report pixels (0:
+    // any). On a sheet that gives less the report is laid out on a larger
+    // page and drawn shrunk to the sheet, margins kept: the table loses no
+    // column or row at the paper's edge, on any sheet it is laid out for.
+    double anchoNecesario = 0, altoNecesario = 0;
 
-    double Ancho() const; // the sheet, in report pixels
+    // How much the laid-out page is shrunk to the sheet: 1 unless the table
+    // needs more than the sheet's printable area.
+    double Escala() const;
+    // The page as laid out, in report pixels: the sheet's measures divided
+    // by Escala().
+    double Ancho() const;
     double Alto() const;
+    double Margen() const;
     double AnchoImprimible() const; // inside the margins
     double AltoImprimible() const;
     double AnchoColumna() const; // one report column

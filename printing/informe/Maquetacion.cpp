@@ -52,7 +52,7 @@ class Maquetador
         QDateTime ahora = QDateTime::currentDateTime();
         fecha_ = op.fecha.empty() ? ahora.toString("dd/MM/yyyy").toStdString() : op.fecha;
         hora_ = op.hora.empty() ? ahora.toString("HH:mm:ss").toStdString() : op.hora;
-        margen_ = MmAPixeles(pag_.margenMm);
+        margen_ = pag_.Margen();
         area_ = {margen_, margen_, pag_.AnchoImprimible(), pag_.AltoImprimible()};
         doc_.pagina = pag_;
         doc_.titulo = inf.titulo;
@@ -217,6 +217,7 @@ class Maquetador
         PaginaMaquetada p;
         p.ancho = pag_.Ancho();
         p.alto = pag_.Alto();
+        p.escala = pag_.Escala();
         doc_.paginas.push_back(std::move(p));
         ++inf_.paginaActual;
         y_ = yMax_ = margen_;

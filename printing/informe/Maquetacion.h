@@ -55,7 +55,10 @@ struct BandaImpresa
 
 struct PaginaMaquetada
 {
-    double ancho = 0, alto = 0;
+    double ancho = 0, alto = 0; // as laid out
+    // What a report pixel of the page measures on the sheet
+    // (PaginaInforme::Escala): the painters draw the page at this scale.
+    double escala = 1;
     std::vector<Primitiva> primitivas;
     std::vector<BandaImpresa> bandas;
     bool operator==(const PaginaMaquetada&) const = default;

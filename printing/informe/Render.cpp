@@ -49,11 +49,17 @@ Qt::BrushStyle Estilo(Relleno r)
     return Qt::NoBrush;
 }
 
-QPen Lapiz(const Primitiva& pr)
+// `puntosMinimos`: the pen's width in report pixels below which it is drawn
+// one device pixel wide (0: as measured).
+QPen Lapiz(const Primitiva& pr, double puntosMinimos)
 {
     if (pr.pluma == Pluma::Ninguna) return Qt::NoPen;
     QPen p(Color(pr.colorPluma));
     p.setWidthF(std::max(pr.grosor, 1.0));
+    if (p.widthF() < puntosMinimos) {
+        p.setCosmetic(true);
+        p.setWidthF(1);
+    }
     p.setStyle(pr.pluma == Pluma::Punteada ? Qt::DotLine : Qt::SolidLine);
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
@@ -85,7 +91,11 @@ constinit plat::Reemplazable<EjecutorInforme> Ejecutor;
 void PintaPagina(QPainter& p, const PaginaMaquetada& pagina, double dpi)
 {
     p.save();
-    p.scale(dpi / PixelesPorPulgada, dpi / PixelesPorPulgada);
+    const double escala = dpi / PixelesPorPulgada * pagina.escala;
+    p.scale(escala, escala);
+    // A page drawn shrunk keeps its lines at least one device pixel wide, so
+    // no frame vanishes from an image or the screen.
+    const double puntosMinimos = pagina.escala < 1 ? 1 / escala : 0;
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Primitiva& pr : pagina.primitivas) {
@@ -112,7 +122,7 @@ void PintaPagina(QPainter& p, const PaginaMaquetada& pagina, double dpi)
             if (pr.pluma != Pluma::Ninguna) {
                 // The pen lies inside the shape, as the report's frames are measured.
                 double g = std::max(pr.grosor, 1.0);
-                p.setPen(Lapiz(pr));
+                p.setPen(Lapiz(pr, puntosMinimos));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r.adjusted(g / 2, g / 2, -g / 2, -g / 2));
             }
@@ -120,7 +130,7 @@ void PintaPagina(QPainter& p, const PaginaMaquetada& pagina, double dpi)
         }
         case TipoPrimitiva::Linea: {
             double g = std::max(pr.grosor, 1.0);
-            QPen l = Lapiz(pr);
+            QPen l = Lapiz(pr, puntosMinimos);
             if (pr.pluma == Pluma::Ninguna) break;
             p.setPen(l);
             double y = pr.rect.y + g / 2;
@@ -169,8 +179,9 @@ bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& arc
         return false;
     }
     const PaginaMaquetada& pag = doc.paginas[n];
-    QImage img(std::max(1, static_cast<int>(pag.ancho * dpi / PixelesPorPulgada + 0.5)),
-               std::max(1, static_cast<int>(pag.alto * dpi / PixelesPorPulgada + 0.5)), QImage::Format_RGB32);
+    QImage img(std::max(1, static_cast<int>(pag.ancho * pag.escala * dpi / PixelesPorPulgada + 0.5)),
+               std::max(1, static_cast<int>(pag.alto * pag.escala * dpi / PixelesPorPulgada + 0.5)),
+               QImage::Format_RGB32);
     const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);

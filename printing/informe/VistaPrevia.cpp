@@ -81,15 +81,19 @@ TFormVistaPrevia::TFormVistaPrevia(Informe& informe, QWidget* owner)
 
     auto* barra = new QHBoxLayout;
     barra->setSpacing(2);
-    Boton(this, barra, "BPrimera", QStringLiteral("|<"), QStringLiteral("Primera página"));
-    Boton(this, barra, "BAnterior", QStringLiteral("<"), QStringLiteral("Página anterior"));
+    QPushButton* primera =
+        Boton(this, barra, "BPrimera", QStringLiteral("|<"), QStringLiteral("Primera página"));
+    QPushButton* anterior =
+        Boton(this, barra, "BAnterior", QStringLiteral("<"), QStringLiteral("Página anterior"));
     labPagina_ = new QLabel(this);
     labPagina_->setObjectName(QStringLiteral("labPagina"));
     labPagina_->setMinimumWidth(110);
     labPagina_->setAlignment(Qt::AlignCenter);
     barra->addWidget(labPagina_);
-    Boton(this, barra, "BSiguiente", QStringLiteral(">"), QStringLiteral("Página siguiente"));
-    Boton(this, barra, "BUltima", QStringLiteral(">|"), QStringLiteral("Última página"));
+    QPushButton* siguiente =
+        Boton(this, barra, "BSiguiente", QStringLiteral(">"), QStringLiteral("Página siguiente"));
+    QPushButton* ultima =
+        Boton(this, barra, "BUltima", QStringLiteral(">|"), QStringLiteral("Última página"));
     barra->addSpacing(12);
     QPushButton* ampliar = Boton(this, barra, "BAmpliar", QStringLiteral("+"), QStringLiteral("Ampliar"));
     QPushButton* reducir = Boton(this, barra, "BReducir", QStringLiteral("-"), QStringLiteral("Reducir"));
@@ -111,11 +115,10 @@ TFormVistaPrevia::TFormVistaPrevia(Informe& informe, QWidget* owner)
     todo->addLayout(barra);
     todo->addWidget(vista_, 1);
 
-    connect(findChild<QPushButton*>("BPrimera"), &QPushButton::clicked, this, [this] { BPrimeraClick(); });
-    connect(findChild<QPushButton*>("BAnterior"), &QPushButton::clicked, this, [this] { BAnteriorClick(); });
-    connect(findChild<QPushButton*>("BSiguiente"), &QPushButton::clicked, this,
-            [this] { BSiguienteClick(); });
-    connect(findChild<QPushButton*>("BUltima"), &QPushButton::clicked, this, [this] { BUltimaClick(); });
+    connect(primera, &QPushButton::clicked, this, [this] { BPrimeraClick(); });
+    connect(anterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
+    connect(siguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
+    connect(ultima, &QPushButton::clicked, this, [this] { BUltimaClick(); });
     connect(ampliar, &QPushButton::clicked, vista_, [this] { vista_->zoomIn(); });
     connect(reducir, &QPushButton::clicked, vista_, [this] { vista_->zoomOut(); });
     connect(ancho, &QPushButton::clicked, vista_, &QPrintPreviewWidget::fitToWidth);

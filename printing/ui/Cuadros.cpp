@@ -158,5 +158,5 @@ TFormListasb::TFormListasb(std::unique_ptr<LectorRejilla> rejilla, const TOpcion
         const int ancho = rejilla_->AnchoColumna(c);
         plan.push_back({Campo(c), rejilla_->Texto(0, c), ancho > 0 ? std::max(ancho, 3) : 0});
     }
-    ColumnasEnMarco(QR, m, plan, 1);
+    ColumnasEnMarco(QR, m, plan, 1, 5, ColumnasFuera::Encogidas);
 }

@@ -3,8 +3,9 @@
 // TFormListasb, its preference summary: reports not bound to a table that
 // ask for their rows one by one while they print, from the readers of
 // printing/Cuadros.h. Both use the list frame (interface font, captions at
-// the bottom of the header); columns past the page are cut with a mark and
-// kept whole in the file exports.
+// the bottom of the header). The cross table's columns past the page are cut
+// with a mark; the summary, a table of the week's days, is shrunk to the
+// sheet instead. The file exports keep every column.
 #include "printing/Cuadros.h"
 #include "printing/informe/Informe.h"
 #include "printing/ui/Listas.h"

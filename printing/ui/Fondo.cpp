@@ -60,9 +60,11 @@ QPixmap HojaPapel(bool apaisada)
     return p;
 }
 
-void PonHojasOrientacion(QGroupBox* grupo, QButtonGroup* botones, const char* nombre1, const char* nombre2)
+std::array<QToolButton*, 2> PonHojasOrientacion(QGroupBox* grupo, QButtonGroup* botones, const char* nombre1,
+                                                const char* nombre2)
 {
     auto* fila = static_cast<QHBoxLayout*>(grupo->layout());
+    std::array<QToolButton*, 2> hojas{};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QToolButton(grupo);
         b->setObjectName(QString::fromLatin1(i == 0 ? nombre1 : nombre2));
@@ -73,5 +75,7 @@ void PonHojasOrientacion(QGroupBox* grupo, QButtonGroup* botones, const char* no
             if (QAbstractButton* r = botones->button(i)) r->setChecked(true);
         });
         fila->insertWidget(i == 0 ? 1 : 3, b);
+        hojas[static_cast<size_t>(i)] = b;
     }
+    return hojas;
 }

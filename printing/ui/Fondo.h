@@ -4,9 +4,12 @@
 // the orientation groups.
 #include <QStringList>
 
+#include <array>
+
 class QButtonGroup;
 class QGroupBox;
 class QPixmap;
+class QToolButton;
 class QWidget;
 
 QWidget* PanelDegradado(QWidget* padre);
@@ -19,5 +22,7 @@ QGroupBox* GrupoRadios(QWidget* padre, const char* nombre, const QString& titulo
 QPixmap HojaPapel(bool apaisada);
 
 // Puts the two page pictures (objects `nombre1` and `nombre2`) beside the
-// items of an orientation group; a click on one chooses its item.
-void PonHojasOrientacion(QGroupBox* grupo, QButtonGroup* botones, const char* nombre1, const char* nombre2);
+// items of an orientation group; a click on one chooses its item. Returns
+// the two pictures, upright first.
+std::array<QToolButton*, 2> PonHojasOrientacion(QGroupBox* grupo, QButtonGroup* botones, const char* nombre1,
+                                                const char* nombre2);

@@ -26,9 +26,9 @@ TFormConfImp::TFormConfImp(QWidget* owner) : QDialog(owner)
     RGPapel = GrupoRadios(Draw3D1, "RGPapel", QStringLiteral("Tamaño de hoja"), papel_, {"A4", "A3"});
     RGOrienta = GrupoRadios(Draw3D1, "RGOrienta", QStringLiteral("Orientación"), orienta_, {"", ""});
     // The pictures stand beside their items and choose them too.
-    PonHojasOrientacion(RGOrienta, orienta_, "fcImageBtn1", "fcImageBtn2");
-    fcImageBtn1 = RGOrienta->findChild<QToolButton*>(QStringLiteral("fcImageBtn1"));
-    fcImageBtn2 = RGOrienta->findChild<QToolButton*>(QStringLiteral("fcImageBtn2"));
+    const auto hojas = PonHojasOrientacion(RGOrienta, orienta_, "fcImageBtn1", "fcImageBtn2");
+    fcImageBtn1 = hojas[0];
+    fcImageBtn2 = hojas[1];
     columna->addWidget(RGPapel);
     columna->addWidget(RGOrienta);
     auto* botones = new QHBoxLayout;

@@ -239,7 +239,7 @@ TFormHorario::TFormHorario(int vista, const TOpcionesHorario& opciones, std::str
     QR.datos = registros_;
     QR.antesDeImprimir = [this](inf::Informe&) { ContadorHorarios = 0; };
 
-    inf::Banda& cabecera = QR.AnadeBanda(inf::TipoBanda::CabeceraPagina, 24);
+    inf::Banda& cabecera = QR.AnadeBanda(inf::TipoBanda::CabeceraPagina, AltoCabeceraHorario);
     const size_t velmora = cabecera.AnadeEtiqueta(ProductoImpreso, 2, 1);
     cabecera.elementos[velmora].fuente = Arial(8);
     cabecera.elementos[velmora].ajustaAlTexto = true;
@@ -268,12 +268,23 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
     papel.AltoTexto = inf::AltoTexto(fuente) + 2;
     for (int h = 0; h < Escuela().NumHoras; ++h)
         papel.AnchoHoras = std::max(papel.AnchoHoras, inf::AnchoTexto(fuente, TextoFila(2 * h)));
-    papel.AnchoImprimible = QR.pagina.AnchoImprimible();
-    papel.AltoImprimible = QR.pagina.AltoImprimible();
     // Counting the list's rows walks every session: only when it prints.
     const int filasLista = f.ListaProf ? contenido_->FilasListaReservadas() : 0;
-    const TMedidasHorario& m = medidas_ =
-        CalculaMedidasHorario(f, Escuela().MediasHoras != 0, dias, numFilas_, filasLista, papel);
+    const bool medias = Escuela().MediasHoras != 0;
+    // Measured on the sheet first; a timetable larger than the sheet's
+    // printable area is laid out on a page that holds it whole, drawn shrunk.
+    QR.pagina.anchoNecesario = QR.pagina.altoNecesario = 0;
+    papel.AnchoImprimible = QR.pagina.AnchoImprimible();
+    papel.AltoImprimible = QR.pagina.AltoImprimible();
+    medidas_ = CalculaMedidasHorario(f, medias, dias, numFilas_, filasLista, papel);
+    QR.pagina.anchoNecesario = medidas_.AnchoNecesario;
+    QR.pagina.altoNecesario = medidas_.AltoNecesario;
+    if (QR.pagina.Escala() < 1) {
+        papel.AnchoImprimible = QR.pagina.AnchoImprimible();
+        papel.AltoImprimible = QR.pagina.AltoImprimible();
+        medidas_ = CalculaMedidasHorario(f, medias, dias, numFilas_, filasLista, papel);
+    }
+    const TMedidasHorario& m = medidas_;
     const double anchoLetra = inf::AnchoTexto(fuente, "O");
     QR.pagina.columnas = m.ColumnasPagina;
     inf::Banda& b = *detalle_;
@@ -465,6 +476,11 @@ void TFormHorarios::PreparaInforme(TFormatoCelda& f)
     f.HoraDesde = std::max(f.HoraDesde, 1);
     contenido_ = std::make_unique<TContenidoHorario>(f, tipo_, true);
     lineas_ = contenido_->LineasPrimeraMitad() + contenido_->LineasSegundaMitad();
+    altoCabecera_ = 2 * altoTexto_ + 60;
+    // The week goes on in further slices; a sheet without room for the names,
+    // one column and the heading over one row draws the page shrunk to fit.
+    QR.pagina.anchoNecesario = anchoNombres_ + anchoColumna_;
+    QR.pagina.altoNecesario = altoCabecera_ + altoFila_ + 3;
     cortes_ = CalculaCortes(QR.pagina.AnchoImprimible(), anchoNombres_, anchoColumna_,
                             std::clamp(Escuela().NumDias, 0, 7), contenido_->NumFilas());
     const int columnas = cortes_.ColumnasPorPagina;
@@ -474,7 +490,6 @@ void TFormHorarios::PreparaInforme(TFormatoCelda& f)
     inf::Banda& b = *QR.BuscaBanda(inf::TipoBanda::Detalle);
     cab.elementos.clear();
     b.elementos.clear();
-    altoCabecera_ = 2 * altoTexto_ + 60;
     cab.alto = altoCabecera_;
     b.alto = altoFila_ + 3;
 
@@ -690,8 +705,8 @@ void ImprimeHorariosVista(const InstantaneaImpresion& s)
     ImprimeHorarios(s, 4, [&](const TOpcionesHorario& op) {
         // Row Posicion of the view is entry Posicion + 1 of FilasVista.
         std::vector<int> filas;
-        for (int r = 1; r <= std::min(NumFilasVista, MaxFilasVista); ++r)
-            filas.push_back(FilasVista[r]);
+        for (int r = 1; r <= std::min(EstadoEditor().NumFilasVista, MaxFilasVista); ++r)
+            filas.push_back(EstadoEditor().FilasVista[r]);
         return std::make_unique<TFormHorarios>(s.vista, op, s.nombreCentro, std::move(filas));
     });
 }

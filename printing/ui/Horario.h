@@ -7,7 +7,9 @@
 //
 // The layout creates every element once per report; each band only changes
 // their texts, colours, sizes and print flags (printing/Horarios.h gives the
-// contents).
+// contents). Neither loses a day or an hour at the paper's edge: each states
+// the area it needs whole, and a sheet that gives less draws the page shrunk
+// (inf::PaginaInforme::anchoNecesario).
 #include "printing/Horarios.h"
 #include "printing/Impresion.h"
 #include "printing/informe/Informe.h"

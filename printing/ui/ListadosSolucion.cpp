@@ -47,6 +47,8 @@ TFormListasE::TFormListasE(InformeProf informe, plat::Tabla& tabla, const Campos
           [&](const std::vector<plat::CampoDbf>& campos) {
               return PlanInformeProf(informe, campos, vista, numDias, numHoras);
           },
-          op)
+          op,
+          // Every day and hour of the availability on the sheet.
+          informe == InformeProf::Disponibilidad ? ColumnasFuera::Encogidas : ColumnasFuera::Cortadas)
 {
 }

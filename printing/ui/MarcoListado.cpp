@@ -16,6 +16,14 @@ inf::FuenteInforme FuenteDeInterfaz(const TFuente& f)
     return r;
 }
 
+namespace {
+
+// The date and the product name stand right-aligned in this much at the
+// header's right edge.
+constexpr double AnchoDerecha = 120;
+
+} // namespace
+
 MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo,
                                  const std::string& nombreCentro, const inf::FuenteInforme& fuenteColumnas)
 {
@@ -33,12 +41,12 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
     m.labelTitulo = c.AnadeEtiqueta(titulo, 0, 0);
     c.elementos[m.labelTitulo].fuente = negrita;
     m.labelCentro = c.AnadeEtiqueta(nombreCentro, 0, 18);
-    size_t fecha = c.AnadeSistema(inf::DatoSistema::FechaHora, "", ancho - 120, 0);
-    c.elementos[fecha].alineacion = inf::Alineacion::Derecha;
-    c.elementos[fecha].ajustaAlTexto = false;
-    c.elementos[fecha].ancho = 120;
-    size_t producto = c.AnadeEtiqueta("Velmora V8", ancho - 120, 18, 120, 0);
-    c.elementos[producto].alineacion = inf::Alineacion::Derecha;
+    m.labelFecha = c.AnadeSistema(inf::DatoSistema::FechaHora, "", ancho - AnchoDerecha, 0);
+    c.elementos[m.labelFecha].alineacion = inf::Alineacion::Derecha;
+    c.elementos[m.labelFecha].ajustaAlTexto = false;
+    c.elementos[m.labelFecha].ancho = AnchoDerecha;
+    m.labelProducto = c.AnadeEtiqueta("Velmora V8", ancho - AnchoDerecha, 18, AnchoDerecha, 0);
+    c.elementos[m.labelProducto].alineacion = inf::Alineacion::Derecha;
 
     m.cabecera = &c;
     m.detalle = &informe.AnadeBanda(inf::TipoBanda::Detalle, 20);
@@ -48,10 +56,22 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
 }
 
 ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
-                                   const std::vector<ColumnaPlan>& plan, double unidad, double x0)
+                                   const std::vector<ColumnaPlan>& plan, double unidad, double x0,
+                                   ColumnasFuera fuera)
 {
-    const double ancho = informe.pagina.AnchoImprimible();
-    ColocacionColumnas cc = ColocaColumnas(plan, unidad > 0 ? unidad : m.W, ancho, x0);
+    const double w = unidad > 0 ? unidad : m.W;
+    double ancho = informe.pagina.AnchoImprimible();
+    if (fuera == ColumnasFuera::Encogidas) {
+        double derecha = x0;
+        for (const ColumnaPlan& c : plan)
+            derecha += c.ancho * w;
+        informe.pagina.anchoNecesario = derecha;
+        // The header's right edge follows the page's.
+        ancho = informe.pagina.AnchoImprimible();
+        for (size_t e : {m.labelFecha, m.labelProducto})
+            m.cabecera->elementos[e].x = ancho - AnchoDerecha;
+    }
+    ColocacionColumnas cc = ColocaColumnas(plan, w, ancho, x0);
     const double top = m.cabecera->alto - m.H - 2;
     for (const ColumnaColocada& c : cc.columnas) {
         inf::Elemento e;

@@ -12,9 +12,10 @@
 
 struct MarcoListado
 {
-    inf::Banda* cabecera = nullptr;          // BandaTitulo
-    inf::Banda* detalle = nullptr;           // BandaDetalle
-    size_t labelTitulo = 0, labelCentro = 0; // elements of the header
+    inf::Banda* cabecera = nullptr;           // BandaTitulo
+    inf::Banda* detalle = nullptr;            // BandaDetalle
+    size_t labelTitulo = 0, labelCentro = 0;  // elements of the header
+    size_t labelFecha = 0, labelProducto = 0; // at the header's right edge
     double H = 0, W = 0;
 };
 
@@ -25,13 +26,24 @@ inf::FuenteInforme FuenteDeInterfaz(const modelo::TFuente& f);
 MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo,
                                  const std::string& nombreCentro, const inf::FuenteInforme& fuenteColumnas);
 
+// What a list does with columns past the printable width.
+enum class ColumnasFuera {
+    // Cut at its edge, with a mark "»" after the last caption saying that
+    // the list goes on beyond the page.
+    Cortadas,
+    // The page is laid out wide enough for every column and drawn shrunk to
+    // the sheet (tables of the days and hours of the week, which would
+    // otherwise lose days).
+    Encogidas,
+};
+
 // Lays the columns on the frame: a caption at the bottom of the header and a
 // data text on the detail band, each w x W wide, side by side from x = 5;
-// columns past the printable width are cut at its edge and a mark "»" after
-// the last caption says that the list goes on beyond the page. The report's
+// columns past the printable width are treated as `fuera` says. The report's
 // file exports get every column of the plan; a column 0 wide is not
 // printed but exported. Widths count in `unidad`
 // pixels (0: W, the plan's widths are characters) and start at `x0`.
 impresion::ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& marco,
                                               const std::vector<impresion::ColumnaPlan>& plan,
-                                              double unidad = 0, double x0 = 5);
+                                              double unidad = 0, double x0 = 5,
+                                              ColumnasFuera fuera = ColumnasFuera::Cortadas);

@@ -211,20 +211,20 @@ void TFormAsistenteGenerar::Ejecuta()
         Draw3D2->show();
         return;
     }
-    const char* modo = nullptr;
-    if (r == RBPonerTodas) modo = "PonerTodas";
-    if (r == RBPonerNoColocadas) modo = "PonerNoColocadas";
-    if (r == RBPonerEditada) modo = "PonerEditada";
+    TModoGeneracion modo = TModoGeneracion::Ninguno;
+    if (r == RBPonerTodas) modo = TModoGeneracion::PonerTodas;
+    if (r == RBPonerNoColocadas) modo = TModoGeneracion::PonerNoColocadas;
+    if (r == RBPonerEditada) modo = TModoGeneracion::PonerEditada;
     if (r == RBPonerActual) {
         SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada;
-        modo = "PonerEditada";
+        modo = TModoGeneracion::PonerEditada;
     }
-    if (r == RBMoverNoCondic) modo = "MoverNoCondic";
-    if (r == RBMoverMarcadas) modo = "MoverMarcadas";
-    if (r == RBMoverEditada) modo = "MoverEditada";
+    if (r == RBMoverNoCondic) modo = TModoGeneracion::MoverNoCondic;
+    if (r == RBMoverMarcadas) modo = TModoGeneracion::MoverMarcadas;
+    if (r == RBMoverEditada) modo = TModoGeneracion::MoverEditada;
     if (r == RBMoverActual) {
         SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada;
-        modo = "MoverEditada";
+        modo = TModoGeneracion::MoverEditada;
     }
     if (Genera) Genera(modo);
     accept();
@@ -263,7 +263,7 @@ OpcionesAsistente TFormAsistenteGenerar::Opciones() const
 }
 
 void EjecutaAsistenteGenerar(QWidget* owner, int etiqueta,
-                             const std::function<void(const char* modo)>& genera,
+                             const std::function<void(TModoGeneracion modo)>& genera,
                              TFormAsistenteGenerar*& activo, const EjecutaDialogo& ejecuta)
 {
     TFormAsistenteGenerar f(owner);

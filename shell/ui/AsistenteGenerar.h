@@ -5,6 +5,7 @@
 // number of sessions it concerns; page 2 chooses how hard to try; the next
 // step runs the mode. While it is shown the main window holds it, and the
 // generation dialog takes page 2's choice from it.
+#include "model/ModoGeneracion.h"
 #include "model/ParamGen.h"
 #include "shell/ui/FormRespaldo.h" // EjecutaDialogo
 
@@ -37,7 +38,7 @@ class TFormAsistenteGenerar : public QDialog
     // 1: from the menu; 2: to place the solution window's session; 3: to move it.
     int Tag = 1;
     // Runs a mode: the generation, as the main window gives it (a test puts its own).
-    std::function<void(const char* modo)> Genera;
+    std::function<void(modelo::TModoGeneracion modo)> Genera;
 
     QWidget* Draw3D1;
     QRadioButton* RBPonerTodas;
@@ -78,5 +79,5 @@ class TFormAsistenteGenerar : public QDialog
 // modes run by `genera`; `activo` points at it while it runs (null before
 // and after). `ejecuta` runs it (empty: its own exec()).
 void EjecutaAsistenteGenerar(QWidget* owner, int etiqueta,
-                             const std::function<void(const char* modo)>& genera,
+                             const std::function<void(modelo::TModoGeneracion modo)>& genera,
                              TFormAsistenteGenerar*& activo, const EjecutaDialogo& ejecuta);

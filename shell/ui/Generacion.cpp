@@ -61,20 +61,19 @@ ServiciosRun ServiciosDeLaVentana(LadoPrincipal* w)
 
 } // namespace
 
-void ComandosGeneracion::Genera(const char* modo) const
+void ComandosGeneracion::Genera(TModoGeneracion modo) const
 {
     Genera(lado_, modo);
 }
 
-void ComandosGeneracion::GeneraSinVentana(const char* modo)
+void ComandosGeneracion::GeneraSinVentana(TModoGeneracion modo)
 {
     Genera(nullptr, modo);
 }
 
-void ComandosGeneracion::Genera(LadoPrincipal* lado, const char* modo)
+void ComandosGeneracion::Genera(LadoPrincipal* lado, TModoGeneracion modo)
 {
-    // The menu names its mode; a name that is none of the seven runs nothing.
+    // Ninguno reaches the factory too, which runs nothing for it.
     if (Fabricas().Generacion)
-        Fabricas().Generacion(ModoPorNombre(modo ? modo : ""), lado ? &lado->Ventana() : nullptr,
-                              ServiciosDeLaVentana(lado));
+        Fabricas().Generacion(modo, lado ? &lado->Ventana() : nullptr, ServiciosDeLaVentana(lado));
 }

@@ -3,6 +3,8 @@
 // its frames, handed with the mode to the generation dialog through the
 // factory the program installs. Owned by the main window, which it reaches as
 // LadoPrincipal; GeneraHorario (MainForm.h) comes here too.
+#include "model/ModoGeneracion.h"
+
 class LadoPrincipal;
 
 class ComandosGeneracion
@@ -10,14 +12,13 @@ class ComandosGeneracion
   public:
     explicit ComandosGeneracion(LadoPrincipal& lado) : lado_(&lado) {}
 
-    // Runs the mode of that name ("PonerTodas", ..., see GeneraHorario); a
-    // name that is none of them runs nothing.
-    void Genera(const char* modo) const;
+    // Runs the mode (see GeneraHorario); Ninguno runs nothing.
+    void Genera(modelo::TModoGeneracion modo) const;
     // The same without a main window (a headless caller): the run does
     // without the window's services.
-    static void GeneraSinVentana(const char* modo);
+    static void GeneraSinVentana(modelo::TModoGeneracion modo);
 
   private:
-    static void Genera(LadoPrincipal* lado, const char* modo);
+    static void Genera(LadoPrincipal* lado, modelo::TModoGeneracion modo);
     LadoPrincipal* lado_;
 };

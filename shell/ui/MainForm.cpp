@@ -434,6 +434,9 @@ void TMainForm::FormCreate()
     // The incidents window's print button reaches the print command through this.
     impresionAnterior_ = InstalaImpresion([this] { FilePrint(); });
     NombreCentro = plat::LeeNombreCentro(DirPrograma);
+    // Settings that cannot be read are neither taken nor written over: said once.
+    if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini")); !ini.Error().empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, ini.Error());
 }
 
 void TMainForm::Retraduce()
@@ -944,12 +947,12 @@ void TMainForm::MSincroClick()
     SincronizarDatosSoluc();
 }
 
-void TMainForm::GeneraModo(const char* modo)
+void TMainForm::GeneraModo(TModoGeneracion modo)
 {
     generacion_->Genera(modo);
 }
 
-void GeneraHorario(const char* modo)
+void GeneraHorario(TModoGeneracion modo)
 {
     if (TMainForm* w = VentanasTarvel().Principal())
         w->GeneraModo(modo);
@@ -1186,7 +1189,7 @@ void TMainForm::HelpAbout()
 void TMainForm::MAsistenteGenerarClick(int etiqueta)
 {
     EjecutaAsistenteGenerar(
-        this, etiqueta, [](const char* modo) { GeneraHorario(modo); }, asistenteGenerar_,
+        this, etiqueta, [](TModoGeneracion modo) { GeneraHorario(modo); }, asistenteGenerar_,
         Fabricas().EjecutaDialogo);
 }
 
@@ -1422,17 +1425,17 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     case O::AsistenteGenerar:
         return MAsistenteGenerarClick(1);
     case O::PonerTodas:
-        return GeneraModo("PonerTodas");
+        return GeneraModo(TModoGeneracion::PonerTodas);
     case O::PonerNoColocadas:
-        return GeneraModo("PonerNoColocadas");
+        return GeneraModo(TModoGeneracion::PonerNoColocadas);
     case O::PonerEditada:
-        return GeneraModo("PonerEditada");
+        return GeneraModo(TModoGeneracion::PonerEditada);
     case O::MoverNoCondic:
-        return GeneraModo("MoverNoCondic");
+        return GeneraModo(TModoGeneracion::MoverNoCondic);
     case O::MoverMarcadas:
-        return GeneraModo("MoverMarcadas");
+        return GeneraModo(TModoGeneracion::MoverMarcadas);
     case O::MoverEditada:
-        return GeneraModo("MoverEditada");
+        return GeneraModo(TModoGeneracion::MoverEditada);
     case O::ReorganizarSistema:
         return MReorganizarSistemaClick();
     case O::ReorganizarAutomat:

@@ -6,6 +6,7 @@
 // program folder, child-window slots).
 #include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarcoDatos.h"
+#include "model/ModoGeneracion.h"
 #include "model/ServiciosImpresion.h"
 #include "printing/Impresion.h"
 #include "shell/ArchivoDatos.h"
@@ -57,12 +58,11 @@ entrada::InterfazMarcoDatos& PuertaDatos();
 solucion::InterfazMarcoSoluc& PuertaSoluc();
 solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
-// The generation commands of the main window all come through here with the
-// name of their mode ("PonerTodas", "PonerNoColocadas", "PonerEditada",
-// "MoverNoCondic", "MoverMarcadas", "MoverEditada", and the two modes the
-// solution window starts); the main window's ComandosGeneracion
-// (shell/ui/Generacion.h) runs them through the generation factory.
-void GeneraHorario(const char* modo);
+// The generation commands of the main window all come through here with
+// their mode (the six of the menu, and the two the solution window starts);
+// the main window's ComandosGeneracion (shell/ui/Generacion.h) runs them
+// through the generation factory. Ninguno runs nothing.
+void GeneraHorario(modelo::TModoGeneracion modo);
 
 class ComandosGeneracion;
 class TFormAsistenteGenerar;
@@ -164,7 +164,7 @@ class TMainForm : public QMainWindow,
     void MReorganizarAutomatClick();
     void MSincroClick();
     // Runs the generation mode of that name with this window's services.
-    void GeneraModo(const char* modo);
+    void GeneraModo(modelo::TModoGeneracion modo);
     // The wizards: data entry (after new data from the start menu, or on the
     // open data set), generation (etiqueta 1 from the menu, 2 to place and 3
     // to move the solution window's session), and the merge of two files

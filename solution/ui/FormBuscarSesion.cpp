@@ -85,7 +85,7 @@ TFormBuscarSesion::~TFormBuscarSesion() = default;
 
 void TFormBuscarSesion::CopiaDescripcion() const
 {
-    TTextosSesion& t = TextosEditados;
+    TTextosSesion& t = EstadoEditor().TextosEditados;
     t.Asig = Cuatro(asig_->Texto());
     t.Prof = Cuatro(prof_->Texto());
     t.Grupo = Cuatro(grupo_->Texto());

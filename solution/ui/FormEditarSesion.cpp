@@ -332,7 +332,7 @@ void TFormEditarSesion1::MuestraSesionEditor()
         MuestraSesionEditada(SeleccionEdicion().SesionEditada);
     else if (TextoLibreReal(SeleccionEdicion().TextoLibreEditado))
         MuestraTextoLibreEditado(SeleccionEdicion().TextoLibreEditado);
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     sesion_.NomAsg->setText(Q(t.Asig));
     sesion_.Prof->setText(Q(t.Prof));
     sesion_.Grup->setText(Q(t.Grupo));
@@ -375,7 +375,7 @@ void TFormEditarSesion1::AplicaReasignacionEditor()
 {
     AplicaReasignacion(SesionMostrada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios());
     std::string tipo = S(labTipo_->text()).substr(0, 4);
-    TextosEditados.Tipo = ClaveDeBusqueda(tipo);
+    EstadoEditor().TextosEditados.Tipo = ClaveDeBusqueda(tipo);
 }
 
 // ---- session commands ----
@@ -390,7 +390,7 @@ void TFormEditarSesion1::DataSourceAsigEditSesDataChange()
     const int id = t("ID").ComoEntero();
     if (id == idPosicionado_) return;
     idPosicionado_ = id;
-    TTextosSesion& x = TextosEditados;
+    TTextosSesion& x = EstadoEditor().TextosEditados;
     x.Asig = ClaveDeBusqueda(t("ASIG").ComoTexto());
     x.Prof = ClaveDeBusqueda(t("PROF").ComoTexto());
     x.Grupo = ClaveDeBusqueda(t("GRUP").ComoTexto());
@@ -406,7 +406,7 @@ void TFormEditarSesion1::DataSourceAsigEditSesDataChange()
 void TFormEditarSesion1::BOtraSesionClick()
 {
     AplicaReasignacionEditor();
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return;
     SesionMostrada = SeleccionEdicion().SesionEditada = OtraSesion(SesionMostrada, ResultadoBusqueda);
     MuestraSesionEditor();
@@ -417,7 +417,7 @@ void TFormEditarSesion1::BOtraAsigClick()
 {
     if (!TFormInfoSesion::DialogoBusqueda() || !TFormInfoSesion::DialogoBusqueda()(this)) return;
     AplicaReasignacionEditor();
-    const TTextosSesion& t = TextosEditados;
+    const TTextosSesion& t = EstadoEditor().TextosEditados;
     if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return;
     SesionMostrada = BuscaSesionDescrita(SesionMostrada, ResultadoBusqueda);
     MuestraSesionEditor();
@@ -427,7 +427,7 @@ void TFormEditarSesion1::BOtraAsigClick()
 
 void TFormEditarSesion1::BLimpiarClick()
 {
-    SesionPorPoner = SesionMostrada = -1;
+    EstadoEditor().SesionPorPoner = SesionMostrada = -1;
     OlvidaDescripcion();
     MuestraSesionEditor();
     lineas_->hide();
@@ -445,7 +445,7 @@ void TFormEditarSesion1::BCerrarClick()
 {
     AplicaReasignacionEditor();
     SesionMostrada = PreparaPuesta(SesionMostrada);
-    ResultadoBusqueda = SesionPorPoner;
+    ResultadoBusqueda = EstadoEditor().SesionPorPoner;
 }
 
 void TFormEditarSesion1::BOKTextosClick()

@@ -258,9 +258,9 @@ void TFormInfoSesion::MuestraResumen(const QString& texto)
     labHoras_->setText(texto);
 }
 
-void TFormInfoSesion::MuestraTextosEditados(const QString& texto)
+void TFormInfoSesion::MuestraSesionAlmacenada(const QString& texto)
 {
-    labSesEditada_->setText(texto);
+    lSesEditada_->setText(texto);
 }
 
 // Below the tabs: the stored (edited) session and "&Editar", which selects it.
@@ -269,10 +269,10 @@ void TFormInfoSesion::CreaSesionAlmacenada(QBoxLayout* raiz)
     raiz->addWidget(EtiquetaDialogo("LTitSesEditada", "Sesi\xF3n almacenada", this));
     auto* editada = new QHBoxLayout;
     raiz->addLayout(editada);
-    labSesEditada_ = ValorSesion("LSesEditada", this);
-    labSesEditada_->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
-    labSesEditada_->setWordWrap(true);
-    editada->addWidget(labSesEditada_, 1);
+    lSesEditada_ = ValorSesion("LSesEditada", this);
+    lSesEditada_->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
+    lSesEditada_->setWordWrap(true);
+    editada->addWidget(lSesEditada_, 1);
     bEditar_ = BotonSesion("BEditar", "&Editar", "Copiar a sesi\xF3n editada", this);
     editada->addWidget(bEditar_);
     connect(bEditar_, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);
@@ -413,7 +413,7 @@ void TFormInfoSesion::Refresca()
 
 void TFormInfoSesion::BLimpiarClick()
 {
-    SesionPorPoner = SesionMostrada = SeleccionEdicion().SesionEditada =
+    EstadoEditor().SesionPorPoner = SesionMostrada = SeleccionEdicion().SesionEditada =
         SeleccionEdicion().SesionSeleccionada = -1;
     OlvidaDescripcion();
     MuestraSesionActual();
@@ -426,8 +426,9 @@ void TFormInfoSesion::BBuscaSesionClick()
     AplicaReasignacion(SesionMostrada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios());
     const int antes = SesionMostrada;
     SesionMostrada = BuscaSesionDescrita(SesionMostrada, ResultadoBusqueda);
-    if (SesionMostrada == antes && TextosEditados.Asig.empty() && TextosEditados.Grupo.empty() &&
-        TextosEditados.Prof.empty() && TextosEditados.Aula.empty())
+    if (SesionMostrada == antes && EstadoEditor().TextosEditados.Asig.empty() &&
+        EstadoEditor().TextosEditados.Grupo.empty() && EstadoEditor().TextosEditados.Prof.empty() &&
+        EstadoEditor().TextosEditados.Aula.empty())
         return;
     SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada = SesionMostrada;
     MuestraInfo();

@@ -75,10 +75,10 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void BPonerTextoClick();
     void BLimpiarTextoClick();
 
-    // The solution window's summary in the panel's top label, and the texts
-    // of the session stored by a hand edit below the tabs.
+    // The solution's summary (labHoras) and the stored session's description
+    // (LSesEditada) as the program's other windows give them.
     void MuestraResumen(const QString& texto);
-    void MuestraTextosEditados(const QString& texto);
+    void MuestraSesionAlmacenada(const QString& texto);
 
     QTabWidget* PageControl() const { return pagina_; }
     TMiniRejillaConex* Rejilla() const { return rejilla_; }
@@ -101,7 +101,7 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void QuitaEnCelda(bool texto);
 
     QLabel* labHoras_ = nullptr;
-    QLabel* labSesEditada_ = nullptr;
+    QLabel* lSesEditada_ = nullptr;
     QTabWidget* pagina_ = nullptr;
     PestanaSesion sesion_;
     QLabel *labConex_ = nullptr, *labConexFlex_ = nullptr; // the panel's own values

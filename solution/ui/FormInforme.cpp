@@ -68,13 +68,13 @@ void TFormInforme::FormActivate()
     ListBox->clear();
     for (const std::string& linea : Informe.Lineas)
         ListBox->addItem(plat::AQString(linea));
-    const bool posible = InformeImposible == 0;
+    const bool posible = Informe.Imposible == 0;
     BPoner->setEnabled(posible);
     BVerCambios->setEnabled(posible && ServiciosFormInforme().VerCambios != nullptr);
     BPonerDesplazadas->setEnabled(posible);
     BSalvarEstado->setEnabled(ServiciosFormInforme().SalvarEstado != nullptr);
     RegistraDesplazadas();
-    if (AsigDesplazadas[0] == -1) BPonerDesplazadas->setEnabled(false);
+    if (EstadoEditor().AsigDesplazadas[0] == -1) BPonerDesplazadas->setEnabled(false);
     if (!posible) {
         BPoner->setDefault(false);
         BNoPoner->setDefault(true);

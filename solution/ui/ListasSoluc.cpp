@@ -47,17 +47,22 @@ const char* const NombresRejilla[NumListasSolucion] = {
     "DBGridSinColocar", "DBGridColocadas", "DBGridFijas",   "DBGridMarcadas", "DBGridReasig",
     "DBGridNoProhib",   "DBGridNoPref",    "DBGridNoAlter", "DBGridInfoProf", "DBGridProfDisp"};
 
-// The inner pages of "Otros informes" and their lists.
+// The inner pages of "Otros informes", in their order, and their lists.
 struct PaginaOtros
 {
     const char* pagina;
+    const char* titulo;
     TListaSolucion lista;
 };
 const PaginaOtros PaginasOtros[] = {
-    {"TabFijas", TListaSolucion::Fijas},         {"TabMarcadas", TListaSolucion::Marcadas},
-    {"TabReasig", TListaSolucion::Libres},       {"TabNoProhib", TListaSolucion::NoProhib},
-    {"TabNoPref", TListaSolucion::NoPref},       {"TabNoAlter", TListaSolucion::NoAlter},
-    {"TabInfHorProf", TListaSolucion::InfoProf}, {"TabProfDisp", TListaSolucion::ProfDisp},
+    {"TabFijas", "Fijas", TListaSolucion::Fijas},
+    {"TabMarcadas", "Marcadas", TListaSolucion::Marcadas},
+    {"TabReasig", "Reasignadas", TListaSolucion::Libres},
+    {"TabNoProhib", "No cumplen prohib.", TListaSolucion::NoProhib},
+    {"TabNoPref", "No cumplen prefer.", TListaSolucion::NoPref},
+    {"TabNoAlter", "No cumplen alter.", TListaSolucion::NoAlter},
+    {"TabInfHorProf", "Info. prof", TListaSolucion::InfoProf},
+    {"TabProfDisp", "Prof. disp", TListaSolucion::ProfDisp},
 };
 
 size_t Indice(TListaSolucion l)
@@ -65,27 +70,29 @@ size_t Indice(TListaSolucion l)
     return static_cast<size_t>(l);
 }
 
-// The menus' items: name, caption, key, command.
+// The menus' items: name, caption, key, command, and whether the item edits
+// the solution (enabled only while there is one, free of errors).
 struct ItemLista
 {
     const char* nombre;
     const char* texto;
     const char* atajo;
     void (ListasMarcoSoluc::*orden)();
+    bool edita;
 };
 const ItemLista ItemsSinColocar[] = {
-    {"MCopiar1", "&Copiar", "Ctrl+C", &ListasMarcoSoluc::MCopiar1Click},
-    {"MEditar2", "&Editar", "Ctrl+E", &ListasMarcoSoluc::MEditar2Click},
-    {"MPonerGenerar", "&Poner (Generar)", "Ctrl+G", &ListasMarcoSoluc::MPonerGenerarClick},
+    {"MCopiar1", "&Copiar", "Ctrl+C", &ListasMarcoSoluc::MCopiar1Click, false},
+    {"MEditar2", "&Editar", "Ctrl+E", &ListasMarcoSoluc::MEditar2Click, true},
+    {"MPonerGenerar", "&Poner (Generar)", "Ctrl+G", &ListasMarcoSoluc::MPonerGenerarClick, true},
     {"MAsistentePonerGenerar", "&Asistente (Generar)", "Ctrl+A",
-     &ListasMarcoSoluc::MAsistentePonerGenerarClick},
+     &ListasMarcoSoluc::MAsistentePonerGenerarClick, false},
 };
 const ItemLista ItemsOtros[] = {
-    {"MCopiar3", "&Copiar", "Ctrl+C", &ListasMarcoSoluc::MCopiar1Click},
-    {"MEditar3", "&Editar", "Ctrl+E", &ListasMarcoSoluc::MEditar2Click},
-    {"MMoverGenerar3", "&Mover (Generar)", "Ctrl+G", &ListasMarcoSoluc::MMoverGenerarClick},
+    {"MCopiar3", "&Copiar", "Ctrl+C", &ListasMarcoSoluc::MCopiar1Click, false},
+    {"MEditar3", "&Editar", "Ctrl+E", &ListasMarcoSoluc::MEditar2Click, true},
+    {"MMoverGenerar3", "&Mover (Generar)", "Ctrl+G", &ListasMarcoSoluc::MMoverGenerarClick, true},
     {"MAsistenteMoverGenerar3", "&Asistente (Generar)", "Ctrl+A",
-     &ListasMarcoSoluc::MAsistenteMoverGenerarClick},
+     &ListasMarcoSoluc::MAsistenteMoverGenerarClick, false},
 };
 
 // The keys of a list menu act while its grid has the focus, before any other
@@ -130,6 +137,7 @@ QMenu* CreaMenuLista(ListasMarcoSoluc* l, QWidget* w, const char* nombre, const 
         QAction* a = m->addAction(plat::AQString(items[i].texto));
         a->setObjectName(QString::fromLatin1(items[i].nombre));
         a->setProperty("Atajo", QKeySequence(QString::fromLatin1(items[i].atajo)));
+        a->setData(items[i].edita);
         QObject::connect(a, &QAction::triggered, l, items[i].orden);
     }
     return m;
@@ -146,13 +154,12 @@ void MuestraAtajos(QMenu* m)
     }
 }
 
-void HabilitaMenu(QMenu* m, const char* editar, const char* generar)
+void HabilitaMenu(QMenu* m)
 {
     MuestraAtajos(m);
     const bool si = Escuela().HaySolucion != 0 && Escuela().HayErrores == 0;
     for (QAction* a : m->actions())
-        if (a->objectName() == QLatin1String(editar) || a->objectName() == QLatin1String(generar))
-            a->setEnabled(si);
+        if (a->data().toBool()) a->setEnabled(si);
 }
 
 class CursorOcupado
@@ -350,10 +357,14 @@ void ListasMarcoSoluc::Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* c
     };
     crea(tabSinColocar_, TListaSolucion::SinColocar);
     crea(tabColocadas_, TListaSolucion::Colocadas);
-    for (int i = 0; i < pageControlOtros_->count(); ++i)
-        for (const PaginaOtros& p : PaginasOtros)
-            if (pageControlOtros_->widget(i)->objectName() == QLatin1String(p.pagina))
-                crea(pageControlOtros_->widget(i), p.lista);
+    static_assert(std::size(PaginasOtros) == NumPaginasOtros);
+    for (size_t k = 0; k < NumPaginasOtros; ++k) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(PaginasOtros[k].pagina));
+        pageControlOtros_->addTab(w, plat::AQString(PaginasOtros[k].titulo));
+        paginasOtros_[k] = w;
+        crea(w, PaginasOtros[k].lista);
+    }
     connect(paginas_, &QTabWidget::currentChanged, this, [this] { PaginaListaMostrada(); });
     connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { PaginaListaMostrada(); });
     AplicaFuenteListas();
@@ -366,9 +377,8 @@ TListaSolucion ListasMarcoSoluc::ListaMostrada() const
     if (w == tabSinColocar_) return TListaSolucion::SinColocar;
     if (w == tabColocadas_) return TListaSolucion::Colocadas;
     if (w != tabOtros_ || !pageControlOtros_->currentWidget()) return TListaSolucion::Ninguna;
-    const QString n = pageControlOtros_->currentWidget()->objectName();
-    for (const PaginaOtros& p : PaginasOtros)
-        if (n == QLatin1String(p.pagina)) return p.lista;
+    for (size_t k = 0; k < NumPaginasOtros; ++k)
+        if (pageControlOtros_->currentWidget() == paginasOtros_[k]) return PaginasOtros[k].lista;
     return TListaSolucion::Ninguna;
 }
 
@@ -592,7 +602,7 @@ void ListasMarcoSoluc::MPonerGenerarClick()
     if (paginas_->currentWidget() != tabSinColocar_) return;
     const int s = SesionDeFila();
     if (s < 0) return;
-    edicion_.GeneraConEditada(s, "PonerEditada");
+    edicion_.GeneraConEditada(s, TModoGeneracion::PonerEditada);
 }
 
 void ListasMarcoSoluc::MAsistentePonerGenerarClick()
@@ -613,10 +623,10 @@ void ListasMarcoSoluc::MAsistenteMoverGenerarClick()
 
 void ListasMarcoSoluc::PopupMenuSinColocarPopup()
 {
-    HabilitaMenu(PopupMenuSinColocar, "MEditar2", "MPonerGenerar");
+    HabilitaMenu(PopupMenuSinColocar);
 }
 
 void ListasMarcoSoluc::PopupMenuOtrosInformesPopup()
 {
-    HabilitaMenu(PopupMenuOtrosInformes, "MEditar3", "MMoverGenerar3");
+    HabilitaMenu(PopupMenuOtrosInformes);
 }

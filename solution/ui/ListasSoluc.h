@@ -60,7 +60,7 @@ class ListasMarcoSoluc : public QObject
     ~ListasMarcoSoluc() override;
 
     // The menus, and a grid in each list's page: "Sin colocar" and
-    // "Colocadas" of `paginas`, the inner pages of `otros`.
+    // "Colocadas" of `paginas`, and the inner pages it adds to `otros`.
     void Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* colocadas, QWidget* tabOtros,
               QTabWidget* otros);
 
@@ -122,6 +122,8 @@ class ListasMarcoSoluc : public QObject
     QWidget* tabColocadas_ = nullptr;
     QWidget* tabOtros_ = nullptr;
     QTabWidget* pageControlOtros_ = nullptr;
+    static constexpr size_t NumPaginasOtros = 8;
+    std::array<QWidget*, NumPaginasOtros> paginasOtros_{};
     std::string listaActual_;
     std::array<plat::RejillaTabla*, solucion::NumListasSolucion> rejillasListas_{};
     std::array<TModeloLista*, solucion::NumListasSolucion> modelosListas_{};

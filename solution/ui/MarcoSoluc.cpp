@@ -104,27 +104,15 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     pageControlOtros_ = new QTabWidget(tabOtros_);
     pageControlOtros_->setObjectName(QStringLiteral("PageControlOtros"));
     (new QVBoxLayout(tabOtros_))->addWidget(pageControlOtros_);
-    const char* otros[][2] = {{"TabFijas", "Fijas"},
-                              {"TabMarcadas", "Marcadas"},
-                              {"TabReasig", "Reasignadas"},
-                              {"TabNoProhib", "No cumplen prohib."},
-                              {"TabNoPref", "No cumplen prefer."},
-                              {"TabNoAlter", "No cumplen alter."},
-                              {"TabInfHorProf", "Info. prof"},
-                              {"TabProfDisp", "Prof. disp"}};
-    for (auto& o : otros) {
-        auto* w = new QWidget;
-        w->setObjectName(QString::fromLatin1(o[0]));
-        pageControlOtros_->addTab(w, plat::AQString(o[1]));
-    }
+
+    PopupMenuSol = edicion_.CreaPopup();
+    // The lists add the inner pages of "Otros informes".
+    listas_.Crea(PageControl, tabSinColocar_, tabColocadas_, tabOtros_, pageControlOtros_);
     // The teacher lists hide the session panel, the other lists show it.
     connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] {
         FijaBotones();
         MuestraPanelSesion();
     });
-
-    PopupMenuSol = edicion_.CreaPopup();
-    listas_.Crea(PageControl, tabSinColocar_, tabColocadas_, tabOtros_, pageControlOtros_);
     comentarios_.Crea(PageControl, tabComent_);
     for (int v = 1; v <= NumVistas; ++v)
         edicion_.InstalaRaton(v);
@@ -139,9 +127,10 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     rejilla_ = vistas_[1].rejilla;
     entidades_ = TTipoEntidades::Profes;
     CambioTabla(TTipoEntidades::Profes);
-    for (auto& p : ListaPermutacion)
+    for (auto& p : EstadoEditor().ListaPermutacion)
         p = {-1, -1};
-    SesionPorPoner = SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada = -1;
+    EstadoEditor().SesionPorPoner = SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada =
+        -1;
     MuestraSesionEditada(-1);
     if (!padre) TamanoParaLaSemana();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
@@ -315,8 +304,8 @@ TEstadoVista TMarcoSoluc::EstadoDe(int v) const
     e.Formato = &PresentacionActual().FormatosCelda[FormatoDeVista(v)];
     e.PeriodosVista = e.Formato->HoraHasta - e.Formato->HoraDesde + 1;
     e.Entidad = entidadTipo_[static_cast<size_t>(IndiceTipo(e.Entidades))];
-    e.FilasVista = FilasVista;
-    e.NumFilasVista = NumFilasVista;
+    e.FilasVista = EstadoEditor().FilasVista;
+    e.NumFilasVista = EstadoEditor().NumFilasVista;
     return e;
 }
 

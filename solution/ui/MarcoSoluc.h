@@ -140,7 +140,7 @@ class TMarcoSoluc : public QWidget,
     bool CeldaActual(int& dia, int& hueco, int& entidad) const override;
     const modelo::TEntidad* Entidades() const override;
     QMenu* PopupMenuSol = nullptr;
-    QAction* AccionPopup(const char* nombre) const { return edicion_.AccionPopup(nombre); }
+    QAction* AccionPopup(ItemPopupSol item) const { return edicion_.AccionPopup(item); }
     // The last summary text written by any window.
     static QString UltimoResumen();
 

@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QVariant>
 
+#include <iterator>
+
 using namespace solucion;
 using namespace entrada;
 using namespace modelo;
@@ -37,6 +39,7 @@ namespace {
 
 struct ItemPopup
 {
+    ItemPopupSol item;
     const char* nombre;
     const char* texto;
     const char* atajo;
@@ -45,22 +48,29 @@ struct ItemPopup
 };
 
 const ItemPopup ItemsPopup[] = {
-    {"MCopiar", "C&opiar", "Ctrl+C", true, &EdicionMarcoSoluc::MCopiarClick},
-    {"MQuitar", "&Cortar (Quitar)", "Ctrl+X", true, &EdicionMarcoSoluc::MQuitarClick},
-    {"MPoner", "&Pegar (Poner)", "Ctrl+V", true, &EdicionMarcoSoluc::MPonerClick},
-    {"MEditar", "&Editar", "Ctrl+E", false, &EdicionMarcoSoluc::MEditarClick},
-    {"MFijar", "&Fijar", "Ctrl+F", true, &EdicionMarcoSoluc::MFijarClick},
-    {"MFijarTodo", "Fijar &todo", "Ctrl+T", false, &EdicionMarcoSoluc::MFijartodoClick},
-    {"MFijarHorario", "Fijar &horario", "Ctrl+H", false, &EdicionMarcoSoluc::MFijarhorarioClick},
-    {"MMarcar", "&Marcar", "Ctrl+M", false, &EdicionMarcoSoluc::MMarcarClick},
-    {"MMarcarTodo", "Marcar t&odo", "Ctrl+O", false, &EdicionMarcoSoluc::MMarcartodoClick},
-    {"MPermutar", "Perm&utar", "Ctrl+U", true, &EdicionMarcoSoluc::MPermutarClick},
-    {"MIntercambiar", "&Intercambiar", "Ctrl+I", false, &EdicionMarcoSoluc::MIntercambiarClick},
-    {"MConfigurarcelda", "Conf. &celda", "Ctrl+D", false, &EdicionMarcoSoluc::ConfiguraCelda},
-    {"MMoverGenerar", "Mover (&Generar)", "Ctrl+G", false, &EdicionMarcoSoluc::MMoverGenerarClick},
-    {"MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A", false,
-     &EdicionMarcoSoluc::MAsistenteMoverGenerarClick},
+    {ItemPopupSol::MCopiar, "MCopiar", "C&opiar", "Ctrl+C", true, &EdicionMarcoSoluc::MCopiarClick},
+    {ItemPopupSol::MQuitar, "MQuitar", "&Cortar (Quitar)", "Ctrl+X", true, &EdicionMarcoSoluc::MQuitarClick},
+    {ItemPopupSol::MPoner, "MPoner", "&Pegar (Poner)", "Ctrl+V", true, &EdicionMarcoSoluc::MPonerClick},
+    {ItemPopupSol::MEditar, "MEditar", "&Editar", "Ctrl+E", false, &EdicionMarcoSoluc::MEditarClick},
+    {ItemPopupSol::MFijar, "MFijar", "&Fijar", "Ctrl+F", true, &EdicionMarcoSoluc::MFijarClick},
+    {ItemPopupSol::MFijarTodo, "MFijarTodo", "Fijar &todo", "Ctrl+T", false,
+     &EdicionMarcoSoluc::MFijartodoClick},
+    {ItemPopupSol::MFijarHorario, "MFijarHorario", "Fijar &horario", "Ctrl+H", false,
+     &EdicionMarcoSoluc::MFijarhorarioClick},
+    {ItemPopupSol::MMarcar, "MMarcar", "&Marcar", "Ctrl+M", false, &EdicionMarcoSoluc::MMarcarClick},
+    {ItemPopupSol::MMarcarTodo, "MMarcarTodo", "Marcar t&odo", "Ctrl+O", false,
+     &EdicionMarcoSoluc::MMarcartodoClick},
+    {ItemPopupSol::MPermutar, "MPermutar", "Perm&utar", "Ctrl+U", true, &EdicionMarcoSoluc::MPermutarClick},
+    {ItemPopupSol::MIntercambiar, "MIntercambiar", "&Intercambiar", "Ctrl+I", false,
+     &EdicionMarcoSoluc::MIntercambiarClick},
+    {ItemPopupSol::MConfigurarcelda, "MConfigurarcelda", "Conf. &celda", "Ctrl+D", false,
+     &EdicionMarcoSoluc::ConfiguraCelda},
+    {ItemPopupSol::MMoverGenerar, "MMoverGenerar", "Mover (&Generar)", "Ctrl+G", false,
+     &EdicionMarcoSoluc::MMoverGenerarClick},
+    {ItemPopupSol::MAsistenteMoverGenerar2, "MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A",
+     false, &EdicionMarcoSoluc::MAsistenteMoverGenerarClick},
 };
+static_assert(std::size(ItemsPopup) == NumItemsPopupSol);
 
 } // namespace
 
@@ -105,6 +115,7 @@ QMenu* EdicionMarcoSoluc::CreaPopup()
     for (const ItemPopup& it : ItemsPopup) {
         QAction* a = PopupMenuSol->addAction(plat::AQString(it.texto));
         a->setObjectName(QString::fromLatin1(it.nombre));
+        accionesPopup_[static_cast<size_t>(it.item)] = a;
         const QKeySequence atajo(QString::fromLatin1(it.atajo));
         // The docked window lives in the main window, whose menu holds some
         // of these keys: there the item only shows its key (when the menu
@@ -123,9 +134,9 @@ QMenu* EdicionMarcoSoluc::CreaPopup()
     return PopupMenuSol;
 }
 
-QAction* EdicionMarcoSoluc::AccionPopup(const char* nombre) const
+QAction* EdicionMarcoSoluc::AccionPopup(ItemPopupSol item) const
 {
-    return PopupMenuSol ? PopupMenuSol->findChild<QAction*>(QString::fromLatin1(nombre)) : nullptr;
+    return accionesPopup_[static_cast<size_t>(item)];
 }
 
 void EdicionMarcoSoluc::PopupMenuSolPopup()
@@ -139,8 +150,8 @@ void EdicionMarcoSoluc::PopupMenuSolPopup()
             a->setText(t + QLatin1Char('\t') +
                        atajo.value<QKeySequence>().toString(QKeySequence::NativeText));
         }
-        const QString n = a->objectName();
-        if (n != QStringLiteral("MCopiar") && n != QStringLiteral("MAsistenteMoverGenerar2"))
+        if (a != AccionPopup(ItemPopupSol::MCopiar) &&
+            a != AccionPopup(ItemPopupSol::MAsistenteMoverGenerar2))
             a->setEnabled(editar);
     }
 }
@@ -166,7 +177,7 @@ void EdicionMarcoSoluc::InstalaRaton(int v)
                     QKeySequence(QString::fromLatin1(it.atajo)) ==
                         QKeySequence(static_cast<int>(Qt::ControlModifier) | tecla)) {
                     tecla = 0;
-                    if (QAction* a = AccionPopup(it.nombre)) {
+                    if (QAction* a = AccionPopup(it.item)) {
                         PopupMenuSolPopup();
                         if (a->isEnabled()) a->trigger();
                     }
@@ -471,10 +482,10 @@ void EdicionMarcoSoluc::MMoverGenerarClick()
     if (!enLista && !CeldaActual(dia, hueco, entidad)) return;
     const int s = enLista ? marco_.SesionDeFila() : SesionDeCelda(Entidades(), entidad, dia, hueco);
     if (s < 0) return;
-    GeneraConEditada(s, "MoverEditada");
+    GeneraConEditada(s, TModoGeneracion::MoverEditada);
 }
 
-void EdicionMarcoSoluc::GeneraConEditada(int s, const char* modo)
+void EdicionMarcoSoluc::GeneraConEditada(int s, TModoGeneracion modo)
 {
     SeleccionEdicion().SesionEditada = s;
     MuestraSesionEditada(s);

@@ -3,14 +3,36 @@
 // of its grids (selection, drag of a session), the popup menu and its
 // commands on the current cell. What they do to the timetable is plain code
 // (solution/EdicionCeldas.h); here events become calls.
+#include "model/ModoGeneracion.h"
 #include "solution/EdicionCeldas.h"
 
 #include <QObject>
 #include <QPoint>
 
+#include <array>
+
 class LadoMarcoSoluc;
 class QAction;
 class QMenu;
+
+// The items of the timetable grids' popup menu, in the menu's order.
+enum class ItemPopupSol {
+    MCopiar,
+    MQuitar,
+    MPoner,
+    MEditar,
+    MFijar,
+    MFijarTodo,
+    MFijarHorario,
+    MMarcar,
+    MMarcarTodo,
+    MPermutar,
+    MIntercambiar,
+    MConfigurarcelda,
+    MMoverGenerar,
+    MAsistenteMoverGenerar2,
+};
+inline constexpr int NumItemsPopupSol = static_cast<int>(ItemPopupSol::MAsistenteMoverGenerar2) + 1;
 
 class EdicionMarcoSoluc : public QObject
 {
@@ -19,7 +41,8 @@ class EdicionMarcoSoluc : public QObject
 
     // The popup menu of the timetable grids, made once with the window.
     QMenu* CreaPopup();
-    QAction* AccionPopup(const char* nombre) const;
+    // The item's action; nullptr before the menu is made.
+    QAction* AccionPopup(ItemPopupSol item) const;
     // Enables the editing items after the state of the solution and the errors.
     void PopupMenuSolPopup();
     // The mouse, keys and popup menu of a view's grid.
@@ -42,8 +65,8 @@ class EdicionMarcoSoluc : public QObject
     void MAsistenteMoverGenerarClick();
     void ConfiguraCelda();
     // "Poner (Generar)" and "Mover (Generar)": session `s` becomes the edited
-    // one and the generation runs in `modo` ("PonerEditada", "MoverEditada").
-    void GeneraConEditada(int s, const char* modo);
+    // one and the generation runs in `modo` (PonerEditada, MoverEditada).
+    void GeneraConEditada(int s, modelo::TModoGeneracion modo);
 
   private:
     void DrawGridMouseDown(int vista, Qt::MouseButton boton, QPoint pos);
@@ -67,5 +90,6 @@ class EdicionMarcoSoluc : public QObject
 
     LadoMarcoSoluc& marco_;
     QMenu* PopupMenuSol = nullptr;
+    std::array<QAction*, NumItemsPopupSol> accionesPopup_{};
     solucion::TArrastre arrastre_;
 };

@@ -56,7 +56,7 @@ TEST_F(EdicionTarvel, LaSesionSinAulaPideUnaEnElDialogo)
         f->EditAula()->setText(QStringLiteral("A2"));
         f->BotonOK()->click();
     });
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     EXPECT_EQ(PonEn(1, 2, Escuela().Grupos, g), mrOk);
     EXPECT_EQ(primera, "El aula A1 est\u00E1 ocupada.");
     EXPECT_NE(lista.find("A2"), std::string::npos) << lista;

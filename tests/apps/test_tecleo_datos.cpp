@@ -13,6 +13,7 @@
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
+#include "model/ServiciosSolucion.h"
 #include "model/Texto.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
@@ -20,6 +21,9 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/ui/MainForm.h"
+#include "solution/Seleccion.h"
+#include "solution/ui/FormInfoSesion.h"
+#include "solution/ui/FormInforme.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"
 
@@ -30,9 +34,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -438,7 +444,7 @@ TEST_F(TecleoDatos, SalirConUnArchivoAbiertoSiemprePregunta)
         for (PaginaMarco p : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas, PaginaMarco::Asig,
                               PaginaMarco::AsigProf, PaginaMarco::Conex, PaginaMarco::NomAsg})
             Pagina(p);
-        EXPECT_EQ(Escuela().DatosModificados, 1) << "the page checks mark the data set changed";
+        EXPECT_EQ(Escuela().DatosModificados, 0) << "looking changes nothing";
         if (salvado) w->MSalvarDatosClick();
         caja->Limpia();
         caja->Encola(plat::Respuesta::Cancelar);
@@ -763,6 +769,185 @@ TEST_F(TecleoConSolucion, SustituirLosDatosPreguntaSiCambioElHorario)
         EXPECT_NE(Solucion(), nullptr);
         EXPECT_EQ(Escuela().SolucionModificada, 1);
     }
+}
+
+// The sessions that stand in the timetable, as "line cell", in order.
+std::vector<std::string> Colocadas()
+{
+    std::vector<std::string> v;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+        const TSesion& s = Escuela().Sesiones[i];
+        if (s.Linea >= 0 && s.Linea < MaxLineasAsig && s.Posicion >= 0)
+            v.push_back(std::to_string(s.Linea) + " " + std::to_string(s.Posicion));
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A session taken out of the timetable is stored: the session panel shows it
+// "Sin colocar" and "Poner" puts it back. Each way of taking it out (the
+// panel's "Quitar" clicked, the window's "Cortar (Quitar)" by its key, the
+// tool bar's button clicked) stores it. A visit to the data grid that
+// changes nothing marks nothing and rebuilds nothing; one that changes a
+// line rebuilds the sessions, and the stored one is still there, the same
+// session under its new index. Put back, saved without generating and
+// opened again, the timetable is the one it was, with the line typed.
+TEST_F(TecleoConSolucion, LaSesionAlmacenadaSigueTrasVisitarLosDatos)
+{
+    ASSERT_EQ(tvtest::ConstruyeSesiones(), 1);
+    ASSERT_EQ(tvtest::ColocaTodoSinChoques(), 0);
+    GuardaYReabre();
+    const std::vector<std::string> horario = Colocadas();
+    ASSERT_FALSE(horario.empty());
+    // Of the lines without connections, the one whose sessions come first is
+    // typed into; the stored session is of the one whose come last.
+    std::vector<std::pair<int, int>> primeras; // (first session, line)
+    for (int l = 0; l < Escuela().NumLineasAsig; ++l) {
+        const TLineaAsig& x = Escuela().LineasAsig[l];
+        const std::vector<int> suyas = tvtest::SesionesDeLinea(l);
+        if (x.ID != VACIO && x.NCON == VACIO && x.NCONFLEX == VACIO && !suyas.empty())
+            primeras.emplace_back(suyas[0], l);
+    }
+    std::sort(primeras.begin(), primeras.end());
+    ASSERT_GE(primeras.size(), 2u);
+    const int tecleada = primeras.front().second, linea = primeras.back().second;
+    const int prof = Escuela().LineasAsig[linea].IdProf;
+    const int sesion = tvtest::SesionesDeLinea(linea)[0];
+    const int celda = Escuela().Sesiones[sesion].Posicion;
+    ASSERT_GE(celda, 0);
+    const int dia = celda / CeldasDia(Escuela()), hueco = celda % CeldasDia(Escuela());
+
+    ASSERT_NO_FATAL_FAILURE(ClicEnElHorario());
+    TMarcoSoluc* s = Solucion();
+    ASSERT_TRUE(s->PosicionaEn(TTipoEntidades::Profes, Escuela().Profes[prof].ABREV));
+    s->MuestraVista(1);
+    QApplication::processEvents();
+    TRejillaDibujo* r = s->RejillaDeVista(1);
+    const solucion::TRect R = r->Geometria().RectCelda(dia + 1, hueco / 2 + 1);
+    const QPoint enCelda((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    auto clicEnLaCelda = [&] {
+        QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, enCelda);
+        QApplication::processEvents();
+    };
+    auto* panel = w->findChild<TFormInfoSesion*>();
+    ASSERT_NE(panel, nullptr);
+    auto* poner = panel->findChild<QPushButton*>(QStringLiteral("BPoner"));
+    auto* almacenada = panel->findChild<QLabel*>(QStringLiteral("LSesEditada"));
+    ASSERT_NE(poner, nullptr);
+    ASSERT_NE(almacenada, nullptr);
+    auto* datos = Rejilla("DBGridNomAsg");
+    auto visitaLosDatos = [&] {
+        const QModelIndex i = datos->Modelo()->index(1, datos->Modelo()->ColumnaDeCampo("NOMBRE"));
+        QTest::mouseClick(datos->viewport(), Qt::LeftButton, {}, datos->visualRect(i).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(Marco()->isAncestorOf(QApplication::focusWidget()));
+    };
+    // The stored session: of that line, unplaced, shown so and ready to put.
+    auto guardadaEnElPanel = [&] {
+        const int g = solucion::SeleccionEdicion().SesionEditada;
+        ASSERT_GE(g, 0);
+        EXPECT_EQ(Escuela().Sesiones[g].Linea, linea);
+        EXPECT_EQ(Escuela().Sesiones[g].Posicion, -1);
+        EXPECT_NE(almacenada->text().indexOf(QStringLiteral("Sin colocar")), -1)
+            << almacenada->text().toStdString();
+        EXPECT_NE(almacenada->text().indexOf(plat::AQString(Escuela().LineasAsig[linea].ASIG)), -1);
+        EXPECT_TRUE(poner->isEnabled());
+    };
+
+    // "Poner" clicked in the panel. The report it shows (this timetable was
+    // placed without the rules) is answered with its own "Poner", and the
+    // user comes back to the main window.
+    auto Pon = [&] {
+        QTimer informe;
+        informe.setInterval(5);
+        QObject::connect(&informe, &QTimer::timeout, [&informe] {
+            auto* f = qobject_cast<TFormInforme*>(QApplication::activeModalWidget());
+            if (!f || !f->isVisible()) return;
+            informe.stop();
+            f->BPoner->click();
+        });
+        informe.start();
+        QTest::mouseClick(poner, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    };
+    const struct
+    {
+        const char* como;
+        std::function<void()> quita;
+    } quitar[] = {
+        {"Quitar del panel",
+         [&] {
+             QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("BQuitar")), Qt::LeftButton);
+         }},
+        {"Cortar (Quitar) por su tecla", [&] { QTest::keyClick(r, Qt::Key_X, Qt::ControlModifier); }},
+        {"boton de la barra",
+         [&] {
+             QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("SpeedButtonQuitar")),
+                               Qt::LeftButton);
+         }},
+    };
+    for (const auto& q : quitar) {
+        SCOPED_TRACE(q.como);
+        clicEnLaCelda();
+        q.quita();
+        QApplication::processEvents();
+        ASSERT_LT(Escuela().Profes[prof].Ocupacion[celda], 0) << "taken out";
+        ASSERT_NO_FATAL_FAILURE(guardadaEnElPanel());
+        const int guardada = solucion::SeleccionEdicion().SesionEditada;
+        ASSERT_NO_FATAL_FAILURE(visitaLosDatos());
+        // The frame left for the menu bar first: nothing was put out of step.
+        w->MenuDatos->setFocus(Qt::MenuBarFocusReason);
+        QApplication::processEvents();
+        ASSERT_FALSE(Marco()->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(Escuela().SistemaReorganizado, 1) << "nothing changed: nothing to rebuild";
+        clicEnLaCelda();
+        EXPECT_EQ(Escuela().DatosModificados, 0) << "nothing changed: nothing to save";
+        EXPECT_EQ(solucion::SeleccionEdicion().SesionEditada, guardada);
+        ASSERT_NO_FATAL_FAILURE(guardadaEnElPanel());
+        ASSERT_NO_FATAL_FAILURE(Pon());
+        EXPECT_EQ(Colocadas(), horario) << "put back where it stood";
+    }
+
+    // Taken out again; in the data grid a session more is typed into the
+    // line first built, which moves every later session to another index.
+    clicEnLaCelda();
+    QTest::keyClick(r, Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    const int guardada = solucion::SeleccionEdicion().SesionEditada;
+    ASSERT_GE(guardada, 0);
+    // Every line as it should read in the file: only the one typed into changes.
+    std::vector<std::string> lineas = Lineas();
+    const TLineaAsig& l = Escuela().LineasAsig[tecleada];
+    const std::string horas = std::to_string(std::stoi(l.NHORAS) + 1), sesiones = Texto(l.SESI) + "1";
+    const std::string comun = Texto(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.AULA + " ";
+    std::replace(lineas.begin(), lineas.end(),
+                 comun + l.NHORAS + " " + l.SESI + " " + std::to_string(l.NALUM),
+                 comun + horas + " " + sesiones + " " + std::to_string(l.NALUM));
+    Pagina(PaginaMarco::Asig);
+    plat::RejillaTabla* g = Rejilla("DBGridAsig");
+    // Its row: its subject and group (one line each in this school).
+    int fila = -1;
+    const plat::ModeloTabla& m = *g->Modelo();
+    for (int f = 0; f < m.rowCount() && fila < 0; ++f)
+        if (plat::DeQString(m.data(m.index(f, m.ColumnaDeCampo("ASIG"))).toString()) == Texto(l.ASIG) &&
+            plat::DeQString(m.data(m.index(f, m.ColumnaDeCampo("GRUP"))).toString()) == Texto(l.GRUP))
+            fila = f;
+    Celda(g, fila, "NHORAS", QString::fromStdString(horas));
+    Celda(g, fila, "SESI", QString::fromStdString(sesiones));
+    clicEnLaCelda();
+    EXPECT_EQ(Escuela().SistemaReorganizado, 1);
+    EXPECT_EQ(tvtest::SesionesDeLinea(tecleada).size(), sesiones.size()) << "the sessions were rebuilt";
+    const TSesion& vieja = Escuela().Sesiones[guardada];
+    EXPECT_FALSE(vieja.Linea == linea && vieja.Posicion == -1) << "the old index names another session now";
+    ASSERT_NO_FATAL_FAILURE(guardadaEnElPanel());
+    ASSERT_NO_FATAL_FAILURE(Pon());
+    EXPECT_EQ(Colocadas(), horario);
+
+    GuardaYReabre();
+    EXPECT_EQ(Colocadas(), horario) << "the file holds the timetable put back";
+    EXPECT_EQ(Lineas(), lineas);
 }
 
 // A data set whose subject lines had errors, then another one opened: its

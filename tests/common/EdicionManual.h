@@ -22,9 +22,9 @@
 namespace tvtest {
 
 using modelo::CeldasSemana;
-using modelo::CopiaTextoLibre;
 using modelo::CuentaUsosAnillo;
 using modelo::Escuela;
+using modelo::EstadoEditor;
 using modelo::INDETERMINADO;
 using modelo::InstalaElectorAula;
 using modelo::InstalaInterfazEdicion;
@@ -38,10 +38,8 @@ using modelo::NuevoTextoLibre;
 using modelo::OlvidaEleccionesAula;
 using modelo::PonSesionEditada;
 using modelo::RecorreAnillo;
-using modelo::SesionPorPoner;
 using modelo::TAsigProf;
 using modelo::TEntidad;
-using modelo::TextosEditados;
 using modelo::TInformeColocacion;
 using modelo::TSesion;
 using modelo::TTextoLibre;
@@ -68,7 +66,7 @@ class EdicionGuionada : public InterfazEdicion
         panel = p;
         ++textos;
     }
-    void GeneraHorario(const std::string& m) override { modos.push_back(m); }
+    void GeneraHorario(modelo::TModoGeneracion m) override { modos.push_back(modelo::NombreModo(m)); }
 };
 
 class EdicionManual : public ::testing::Test
@@ -87,9 +85,9 @@ class EdicionManual : public ::testing::Test
         r2 = escuela::Aula("A2");
         mat = escuela::Asignatura("MAT");
         len = escuela::Asignatura("LEN");
-        SesionPorPoner = -1;
-        VaciaTextoLibre(CopiaTextoLibre);
-        TextosEditados = TTextosSesion{};
+        EstadoEditor().SesionPorPoner = -1;
+        VaciaTextoLibre(EstadoEditor().CopiaTextoLibre);
+        EstadoEditor().TextosEditados = TTextosSesion{};
         LimpiaDesplazadas(0);
         ui = EdicionGuionada{};
         anterior_ = InstalaInterfazEdicion(&ui);
@@ -99,9 +97,9 @@ class EdicionManual : public ::testing::Test
         InstalaInterfazEdicion(anterior_);
         InstalaElectorAula({});
         OlvidaEleccionesAula();
-        SesionPorPoner = -1;
-        VaciaTextoLibre(CopiaTextoLibre);
-        TextosEditados = TTextosSesion{};
+        EstadoEditor().SesionPorPoner = -1;
+        VaciaTextoLibre(EstadoEditor().CopiaTextoLibre);
+        EstadoEditor().TextosEditados = TTextosSesion{};
         LimpiaDesplazadas(0);
         escuela::RestauraGlobales();
         LiberaModelo();

@@ -124,10 +124,11 @@ class FormularioGeneracion : public gen_prueba::ConGeneracion
         modelo::IniciaDialogoGeneracion();
     }
 
-    // A whole timetable placed without any window (the default interface).
+    // A whole timetable placed without any window.
     static void GeneraSinVentana()
     {
-        modelo::GeneraHorario(modelo::Escuela(), modelo::TModoGeneracion::PonerTodas, modelo::Interfaz());
+        modelo::InterfazSinDialogo ui;
+        modelo::GeneraHorario(modelo::Escuela(), modelo::TModoGeneracion::PonerTodas, ui);
         ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     }
 

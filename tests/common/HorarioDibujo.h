@@ -23,9 +23,9 @@ using modelo::ColocaAnillo;
 using modelo::CopiaCampo;
 using modelo::CreaModelo;
 using modelo::Escuela;
+using modelo::EstadoEditor;
 using modelo::IdiomaActual;
 using modelo::LiberaModelo;
-using modelo::ListaPermutacion;
 using modelo::MaxTextosLibres;
 using modelo::Paso;
 using modelo::ReconstruyeBloquesDia;
@@ -60,7 +60,7 @@ class HorarioDibujo
         const char* dias7[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
         for (int i = 0; i < 7; ++i)
             CopiaCampo(IdiomaActual().NombresDias[i], dias7[i]);
-        for (auto& p : ListaPermutacion)
+        for (auto& p : EstadoEditor().ListaPermutacion)
             p = {-1, -1};
         sesiones_ = 0;
     }

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,16 @@ inline std::string TextoPaginaPdf(const std::filesystem::path& pdf, int pagina)
     QString n = QString::number(pagina);
     return EjecutaHerramienta("pdftotext",
                               {"-layout", "-f", n, "-l", n, QString::fromStdString(pdf.string()), "-"});
+}
+
+// The words of the PDF's text, as separated by blanks.
+inline std::set<std::string> PalabrasPdf(const std::filesystem::path& pdf)
+{
+    std::set<std::string> r;
+    std::istringstream texto(TextoPdf(pdf));
+    for (std::string w; texto >> w;)
+        r.insert(w);
+    return r;
 }
 
 struct InfoPdf

@@ -28,7 +28,7 @@ namespace tvtest {
 
 using modelo::FijaSemillaGeneracion;
 using modelo::FormatosCeldaPorDefecto;
-using modelo::InterfazGeneracion;
+using modelo::InterfazSinDialogo;
 using modelo::ReiniciaParamGen;
 using modelo::TModoGeneracion;
 
@@ -49,7 +49,7 @@ class SolucionGenerada : public ::testing::Test
         ReiniciaParamGen();
         FijaSemillaGeneracion(11);
         Escuela().Potencia = 1;
-        InterfazGeneracion ui;
+        InterfazSinDialogo ui;
         GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, ui);
         FormatosCeldaPorDefecto();
         AntesDeEscribir();

@@ -274,6 +274,47 @@ TEST_F(DistriConexPrueba, UnaSesionColocadaNoSeMueveAlIntercambiar)
     EXPECT_EQ(Fila(0)[1], b);
 }
 
+// A flexible connection's sessions are built from its matrix: each command
+// that lays the matrix out anew puts them out of step with the data (the
+// timetable rebuilds them when it is next shown); on a plain connection the
+// commands change nothing, and the sessions stay as they are.
+TEST_F(DistriConexPrueba, RedistribuirDesfasaLasSesionesDeLaConexion)
+{
+    const struct
+    {
+        const char* nombre;
+        bool (*orden)();
+    } ordenes[] = {
+        {"arrastre",
+         [] {
+             EmpiezaArrastre(0, 0);
+             return SueltaArrastre(20);
+         }},
+        {"otra combinacion", [] { return OtraCombinacion(); }},
+        {"otra combinacion por nivel", [] { return OtraCombinacionPorNivel(0); }},
+    };
+    for (int reparto : {1, 0})
+        for (const auto& o : ordenes) {
+            SCOPED_TRACE(testing::Message() << o.nombre << ", reparto " << reparto);
+            DistriConex = EstadoDistriConex{};
+            for (int& e : Escuela().EstadoDistribucion)
+                e = 0;
+            Escuela().NumLineasAsig = 0;
+            std::vector<int> lineas;
+            for (int i = 0; i < 5; ++i)
+                lineas.push_back(Linea(reparto ? VACIO : kN));
+            Matriz(reparto, 2, 30);
+            for (int col = 0; col < 4; ++col)
+                Pon(0, col, lineas[static_cast<size_t>(col)]);
+            Pon(1, 0, lineas[4]);
+            MuestraConexion(kN);
+            Escuela().SistemaReorganizado = 1;
+            const bool cambia = o.orden();
+            EXPECT_EQ(cambia, reparto == 1);
+            EXPECT_EQ(Escuela().SistemaReorganizado, cambia ? 0 : 1);
+        }
+}
+
 TEST(EtiquetaColumna, CortadaADosCaracteres)
 {
     EXPECT_EQ(EtiquetaColumna(1), " 1");

@@ -94,17 +94,21 @@ TEST_F(ParametrosGenerales, LosCortesVanALaIzquierdaYDanLosBloquesDelDia)
         EXPECT_EQ(Escuela().LimitesBloquesDia[i], esperados[i]) << i;
 }
 
-TEST_F(ParametrosGenerales, SoloLasOpcionesSeGuardanSinMarcarLosDatos)
+// The options live in the data file: changed ones are offered to save; the
+// dialog closed with the values it showed changes nothing to save.
+TEST_F(ParametrosGenerales, SoloLasOpcionesCambiadasMarcanLosDatos)
 {
     plat::Contestador cajas;
     tvtest::Restaura modificados(Escuela().DatosModificados, 0);
+    EXPECT_EQ(AplicaParametrosGenerales(ValoresParaGenActuales()), ParaGenAceptado);
+    EXPECT_EQ(Escuela().DatosModificados, 0);
     ValoresParaGen v = ValoresParaGenActuales();
     v.MaxHoras = 6;
     v.MinHoras = 1;
     v.ProfIndeterminado = v.AulaIndeterminada = v.ConexionesFlexibles = v.MacrosPref = 1;
     v.ImpedirCambiarNombres = v.VistaPrGrAs = 1;
     EXPECT_EQ(AplicaParametrosGenerales(v), ParaGenAceptado);
-    EXPECT_EQ(Escuela().DatosModificados, 0);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(Escuela().MaxHorasProfDia, 6);
     EXPECT_EQ(Escuela().MinHorasProfDia, 1);

@@ -31,13 +31,13 @@ class BuscaSesionPrueba : public ::testing::Test
         ASSERT_EQ(Numerar(Escuela()), 1);
         ASSERT_EQ(Apila(Escuela()), 1);
         Escuela().PreguntarComprobaciones = 1;
-        TextosEditados = TTextosSesion{};
-        SesionPorPoner = -1;
+        EstadoEditor().TextosEditados = TTextosSesion{};
+        EstadoEditor().SesionPorPoner = -1;
     }
     void TearDown() override
     {
-        TextosEditados = TTextosSesion{};
-        SesionPorPoner = -1;
+        EstadoEditor().TextosEditados = TTextosSesion{};
+        EstadoEditor().SesionPorPoner = -1;
         LiberaArraysNumerar(Escuela());
         LiberaModelo();
     }
@@ -52,12 +52,12 @@ class BuscaSesionPrueba : public ::testing::Test
     static void Describe(const char* asig, const char* grupo = "", const char* prof = "",
                          const char* aula = "", const char* sesiones = "", const char* tipo = "")
     {
-        TextosEditados.Asig = asig;
-        TextosEditados.Grupo = grupo;
-        TextosEditados.Prof = prof;
-        TextosEditados.Aula = aula;
-        TextosEditados.Sesiones = sesiones;
-        TextosEditados.Tipo = tipo;
+        EstadoEditor().TextosEditados.Asig = asig;
+        EstadoEditor().TextosEditados.Grupo = grupo;
+        EstadoEditor().TextosEditados.Prof = prof;
+        EstadoEditor().TextosEditados.Aula = aula;
+        EstadoEditor().TextosEditados.Sesiones = sesiones;
+        EstadoEditor().TextosEditados.Tipo = tipo;
     }
 
     DatosFalsos datos;
@@ -74,7 +74,7 @@ TEST_F(BuscaSesionPrueba, DesdeCeroPrefiereSinColocar)
     ASSERT_GE(Escuela().Sesiones[mat1a[0]].Posicion, 0);
     Describe("MAT", "1A");
     EXPECT_EQ(BuscaSesion(0), mat1a[1]);
-    EXPECT_EQ(SesionPorPoner, mat1a[1]);
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, mat1a[1]);
     for (size_t k = 1; k < mat1a.size(); ++k) {
         ColocaAnillo(mat1a[k], static_cast<int>(k) * CeldasDia(Escuela()));
         ASSERT_GE(Escuela().Sesiones[mat1a[k]].Posicion, 0);
@@ -124,10 +124,10 @@ TEST_F(BuscaSesionPrueba, SiguienteDeLaUnicaEsElla)
     const std::vector<int> len1a = Cabezas(2);
     ASSERT_EQ(len1a.size(), 1u);
     EXPECT_EQ(BuscaSiguienteSesion(len1a[0]), len1a[0]);
-    EXPECT_EQ(TextosEditados.DiaHora, "Sin colocar");
+    EXPECT_EQ(EstadoEditor().TextosEditados.DiaHora, "Sin colocar");
     ColocaAnillo(len1a[0], CeldasDia(Escuela()) + 2);
     EXPECT_EQ(BuscaSiguienteSesion(len1a[0]), len1a[0]);
-    EXPECT_EQ(TextosEditados.DiaHora, "Dia: 2, Hora: 2.0");
+    EXPECT_EQ(EstadoEditor().TextosEditados.DiaHora, "Dia: 2, Hora: 2.0");
 
     const std::vector<int> mat1a = Cabezas(0);
     EXPECT_EQ(BuscaSiguienteSesion(mat1a[3]), mat1a[0]);
@@ -153,14 +153,14 @@ TEST_F(BuscaSesionPrueba, NombresDesconocidos)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje);
         contestador.Limpia();
-        SesionPorPoner = 3;
+        EstadoEditor().SesionPorPoner = 3;
         Describe(c.asig, c.grupo, c.prof, c.aula);
         EXPECT_EQ(BuscaSesion(0), -1);
-        EXPECT_EQ(SesionPorPoner, -1);
+        EXPECT_EQ(EstadoEditor().SesionPorPoner, -1);
         ASSERT_EQ(contestador.Cajas().size(), 1u);
         EXPECT_EQ(contestador.Cajas()[0].texto, c.mensaje);
     }
-    EXPECT_EQ(TextosEditados.DiaHora, "Sesi\xF3n desconocida");
+    EXPECT_EQ(EstadoEditor().TextosEditados.DiaHora, "Sesi\xF3n desconocida");
 }
 
 // ---- free texts ----

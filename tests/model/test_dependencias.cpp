@@ -1,16 +1,18 @@
 // The layout of the whole tree, read from its sources and CMake files:
 // dependencies point down (the platform, the model, the subsystems' plain
 // code, their windows, the programs), plain code has no Qt, one subsystem's
-// windows reach another's only through what the program installs, and no
-// file reaches itself through its includes nor, in the build's objects,
-// through the symbols it uses. A move that breaks the layout fails here with
-// the file and the include, or the unit and the symbols, that break it.
+// windows reach another's only through what the program installs, every
+// plain folder's code stays in its namespace, and no file reaches itself
+// through its includes nor, in the build's objects, through the symbols it
+// uses. A move that breaks the layout fails here with the file and the
+// include or line, or the unit and the symbols, that break it.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -383,9 +385,12 @@ TEST(Estructura, LasBibliotecasNoEnlazanNadaSuperiorEIncluyenSoloLoQueEnlazan)
     }
 }
 
-// The namespace each plain folder's files open (its ui/ folder stays global).
-// A file of the folder's own level, not of a deeper folder, opens it (or a
-// namespace nested in it) at the start of a line.
+// The namespace each plain folder's files, and those of any folder below it
+// but its ui/ folder, keep their code in (the ui/ folders stay global). At file
+// level a file holds only the preprocessor's lines, blocks of namespaces,
+// using-declarations and declarations of classes it only names: anything
+// else, before the namespace opens or after it closes, is in the global
+// namespace.
 struct EspacioDeCarpeta
 {
     const char* carpeta;
@@ -403,23 +408,216 @@ const std::set<std::string> kSinEspacio = {
     "platform/OrdenaShell.h", // the shell sort the old tables' order relies on, global
     "platform/OrdenaShell.cpp",
 };
+// Declarations that only the global namespace may hold, with their file.
+const std::set<std::pair<std::string, std::string>> kGlobalesDelSistema = {
+    {"platform/Procesos.cpp", "extern char** environ;"}, // the C library's environment
+};
 
-TEST(Estructura, CadaCarpetaPlanaAbreSuEspacioDeNombres)
+// The namespace the files of `archivo`'s folder keep their code in; empty for
+// a folder without one (windows, programs, tests).
+std::string EspacioDe(const std::string& archivo)
+{
+    const Carpeta* c = CarpetaDe(archivo);
+    if (!c) return {};
+    for (const EspacioDeCarpeta& e : kEspacios)
+        if (std::strcmp(e.carpeta, c->ruta) == 0) return e.espacio;
+    return {};
+}
+
+// A C++ file's text as the compiler reads it: comments gone and every string
+// or character literal emptied, line breaks kept, so what is left is code and
+// a line number still points at the file's line.
+std::string SoloCodigo(const std::string& t)
+{
+    std::string r;
+    r.reserve(t.size());
+    auto saltos = [&](size_t desde, size_t hasta) {
+        r.append(static_cast<size_t>(std::count(t.begin() + desde, t.begin() + hasta, '\n')), '\n');
+    };
+    for (size_t i = 0; i < t.size();) {
+        const char c = t[i];
+        const bool tras = i > 0 && (std::isalnum(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == '_');
+        if (t.compare(i, 2, "//") == 0) {
+            i = std::min(t.find('\n', i), t.size());
+        } else if (t.compare(i, 2, "/*") == 0) {
+            const size_t fin = std::min(t.find("*/", i + 2), t.size() - 2) + 2;
+            saltos(i, fin);
+            i = fin;
+        } else if (t.compare(i, 2, "R\"") == 0 && !tras) {
+            const size_t abre = t.find('(', i + 2);
+            const std::string cierre = ")" + t.substr(i + 2, abre - i - 2) + "\"";
+            const size_t fin =
+                abre == std::string::npos ? t.size() : std::min(t.find(cierre, abre), t.size());
+            r += "\"\"";
+            saltos(i, fin);
+            i = std::min(fin + cierre.size(), t.size());
+        } else if (c == '"' ||
+                   (c == '\'' && !(i > 0 && std::isdigit(static_cast<unsigned char>(t[i - 1]))))) {
+            // (A quote after a digit separates the digits of a number.)
+            size_t j = i + 1;
+            while (j < t.size() && t[j] != c && t[j] != '\n')
+                j += t[j] == '\\' ? 2 : 1;
+            r.append(2, c);
+            i = std::min(j + 1, t.size());
+        } else {
+            r += c;
+            ++i;
+        }
+    }
+    return r;
+}
+
+struct RevisionEspacio
+{
+    bool abierto = false; // the folder's namespace (or one nested in it) opens at file level
+    std::vector<std::pair<int, std::string>> fuera; // line and statement of what lies outside it
+};
+
+// Walks `codigo` (SoloCodigo's) at file level; what `espacio`'s blocks, and
+// other namespaces' blocks, hold is not looked into.
+RevisionEspacio RevisaEspacio(const std::string& codigo, const std::string& espacio)
+{
+    static const std::regex abreEspacio(R"(^namespace(\s+(\w+)(::\w+)*)?\s*$)");
+    // using-directives and using-declarations, namespace aliases, declarations of classes
+    static const std::regex permitida(R"(^(using namespace [\w:]+|using [\w:]*::\w+|namespace \w+ = [\w:]+|)"
+                                      R"((class|struct|union|enum( class| struct)?) \w+( ?: ?[\w:]+)?) ?;$)");
+    RevisionEspacio r;
+    std::string sentencia;
+    int linea = 1, inicio = 0, profundidad = 0;
+    bool codigoSuelto = false; // the block being skipped is code at file level, already reported
+    auto normal = [](const std::string& s) {
+        return std::regex_replace(std::regex_replace(s, std::regex(R"(\s+)"), " "), std::regex(R"(^ | $)"),
+                                  "");
+    };
+    auto reporta = [&](const std::string& s) {
+        const std::string n = normal(s);
+        r.fuera.emplace_back(inicio, n.size() > 80 ? n.substr(0, 77) + "..." : n);
+    };
+    bool alPrincipio = true; // only blanks so far on this line
+    for (size_t i = 0; i < codigo.size(); ++i) {
+        const char c = codigo[i];
+        if (c == '\n') {
+            ++linea;
+            alPrincipio = true;
+            if (!sentencia.empty()) sentencia += ' ';
+            continue;
+        }
+        if (c == '#' && alPrincipio) { // a preprocessor line, with its continuations
+            for (; i + 1 < codigo.size() && (codigo[i + 1] != '\n' || codigo[i] == '\\'); ++i)
+                if (codigo[i + 1] == '\n') ++linea;
+            continue;
+        }
+        alPrincipio = alPrincipio && (c == ' ' || c == '\t');
+        if (profundidad > 0) {
+            if (c == '{') ++profundidad;
+            if (c == '}' && --profundidad == 0) sentencia.clear();
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c)) && sentencia.empty()) continue;
+        if (sentencia.empty()) inicio = linea;
+        if (c == '{') {
+            std::smatch m;
+            const std::string s = normal(sentencia);
+            codigoSuelto = !(std::regex_match(s, m, abreEspacio) && m[2].matched);
+            if (codigoSuelto)
+                reporta(sentencia + "{");
+            else if (m[2] == espacio)
+                r.abierto = true;
+            profundidad = 1;
+            continue;
+        }
+        sentencia += c;
+        if (c != ';') continue;
+        const std::string s = normal(sentencia);
+        sentencia.clear();
+        // The end of a class or an array already reported.
+        if (!(s == ";" && codigoSuelto) && !std::regex_match(s, permitida)) reporta(s);
+        codigoSuelto = false;
+    }
+    return r;
+}
+
+TEST(Estructura, CadaCarpetaPlanaGuardaSuCodigoEnSuEspacioDeNombres)
 {
     const fs::path raiz(TV_SOURCE_DIR);
     for (const std::string& a : LeeArbol().archivos) {
-        const std::string carpeta = fs::path(a).parent_path().generic_string();
-        const auto e = std::find_if(std::begin(kEspacios), std::end(kEspacios),
-                                    [&](const EspacioDeCarpeta& c) { return carpeta == c.carpeta; });
-        if (e == std::end(kEspacios) || kSinEspacio.count(a)) continue;
-        const std::regex abre("^namespace " + std::string(e->espacio) + "(::\\w+)* \\{");
+        const std::string espacio = EspacioDe(a);
+        if (espacio.empty() || kSinEspacio.count(a)) continue;
         std::ifstream f(raiz / a);
-        std::string linea;
-        bool abierto = false;
-        while (!abierto && std::getline(f, linea))
-            abierto = std::regex_search(linea, abre);
-        EXPECT_TRUE(abierto) << a << " does not open namespace " << e->espacio;
+        const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const RevisionEspacio r = RevisaEspacio(SoloCodigo(texto), espacio);
+        EXPECT_TRUE(r.abierto) << a << " does not open namespace " << espacio;
+        for (const auto& [linea, sentencia] : r.fuera)
+            EXPECT_TRUE(kGlobalesDelSistema.count({a, sentencia}))
+                << a << ":" << linea << ": \"" << sentencia << "\" is outside namespace " << espacio
+                << ", in the global one";
     }
+}
+
+// What the walk above sees in a file: a few files of each shape.
+TEST(Estructura, LaRevisionDelEspacioVeLoQueQuedaFuera)
+{
+    struct Caso
+    {
+        const char* archivo;
+        const char* texto;
+        bool abierto;
+        std::vector<int> fuera; // the lines reported
+    };
+    const Caso casos[] = {
+        {"printing/Listas.cpp",
+         "#include \"printing/Listas.h\"\n"
+         "using namespace modelo;\n"
+         "namespace plat { class Tabla; }\n"
+         "class QPainter;\n"
+         "namespace impresion {\n"
+         "namespace {\n"
+         "int Ancho() { return '}'; } // }\n"
+         "}\n"
+         "} // namespace impresion\n"
+         "/* } */\n",
+         true,
+         {}},
+        {"printing/Listas.cpp",
+         "namespace impresion {\n"
+         "void Lista();\n"
+         "} // namespace impresion\n"
+         "\n"
+         "void Suelta()\n"
+         "{\n"
+         "    Lista();\n"
+         "}\n"
+         "int contador = 0;\n"
+         "struct Fuera\n"
+         "{\n"
+         "};\n",
+         true,
+         {5, 9, 10}},
+        {"printing/Listas.cpp",
+         "namespace {\nint Ancho() { return 1; }\n}\nnamespace impresion {\n}\n",
+         true,
+         {1}},
+        {"printing/nuevo/Suelto.h", "#pragma once\nint Suelto();\n", false, {2}},
+        {"model/ParamGen.cpp", "namespace modelo::detalle {\nint x;\n}\n", true, {}},
+        {"model/Raw.cpp", "namespace modelo {\nconst char* t = R\"x(}\n)x\";\n}\nint y;\n", true, {5}},
+        {"platform/Numeros.cpp",
+         "#define LARGO \\\n  int z;\nnamespace plat {\nint n = 1'000; }\nint fuera;\nusing Alias = int;\n",
+         true,
+         {5, 6}},
+    };
+    for (const Caso& c : casos) {
+        const std::string espacio = EspacioDe(c.archivo);
+        ASSERT_FALSE(espacio.empty()) << c.archivo;
+        const RevisionEspacio r = RevisaEspacio(SoloCodigo(c.texto), espacio);
+        std::vector<int> lineas;
+        for (const auto& [linea, _] : r.fuera)
+            lineas.push_back(linea);
+        EXPECT_EQ(r.abierto, c.abierto) << c.texto;
+        EXPECT_EQ(lineas, c.fuera) << c.texto;
+    }
+    EXPECT_EQ(EspacioDe("printing/nuevo/Suelto.h"), "impresion");
+    EXPECT_EQ(EspacioDe("printing/informe/Render.h"), "inf");
+    EXPECT_EQ(EspacioDe("printing/ui/Horario.h"), "");
 }
 
 // The search files include one another one way only: a loop among them would
@@ -494,13 +692,108 @@ std::string Legible(const std::string& simbolo)
     return estado == 0 && d ? std::string(d.get()) : simbolo;
 }
 
+// unit -> unit whose symbols it uses -> those symbols (as written in the objects)
+using Usos = std::map<std::string, std::map<std::string, std::set<std::string>>>;
+
 struct Enlaces
 {
     std::set<std::string> unidades;
-    // unit -> unit whose symbols it uses -> those symbols (as written in the objects)
-    std::map<std::string, std::map<std::string, std::set<std::string>>> usa;
+    Usos usa;
     std::string error; // why the objects could not be read
 };
+
+// A global symbol of an object of the build, as nm lists it.
+struct SimboloObjeto
+{
+    std::string destino; // the library or program the object is part of
+    std::string unidad;
+    std::string simbolo;
+    char tipo; // nm's letter
+};
+
+// The unit each use reaches, as the linker resolves it. A strong definition
+// wins over weak ones. A symbol only weakly defined is still defined where it
+// is: a class's vtable and typeinfo are emitted (weak) by the unit of its
+// first virtual function defined out of line, so a unit that makes or calls
+// the class without a copy of its own uses that unit; a unit that keeps its
+// own copy of an inline function lists no use of it. A use reaches a
+// definition of its own target, else one of a library; a library's use that
+// only a program defines reaches that program, which is what resolves it.
+Usos UsosEntreUnidades(const std::vector<SimboloObjeto>& simbolos, const std::set<std::string>& bibliotecas)
+{
+    // symbol -> (target, unit) of its strong [0] and weak [1] definitions
+    std::map<std::string, std::array<std::vector<std::pair<std::string, std::string>>, 2>> definidos;
+    for (const SimboloObjeto& s : simbolos) {
+        if (std::strchr("TDBRGSCi", s.tipo))
+            definidos[s.simbolo][0].emplace_back(s.destino, s.unidad);
+        else if (std::strchr("WVu", s.tipo))
+            definidos[s.simbolo][1].emplace_back(s.destino, s.unidad);
+    }
+    Usos usa;
+    for (const SimboloObjeto& s : simbolos) {
+        if (!std::strchr("Uwv", s.tipo)) continue; // w, v: weak references
+        auto d = definidos.find(s.simbolo);
+        if (d == definidos.end()) continue;
+        const auto& candidatos = d->second[0].empty() ? d->second[1] : d->second[0];
+        auto hay = [&](auto&& cumple) { return std::any_of(candidatos.begin(), candidatos.end(), cumple); };
+        const bool propio = hay([&](const auto& c) { return c.first == s.destino; });
+        const bool deBiblioteca = hay([&](const auto& c) { return bibliotecas.count(c.first) > 0; });
+        const bool desdeBiblioteca = bibliotecas.count(s.destino) > 0;
+        for (const auto& [t, u] : candidatos) {
+            const bool llega = propio         ? t == s.destino
+                               : deBiblioteca ? bibliotecas.count(t) > 0
+                                              : desdeBiblioteca;
+            if (llega && u != s.unidad) usa[s.unidad][u].insert(s.simbolo);
+        }
+    }
+    return usa;
+}
+
+// What the resolution above makes of the symbols' shapes the build holds.
+TEST(Estructura, LosUsosLleganADefinicionesDebilesYDeProgramas)
+{
+    const std::set<std::string> bibliotecas = {"model", "shell"};
+    struct Caso
+    {
+        const char* que;
+        std::vector<SimboloObjeto> simbolos;
+        Usos esperados;
+    };
+    const Caso casos[] = {
+        {"a vtable emitted by the unit of the class's first virtual function",
+         {{"model", "model/Run", "_ZTV1I", 'U'}, {"model", "model/Walk", "_ZTV1I", 'V'}},
+         {{"model/Run", {{"model/Walk", {"_ZTV1I"}}}}}},
+        {"a library calling a function only a program defines",
+         {{"model", "model/Hook", "_Z1hv", 'U'}, {"Tarvel", "apps/Tarvel/Hook", "_Z1hv", 'T'}},
+         {{"model/Hook", {{"apps/Tarvel/Hook", {"_Z1hv"}}}}}},
+        {"a weak reference to it",
+         {{"model", "model/Hook", "_Z1hv", 'w'}, {"Tarvel", "apps/Tarvel/Hook", "_Z1hv", 'T'}},
+         {{"model/Hook", {{"apps/Tarvel/Hook", {"_Z1hv"}}}}}},
+        {"a strong definition over the weak copies",
+         {{"model", "model/A", "_Z1fv", 'U'},
+          {"model", "model/B", "_Z1fv", 'W'},
+          {"model", "model/C", "_Z1fv", 'T'}},
+         {{"model/A", {{"model/C", {"_Z1fv"}}}}}},
+        {"the program's own definition over a library's",
+         {{"Tarvel", "apps/Tarvel/main", "_Z1fv", 'U'},
+          {"Tarvel", "apps/Tarvel/Otro", "_Z1fv", 'T'},
+          {"shell", "shell/Uno", "_Z1fv", 'T'}},
+         {{"apps/Tarvel/main", {{"apps/Tarvel/Otro", {"_Z1fv"}}}}}},
+        {"a library's definition over a program's",
+         {{"model", "model/A", "_Z1fv", 'U'},
+          {"Tarvel", "apps/Tarvel/Otro", "_Z1fv", 'T'},
+          {"shell", "shell/Uno", "_Z1fv", 'T'}},
+         {{"model/A", {{"shell/Uno", {"_Z1fv"}}}}}},
+        {"a program's use of another program's symbol, which it cannot link",
+         {{"Grupos", "apps/Grupos/main", "_Z1fv", 'U'}, {"Tarvel", "apps/Tarvel/Otro", "_Z1fv", 'T'}},
+         {}},
+        {"every unit's own copy of an inline function",
+         {{"model", "model/A", "_Z1fv", 'W'}, {"model", "model/B", "_Z1fv", 'W'}},
+         {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(UsosEntreUnidades(c.simbolos, bibliotecas), c.esperados) << c.que;
+}
 
 // An object of a library or a program: `<bin>/<folder>/CMakeFiles/<target>.dir/<source>.o`.
 struct Objeto
@@ -590,9 +883,7 @@ const Enlaces& LeeEnlaces()
             e.error = "nm could not be run";
             return e;
         }
-        // symbol -> (target, unit) of each strong definition; (target, unit, symbol) of each use
-        std::map<std::string, std::vector<std::pair<std::string, std::string>>> definidos;
-        std::vector<std::array<std::string, 3>> usados;
+        std::vector<SimboloObjeto> simbolos;
         std::string linea;
         for (char b[4096]; fgets(b, sizeof b, nm.get());) {
             linea += b;
@@ -615,22 +906,9 @@ const Enlaces& LeeEnlaces()
                     }
                 if (unidad.empty()) continue;
             }
-            if (tipo == "U")
-                usados.push_back({o.destino, unidad, simbolo});
-            else if (std::strchr("TDBRGSC", tipo[0])) // weak definitions are every user's own copy
-                definidos[simbolo].emplace_back(o.destino, unidad);
+            simbolos.push_back({o.destino, unidad, simbolo, tipo[0]});
         }
-        // A use links to a definition of its own target, or else of a library
-        // (a program's symbols are its own).
-        for (const auto& [destino, unidad, simbolo] : usados) {
-            auto d = definidos.find(simbolo);
-            if (d == definidos.end()) continue;
-            const bool propio = std::any_of(d->second.begin(), d->second.end(),
-                                            [&](const auto& def) { return def.first == destino; });
-            for (const auto& [t, u] : d->second)
-                if ((propio ? t == destino : bibliotecas.count(t) > 0) && u != unidad)
-                    e.usa[unidad][u].insert(simbolo);
-        }
+        e.usa = UsosEntreUnidades(simbolos, bibliotecas);
         return e;
     }();
     return enlaces;

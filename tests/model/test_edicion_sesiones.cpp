@@ -198,14 +198,14 @@ TEST_F(Edicion, PonerSinNadaQuePonerDevuelveUno)
 TEST_F(Edicion, PonerSinAvisosNoMuestraElInformeYCuentaElUsoUnaVez)
 {
     const int s = Indeterminada(mat, g, r, 0, t);
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     EXPECT_EQ(PonEn(0, 1, Escuela().Grupos, g), mrOk);
     EXPECT_TRUE(ui.informes.empty());
     EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(0, 1));
     EXPECT_EQ(Escuela().Sesiones[s].IdProfElegido, t);
     EXPECT_EQ(Escuela().Profes[t].Ocupacion[Celda(0, 1)], s);
     EXPECT_EQ(Usos(0), 1);
-    EXPECT_EQ(SesionPorPoner, s) << "a put leaves the session to put as it is";
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, s) << "a put leaves the session to put as it is";
 }
 
 TEST_F(Edicion, PonerUnaColocadaPoneLaIdenticaSinColocar)
@@ -213,15 +213,15 @@ TEST_F(Edicion, PonerUnaColocadaPoneLaIdenticaSinColocar)
     const int a = Nueva(mat, g, t, r);
     const int b = SesionDe(Escuela().Sesiones[a].Linea, VACIO);
     ASSERT_TRUE(escuela::Pon(a, Celda(0, 0)));
-    SesionPorPoner = a;
+    EstadoEditor().SesionPorPoner = a;
     EXPECT_EQ(PonEn(2, 0, Escuela().Grupos, g), mrOk);
-    EXPECT_EQ(SesionPorPoner, b);
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, b);
     EXPECT_EQ(Escuela().Sesiones[b].Posicion, Celda(2, 0));
     EXPECT_EQ(Escuela().Sesiones[a].Posicion, Celda(0, 0));
 
     // None left: the warning, result 0, nothing changed.
     plat::Contestador cajas;
-    SesionPorPoner = a;
+    EstadoEditor().SesionPorPoner = a;
     const auto antes = Estado();
     EXPECT_EQ(PonEn(3, 0, Escuela().Grupos, g), mrNone);
     EXPECT_EQ(Estado(), antes);
@@ -256,7 +256,7 @@ TEST_P(ImposibleOCancelado, NoCambiaNada)
     PonElegida(otra, t2, Celda(0, 0));
     if (c.fija) Escuela().Sesiones[otra].Marcas = MarcaFija;
     Texto(Escuela().Grupos, g, Celda(0, 0), "Tutoria");
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     ui.respuesta = c.respuesta;
     const auto antes = Estado();
     EXPECT_EQ(PonEn(0, 0, Escuela().Grupos, g), mrCancel);
@@ -282,7 +282,7 @@ TEST_F(Edicion, PonerDesplazadasPideLaGeneracion)
     const int otra = Indeterminada(len, g2, r, 1, t2);
     PonElegida(otra, t2, Celda(0, 0));
     EXPECT_EQ(Usos(1), 1);
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     ui.respuesta = mrYes;
     EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Escuela().Grupos, g), mrYes);
     EXPECT_EQ(ui.modos, std::vector<std::string>{"PonerDesplazadas"});
@@ -296,7 +296,7 @@ TEST_F(Edicion, PonerDesplazadasPideLaGeneracion)
     // Any other answer of the report (the change viewer's) puts too; a plain
     // put asks for no generation.
     ui.modos.clear();
-    SesionPorPoner = otra;
+    EstadoEditor().SesionPorPoner = otra;
     ui.respuesta = mrAbort;
     EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Escuela().Grupos, g2), mrAbort);
     EXPECT_TRUE(ui.modos.empty());
@@ -313,7 +313,7 @@ TEST_F(Edicion, AnilloRechazadoDevuelveLasDesplazadas)
     const int otra = Indeterminada(len, g2, r2, 1, t);
     PonElegida(otra, t, Celda(0, 0));
     Escuela().Grupos[g].Ocupacion[Celda(0, 0)] = -2;
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     const auto antes = Estado();
     plat::Contestador cajas;
     EXPECT_EQ(PonEn(0, 0, Escuela().Grupos, g), mrCancel);
@@ -332,16 +332,16 @@ TEST_F(Edicion, PegarUnTextoLibre)
 {
     const int viejo = Texto(Escuela().Profes, t, Celda(1, 2), "Vieja");
     const int deGrupo = Texto(Escuela().Grupos, g, Celda(1, 2), "Grupo");
-    CopiaTextoLibre.Posicion = static_cast<int16_t>(Celda(4, 0));
-    CopiaTextoLibre.IdGrupo = g2; // copied from another entity's timetable
-    std::strcpy(CopiaTextoLibre.Lineas[0], "Nueva");
-    const TTextoLibre copia = CopiaTextoLibre;
+    EstadoEditor().CopiaTextoLibre.Posicion = static_cast<int16_t>(Celda(4, 0));
+    EstadoEditor().CopiaTextoLibre.IdGrupo = g2; // copied from another entity's timetable
+    std::strcpy(EstadoEditor().CopiaTextoLibre.Lineas[0], "Nueva");
+    const TTextoLibre copia = EstadoEditor().CopiaTextoLibre;
     ui.respuesta = mrOk;
     EXPECT_EQ(PonEn(1, 2, Escuela().Profes, t), mrOk);
     ASSERT_EQ(ui.informes.size(), 1u) << "the announced text is a warning";
-    EXPECT_EQ(CopiaTextoLibre.Posicion, copia.Posicion) << "the copy stays for the next put";
-    EXPECT_EQ(CopiaTextoLibre.IdGrupo, g2);
-    EXPECT_EQ(CopiaTextoLibre.IdProf, VACIO);
+    EXPECT_EQ(EstadoEditor().CopiaTextoLibre.Posicion, copia.Posicion) << "the copy stays for the next put";
+    EXPECT_EQ(EstadoEditor().CopiaTextoLibre.IdGrupo, g2);
+    EXPECT_EQ(EstadoEditor().CopiaTextoLibre.IdProf, VACIO);
     int nuevos = 0;
     for (int i = 0; i < MaxTextosLibres; ++i) {
         const TTextoLibre& x = Escuela().TextosLibres[i];
@@ -357,8 +357,8 @@ TEST_F(Edicion, PegarUnTextoLibre)
     EXPECT_STREQ(Escuela().TextosLibres[deGrupo].Lineas[0], "Grupo");
 
     // Five empty lines: nothing is kept.
-    VaciaTextoLibre(CopiaTextoLibre);
-    CopiaTextoLibre.Posicion = 3;
+    VaciaTextoLibre(EstadoEditor().CopiaTextoLibre);
+    EstadoEditor().CopiaTextoLibre.Posicion = 3;
     const auto antes = Estado();
     EXPECT_EQ(PonEn(3, 3, Escuela().Profes, t), mrOk);
     EXPECT_EQ(Estado(), antes);
@@ -370,8 +370,8 @@ TEST_F(Edicion, PegarUnTextoSobreUnaSesionLaDesplaza)
 {
     const int s = Nueva(mat, g, t, r);
     ASSERT_TRUE(escuela::Pon(s, Celda(2, 0)));
-    CopiaTextoLibre.Posicion = 0;
-    std::strcpy(CopiaTextoLibre.Lineas[0], "Excursion");
+    EstadoEditor().CopiaTextoLibre.Posicion = 0;
+    std::strcpy(EstadoEditor().CopiaTextoLibre.Lineas[0], "Excursion");
     EXPECT_EQ(PonEn(2, 0, Escuela().Grupos, g), mrOk);
     ASSERT_EQ(ui.informes.size(), 1u);
     EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1);
@@ -384,8 +384,8 @@ TEST_F(Edicion, SinRegistrosLibresNoSeDesplazaNada)
     ASSERT_TRUE(escuela::Pon(s, Celda(2, 0)));
     for (int i = 0; i < MaxTextosLibres; ++i)
         Texto(Escuela().Aulas, r2, Celda(4, 5), "Lleno");
-    CopiaTextoLibre.Posicion = 0;
-    std::strcpy(CopiaTextoLibre.Lineas[0], "Excursion");
+    EstadoEditor().CopiaTextoLibre.Posicion = 0;
+    std::strcpy(EstadoEditor().CopiaTextoLibre.Lineas[0], "Excursion");
     const auto antes = Estado();
     plat::Contestador cajas;
     EXPECT_EQ(PonEn(2, 0, Escuela().Grupos, g), mrCancel);
@@ -402,11 +402,11 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
     Escuela().Sesiones[s].IdAulaR = r2;
     Escuela().Sesiones[s].TIPO = 'B';
     ASSERT_TRUE(escuela::Pon(s, Celda(1, 2, 1)));
-    CopiaTextoLibre.Posicion = 4;
+    EstadoEditor().CopiaTextoLibre.Posicion = 4;
     MuestraSesionEditada(s);
-    EXPECT_EQ(SesionPorPoner, s);
-    EXPECT_EQ(CopiaTextoLibre.Posicion, -1);
-    const TTextosSesion& x = TextosEditados;
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, s);
+    EXPECT_EQ(EstadoEditor().CopiaTextoLibre.Posicion, -1);
+    const TTextosSesion& x = EstadoEditor().TextosEditados;
     EXPECT_EQ(x.Asig, "MAT");
     EXPECT_EQ(x.Prof, "P1");
     EXPECT_EQ(x.Grupo, "1A");
@@ -429,24 +429,24 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
         Escuela().Sesiones[s].NumPiezas = 3;
         Escuela().Sesiones[s].Posicion = -1;
         MuestraSesionEditada(s);
-        EXPECT_EQ(TextosEditados.Sesiones, "1\xBD");
-        EXPECT_EQ(TextosEditados.DiaHora, "Sin colocar");
-        EXPECT_EQ(TextosEditados.Posicion, -1);
+        EXPECT_EQ(EstadoEditor().TextosEditados.Sesiones, "1\xBD");
+        EXPECT_EQ(EstadoEditor().TextosEditados.DiaHora, "Sin colocar");
+        EXPECT_EQ(EstadoEditor().TextosEditados.Posicion, -1);
     }
 
     // No session: every text empty, the session to put kept.
     MuestraSesionEditada(-1);
-    EXPECT_EQ(SesionPorPoner, s);
-    EXPECT_EQ(TextosEditados.Asig, "");
-    EXPECT_EQ(TextosEditados.Posicion, -1);
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, s);
+    EXPECT_EQ(EstadoEditor().TextosEditados.Asig, "");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Posicion, -1);
     EXPECT_EQ(ui.estado, "");
     EXPECT_EQ(ui.panel, "");
 
     const int texto = Texto(Escuela().Aulas, r, Celda(0, 1), "Limpieza");
     MuestraTextoLibreEditado(texto);
-    EXPECT_EQ(SesionPorPoner, -1);
-    EXPECT_STREQ(CopiaTextoLibre.Lineas[0], "Limpieza");
-    EXPECT_EQ(TextosEditados.Posicion, Celda(0, 1));
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, -1);
+    EXPECT_STREQ(EstadoEditor().CopiaTextoLibre.Lineas[0], "Limpieza");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Posicion, Celda(0, 1));
     EXPECT_EQ(ui.estado, "Grup:   Prof:   Aula: A1  Texto: Limpieza  (D\xED"
                          "a: 1, Hora: 2.0)");
     EXPECT_EQ(ui.panel, "  A1 Limpieza \nD\xED"
@@ -455,14 +455,14 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
     // Out of the records: no cell, the copy kept. The old bound of 400 is
     // not a bound any more.
     MuestraTextoLibreEditado(MaxTextosLibres);
-    EXPECT_EQ(TextosEditados.Posicion, -1);
-    EXPECT_EQ(TextosEditados.DiaHora, "");
-    EXPECT_STREQ(CopiaTextoLibre.Lineas[0], "Limpieza");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Posicion, -1);
+    EXPECT_EQ(EstadoEditor().TextosEditados.DiaHora, "");
+    EXPECT_STREQ(EstadoEditor().CopiaTextoLibre.Lineas[0], "Limpieza");
     EXPECT_EQ(ui.estado, "");
     const int alto = 2500;
     Escuela().TextosLibres[alto] = Escuela().TextosLibres[texto];
     MuestraTextoLibreEditado(alto);
-    EXPECT_EQ(TextosEditados.Posicion, Celda(0, 1));
+    EXPECT_EQ(EstadoEditor().TextosEditados.Posicion, Celda(0, 1));
 }
 
 TEST_F(Edicion, SaltaBloqueConexion)

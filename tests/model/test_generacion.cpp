@@ -271,8 +271,8 @@ TEST_F(Generacion, CadaModoCorreSinVentanasSobreLaEscuelaDePrueba)
         ASSERT_GE(s, 0);
         if (p.quita >= 0) QuitaAnillo(s);
         if (p.quita == 3) {
-            AsigDesplazadas[0] = 3;
-            AsigDesplazadas[1] = -1;
+            EstadoEditor().AsigDesplazadas[0] = 3;
+            EstadoEditor().AsigDesplazadas[1] = -1;
         }
         if (p.marca) Escuela().Sesiones[s].Marcas |= MarcaMarcada;
         seleccion.estado.SesionEditada = p.edita ? s : -1;

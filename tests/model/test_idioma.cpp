@@ -2,11 +2,14 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
+#include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 using namespace modelo;
 
@@ -37,6 +40,30 @@ TEST(IdiomaSinArchivo, UnArchivoQueFaltaEnDiscoDaLosValoresPorDefecto)
     AbreIdioma(std::string(TV_TEST_DATA_DIR) + "/idioma/NoExiste.IDI");
     EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "Atenci\xF3n");
     CierraIdioma();
+}
+
+// A language file too large to be one (1 TB) is not read: the built-in texts
+// stand, the user is told why when it is opened, and no translation written
+// afterwards replaces the file.
+TEST(IdiomaSinArchivo, UnArchivoDemasiadoGrandeSeDiceYNoSeToca)
+{
+    tvtest::CarpetaTemporal dir;
+    const auto ruta = dir / "Enorme.IDI";
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, "[Otros]\r\nSAtencion=Cuidado\r\n"));
+    ASSERT_EQ(::truncate(ruta.c_str(), off_t{1} << 40), 0); // sparse: takes no disk
+    {
+        plat::Contestador resp;
+        AbreIdioma(ruta);
+        ASSERT_EQ(resp.Cajas().size(), 1u);
+        EXPECT_EQ(resp.Cajas()[0].tipo, plat::TipoMensaje::Error);
+        EXPECT_NE(resp.Cajas()[0].texto.find("Enorme.IDI no se puede leer: es demasiado grande"),
+                  std::string::npos)
+            << resp.Cajas()[0].texto;
+    }
+    EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "Atenci\xF3n");
+    EXPECT_FALSE(IniIdioma()->EscribeCadena("Otros", "SAtencion", "Otra"));
+    CierraIdioma();
+    EXPECT_EQ(std::filesystem::file_size(ruta), uintmax_t{1} << 40);
 }
 
 TEST_F(Idioma, ClavesDeOtrosYDeUnaSeccion)

@@ -46,8 +46,8 @@ class Informe : public EdicionManual
     static std::vector<int> Desplazadas()
     {
         std::vector<int> v;
-        for (int i = 0; AsigDesplazadas[i] != -1; ++i)
-            v.push_back(AsigDesplazadas[i]);
+        for (int i = 0; EstadoEditor().AsigDesplazadas[i] != -1; ++i)
+            v.push_back(EstadoEditor().AsigDesplazadas[i]);
         return v;
     }
 
@@ -61,35 +61,36 @@ TEST_F(Informe, SinSesionOYaColocada)
     Analiza(0);
     EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Sesi\xF3n desconocida."});
     EXPECT_EQ(imposible, 1);
-    EXPECT_EQ(InformeImposible, 1);
+    EXPECT_EQ(informe.Imposible, 1);
 
     const int s = Nueva(mat, g, t, r);
     ASSERT_TRUE(escuela::Pon(s, Celda(1, 0)));
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     Analiza(0);
     EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Sesi\xF3n ya colocada."});
-    EXPECT_EQ(InformeImposible, 1);
+    EXPECT_EQ(informe.Imposible, 1);
 
-    SesionPorPoner = 9999;
+    EstadoEditor().SesionPorPoner = 9999;
     Analiza(0);
     EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Sesi\xF3n desconocida."});
 }
 
 TEST_F(Informe, UnaCeldaLibreSinReglasNoAvisa)
 {
-    SesionPorPoner = Nueva(mat, g, t, r, 2);
+    EstadoEditor().SesionPorPoner = Nueva(mat, g, t, r, 2);
     Analiza(Celda(2, 1));
-    EXPECT_EQ(informe.Lineas,
-              std::vector<std::string>{"Para poner " + D(SesionPorPoner) + " -> " + Dia(2) + "(2.0)"});
+    EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Para poner " + D(EstadoEditor().SesionPorPoner) +
+                                                       " -> " + Dia(2) + "(2.0)"});
     EXPECT_EQ(imposible, 0);
     EXPECT_EQ(avisos, 0);
-    EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{SesionPorPoner, Celda(2, 1), -1}}));
+    EXPECT_EQ(Movimientos(),
+              (std::vector<std::vector<int>>{{EstadoEditor().SesionPorPoner, Celda(2, 1), -1}}));
 
     // No cell: the line without day and hour, and nothing judged under it.
     Texto(Escuela().Profes, t, 0, "Guardia");
     Escuela().Profes[t].Cuadro[0] = 'x';
     Analiza(-1);
-    EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Para poner " + D(SesionPorPoner)});
+    EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Para poner " + D(EstadoEditor().SesionPorPoner)});
     EXPECT_EQ(avisos, 0);
 }
 
@@ -104,7 +105,7 @@ TEST_F(Informe, DosAnillosDesplazados)
     const int con = Conexion({Linea(len, g2, t, r3, 1), Linea(mat, g3, t3, r4, 1)}, 2, 7);
     ASSERT_TRUE(escuela::Pon(doble, Celda(0, 0)));
     ASSERT_TRUE(escuela::Pon(con, Celda(0, 0)));
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     Analiza(Celda(0, 0));
     EXPECT_EQ(informe.Lineas, (std::vector<std::string>{"Para poner " + D(s) + " -> " + Dia(0) + "(1.0)",
                                                         "Es necesario desplazar: ", " - " + D(doble),
@@ -149,19 +150,19 @@ TEST_F(Informe, SesionesFijasEnMedio)
     ASSERT_TRUE(escuela::Pon(movible, Celda(0, 0)));
     Escuela().Sesiones[deGrupo].Marcas = MarcaFija;
     Escuela().Sesiones[deProfe].Marcas = MarcaFija;
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     Analiza(Celda(0, 0));
     EXPECT_EQ(informe.Lineas,
               (std::vector<std::string>{"Para poner " + D(s) + " -> " + Dia(0) + "(1.0)",
                                         "Es necesario desplazar una sesi\xF3n fija: (" + D(deProfe) + ")",
                                         "Es necesario desplazar una sesi\xF3n fija: (" + D(deGrupo) + ")"}));
     EXPECT_EQ(imposible, 1);
-    EXPECT_EQ(InformeImposible, 1);
+    EXPECT_EQ(informe.Imposible, 1);
 }
 
 TEST_F(Informe, ParteQueNoCabe)
 {
-    SesionPorPoner = Nueva(mat, g, t, r, 2);
+    EstadoEditor().SesionPorPoner = Nueva(mat, g, t, r, 2);
     Analiza(Celda(0, 5));
     ASSERT_EQ(informe.NumLineas(), 2);
     EXPECT_EQ(informe.Lineas[1], "Parte de la sesi\xF3n no cabe.");
@@ -177,7 +178,7 @@ TEST_F(Informe, TextosQueSeEliminan)
     Texto(Escuela().Grupos, g, Celda(3, 1), "Tutoria");
     Texto(Escuela().Grupos, g2, Celda(3, 0), "Otro");
     Texto(Escuela().Profes, t, Celda(3, 2), "Despues");
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     Analiza(Celda(3, 0));
     EXPECT_EQ(informe.Lineas, (std::vector<std::string>{
                                   "Para poner " + D(s) + " -> " + Dia(3) + "(1.0)",
@@ -201,9 +202,9 @@ TEST_F(Informe, PonerUnTexto)
     Texto(Escuela().Profes, t, Celda(1, 0), "Viejo");
     Texto(Escuela().Grupos, g, Celda(1, 0), "DeGrupo");
     Escuela().Profes[t].Cuadro[Celda(1, 0)] = 'x';
-    CopiaTextoLibre.Posicion = 0;
-    CopiaTextoLibre.IdProf = t;
-    std::strcpy(CopiaTextoLibre.Lineas[0], "Nuevo");
+    EstadoEditor().CopiaTextoLibre.Posicion = 0;
+    EstadoEditor().CopiaTextoLibre.IdProf = t;
+    std::strcpy(EstadoEditor().CopiaTextoLibre.Lineas[0], "Nuevo");
     Analiza(Celda(1, 0));
     EXPECT_EQ(informe.Lineas, (std::vector<std::string>{
                                   "Para poner texto en " + Dia(1) + "(1.0)",
@@ -212,7 +213,7 @@ TEST_F(Informe, PonerUnTexto)
                                   "Se eliminar\xE1 un texto del prof: P1 grupo:  y aula: . dia: 2 hora: 1.0",
                               }));
     EXPECT_EQ(imposible, 1);
-    EXPECT_EQ(InformeImposible, 1);
+    EXPECT_EQ(informe.Imposible, 1);
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{SesionTextoLibre, Celda(1, 0), -1},
                                                             {SesionTextoLibre, -1, Celda(1, 0)}}));
 }
@@ -254,11 +255,11 @@ const CasoAviso CasosAviso[] = {
 TEST_P(AvisosDeReglas, UnaLineaConSuTexto)
 {
     const CasoAviso& c = GetParam();
-    SesionPorPoner = c.prepara(*this);
+    EstadoEditor().SesionPorPoner = c.prepara(*this);
     Analiza(Celda(1, 1));
     std::string esperada = c.linea;
     if (const auto p = esperada.find("%D10"); p != std::string::npos)
-        esperada.replace(p, 4, D(SesionPorPoner, 10));
+        esperada.replace(p, 4, D(EstadoEditor().SesionPorPoner, 10));
     ASSERT_EQ(informe.NumLineas(), 2);
     EXPECT_EQ(informe.Lineas[1], esperada);
     EXPECT_EQ(avisos, 1);
@@ -286,10 +287,10 @@ TEST_F(Informe, DemasiadosMovimientosHacenImposible)
     const int s = Nueva(mat, g, t, r);
     for (int n = 0; n < MaxMovimientos + 5; ++n)
         Texto(Escuela().Profes, t, Celda(2, 0), "T");
-    SesionPorPoner = s;
+    EstadoEditor().SesionPorPoner = s;
     Analiza(Celda(2, 0));
     EXPECT_EQ(imposible, 1);
-    EXPECT_EQ(InformeImposible, 1);
+    EXPECT_EQ(informe.Imposible, 1);
     EXPECT_EQ(Escuela().Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos);
     EXPECT_EQ(informe.NumLineas(), MaxLineasInforme);
 }

@@ -1,6 +1,7 @@
 // Regeneration after data changes: the old timetable is carried over.
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
+#include "common/Restaura.h"
 #include "common/SeleccionPrueba.h"
 #include "model/Anillos.h"
 #include "model/Escuela.h"
@@ -27,7 +28,6 @@ class PrepRegenerar : public ::testing::Test
     void SetUp() override { CreaEscuelaPrueba(); }
     void TearDown() override
     {
-        SimulaFaltaMemoriaRegenerar = false;
         LiberaArraysNumerar(Escuela());
         LiberaModelo();
     }
@@ -90,6 +90,15 @@ class PrepRegenerar : public ::testing::Test
                 }
     }
 
+    // A subject line deleted in the data: its slot empty.
+    static void QuitaLinea(int l)
+    {
+        std::memset(static_cast<void*>(&Escuela().LineasAsig[l]), 0, sizeof(TLineaAsig));
+        Escuela().LineasAsig[l].ID = VACIO;
+        Escuela().LineasAsig[l].NCON = Escuela().LineasAsig[l].NCONFLEX = Escuela().LineasAsig[l].NIVELCON =
+            static_cast<int16_t>(VACIO);
+    }
+
     DatosFalsos datos;
     plat::Contestador contestador{plat::Respuesta::No};
 };
@@ -100,12 +109,12 @@ TEST_F(PrepRegenerar, SinCambiosElMismoHorario)
 {
     Organiza();
     const Foto antes = Toma();
-    SesionPorPoner = 3;
+    EstadoEditor().SesionPorPoner = 3;
     ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_TRUE(MismoHorario(antes, Toma()));
     EXPECT_TRUE(contestador.Cajas().empty());
     EXPECT_EQ(Escuela().SistemaReorganizado, 1);
-    EXPECT_EQ(SesionPorPoner, -1);
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, 3) << "the same timetable: the session to put is the one it was";
     EXPECT_EQ(Escuela().PreguntarComprobaciones, 1);
     for (const char* paso : {" - Trabajando . . . 1/4", " - Trabajando . . . 2/4", " - Trabajando . . . 3/4",
                              " - Trabajando . . . 4/4"})
@@ -195,10 +204,7 @@ TEST_F(PrepRegenerar, QuitarUnaLineaQuitaSusSesiones)
     std::vector<int> otras;
     for (int s : SesionesDeLinea(2))
         otras.push_back(Escuela().Sesiones[s].Posicion);
-    std::memset(static_cast<void*>(&Escuela().LineasAsig[9]), 0, sizeof(TLineaAsig));
-    Escuela().LineasAsig[9].ID = VACIO;
-    Escuela().LineasAsig[9].NCON = Escuela().LineasAsig[9].NCONFLEX = Escuela().LineasAsig[9].NIVELCON =
-        static_cast<int16_t>(VACIO);
+    QuitaLinea(9);
     ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_TRUE(SesionesDeLinea(9).empty());
     std::vector<int> ahora;
@@ -235,8 +241,7 @@ TEST_F(PrepRegenerar, SinMemoriaParaLaCopiaNadaCambia)
 {
     Organiza();
     const Foto antes = Toma();
-    SimulaFaltaMemoriaRegenerar = true;
-    EXPECT_EQ(Regenerar(Escuela()), 0);
+    EXPECT_EQ(Regenerar(Escuela(), true, true), 0);
     ASSERT_EQ(contestador.Cajas().size(), 1u);
     EXPECT_EQ(contestador.Cajas()[0].texto, "Memoria insuficiente para regenerar.");
     EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Error);
@@ -365,14 +370,148 @@ TEST_F(PrepRegenerar, AvisoSoloCuandoSeQuitanSesionesColocadas)
         else
             ASSERT_EQ(ConstruyeSesiones(), 1);
         if (c.anadir) AnadeLinea("LEN", "2A", "P2", "A1", "2", "11");
-        if (c.quitar) {
-            std::memset(static_cast<void*>(&Escuela().LineasAsig[9]), 0, sizeof(TLineaAsig));
-            Escuela().LineasAsig[9].ID = VACIO;
-            Escuela().LineasAsig[9].NCON = Escuela().LineasAsig[9].NCONFLEX =
-                Escuela().LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
-        }
+        if (c.quitar) QuitaLinea(9);
         contestador.Limpia();
         ASSERT_EQ(Regenerar(Escuela()), 1);
         EXPECT_EQ(contestador.Cajas().size(), c.aviso ? 1u : 0u);
+    }
+}
+
+// What the solution editor holds by index across a rebuild: the stored
+// session (taken out by hand; "Poner" puts it back), the edited and the
+// selected one, those marked for a permutation, and the free texts. Each
+// stays the session it was, under whatever index the rebuild gives it, and
+// is let go only when that session no longer exists.
+TEST_F(PrepRegenerar, LoQueRetieneElEditorSigueASuSesion)
+{
+    enum class Cambio {
+        Ninguno,
+        LineaAnteriorQuitada,
+        SuLineaQuitada,
+        SuHuecoParaOtraLinea,
+        SuLineaMasCorta
+    };
+    struct Caso
+    {
+        const char* nombre;
+        Cambio cambio;
+        bool guardadaSigue; // the stored (unplaced) session
+        bool lineaSigue;    // the line's placed sessions
+    };
+    const Caso casos[] = {
+        {"sin cambios", Cambio::Ninguno, true, true},
+        {"quitada la linea de la primera sesion", Cambio::LineaAnteriorQuitada, true, true},
+        {"quitada su linea", Cambio::SuLineaQuitada, false, false},
+        {"su hueco con otra linea", Cambio::SuHuecoParaOtraLinea, false, true},
+        {"su linea sin la hora que no estaba puesta", Cambio::SuLineaMasCorta, false, true},
+    };
+    tvtest::Restaura porPoner(EstadoEditor().SesionPorPoner);
+    tvtest::AlSalir sinPermutacion([] {
+        for (auto& e : EstadoEditor().ListaPermutacion)
+            e = {-1, -1};
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LiberaArraysNumerar(Escuela());
+        LiberaModelo();
+        CreaEscuelaPrueba();
+        Organiza();
+        // A line of one-hour sessions whose records do not open the array.
+        const int anterior = Escuela().Sesiones[0].Linea;
+        const int h = anterior == 0 ? 3 : 0;
+        const std::vector<int> suyas = SesionesDeLinea(h);
+        ASSERT_GE(suyas.size(), 3u);
+        const int guardada = suyas[1], seleccionada = suyas[2];
+        const int celdaSeleccionada = Escuela().Sesiones[seleccionada].Posicion;
+        QuitaAnillo(guardada);
+        ASSERT_EQ(Escuela().Sesiones[guardada].Posicion, -1);
+        EstadoEditor().SesionPorPoner = guardada;
+        seleccion.estado = {guardada, seleccionada, 4, 5};
+        // Marked for a permutation: two of its line and one of the line first built.
+        const int otra = SesionesDeLinea(anterior)[0];
+        const TEntradaPermutacion marcadas[] = {{suyas[0], Escuela().Sesiones[suyas[0]].Posicion},
+                                                {otra, Escuela().Sesiones[otra].Posicion},
+                                                {suyas[2], celdaSeleccionada}};
+        for (int j = 0; j < NumEntradasPermutacion; ++j)
+            EstadoEditor().ListaPermutacion[j] =
+                j >= 1 && j <= 3 ? marcadas[j - 1] : TEntradaPermutacion{-1, -1};
+
+        TLineaAsig& linea = Escuela().LineasAsig[h];
+        switch (c.cambio) {
+        case Cambio::Ninguno:
+            break;
+        case Cambio::LineaAnteriorQuitada:
+            QuitaLinea(anterior);
+            break;
+        case Cambio::SuLineaQuitada:
+            QuitaLinea(h);
+            break;
+        case Cambio::SuHuecoParaOtraLinea:
+            // Deleted, and its slot given to a new line of another subject and group.
+            Pon(linea.ASIG, "EF");
+            Pon(linea.GRUP, "1B");
+            break;
+        case Cambio::SuLineaMasCorta: {
+            const size_t puestas = suyas.size() - 1;
+            Pon(linea.NHORAS, std::to_string(puestas));
+            Pon(linea.SESI, std::string(puestas, '1'));
+            break;
+        }
+        }
+        Escuela().RecalcularClaves = 1;
+        ASSERT_EQ(Regenerar(Escuela()), 1);
+        if (c.cambio == Cambio::LineaAnteriorQuitada) {
+            const TSesion& x = Escuela().Sesiones[guardada];
+            ASSERT_FALSE(x.Linea == h && x.Posicion == -1) << "the old index names another session now";
+        }
+
+        if (c.guardadaSigue) {
+            ASSERT_GE(EstadoEditor().SesionPorPoner, 0);
+            EXPECT_EQ(Escuela().Sesiones[EstadoEditor().SesionPorPoner].Linea, h);
+            EXPECT_EQ(Escuela().Sesiones[EstadoEditor().SesionPorPoner].Posicion, -1);
+        } else {
+            EXPECT_EQ(EstadoEditor().SesionPorPoner, -1);
+        }
+        EXPECT_EQ(seleccion.estado.SesionEditada, EstadoEditor().SesionPorPoner);
+        const int sel = seleccion.estado.SesionSeleccionada;
+        if (c.lineaSigue) {
+            ASSERT_GE(sel, 0);
+            EXPECT_EQ(Escuela().Sesiones[sel].Linea, h);
+            EXPECT_EQ(Escuela().Sesiones[sel].Posicion, celdaSeleccionada);
+        } else {
+            EXPECT_EQ(sel, -1);
+        }
+        EXPECT_EQ(seleccion.estado.TextoLibreEditado, 4) << "the free texts are not rebuilt";
+        EXPECT_EQ(seleccion.estado.TextoLibreSeleccionado, 5);
+
+        // The list keeps, with no gap, every marked session that the rebuilt
+        // timetable still holds at its cell: a permutation moves what stands
+        // there.
+        std::vector<TEntradaPermutacion> esperadas;
+        for (const TEntradaPermutacion& m : marcadas) {
+            const int suLinea = m.Sesion == otra ? anterior : h;
+            for (int s : SesionesDeLinea(suLinea))
+                if (Escuela().Sesiones[s].Posicion == m.Posicion) {
+                    esperadas.push_back(m);
+                    break;
+                }
+        }
+        if (c.cambio == Cambio::Ninguno) {
+            EXPECT_EQ(esperadas.size(), 3u);
+        }
+        EXPECT_EQ(EstadoEditor().ListaPermutacion[0].Sesion, -1);
+        for (int j = 1; j < NumEntradasPermutacion; ++j) {
+            SCOPED_TRACE(j);
+            const TEntradaPermutacion& e = EstadoEditor().ListaPermutacion[j];
+            if (j > static_cast<int>(esperadas.size())) {
+                EXPECT_EQ(e.Sesion, -1);
+                continue;
+            }
+            const TEntradaPermutacion& m = esperadas[static_cast<size_t>(j - 1)];
+            ASSERT_GE(e.Sesion, 0);
+            EXPECT_EQ(e.Posicion, m.Posicion);
+            EXPECT_EQ(Escuela().Sesiones[e.Sesion].Posicion, m.Posicion);
+            EXPECT_EQ(Escuela().Sesiones[e.Sesion].Linea, m.Sesion == otra ? anterior : h);
+        }
     }
 }

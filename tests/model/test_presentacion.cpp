@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 using namespace modelo;
@@ -70,10 +75,12 @@ TEST(IdiomaEnUso, ElArchivoYLosTextosSonDelIdiomaDeSuAmbito)
 }
 
 // Each test starts with a presentation and a language of its own: the first of
-// these two leaves changes behind, the second (run after it in the same
-// program) must not see them.
+// these two leaves changes behind, the second must not see them. Each runs
+// alone as well (CTest gives every test a process of its own), where both
+// only see a fresh start; the third runs the two, in order, in one process.
 TEST(CadaPruebaConLosSuyos, UnaPruebaCambiaPresentacionEIdioma)
 {
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoHorario], "HORARIO");
     CopiaCampo(PresentacionActual().TextosImpresion[TextoHorario], "CAMBIADO");
     CopiaCampo(IdiomaActual().NombreIdioma, "Otro");
     AbreIdioma(Fixture);
@@ -84,6 +91,28 @@ TEST(CadaPruebaConLosSuyos, LaSiguienteNoVeLosCambios)
     EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoHorario], "HORARIO");
     EXPECT_STREQ(IdiomaActual().NombreIdioma, "Castellano");
     EXPECT_EQ(IniIdioma(), nullptr);
+}
+
+TEST(CadaPruebaConLosSuyos, LasDosSeguidasEnUnMismoProceso)
+{
+    const std::string orden =
+        "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+        "' --gtest_color=no --gtest_filter=CadaPruebaConLosSuyos.UnaPruebaCambiaPresentacionEIdioma:"
+        "CadaPruebaConLosSuyos.LaSiguienteNoVeLosCambios 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> programa(popen(orden.c_str(), "r"), pclose);
+    ASSERT_TRUE(programa) << orden;
+    std::string salida;
+    for (char b[4096]; fgets(b, sizeof b, programa.get());)
+        salida += b;
+    const int estado = pclose(programa.release());
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << salida;
+    // Both ran, in that order.
+    const size_t primera =
+        salida.find("[       OK ] CadaPruebaConLosSuyos.UnaPruebaCambiaPresentacionEIdioma");
+    const size_t segunda = salida.find("[       OK ] CadaPruebaConLosSuyos.LaSiguienteNoVeLosCambios");
+    EXPECT_NE(primera, std::string::npos) << salida;
+    EXPECT_NE(segunda, std::string::npos) << salida;
+    EXPECT_LT(primera, segunda) << salida;
 }
 
 } // namespace

@@ -38,13 +38,13 @@ class CeldaManual : public ::testing::Test
         for (int& x : lista)
             x = -1;
         OlvidaEleccionesAula();
-        VaciaTextoLibre(CopiaTextoLibre);
+        VaciaTextoLibre(EstadoEditor().CopiaTextoLibre);
     }
     void TearDown() override
     {
         InstalaElectorAula({});
         OlvidaEleccionesAula();
-        VaciaTextoLibre(CopiaTextoLibre);
+        VaciaTextoLibre(EstadoEditor().CopiaTextoLibre);
         RestauraGlobales();
         LiberaModelo();
     }
@@ -291,10 +291,10 @@ TEST_F(CeldaManual, TextoLibreEnLaCelda)
 {
     const int s = Nueva(mat, g, t, r);
     Pon(s, Celda(0, 0));
-    CopiaTextoLibre.Posicion = 0;
-    CopiaTextoLibre.IdProf = t2;
+    EstadoEditor().CopiaTextoLibre.Posicion = 0;
+    EstadoEditor().CopiaTextoLibre.IdProf = t2;
     EXPECT_EQ(PruebaCeldaTexto(Celda(0, 0), lista), 0);
-    CopiaTextoLibre.IdGrupo = g;
+    EstadoEditor().CopiaTextoLibre.IdGrupo = g;
     EXPECT_EQ(PruebaCeldaTexto(Celda(0, 0), lista), 1);
     EXPECT_EQ(lista[0], s);
     for (int& x : lista)

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -437,6 +438,37 @@ TEST(Ini, LosBlancosYLasComillasDeUnValorSobrevivenALaEscritura)
         EXPECT_TRUE(ini.EscribeCadena("S", "K", v));
         EXPECT_EQ(v, ini.LeeCadena("S", "K", "?")) << v;
         EXPECT_EQ(v, ArchivoIni(t / "x.IDI").LeeCadena("S", "K", "?")) << v;
+    }
+}
+
+// An ini or language file larger than any of the programs' is not read (a
+// file of 1 TB would not fit in memory), and is never written over: one key
+// written would replace every line it holds. Up to the bound it reads.
+TEST(Ini, UnArchivoDemasiadoGrandeNoSeLeeNiSeSobrescribe)
+{
+    CarpetaTemporal t;
+    const std::string inicio = "[S]\r\nK=1\r\n";
+    for (const uintmax_t tam : {kMaximoArchivoIni, kMaximoArchivoIni + 1, uintmax_t{1} << 40}) {
+        SCOPED_TRACE(tam);
+        const auto ruta = t / "Grande.IDI";
+        Escribe(ruta, inicio);
+        ASSERT_EQ(::truncate(ruta.c_str(), static_cast<off_t>(tam)), 0); // sparse: takes no disk
+        ArchivoIni ini(ruta);
+        if (tam <= kMaximoArchivoIni) {
+            EXPECT_EQ(ini.LeeCadena("S", "K", "?"), "1");
+            EXPECT_EQ(ini.Error(), "");
+            continue;
+        }
+        EXPECT_EQ(ini.LeeCadena("S", "K", "?"), "?");
+        EXPECT_NE(ini.Error().find("no se puede leer: es demasiado grande"), std::string::npos)
+            << ini.Error();
+        EXPECT_FALSE(ini.EscribeCadena("S", "K", "2"));
+        EXPECT_FALSE(ini.BorraClave("S", "K"));
+        EXPECT_EQ(std::filesystem::file_size(ruta), tam);
+        std::ifstream f(ruta, std::ios::binary);
+        std::string primeros(inicio.size(), '\0');
+        f.read(primeros.data(), static_cast<std::streamsize>(primeros.size()));
+        EXPECT_EQ(primeros, inicio);
     }
 }
 

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace plat;
 using tvtest::CarpetaTemporal;
@@ -218,4 +222,93 @@ TEST_F(DbfHostil, MemoConBytes1ASeLeeEntero)
                                       "b");
     t.Siguiente();
     EXPECT_EQ(t("NOTAS").ComoTexto(), "sin fin"); // a single mark at the end of the file
+}
+
+// A file larger than its header says, or a header that says the table is
+// larger than any a program holds: only what the header states is read, and
+// a table or memo beyond what can be held is refused with the reason, never
+// read into memory whole. The large files are sparse: they take no disk.
+TEST_F(DbfHostil, UnaTablaOUnMemoDemasiadoGrandesSeRechazanSinLeerlos)
+{
+    // Enough 255-byte fields for the longest record a header can state.
+    std::vector<CampoCrudo> anchos;
+    std::vector<std::string> nombres;
+    for (int i = 0; i < 257; ++i)
+        nombres.push_back("F" + std::to_string(i));
+    for (int i = 0; i < 257; ++i)
+        anchos.push_back({nombres[static_cast<size_t>(i)].c_str(), 'C', i < 256 ? 255 : 254});
+    std::string miente = Dbf(0x03, anchos, {});
+    miente[4] = '\x80';
+    miente[5] = '\xF0';
+    miente[6] = '\xFA';
+    miente[7] = '\x02'; // 50,000,000 rows of 65,535 bytes: 3.3 TB
+    const std::string dos = Dbf(0x03, {{"A", 'C', 10}}, {"uno", "dos"});
+
+    // A memo with no end mark, and one whose dBase IV header states a
+    // length beyond the longest memo.
+    std::string sinFin(512, '\0');
+    sinFin[0] = '\x02';
+    sinFin += std::string(512, 'x');
+    std::string enorme(512, '\0');
+    enorme[0] = '\x02';
+    enorme[20] = '\x00';
+    enorme[21] = '\x02'; // 512-byte blocks
+    enorme += std::string("\xFF\xFF\x08\x00", 4) + std::string("\x00\x00\x80\x02", 4) + "texto";
+
+    struct Caso
+    {
+        const char* nombre;
+        std::string dbf;
+        uintmax_t tamDbf; // 0: as written
+        std::string dbt;
+        uintmax_t tamDbt;
+        const char* error; // nullptr: opens, and the memo (if any) reads
+    };
+    const std::vector<Caso> casos = {
+        {"miente", miente, 3'300'000'000'000ull, "", 0, "demasiado grande"},
+        {"cola", dos, 2ull << 40, "", 0, nullptr},
+        {"memo3", Dbf(0x83, {{"NOTAS", 'M', 10}}, {Der("1", 10)}), 0, sinFin, 48ull << 20,
+         "memo demasiado largo"},
+        {"memo4", Dbf(0x8B, {{"NOTAS", 'M', 10}}, {Der("1", 10)}), 0, enorme, 48ull << 20,
+         "memo demasiado largo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string dbf = std::string(c.nombre) + ".dbf";
+        Escribe(dbf, c.dbf);
+        if (c.tamDbf) {
+            ASSERT_EQ(::truncate((dir / dbf).c_str(), static_cast<off_t>(c.tamDbf)), 0);
+        }
+        if (!c.dbt.empty()) {
+            Escribe(std::string(c.nombre) + ".dbt", c.dbt);
+            ASSERT_EQ(
+                ::truncate((dir / (std::string(c.nombre) + ".dbt")).c_str(), static_cast<off_t>(c.tamDbt)),
+                0);
+        }
+        // What `f` throws is the case's error, or nothing.
+        const auto dice = [&](const std::function<void()>& f) {
+            std::string error;
+            try {
+                f();
+            } catch (const ErrorTabla& e) {
+                error = e.what();
+            }
+            if (c.error)
+                EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            else
+                EXPECT_EQ(error, "");
+        };
+        dice([&] {
+            Tabla t("Hostil", c.nombre);
+            t.Abre();
+            t.Primero();
+            if (c.dbt.empty())
+                EXPECT_EQ(t.NumRegistros(), 2);
+            else
+                (void)t("NOTAS").ComoTexto();
+        });
+        // A copy of the table for another program reads no more either.
+        if (c.dbt.empty()) dice([&] { CopiaEmpaquetadaDbf(dir / dbf, dir / "copia.dbf"); });
+        std::filesystem::remove(dir / dbf);
+    }
 }

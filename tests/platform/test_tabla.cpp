@@ -11,6 +11,9 @@
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace plat;
@@ -20,6 +23,7 @@ using tvtest::CarpetaTemporal;
 namespace {
 
 using tvtest::Columna;
+using V = std::vector<std::string>;
 
 std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
 {
@@ -55,6 +59,46 @@ class LimiteArchivos
     void (*senal_)(int) = SIG_DFL;
 };
 
+// From the rename of a whole-file write on, no file can be opened (too
+// many open files), until Restaura or the end of the scope.
+class SinDescriptoresTrasRenombrar
+{
+  public:
+    SinDescriptoresTrasRenombrar()
+    {
+        // The sanitizer's first look at an error's type opens a pipe: it
+        // looks now, while it can.
+        try {
+            throw ErrorTabla("");
+        } catch (const ErrorTabla& e) {
+            (void)e.what();
+        }
+        getrlimit(RLIMIT_NOFILE, &viejo_);
+        anterior_ = InstalaSondaDisco([this](PasoDisco p, const std::filesystem::path&) {
+            if (p == PasoDisco::Renombrado && !puesto_) {
+                puesto_ = true;
+                rlimit ninguno = viejo_;
+                ninguno.rlim_cur = 0;
+                setrlimit(RLIMIT_NOFILE, &ninguno);
+            }
+            return true;
+        });
+    }
+    ~SinDescriptoresTrasRenombrar()
+    {
+        Restaura();
+        InstalaSondaDisco(std::move(anterior_));
+    }
+    SinDescriptoresTrasRenombrar(const SinDescriptoresTrasRenombrar&) = delete;
+    SinDescriptoresTrasRenombrar& operator=(const SinDescriptoresTrasRenombrar&) = delete;
+    void Restaura() { setrlimit(RLIMIT_NOFILE, &viejo_); }
+
+  private:
+    rlimit viejo_{};
+    bool puesto_ = false;
+    SondaDisco anterior_;
+};
+
 class TablaPrueba : public ::testing::Test
 {
   protected:
@@ -69,6 +113,31 @@ class TablaPrueba : public ::testing::Test
         t.CreaTabla();
     }
 
+    // Field `campo` of every row of a table's file, as another program reads it.
+    V EnDisco(const std::string& archivo, int campo = 0) const
+    {
+        ArchivoDbf otro;
+        otro.Abre(dir / archivo);
+        V r;
+        for (uint32_t i = 0; i < otro.NumRegistros(); ++i)
+            r.push_back(TextoDeCampo(otro.Campos()[static_cast<size_t>(campo)], otro.BytesCampo(i, campo)));
+        return r;
+    }
+
+    // Field A of visible row `fila` set to `a` and posted; a new row at the
+    // end when `fila` is negative.
+    static void Pon(Tabla& t, int fila, const std::string& a)
+    {
+        if (fila < 0) {
+            t.Anade();
+        } else {
+            if (!t.IrAFilaVisible(fila)) throw ErrorTabla("no hay fila " + std::to_string(fila));
+            t.Edita();
+        }
+        t("A").FijaTexto(a);
+        t.Publica();
+    }
+
     // Appends rows of (ASIG, PROF, N) to an open subject-line table.
     static void Filas(Tabla& t, std::initializer_list<std::tuple<const char*, const char*, int>> filas)
     {
@@ -81,8 +150,6 @@ class TablaPrueba : public ::testing::Test
         }
     }
 };
-
-using V = std::vector<std::string>;
 
 } // namespace
 
@@ -789,6 +856,187 @@ TEST_F(TablaPrueba, UnFalloQueDuraDejaElArchivoIntacto)
             }
             EXPECT_EQ(antes, despues) << mensaje;
             EXPECT_EQ(Columna(t, "A"), filas);
+            if (HasFailure()) return;
+        }
+}
+
+// The file a write has put in place cannot be opened again (too many open
+// files): the table shows what that file holds, and refuses every write
+// until it can open it, instead of writing into the file the rename
+// replaced, which nobody reads any more.
+TEST_F(TablaPrueba, SinPoderReabrirLaTablaSigueAlDiscoYNoEscribeEnElArchivoSustituido)
+{
+    enum class Que { Lote, Vaciado };
+    for (Que que : {Que::Lote, Que::Vaciado}) {
+        SCOPED_TRACE(que == Que::Lote ? "lote" : "vaciado");
+        Crea("t", {{"A", TipoCampo::Caracter, 200}});
+        Tabla t("Prueba", "t");
+        t.FijaDesechable(true); // no folder flush: the first open after the rename is the table's
+        t.Abre();
+        Pon(t, -1, "uno");
+        Pon(t, -1, "dos");
+        const V esperadas = que == Que::Lote ? V{"UNO", "DOS"} : V{};
+        {
+            SinDescriptoresTrasRenombrar sinDescriptores;
+            std::string mensaje;
+            try {
+                if (que == Que::Lote) {
+                    // Every row rewritten: the batch goes as a whole new file.
+                    LoteTabla lote(t);
+                    Pon(t, 0, "UNO");
+                    Pon(t, 1, "DOS");
+                    lote.Termina();
+                } else {
+                    t.VaciaTabla();
+                }
+            } catch (const ErrorTabla& e) {
+                mensaje = e.what();
+            }
+            const V enMemoria = Columna(t, "A");
+            bool rehusa = false;
+            try {
+                Pon(t, -1, "tres");
+            } catch (const ErrorTabla&) {
+                rehusa = true;
+            }
+            t.Cancela();
+            // Descriptors back before any check speaks: a failure's report needs them.
+            sinDescriptores.Restaura();
+            EXPECT_NE(mensaje.find("no se puede abrir (Too many open files)"), std::string::npos) << mensaje;
+            EXPECT_EQ(enMemoria, esperadas);
+            EXPECT_TRUE(rehusa);
+        }
+        EXPECT_EQ(EnDisco("t.dbf"), esperadas);
+        EXPECT_EQ(Columna(t, "A"), esperadas);
+        // It opens again: the next row goes to the file in place.
+        Pon(t, -1, "tres");
+        V conTres = esperadas;
+        conTres.push_back("tres");
+        EXPECT_EQ(EnDisco("t.dbf"), conTres);
+        EXPECT_EQ(Columna(t, "A"), conTres);
+    }
+}
+
+// A small batch on a work table is written over the file itself, as a row
+// is (a whole new file would cost the whole table for one row): the file
+// stays the same file, with nothing left past its end. However it is cut
+// short (one step failing, a failure that lasts, a kill), the file is what
+// it was before, byte for byte: at once, or, when even putting the old
+// bytes back fails, at the next open, the table refusing writes until then.
+TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 20}});
+    const auto ruta = dir / "t.dbf";
+    auto nodo = [&] {
+        struct stat st
+        {
+        };
+        return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    auto tamano = [&] { return std::filesystem::file_size(ruta); };
+    auto abre = [](Tabla& t) {
+        t.FijaDesechable(true);
+        t.Abre();
+    };
+    Tabla t("Prueba", "t");
+    abre(t);
+    for (int i = 0; i < 10; ++i)
+        Pon(t, -1, "fila" + std::to_string(i));
+    const auto mismo = nodo();
+    {
+        LoteTabla lote(t);
+        Pon(t, 0, "cero");
+        lote.Termina();
+    }
+    {
+        LoteTabla lote(t);
+        Pon(t, 2, "dos");
+        Pon(t, 3, "tres");
+        Pon(t, -1, "diez");
+        lote.Termina();
+    }
+    EXPECT_EQ(nodo(), mismo);
+    EXPECT_EQ(EnDisco("t.dbf"), (V{"cero", "fila1", "dos", "tres", "fila4", "fila5", "fila6", "fila7",
+                                   "fila8", "fila9", "diez"}));
+    EXPECT_EQ(tamano(), 65u + 11 * 21 + 1);
+
+    // The batch cut short: rows 1 and 5 rewritten and one appended.
+    auto lote = [&](Tabla& tabla, int vuelta) {
+        LoteTabla l(tabla);
+        Pon(tabla, 1, "uno " + std::to_string(vuelta));
+        Pon(tabla, 5, "cinco " + std::to_string(vuelta));
+        Pon(tabla, -1, "nueva " + std::to_string(vuelta));
+        l.Termina();
+    };
+    enum class Corte { UnPaso, Dura, Muerte };
+    for (Corte corte : {Corte::UnPaso, Corte::Dura, Corte::Muerte})
+        for (int desde = 1;; ++desde) {
+            SCOPED_TRACE((corte == Corte::UnPaso ? "un paso, "
+                          : corte == Corte::Dura ? "dura, "
+                                                 : "muerte, ") +
+                         std::string("paso ") + std::to_string(desde));
+            std::string antes;
+            ASSERT_TRUE(LeeArchivo(ruta, antes));
+            const V filas = Columna(t, "A");
+            bool cortado = false;
+            if (corte == Corte::Muerte) {
+                t.Cierra();
+                const pid_t hijo = ::fork();
+                ASSERT_GE(hijo, 0);
+                if (hijo == 0) {
+                    int paso = 0;
+                    InstalaSondaDisco([&](PasoDisco, const std::filesystem::path&) {
+                        if (++paso == desde) ::_exit(3);
+                        return true;
+                    });
+                    Tabla enHijo("Prueba", "t");
+                    abre(enHijo);
+                    lote(enHijo, desde);
+                    ::_exit(0);
+                }
+                int estado = 0;
+                ::waitpid(hijo, &estado, 0);
+                ASSERT_TRUE(WIFEXITED(estado));
+                cortado = WEXITSTATUS(estado) == 3;
+                // Whoever reads the file next finds it whole: a copy for
+                // another program too.
+                CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf");
+                if (cortado) {
+                    EXPECT_EQ(EnDisco("copia.dbf"), filas);
+                }
+                abre(t);
+            } else {
+                int paso = 0;
+                std::string mensaje;
+                {
+                    auto sonda = tvtest::Instalado(
+                        InstalaSondaDisco, SondaDisco([&](PasoDisco, const std::filesystem::path&) {
+                            ++paso;
+                            return corte == Corte::UnPaso ? paso != desde : paso < desde;
+                        }));
+                    try {
+                        lote(t, desde);
+                    } catch (const ErrorTabla& e) {
+                        cortado = true;
+                        mensaje = e.what();
+                    }
+                    if (cortado && !t.Archivo()->Abierto()) {
+                        // The old bytes could not go back: nothing is written over
+                        // the file while it stays so.
+                        EXPECT_NE(mensaje.find("al abrirla de nuevo"), std::string::npos) << mensaje;
+                        EXPECT_THROW(Pon(t, 0, "no"), ErrorTabla);
+                        t.Cancela();
+                    }
+                }
+                if (cortado) (void)EnDisco("t.dbf"); // the next open
+            }
+            if (!cortado) break; // the whole batch went through
+            std::string despues;
+            ASSERT_TRUE(LeeArchivo(ruta, despues));
+            EXPECT_TRUE(antes == despues);
+            EXPECT_EQ(Columna(t, "A"), filas);
+            EXPECT_EQ(nodo(), mismo);
+            Pon(t, 0, "sigue " + std::to_string(desde)); // writes again
             if (HasFailure()) return;
         }
 }

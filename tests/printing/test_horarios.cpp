@@ -229,6 +229,19 @@ TEST(MedidasHorario, ComentarioListaYAltoDeBanda)
     }
 }
 
+TEST(MedidasHorario, AreaNecesariaAunqueLaHojaNoLaDe)
+{
+    // Seven days of 200 beside hour names of 40; six rows of 34 from 100,
+    // 40 under the grid, a comment of 120 and 10 list rows of 20: a band of
+    // 664 under the page heading (24) and a margin (30).
+    TFormatoCelda f = Celda(196, 2, 15);
+    f.Comentarios = f.ListaProf = 1;
+    const TMedidasHorario m = CalculaMedidasHorario(f, false, 7, 6, 10, {20, 30, 1100, 500});
+    EXPECT_EQ(m.AnchoNecesario, 1440);
+    EXPECT_EQ(m.AltoNecesario, 718);
+    EXPECT_EQ(m.AltoBanda, 500 - 54) << "this sheet cuts the band; the report shrinks the page instead";
+}
+
 TEST(MedidasHorario, CortesDentroDeLasHorasMostradas)
 {
     TFormatoCelda f = Celda(96, 2, 15);

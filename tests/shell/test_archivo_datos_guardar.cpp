@@ -168,3 +168,50 @@ TEST_F(GuardarDatos, UnaCarpetaDeSoloLecturaLoDiceAsi)
     EXPECT_EQ(WEXITSTATUS(estado), 0) << "the message names the folder";
     EXPECT_EQ(Contenido(destino), "viejo");
 }
+
+// The new file renamed into place, the folder's flush fails: the save is
+// done (the file is the new one, and says so when read), and the user is
+// told that the disk has not confirmed it, not that the old file stayed. A
+// failure before the rename keeps the old file, and says that.
+TEST_F(GuardarDatos, CadaFalloDiceLoQueQuedaEnElDisco)
+{
+    const fs::path destino = dir / "CENTRO.DAT";
+    struct Caso
+    {
+        const char* que;
+        plat::PasoDisco paso;
+        bool carpeta; // the probe fails the folder's flush, not the file's
+        int resultado;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"escritura", plat::PasoDisco::Escritura, false, 0, "El archivo anterior se conserva"},
+        {"sincronizacion del archivo", plat::PasoDisco::Sincronizacion, false, 0,
+         "El archivo anterior se conserva"},
+        {"renombrado", plat::PasoDisco::Renombrado, false, 0, "El archivo anterior se conserva"},
+        {"sincronizacion de la carpeta", plat::PasoDisco::Sincronizacion, true, 1,
+         "se ha escrito, pero el disco no ha confirmado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Escribe(destino, "viejo");
+        Escuela().DatosModificados = 1;
+        int r = -1;
+        plat::Contestador resp;
+        {
+            const plat::SondaDisco previa =
+                plat::InstalaSondaDisco([&](plat::PasoDisco p, const fs::path& a) {
+                    return !(p == c.paso && fs::is_directory(a) == c.carpeta);
+                });
+            r = SalvarArchivoDatos(destino.string());
+            plat::InstalaSondaDisco(previa);
+        }
+        EXPECT_EQ(r, c.resultado);
+        ASSERT_EQ(resp.Cajas().size(), 1u);
+        EXPECT_NE(resp.Cajas()[0].texto.find(c.dice), std::string::npos) << resp.Cajas()[0].texto;
+        EXPECT_TRUE(Contenido(destino) == (c.resultado ? imagen_ : "viejo"));
+        EXPECT_EQ(Escuela().DatosModificados, c.resultado ? 0 : 1);
+        for (auto& e : fs::directory_iterator(dir.Ruta()))
+            EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
+    }
+}

@@ -230,7 +230,7 @@ TEST_F(DibujoCelda, NumeroDePermutacionEnCadaCeldaDelAnillo)
 {
     const int s = h.Anillo(lMat, 2);
     HorarioDibujo::Pon(s, 0, 0);
-    ListaPermutacion[3] = {s + 1, 0}; // a member of the ring, not its first
+    EstadoEditor().ListaPermutacion[3] = {s + 1, 0}; // a member of the ring, not its first
     const TListaDibujo l = Dibuja(4);
     for (int hora : {0, 1}) {
         const TRect r = Celda(0, hora, 1);

@@ -125,8 +125,8 @@ TEST_F(Celdas, ElArrastreAnotaLaCeldaQueDejaElAnillo)
     EXPECT_EQ(movimientos, (std::vector<std::array<int, 3>>{
                                {doble, -1, Celda(0, 0)}, {doble, Celda(1, 2), -1}, {otra, -1, Celda(1, 3)}}));
     RegistraDesplazadas();
-    EXPECT_EQ(AsigDesplazadas[0], Escuela().Sesiones[otra].Linea);
-    EXPECT_EQ(AsigDesplazadas[1], -1);
+    EXPECT_EQ(EstadoEditor().AsigDesplazadas[0], Escuela().Sesiones[otra].Linea);
+    EXPECT_EQ(EstadoEditor().AsigDesplazadas[1], -1);
 }
 
 TEST_F(Celdas, SoltarEnLaMismaCeldaOFueraNoMueveNada)
@@ -275,7 +275,8 @@ class Permutar : public Celdas
 
 TEST_F(Permutar, RotaYDeshaceConNoPoner)
 {
-    EXPECT_EQ(ListaPermutacion[1].Posicion, Celda(0, 0)) << "the ring's first cell, not the clicked hour";
+    EXPECT_EQ(EstadoEditor().ListaPermutacion[1].Posicion, Celda(0, 0))
+        << "the ring's first cell, not the clicked hour";
     const auto antes = Estado();
     ui.respuesta = mrCancel;
     EXPECT_EQ(Permuta(), mrCancel);
@@ -308,8 +309,8 @@ TEST_F(Permutar, MarcarQuitaYConNueveNoAnade)
 {
     // Marking a listed ring (by its other hour) takes it out.
     EXPECT_EQ(MarcaPermutacion(a), -1);
-    EXPECT_EQ(ListaPermutacion[1].Sesion, b);
-    EXPECT_EQ(ListaPermutacion[3].Sesion, -1);
+    EXPECT_EQ(EstadoEditor().ListaPermutacion[1].Sesion, b);
+    EXPECT_EQ(EstadoEditor().ListaPermutacion[3].Sesion, -1);
     LimpiaPermutacion();
     std::vector<int> s;
     for (int k = 0; k < 10; ++k) {
@@ -321,8 +322,8 @@ TEST_F(Permutar, MarcarQuitaYConNueveNoAnade)
     EXPECT_EQ(MarcaPermutacion(s[9]), 0);
     EXPECT_EQ(MarcaPermutacion(s[3]), -1);
     for (int j = 1; j <= 8; ++j)
-        EXPECT_EQ(ListaPermutacion[j].Sesion, s[static_cast<size_t>(j < 4 ? j - 1 : j)]) << j;
-    EXPECT_EQ(ListaPermutacion[9].Sesion, -1);
+        EXPECT_EQ(EstadoEditor().ListaPermutacion[j].Sesion, s[static_cast<size_t>(j < 4 ? j - 1 : j)]) << j;
+    EXPECT_EQ(EstadoEditor().ListaPermutacion[9].Sesion, -1);
 }
 
 TEST_F(Permutar, MenosDeDosNoMueveNada)

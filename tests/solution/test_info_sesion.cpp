@@ -118,14 +118,14 @@ TEST_F(InfoSesionPrueba, UnNoDejaEsaClaseYLasSiguientesComoEstaban)
     Escuela().Sesiones[x].IdProfR = t3;
     Escuela().Sesiones[x].IdGrupoR = g3;
     Escuela().Sesiones[x].IdAulaR = r3;
-    TextosEditados.Sesiones = ".5";
+    EstadoEditor().TextosEditados.Sesiones = ".5";
     plat::Contestador no(Respuesta::No);
     EXPECT_EQ(AplicaReasignacion(x, {"P2", "1B", ""}, Propios(x)), 1);
     EXPECT_EQ(no.Cajas().size(), 1u) << "the walk ends at the first No";
     EXPECT_EQ(Escuela().Sesiones[x].IdProfR, t3) << "asked first, so nothing was cleared";
     EXPECT_EQ(Escuela().Sesiones[x].IdGrupoR, g3);
     EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, r3);
-    EXPECT_TRUE(TextosEditados.Sesiones.empty());
+    EXPECT_TRUE(EstadoEditor().TextosEditados.Sesiones.empty());
 
     // Answering Yes writes the teacher; an emptied room lookup clears the room.
     plat::Contestador si(Respuesta::Si);
@@ -133,7 +133,7 @@ TEST_F(InfoSesionPrueba, UnNoDejaEsaClaseYLasSiguientesComoEstaban)
     EXPECT_EQ(Escuela().Sesiones[x].IdProfR, t2);
     EXPECT_EQ(Escuela().Sesiones[x].IdGrupoR, g3);
     EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, VACIO);
-    EXPECT_EQ(TextosEditados.Grupo, "") << "the questions leave the edited texts alone";
+    EXPECT_EQ(EstadoEditor().TextosEditados.Grupo, "") << "the questions leave the edited texts alone";
 }
 
 TEST_F(InfoSesionPrueba, ElAulaAlcanzaAlMismoProfesorYProfesorYGrupoSoloALasPiezas)

@@ -36,8 +36,8 @@ class VistaSoluc : public ::testing::Test
         e.Entidades = EntidadesDeVista(vista);
         e.Formato = &f;
         e.PeriodosVista = hasta - desde + 1;
-        e.FilasVista = FilasVista;
-        e.NumFilasVista = NumFilasVista;
+        e.FilasVista = EstadoEditor().FilasVista;
+        e.NumFilasVista = EstadoEditor().NumFilasVista;
         return e;
     }
 };
@@ -81,15 +81,16 @@ TEST_F(VistaSoluc, LasCeldasDeLasVistasDeUnaYDeTodasLasEntidadesNombranDiaHoraYE
 TEST_F(VistaSoluc, ElOrdenDeFilasDejaFueraLosIdsEnOSobreLaCapacidad)
 {
     RellenaFilasVista({3, 400, 0, 401, 2, -1, 399}, MaxProfes);
-    EXPECT_EQ(NumFilasVista, 4);
-    EXPECT_EQ(std::vector<int>(FilasVista + 1, FilasVista + 5), (std::vector<int>{3, 0, 2, 399}));
+    EXPECT_EQ(EstadoEditor().NumFilasVista, 4);
+    EXPECT_EQ(std::vector<int>(EstadoEditor().FilasVista + 1, EstadoEditor().FilasVista + 5),
+              (std::vector<int>{3, 0, 2, 399}));
     for (int i = 5; i <= MaxFilasVista; ++i)
-        ASSERT_EQ(FilasVista[i], -1) << i;
-    EXPECT_EQ(FilasVista[0], -1);
+        ASSERT_EQ(EstadoEditor().FilasVista[i], -1) << i;
+    EXPECT_EQ(EstadoEditor().FilasVista[0], -1);
     // A shorter order clears what the longer one left.
     RellenaFilasVista({1}, MaxProfes);
-    EXPECT_EQ(NumFilasVista, 1);
-    EXPECT_EQ(FilasVista[2], -1);
+    EXPECT_EQ(EstadoEditor().NumFilasVista, 1);
+    EXPECT_EQ(EstadoEditor().FilasVista[2], -1);
 }
 
 TEST_F(VistaSoluc, LasCeldasDeDatosTomanSuTamanoDeLaDisposicion)

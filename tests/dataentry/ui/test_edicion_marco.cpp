@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace entrada;
 using namespace modelo;
@@ -109,6 +110,52 @@ TEST_F(EdicionMarco, CortarYPegarLineasDejaLosComandosQueTocan)
     f.ValidaPagina();
     EXPECT_EQ(Escuela().NumLineasAsig, filas + 3);
     EXPECT_EQ(M().TablaAsig.NumRegistros(), filas + 3);
+}
+
+// The same commands as a user gives them, from the grid's pop-up menu: copy,
+// paste, cut and delete each act on the selected rows and leave the items
+// that follow enabled.
+TEST_F(EdicionMarco, LosComandosDeFilasDesdeElMenuDeLaRejilla)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    ASSERT_TRUE(r);
+    auto item = [&](const char* n) {
+        QAction* a = f.findChild<QAction*>(QString::fromLatin1(n));
+        EXPECT_NE(a, nullptr) << n;
+        return a;
+    };
+    const int filas = FilasRejilla("DBGridAsig");
+    struct Paso
+    {
+        const char* item;
+        std::vector<int> seleccion;
+        int filas;
+        bool pegar;
+    };
+    // Delete leaves nothing to paste: the rows it takes are not kept.
+    const Paso pasos[] = {{"MCopiar", {0}, filas, true},
+                          {"MPegar", {}, filas + 1, true},
+                          {"MCortar", {0, 1}, filas - 1, true},
+                          {"MPegar", {}, filas + 1, true},
+                          {"MBorrar", {2, 3}, filas - 1, false}};
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.item);
+        f.LimpiaSeleccion(r);
+        for (int fila : p.seleccion)
+            f.PulsaFila(r, fila, Qt::ControlModifier);
+        QAction* a = item(p.item);
+        ASSERT_TRUE(a && a->isEnabled());
+        a->trigger();
+        EXPECT_EQ(FilasRejilla("DBGridAsig"), p.filas);
+        EXPECT_EQ(Activa("MPegar"), p.pegar);
+        // What was cut is no longer there to cut again.
+        if (std::strcmp(p.item, "MCortar") == 0) {
+            EXPECT_FALSE(Activa("MCortar"));
+        }
+    }
+    f.ValidaPagina();
+    EXPECT_EQ(M().TablaAsig.NumRegistros(), filas - 1);
 }
 
 TEST_F(EdicionMarco, LaBarraFiltraLasLineasYLasNumeraDesdeUno)

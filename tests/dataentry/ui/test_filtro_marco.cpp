@@ -272,6 +272,22 @@ TEST(FormFiltro, ListaDeCamposYResumen)
         ASSERT_EQ(c.Cajas().size(), 1u);
         EXPECT_EQ(c.Cajas()[0].texto, "Aula: desde 'A1' hasta 'A2'");
     }
+    // Each clear button goes with its edit, whatever the buttons are named.
+    const char* botones[] = {"BtnClearFilterValue", "BtnClearMin", "BtnClearMax"};
+    std::vector<QPushButton*> limpiar;
+    for (const char* b : botones) {
+        limpiar.push_back(d.findChild<QPushButton*>(QString::fromLatin1(b)));
+        ASSERT_NE(limpiar.back(), nullptr) << b;
+        limpiar.back()->setObjectName(QString::fromLatin1(b) + QStringLiteral("Renombrado"));
+    }
+    for (const bool rango : {false, true}) {
+        SCOPED_TRACE(rango ? "by range" : "by value");
+        d.findChild<QRadioButton*>(rango ? QStringLiteral("ByRangeLabel") : QStringLiteral("ByValueLabel"))
+            ->click();
+        EXPECT_EQ(limpiar[0]->isEnabled(), !rango);
+        EXPECT_EQ(limpiar[1]->isEnabled(), rango);
+        EXPECT_EQ(limpiar[2]->isEnabled(), rango);
+    }
     d.OtraBusqueda();
     EXPECT_TRUE(d.Criterios().Vacio());
     plat::Contestador c;

@@ -55,6 +55,8 @@ TEST_F(FormAnadir, ProfesoresPorBloqueDeDepartamentoYCorregidosEnLaRejilla)
         EXPECT_EQ(tvtest::VentanaViva<TFormAnadirEntidades>("FormAnadirProfes"), &d);
         auto* dep = d.findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf"));
         dep->setEditText(QStringLiteral("Lengua"));
+        // The block reads the box it made, whatever its name.
+        dep->setObjectName(QStringLiteral("OtroNombre"));
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdAbrevEmpieza"))->text(), QStringLiteral("Le"));
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdNombreEmpieza"))->text(),
                   QStringLiteral("Profesor Lengua"));
@@ -87,8 +89,13 @@ TEST_F(FormAnadir, AulasPorBloqueYCancelarNoFusiona)
 {
     for (bool ok : {false, true}) {
         EjecutaAnadirEntidades(nullptr, 'A', {}, [&](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EdEdificio"))->setText(QStringLiteral("B"));
-            d.findChild<QSpinBox*>(QStringLiteral("EdMaxAlumAula"))->setValue(25);
+            auto* edificio = d.findChild<QLineEdit*>(QStringLiteral("EdEdificio"));
+            auto* maximo = d.findChild<QSpinBox*>(QStringLiteral("EdMaxAlumAula"));
+            edificio->setText(QStringLiteral("B"));
+            maximo->setValue(25);
+            // The block reads the fields it made, whatever their names.
+            edificio->setObjectName(QStringLiteral("OtroEdificio"));
+            maximo->setObjectName(QStringLiteral("OtroMaximo"));
             d.findChild<QSpinBox*>(QStringLiteral("EdNumProf"))->setValue(2);
             d.findChild<QPushButton*>(QStringLiteral("BAnadirBloque"))->click();
             if (ok) tvtest::Captura(&d, "FormAnadirAulas.png");

@@ -83,8 +83,10 @@ TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran
     auto* abrev = f.findChild<QLineEdit*>(QStringLiteral("wwDBEditAbrevProf"));
     ASSERT_NE(abrev, nullptr);
     EXPECT_EQ(plat::DeQString(abrev->text()), M().TablaProf("ABREV").ComoTexto());
-    EXPECT_EQ(TablasModificadas, 1);
-    EXPECT_EQ(EstructuraModificada, 1);
+    // Tables written from the model: nothing has changed yet.
+    EXPECT_EQ(TablasModificadas, 0);
+    EXPECT_EQ(EstructuraModificada, 0);
+    EXPECT_EQ(CambiosPendientes, 0);
     EXPECT_EQ(Escuela().EventosActivos, 1);
     auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     ASSERT_NE(pc, nullptr);
@@ -108,6 +110,10 @@ TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
     ASSERT_EQ(Escuela().NumProfes, 0);
 
     Crea(1);
+    // The model was read from the tables: it changed.
+    EXPECT_EQ(TablasModificadas, 1);
+    EXPECT_EQ(EstructuraModificada, 1);
+    EXPECT_EQ(CambiosPendientes, 1);
     EXPECT_EQ(Escuela().NumNomAsig, nomAsig);
     EXPECT_EQ(Escuela().NumProfes, profes);
     EXPECT_EQ(Escuela().NumGrupos, grupos);
@@ -119,7 +125,7 @@ TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
             << Escuela().NomAsig[i].ABREV;
 }
 
-TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
+TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuena)
 {
     tvtest::CreaEscuelaPrueba();
     TMarcoDatos& f = Crea(0);
@@ -133,19 +139,65 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
     EXPECT_EQ(Escuela().HayErrores, 0);
     EXPECT_EQ(TablasModificadas, 0);
     EXPECT_EQ(EstructuraModificada, 0);
-    // A check that finds no errors marks the data set changed.
-    EXPECT_EQ(Escuela().DatosModificados, 1);
-    // The creation left the tables changed: the sessions are out of step.
-    EXPECT_EQ(Escuela().SistemaReorganizado, 0);
-    // Leaving the frame with the data changed since the last save does too.
-    Escuela().SistemaReorganizado = 1;
+    // Nothing was changed since the data set was opened: nothing to save,
+    // and the sessions are in step.
+    EXPECT_EQ(Escuela().DatosModificados, 0);
+    EXPECT_EQ(Escuela().SistemaReorganizado, 1);
+    // Leaving the frame with changes made before, still unsaved, but none
+    // since the last check: the sessions already follow them.
     Escuela().DatosModificados = 1;
     f.FormDeactivate();
-    EXPECT_EQ(Escuela().SistemaReorganizado, 0);
-    // So does the whole check, as the focus going to the solution window runs it.
+    EXPECT_EQ(Escuela().SistemaReorganizado, 1);
+    // The whole check, as the focus going to the solution window runs it,
+    // marks nothing either.
     Escuela().DatosModificados = 0;
     EXPECT_EQ(f.CompruebaDatos(), 0);
-    EXPECT_EQ(Escuela().DatosModificados, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 0);
+    EXPECT_EQ(Escuela().SistemaReorganizado, 1);
+}
+
+// The checks that run as the user moves about the frame (a page left, the
+// frame left, the whole check as the focus goes to the solution window):
+// over data nobody changed they settle the page and mark nothing, neither
+// the data set changed nor the sessions out of step (which would rebuild
+// them at every visit); after an edit each marks both.
+TEST_F(ConMarco, LasComprobacionesSoloMarcanLoQueCambio)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    const struct
+    {
+        const char* nombre;
+        void (*comprueba)(TMarcoDatos&);
+    } comprobaciones[] = {
+        {"dejar la pagina", [](TMarcoDatos& m) { m.MuestraPagina(PaginaMarco::Profes); }},
+        {"dejar el marco", [](TMarcoDatos& m) { m.FormDeactivate(); }},
+        {"comprobacion completa", [](TMarcoDatos& m) { EXPECT_EQ(m.CompruebaDatos(), 0); }},
+    };
+    const struct
+    {
+        const char* nombre;
+        int* bandera; // nullptr: nothing edited
+    } ediciones[] = {{"sin cambios", nullptr},
+                     {"tablas editadas", &TablasModificadas},
+                     {"filas anadidas o borradas", &EstructuraModificada},
+                     {"lineas cambiadas", &CambiosPendientes}};
+    for (const auto& c : comprobaciones)
+        for (const auto& e : ediciones) {
+            SCOPED_TRACE(testing::Message() << c.nombre << ", " << e.nombre);
+            f.MuestraPagina(PaginaMarco::NomAsg);
+            ASSERT_EQ(Escuela().HayErrores, 0);
+            TablasModificadas = EstructuraModificada = CambiosPendientes = 0;
+            if (e.bandera) *e.bandera = 1;
+            Escuela().DatosModificados = 0;
+            Escuela().SistemaReorganizado = 1;
+            c.comprueba(f);
+            EXPECT_EQ(Escuela().HayErrores, 0);
+            EXPECT_EQ(TablasModificadas, 0) << "an error-free check settles the tables";
+            EXPECT_EQ(Escuela().DatosModificados, e.bandera ? 1 : 0);
+            EXPECT_EQ(Escuela().SistemaReorganizado, e.bandera ? 0 : 1);
+        }
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::NomAsg);
 }
 
 // Leaving the subject-line page completes the teacher-subject rows after the
@@ -271,9 +323,9 @@ TEST_F(ConMarco, AlCerrarseDejaDeSerElMarcoDelModulo)
 
 namespace {
 
-// Leaving the subject-line page: the data set is marked changed after an
-// error-free check, and after a check with errors only when the tables had
-// been changed since the last one; the lines are numbered in subject order.
+// Leaving the subject-line page: the data set is marked changed when the
+// tables had been changed since the last check, errors or not; the lines are
+// numbered in subject order.
 TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
 {
     struct Caso
@@ -281,7 +333,7 @@ TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
         bool conError, cambios;
         int datosModificados, tablasModificadas;
     };
-    const Caso casos[] = {{false, false, 1, 0}, {false, true, 1, 0}, {true, false, 0, 0}, {true, true, 1, 1}};
+    const Caso casos[] = {{false, false, 0, 0}, {false, true, 1, 0}, {true, false, 0, 0}, {true, true, 1, 1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "error " << c.conError << " cambios " << c.cambios);
         tvtest::CreaEscuelaPrueba();
@@ -298,10 +350,8 @@ TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
         EXPECT_EQ(Escuela().HayErrores != 0, c.conError);
         EXPECT_EQ(Escuela().DatosModificados, c.datosModificados);
         EXPECT_EQ(TablasModificadas, c.tablasModificadas);
-        // The changes of an error-free check are settled before the sessions
-        // are judged: only the creation's structure change or changes still
-        // pending put them out of step.
-        EXPECT_EQ(Escuela().SistemaReorganizado, c.conError && c.cambios ? 0 : 1);
+        // Changed tables put the sessions out of step, errors or not.
+        EXPECT_EQ(Escuela().SistemaReorganizado, c.cambios ? 0 : 1);
         plat::Tabla& t = M().TablaAsig;
         std::string anterior;
         int n = 0;

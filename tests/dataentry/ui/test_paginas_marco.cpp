@@ -268,6 +268,66 @@ TEST_F(ConMarco, ElNavegadorMueveInsertaYBorra)
     EXPECT_EQ(M().TablaNomAsg.NumRegistros(), nombres);
 }
 
+// The pages act on the entity pages' own controls by what they are, not by
+// their names (which belong to the language files): with the number and
+// abbreviation edits and the bulk-add buttons renamed, a move of the
+// navigator, a sort button and the search leave the focus on the number,
+// and the option that forbids changing names locks the abbreviation and the
+// bulk-add button.
+TEST_F(ConMarco, LasPaginasAlcanzanSusControlesSinBuscarlosPorNombre)
+{
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char *numero, *abrev, *anadir, *navegador, *orden;
+    };
+    const Caso casos[] = {
+        {PaginaMarco::Profes, "wwDBEditNumProf", "wwDBEditAbrevProf", "BAnadirProfes", "wwDBNavigator1",
+         "BDepartProf"},
+        {PaginaMarco::Grupos, "wwDBEditNumGrup", "wwDBEditAbrevGrup", "BAnadirGrupo", "wwDBNavigator2",
+         "BGrupGrup"},
+        {PaginaMarco::Aulas, "wwDBEditNumAula", "wwDBEditAbrevAula", "BAnadirAulas", "wwDBNavigator3",
+         "BNomAula"},
+    };
+    ServiciosDelMarco().AnadirDesdePlantilla = [](QWidget*, char) {};
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    f.ConstruyePaginas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        auto* numero = f.findChild<QLineEdit*>(QString::fromLatin1(c.numero));
+        auto* abrev = f.findChild<QLineEdit*>(QString::fromLatin1(c.abrev));
+        auto* anadir = f.findChild<QPushButton*>(QString::fromLatin1(c.anadir));
+        auto* nav = f.findChild<NavegadorTabla*>(QString::fromLatin1(c.navegador));
+        auto* orden = f.findChild<QPushButton*>(QString::fromLatin1(c.orden));
+        ASSERT_TRUE(numero && abrev && anadir && nav && orden);
+        for (QWidget* w : std::initializer_list<QWidget*>{numero, abrev, anadir})
+            w->setObjectName(w->objectName() + QStringLiteral("Renombrado"));
+        f.MuestraPagina(c.pagina);
+        abrev->setFocus();
+        nav->Pulsa(NavegadorTabla::Siguiente);
+        EXPECT_EQ(f.focusWidget(), numero) << "after a move";
+        abrev->setFocus();
+        orden->click();
+        EXPECT_EQ(f.focusWidget(), numero) << "after a sort";
+        abrev->setFocus();
+        tvtest::AlAparecerModal([](QWidget* d) {
+            auto* filas = d->findChild<QListWidget*>();
+            if (filas && filas->count() > 0) filas->setCurrentRow(filas->count() - 1);
+            static_cast<QDialog*>(d)->accept();
+        });
+        nav->BotonDe(NavegadorTabla::Buscar)->click();
+        EXPECT_EQ(f.focusWidget(), numero) << "after a search";
+        EXPECT_FALSE(abrev->isReadOnly());
+        EXPECT_TRUE(anadir->isEnabled());
+        Escuela().ImpedirCambiarNombres = 1;
+        f.TraduceTextos();
+        EXPECT_TRUE(abrev->isReadOnly());
+        EXPECT_FALSE(anadir->isEnabled());
+        Escuela().ImpedirCambiarNombres = 0;
+        f.TraduceTextos();
+    }
+}
+
 // The sort buttons order the entity table, its list copy and the solution
 // window's table by the button's index and leave the focus on the number.
 TEST_F(ConMarco, LosBotonesDeOrdenOrdenanTablasYVentanaDeSolucion)

@@ -1,17 +1,20 @@
 // The step wizard as a user drives it: the introduction and the bar, the
 // data dialog and the folder list on a fixture program folder, the guards,
-// the placeholder step windows, "save as" and help; the program's owner of
-// the windows, which makes the wizard and knows every window open under it.
+// every step's window, "save as" and help; the program's owner of the
+// windows, which makes the wizard and knows every window open under it; the
+// program's wiring, without which the wizard does not start.
 #include "organiser/ui/ControlaForm.h"
 
-#include "apps/Grupos/DuenoVentanas.h"
-#include "apps/Grupos/FabricasPaso.h"
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
+#include "common/ProgramaGrupos.h"
+#include "common/Restaura.h"
+#include "common/Teclas.h"
 #include "organiser/Avisos.h"
 #include "organiser/CambioTablas.h"
 #include "organiser/Carpetas.h"
 #include "organiser/ui/DatosForm.h"
+#include "organiser/ui/Listados.h"
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/SelecDatosForm.h"
 #include "organiser/ui/VentanasGrupos.h"
@@ -19,6 +22,8 @@
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
+#include "printing/informe/Render.h"
+#include "printing/informe/VistaPrevia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +31,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -43,11 +49,17 @@ using tvtest::Captura;
 
 namespace {
 
-// The menu items of the steps with a window of their own, and its name.
-const std::pair<const char*, const char*> kPasosConVentana[] = {
-    {"MIAlumnos", "AlumForm"},  {"MIAsiCur", "AsigCurForm"},    {"MITipos", "TiposForm"},
-    {"MINomAsg", "NomAsgForm"}, {"MIProfes", "ProfesForm"},     {"MIGrupos", "GrupForm"},
-    {"MIAulas", "AulasForm"},   {"MISelecCurso", "CursosForm"},
+// The menu items of the steps with a window of their own, its kind and name.
+const struct
+{
+    const char* item;
+    VentanaPaso ventana;
+    const char* nombre;
+} kPasosConVentana[] = {
+    {"MIAlumnos", VentanaPaso::Alumnos, "AlumForm"}, {"MIAsiCur", VentanaPaso::AsigCur, "AsigCurForm"},
+    {"MITipos", VentanaPaso::Tipos, "TiposForm"},    {"MINomAsg", VentanaPaso::NomAsg, "NomAsgForm"},
+    {"MIProfes", VentanaPaso::Profes, "ProfesForm"}, {"MIGrupos", VentanaPaso::Grupos, "GrupForm"},
+    {"MIAulas", VentanaPaso::Aulas, "AulasForm"},    {"MISelecCurso", VentanaPaso::Cursos, "CursosForm"},
 };
 
 QAction* Accion(TControlaForm& w, const char* nombre)
@@ -55,20 +67,30 @@ QAction* Accion(TControlaForm& w, const char* nombre)
     return w.PopupMenuControla->findChild<QAction*>(QString::fromLatin1(nombre));
 }
 
-class Asistente : public ::testing::Test
+// A left click in the middle of `w`, pressed and released.
+void Clic(QWidget* w)
+{
+    const QPointF centro = QRectF(w->rect()).center();
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(tipo, centro, w->mapToGlobal(centro), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+class Asistente : public tvtest::ConGrupos
 {
   protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(ConGrupos::SetUp());
         dirAnterior_ = plat::DirPrograma();
         plat::FijaDirPrograma(programa.Ruta());
-        InstalaFabricasPaso();
         fabricaDatos_ = FabricaDe(VentanaPaso::Datos);
     }
     void TearDown() override
     {
-        dueno.reset();
-        FabricaDe(VentanaPaso::Datos) = fabricaDatos_;
+        ConGrupos::TearDown();
         InstalaRespuestaNombreCarpeta({});
         plat::FijaDirPrograma(dirAnterior_);
         plat::OlvidaIndicesRegistrados();
@@ -97,16 +119,10 @@ class Asistente : public ::testing::Test
     }
 
     // The wizard, made by the program's owner of the windows.
-    void Crea()
-    {
-        dueno = std::make_unique<TDuenoGrupos>();
-        w = &dueno->AbreAsistente();
-        w->show();
-    }
+    void Crea() { w = &AbreAsistente(); }
 
     tvtest::CarpetaTemporal programa;
     plat::Contestador cajas;
-    std::unique_ptr<TDuenoGrupos> dueno;
     TControlaForm* w = nullptr;
     FabricaVentanaPaso fabricaDatos_; // the program's own data dialog
 
@@ -184,7 +200,7 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
         auto* datos = qobject_cast<TDatosForm*>(m);
         ASSERT_NE(nullptr, datos);
         vistoDatos = true;
-        EXPECT_EQ(VentanasGrupos().Ventana("DatosForm"), datos);
+        EXPECT_EQ(VentanasGrupos().Ventana(VentanaPaso::Datos), datos);
         EXPECT_EQ(QStringLiteral("Datos [] "), datos->windowTitle());
         EXPECT_EQ(QSize(315, 183), datos->size());
         EXPECT_EQ(QPoint(50, 100), datos->pos());
@@ -195,7 +211,7 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
             auto* lista = qobject_cast<TSelecDatosForm*>(m2);
             ASSERT_NE(nullptr, lista);
             vistaLista = true;
-            EXPECT_EQ(VentanasGrupos().Ventana("SelecDatosForm"), lista);
+            EXPECT_EQ(datos, lista->parentWidget()); // it goes with the data dialog
             EXPECT_EQ(QStringLiteral("Seleccionar datos"), lista->windowTitle());
             EXPECT_EQ(QSize(402, 263), lista->size());
             ASSERT_EQ(2, lista->ListaCursos->count());
@@ -217,8 +233,8 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
     EXPECT_EQ(programa / "Curso 2025", w->Estado.CarpetaDatos);
     EXPECT_EQ((programa / "Curso 2025").string() + "/", w->Estado.CarpetaActual);
     EXPECT_TRUE(w->Database.Abierta());
-    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("DatosForm")); // freed when the step was left
-    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("SelecDatosForm"));
+    EXPECT_EQ(nullptr, VentanasGrupos().Ventana(VentanaPaso::Datos)); // freed when the step was left
+    EXPECT_EQ(nullptr, w->findChild<TSelecDatosForm*>());
     EXPECT_EQ(2, w->Estado.Paso);
     // Step 1 left the student table with its six tags.
     plat::Tabla alum(organizador::kBaseDatos, "alum");
@@ -292,13 +308,13 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
     w->BSiguienteClick();
     w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
 
-    for (auto [item, ventana] : kPasosConVentana) {
-        SCOPED_TRACE(item);
+    for (const auto& paso : kPasosConVentana) {
+        SCOPED_TRACE(paso.item);
         QPointer<QWidget> anterior = w->VentanaPaso();
-        Accion(*w, item)->trigger();
+        Accion(*w, paso.item)->trigger();
         EXPECT_TRUE(anterior.isNull()); // the window of the step left is freed
         ASSERT_NE(nullptr, w->VentanaPaso());
-        EXPECT_EQ(QString::fromLatin1(ventana), w->VentanaPaso()->objectName());
+        EXPECT_EQ(QString::fromLatin1(paso.nombre), w->VentanaPaso()->objectName());
         EXPECT_TRUE(w->VentanaPaso()->isVisible());
     }
     EXPECT_TRUE(cajas.Cajas().empty());
@@ -337,42 +353,43 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
 TEST_F(Asistente, ElDuenoConoceCadaVentanaAbiertaYOlvidaLasCerradas)
 {
     EXPECT_EQ(nullptr, VentanasGrupos().Asistente()); // no owner: no window
-    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("ControlaForm"));
+    EXPECT_EQ(nullptr, VentanasGrupos().Ventana(VentanaPaso::Cursos));
     Crea();
-    EXPECT_EQ(w, VentanasGrupos().Ventana("ControlaForm"));
+    EXPECT_EQ(w, VentanasGrupos().Asistente());
     DatosQueEligen(Carpeta("Curso 2025"));
     w->BSiguienteClick();
     w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
 
-    for (auto [item, nombre] : kPasosConVentana) {
-        SCOPED_TRACE(item);
+    for (const auto& paso : kPasosConVentana) {
+        SCOPED_TRACE(paso.item);
         for (int vez = 0; vez < 2; ++vez) { // opened, closed, opened again
-            Accion(*w, item)->trigger();
-            QPointer<QWidget> abierta = VentanasGrupos().Ventana(nombre);
+            Accion(*w, paso.item)->trigger();
+            QPointer<QWidget> abierta = VentanasGrupos().Ventana(paso.ventana);
             ASSERT_NE(nullptr, abierta.data());
             EXPECT_EQ(w->VentanaPaso(), abierta.data());
+            EXPECT_EQ(QString::fromLatin1(paso.nombre), abierta->objectName());
             w->CierraPaso();
             EXPECT_TRUE(abierta.isNull());
-            EXPECT_EQ(nullptr, VentanasGrupos().Ventana(nombre));
+            EXPECT_EQ(nullptr, VentanasGrupos().Ventana(paso.ventana));
         }
     }
     // The modal steps: known while they run, forgotten once they close.
-    const std::pair<const char*, const char*> dialogos[] = {{"MIListados", "SelecListadosForm"},
-                                                            {"MIDatos", "DatosForm"}};
-    for (auto [item, nombre] : dialogos) {
+    const std::pair<const char*, VentanaPaso> dialogos[] = {{"MIListados", VentanaPaso::Listados},
+                                                            {"MIDatos", VentanaPaso::Datos}};
+    for (auto [item, ventana] : dialogos) {
         SCOPED_TRACE(item);
         for (int vez = 0; vez < 2; ++vez) {
             bool visto = false;
-            AlAparecerModal([&, nombre = nombre](QWidget* m) {
+            AlAparecerModal([&, ventana = ventana](QWidget* m) {
                 visto = true;
-                EXPECT_EQ(m, VentanasGrupos().Ventana(nombre));
+                EXPECT_EQ(m, VentanasGrupos().Ventana(ventana));
                 static_cast<QDialog*>(m)->reject();
             });
             if (std::string(item) == "MIDatos") FabricaDe(VentanaPaso::Datos) = fabricaDatos_;
             Accion(*w, item)->trigger();
             EXPECT_TRUE(visto);
             w->CierraPaso();
-            EXPECT_EQ(nullptr, VentanasGrupos().Ventana(nombre));
+            EXPECT_EQ(nullptr, VentanasGrupos().Ventana(ventana));
         }
     }
 
@@ -382,7 +399,7 @@ TEST_F(Asistente, ElDuenoConoceCadaVentanaAbiertaYOlvidaLasCerradas)
     delete w;
     EXPECT_TRUE(paso.isNull());
     EXPECT_EQ(nullptr, VentanasGrupos().Asistente());
-    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("AlumForm"));
+    EXPECT_EQ(nullptr, VentanasGrupos().Ventana(VentanaPaso::Alumnos));
     w = &dueno->AbreAsistente();
     EXPECT_EQ(w, VentanasGrupos().Asistente());
 
@@ -521,4 +538,119 @@ TEST_F(Asistente, IrAMuestraElMenuDePasosYSalirCierra)
     w->BSalir->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(paso.isNull());
+}
+
+// Everything Grupos installs is needed: without any one of them the program
+// does not start, and the message names what is missing (no window opens
+// with a blank stand-in for a step).
+TEST_F(Asistente, SinAlgoDeLoQueInstalaGruposNoEmpiezaYLoNombra)
+{
+    const auto arranca = [] {
+        return plat::EjecutaOInforma(
+            [] {
+                TDuenoGrupos ventanas;
+                ventanas.AbreAsistente().show();
+                return 0;
+            },
+            organizador::kAtencion);
+    };
+    const auto fallaNombrando = [&](const char* nombre) {
+        cajas.Limpia();
+        EXPECT_EQ(1, arranca());
+        ASSERT_EQ(1u, cajas.Cajas().size());
+        EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
+        EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find(nombre)) << cajas.Cajas()[0].texto;
+        EXPECT_EQ(0u, cajas.Cajas()[0].texto.find("Grupos no puede empezar")) << cajas.Cajas()[0].texto;
+        EXPECT_EQ(nullptr, VentanasGrupos().Asistente());
+    };
+    const std::pair<VentanaPaso, const char*> ventanas[] = {
+        {VentanaPaso::Datos, "DatosForm"},
+        {VentanaPaso::Cursos, "CursosForm"},
+        {VentanaPaso::Alumnos, "AlumForm"},
+        {VentanaPaso::AsigCur, "AsigCurForm"},
+        {VentanaPaso::Tipos, "TiposForm"},
+        {VentanaPaso::Exportar, "ExportarForm"},
+        {VentanaPaso::NomAsg, "NomAsgForm"},
+        {VentanaPaso::Profes, "ProfesForm"},
+        {VentanaPaso::Grupos, "GrupForm"},
+        {VentanaPaso::Aulas, "AulasForm"},
+        {VentanaPaso::Listados, "SelecListadosForm"},
+    };
+    for (auto [ventana, nombre] : ventanas) {
+        SCOPED_TRACE(nombre);
+        tvtest::Restaura sinFabrica(FabricaDe(ventana), FabricaVentanaPaso{});
+        fallaNombrando(nombre);
+    }
+    {
+        SCOPED_TRACE("report runner");
+        auto sinVista = tvtest::Instalado(inf::InstalaEjecutorInforme, inf::EjecutorInforme{});
+        fallaNombrando("la vista previa de los listados");
+    }
+
+    // Everything in place: the wizard starts, and shows no box.
+    cajas.Limpia();
+    EXPECT_EQ(0, arranca());
+    EXPECT_TRUE(cajas.Cajas().empty());
+
+    // A step's window emptied after the start: a message names it, and no
+    // window opens in its place.
+    Crea();
+    DatosQueEligen(Carpeta("Curso 2025"));
+    w->BSiguienteClick();
+    cajas.Limpia();
+    tvtest::Restaura sinProfes(FabricaDe(VentanaPaso::Profes), FabricaVentanaPaso{});
+    Accion(*w, "MIProfes")->trigger();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find("ProfesForm"));
+    EXPECT_EQ(nullptr, w->VentanaPaso());
+}
+
+// The listing of a course's students, from the wizard to the program's own
+// preview; its page buttons answer the mouse and the keys.
+TEST_F(Asistente, UnListadoSeVeEnLaVistaPrevia)
+{
+    const fs::path d = Carpeta("Curso 2025");
+    tvtest::AnadeFilas(d, "alum",
+                       {{{"NOMBRE", "Zamora Gil, Ana"}, {"TNC", "DESO1"}, {"GRUPO", "A"}, {"EXPED", "1"}},
+                        {{"NOMBRE", "Abad Ruiz, Luis"}, {"TNC", "DESO1"}, {"GRUPO", "B"}, {"EXPED", "2"}}});
+    Crea();
+    DatosQueEligen(d);
+    w->BSiguienteClick();
+    w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
+
+    bool vista = false;
+    AlAparecerModal([&](QWidget* m) {
+        auto* opciones = qobject_cast<TSelecListadosForm*>(m);
+        ASSERT_NE(nullptr, opciones);
+        AlAparecerModal([&](QWidget* m2) {
+            auto* v = qobject_cast<inf::TFormVistaPrevia*>(m2);
+            ASSERT_NE(nullptr, v);
+            vista = true;
+            EXPECT_EQ(2u, v->Doc().paginas.size()); // groups A and B
+            auto* pagina = v->findChild<QLabel*>(QStringLiteral("labPagina"));
+            ASSERT_NE(nullptr, pagina);
+            auto boton = [v](const char* nombre) {
+                return v->findChild<QPushButton*>(QString::fromLatin1(nombre));
+            };
+            const std::tuple<const char*, bool, int> pasos[] = {{"BUltima", true, 2},
+                                                                {"BAnterior", false, 1},
+                                                                {"BSiguiente", true, 2},
+                                                                {"BPrimera", false, 1}};
+            for (auto [nombre, raton, esperada] : pasos) {
+                SCOPED_TRACE(nombre);
+                if (raton)
+                    Clic(boton(nombre));
+                else
+                    tvtest::Pulsa(boton(nombre), Qt::Key_Space, QStringLiteral(" "));
+                EXPECT_EQ(esperada, v->PaginaActual());
+                EXPECT_EQ(QStringLiteral("Página %1 de 2").arg(esperada), pagina->text());
+            }
+            boton("BCerrar")->click();
+        });
+        opciones->BotonAceptar->click();
+    });
+    Accion(*w, "MIListados")->trigger();
+    EXPECT_TRUE(vista);
+    EXPECT_EQ(24, w->Estado.Paso);
+    EXPECT_TRUE(cajas.Cajas().empty());
 }

@@ -13,17 +13,20 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using tvtest::kCursoTipos;
@@ -280,9 +283,9 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
         EXPECT_EQ(1, d->Tabla().NumRegistros());
         d->Elige(QStringLiteral("Todos"));
         EXPECT_EQ(3, d->Tabla().NumRegistros());
-        EXPECT_EQ(CampoDe(Dir(), "tipos2", 1, "ASIGS"), BloqueActual);
+        EXPECT_EQ(CampoDe(Dir(), "tipos2", 1, "ASIGS"), d->Bloque());
         d->Elige(plat::AQString(bloque));
-        EXPECT_EQ(bloque, BloqueActual);
+        EXPECT_EQ(bloque, d->Bloque());
         d->AnadeFila();
         auto* modelo = d->wwDBGridTipGrup->Modelo();
         const int fila = modelo->FilaActual();
@@ -309,6 +312,31 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
     });
     w->BEditarTipos->click();
     EXPECT_EQ(1, Alumnos(Dir(), "tipos2", ultimo + 2));
+}
+
+// Each types dialog hands its own block to the rows added in it, whatever
+// block another dialog showed meanwhile.
+TEST_F(EdicionTipos, CadaDialogoDeTiposDaSuBloqueASusFilas)
+{
+    const std::string primero = CampoDe(Dir(), "tipos2", 1, "ASIGS");
+    const std::string segundo = CampoDe(Dir(), "tipos2", 2, "ASIGS");
+    ASSERT_NE(primero, segundo);
+    const int ultimo = w->Paso().UltimoNTipos;
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(1));
+    TEdiTiposForm2 uno(*w);
+    EXPECT_EQ(primero, uno.Bloque());
+    {
+        w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(2));
+        TEdiTiposForm2 otro(*w);
+        EXPECT_EQ(segundo, otro.Bloque());
+        otro.reject();
+    }
+    uno.AnadeFila();
+    auto* modelo = uno.wwDBGridTipGrup->Modelo();
+    EXPECT_TRUE(modelo->setData(modelo->index(modelo->FilaActual(), 0), QStringLiteral("2")));
+    uno.accept();
+    EXPECT_EQ(2, Alumnos(Dir(), "tipos2", ultimo + 1));
+    EXPECT_EQ(primero, CampoDe(Dir(), "tipos2", ultimo + 1, "ASIGS"));
 }
 
 TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
@@ -448,4 +476,33 @@ TEST_F(EdicionTipos, ElDialogoDeGruposAbreEnElGrupoElegido)
         d->BCerrar->click();
     });
     w->BEditarTipGrup->click();
+}
+
+// Both dialogs sit over the step-5 window, across the screen from the left:
+// the types dialog below the types view, covering the command bar and the
+// groups view; the groups dialog over the types view and the command bar.
+TEST_F(EdicionTipos, LosDialogosSeColocanSobreLaVentana)
+{
+    QApplication::processEvents(); // the window laid out as the user sees it
+    const QWidget* barra = w->findChild<QWidget*>(QStringLiteral("Panel7"));
+    ASSERT_NE(nullptr, barra);
+    const int ancho = w->screen()->geometry().width() - 50;
+    const int marco = w->frameGeometry().height() - w->height();
+    const int arriba = w->frameGeometry().top();
+    const std::pair<QPushButton*, QRect> casos[] = {
+        {w->BEditarTipos, QRect(20, arriba + marco + w->ODBRVTipos->height(), ancho,
+                                std::max(barra->height() + w->ODBRVTipGrup->height(), 150))},
+        {w->BEditarTipGrup,
+         QRect(20, arriba, ancho, std::max(marco + w->ODBRVTipos->height() + barra->height(), 150))},
+    };
+    for (auto [boton, esperada] : casos) {
+        SCOPED_TRACE(boton->objectName().toStdString());
+        QRect vista;
+        tvtest::AlAparecerModal([&](QWidget* m) {
+            vista = m->geometry();
+            static_cast<QDialog*>(m)->reject();
+        });
+        boton->click();
+        EXPECT_EQ(esperada, vista);
+    }
 }

@@ -2,10 +2,10 @@
 // the courses, the students, the subjects of a course, the four plain
 // editors, the line menu in their grids and the student listings (to PDF
 // through the report runner, and in the preview). Each leaves a capture.
-#include "apps/Grupos/FabricasPaso.h"
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
+#include "common/ProgramaGrupos.h"
 #include "organiser/Avisos.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Editores.h"
@@ -64,16 +64,15 @@ Fila Alumno(const std::string& nombre, const char* tnc, const char* grupo, std::
     return f;
 }
 
-class Editores : public ::testing::Test
+class Editores : public tvtest::ConGrupos
 {
   protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(ConGrupos::SetUp());
         dirAnterior_ = plat::DirPrograma();
         plat::FijaDirPrograma(programa.Ruta());
-        InstalaFabricasPaso();
-        fabricaDatos_ = FabricaDe(VentanaPaso::Datos);
-        ejecutor_ = inf::InstalaEjecutorInforme([this](inf::Informe& i) { informes.push_back(&i); });
+        inf::InstalaEjecutorInforme([this](inf::Informe& i) { informes.push_back(&i); });
         datos = programa / "Curso 2025";
         tvtest::CreaCarpetaActual(datos);
         AnadeFilas(datos, "cursos", {Curso("2A", "2", 2), Curso("1A", "1", 3)});
@@ -105,15 +104,12 @@ class Editores : public ::testing::Test
             QTimer::singleShot(0, d, &QDialog::accept);
             return d;
         };
-        w = std::make_unique<TControlaForm>();
-        w->show();
+        w = &AbreAsistente();
         w->BSiguienteClick(); // the data folder, then the courses
     }
     void TearDown() override
     {
-        w.reset();
-        FabricaDe(VentanaPaso::Datos) = fabricaDatos_;
-        inf::InstalaEjecutorInforme(ejecutor_);
+        ConGrupos::TearDown();
         plat::FijaDirPrograma(dirAnterior_);
         plat::OlvidaIndicesRegistrados();
     }
@@ -148,13 +144,11 @@ class Editores : public ::testing::Test
     tvtest::CarpetaTemporal programa;
     fs::path datos;
     plat::Contestador cajas;
-    std::unique_ptr<TControlaForm> w;
+    TControlaForm* w = nullptr;
     std::vector<inf::Informe*> informes;
 
   private:
     fs::path dirAnterior_;
-    FabricaVentanaPaso fabricaDatos_;
-    inf::EjecutorInforme ejecutor_;
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 // The import and the export as a user meets them: "Importar datos" in the
 // data dialog with its folder-name box and questions, and the export dialog
 // of step 7.
-#include "apps/Grupos/FabricasPaso.h"
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
+#include "common/ProgramaGrupos.h"
 #include "common/TablasExternas.h"
 #include "organiser/Avisos.h"
 #include "organiser/Carpetas.h"
@@ -58,21 +58,21 @@ std::vector<TablaExterna> Escuela()
             alumnos};
 }
 
-class Intercambio : public ::testing::Test
+class Intercambio : public tvtest::ConGrupos
 {
   protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(ConGrupos::SetUp());
         dirAnterior_ = plat::DirPrograma();
         plat::FijaDirPrograma(programa.Ruta());
         if (const char* q = std::getenv("QTEMP")) qtempAnterior_ = q;
         setenv("QTEMP", qtemp.c_str(), 1);
         fs::create_directories(qtemp);
-        InstalaFabricasPaso();
     }
     void TearDown() override
     {
-        w.reset();
+        ConGrupos::TearDown();
         InstalaRespuestaNombreCarpeta({});
         if (qtempAnterior_)
             setenv("QTEMP", qtempAnterior_->c_str(), 1);
@@ -82,11 +82,7 @@ class Intercambio : public ::testing::Test
         plat::OlvidaIndicesRegistrados();
     }
 
-    void Crea()
-    {
-        w = std::make_unique<TControlaForm>();
-        w->show();
-    }
+    void Crea() { w = &AbreAsistente(); }
 
     // The folder-name box answers `nombre` (or is cancelled); the data
     // dialog's "Importar datos" is pressed.
@@ -113,7 +109,7 @@ class Intercambio : public ::testing::Test
     tvtest::CarpetaTemporal programa;
     fs::path qtemp = programa / "QTEMP";
     plat::Contestador cajas;
-    std::unique_ptr<TControlaForm> w;
+    TControlaForm* w = nullptr;
     QString porDefecto_;
 
   private:
@@ -398,7 +394,7 @@ TEST_F(Intercambio, LasConexionesSeExportanTrasVolverAAbrirLaCarpeta)
     EXPECT_EQ(enElPaso, recienOrganizado.size());
 
     // Grupos started again, the folder selected, and straight to the export.
-    w.reset();
+    dueno.reset();
     plat::OlvidaIndicesRegistrados();
     Crea();
     selecciona();

@@ -1,6 +1,7 @@
 // What the runner writes, read back as a user's tools read it: the PDF's
 // text and page sizes through poppler, pixels of the PNG pages.
 #include "common/CarpetaTemporal.h"
+#include "common/HojaPrueba.h"
 #include "common/PdfPrueba.h"
 #include "printing/informe/Render.h"
 
@@ -181,4 +182,68 @@ TEST(Salida, MemoPartidoEnLineasYRecortadoASuAlto)
     Documento d = Maqueta(inf, Fijas);
     EXPECT_TRUE(d.paginas[0].primitivas[0].multilinea);
     EXPECT_DOUBLE_EQ(d.paginas[0].primitivas[0].recorte.alto, memo.alto);
+}
+
+// A table that needs more than the sheet's printable area is laid out on a
+// page that holds it and drawn shrunk to the sheet, margins kept: the PDF and
+// the images keep the sheet's size and show the table's far edge; a sheet
+// that holds the table draws it as it is.
+TEST(Salida, TablaMayorQueLaHojaSeDibujaEncogida)
+{
+    tvtest::CarpetaTemporal dir;
+    struct Caso
+    {
+        const char* nombre;
+        Papel papel;
+        Orientacion o;
+        double anchoNecesario, altoNecesario;
+        double escala;
+        std::pair<int, int> png; // at 96 dpi
+    } casos[] = {
+        {"twice as wide as A4 portrait", Papel::A4, Orientacion::Vertical, 1436.2, 0, 0.5, {794, 1123}},
+        {"taller than A4 landscape", Papel::A4, Orientacion::Horizontal, 0, 1436.2, 0.5, {1123, 794}},
+        {"both: the larger shrink wins", Papel::A4, Orientacion::Vertical, 1436.2, 4188.8, 0.25, {794, 1123}},
+        {"A3 landscape holds it", Papel::A3, Orientacion::Horizontal, 1436.2, 0, 1, {1587, 1123}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Informe inf;
+        inf.pagina.papel = c.papel;
+        inf.pagina.orientacion = c.o;
+        inf.pagina.anchoNecesario = c.anchoNecesario;
+        inf.pagina.altoNecesario = c.altoNecesario;
+        EXPECT_NEAR(inf.pagina.Escala(), c.escala, 1e-3);
+        const double ancho = c.anchoNecesario > 0 ? c.anchoNecesario : 400;
+        const double alto = c.altoNecesario > 0 ? c.altoNecesario : 100;
+        EXPECT_GE(inf.pagina.AnchoImprimible(), ancho);
+        EXPECT_GE(inf.pagina.AltoImprimible(), alto);
+        // A frame around the whole table and a word at its far corner.
+        Banda& b = inf.AnadeBanda(TipoBanda::Detalle, alto);
+        b.AnadeRectangulo(0, 0, ancho, alto, Pluma::Solida, Relleno::Ninguno);
+        b.AnadeEtiqueta("FIN", ancho - 40, alto - 30, 36, 24);
+        const Documento d = Maqueta(inf, Fijas);
+        ASSERT_EQ(d.paginas.size(), 1u);
+        EXPECT_NEAR(d.paginas[0].escala, c.escala, 1e-3);
+        EXPECT_EQ(tvtest::CortadasEnLaHoja(d), std::vector<std::string>{});
+        const std::filesystem::path pdf = dir / "tabla.pdf";
+        ASSERT_TRUE(EscribePdf(d, pdf));
+        EXPECT_NE(tvtest::TextoPdf(pdf).find("FIN"), std::string::npos);
+        const std::filesystem::path png = dir / "tabla.png";
+        ASSERT_TRUE(EscribePng(d, 0, png, 96));
+        const QImage img(QString::fromStdString(png.string()));
+        ASSERT_EQ(std::pair(img.width(), img.height()), c.png);
+        // The frame's right and bottom edges, drawn shrunk within the
+        // sheet's 10 mm margins.
+        const int m = 38;
+        const int derecha = m + static_cast<int>(ancho * c.escala) - 1;
+        const int abajo = m + static_cast<int>(alto * c.escala) - 1;
+        int oscuros = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            oscuros += tvtest::Oscuro(img, derecha + dx, (m + abajo) / 2);
+        EXPECT_GT(oscuros, 0) << "right edge near " << derecha;
+        oscuros = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            oscuros += tvtest::Oscuro(img, (m + derecha) / 2, abajo + dy);
+        EXPECT_GT(oscuros, 0) << "bottom edge near " << abajo;
+    }
 }

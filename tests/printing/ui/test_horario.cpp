@@ -1,6 +1,7 @@
 // The printed timetables as the user gets them: a small timetable printed
 // per teacher and as a whole view, read back from the laid-out pages, from
 // the PDF (pdftotext) and from PNG images of the pages.
+#include "common/HojaPrueba.h"
 #include "common/HorarioDibujo.h"
 #include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,123 @@ TEST_F(Horario, HorasHastaSeAjustaAlDia)
     formato.HoraHasta = 9;
     UnoPorProfesor();
     EXPECT_EQ(formato.HoraHasta, Escuela().NumHoras);
+}
+
+// Whatever the paper, every day and hour of the week prints whole and
+// nothing is cut at the printable area's edge: a timetable larger than the
+// sheet is drawn shrunk to it, a whole view goes on in slices; one that fits
+// is not shrunk. A 6 x 12 week is wider than A4 portrait in the rooms'
+// stock cells and taller than A4 landscape; 7 x 20 is the largest week.
+TEST_F(Horario, CadaDiaYHoraEnLaHoja)
+{
+    struct Caso
+    {
+        int vista; // 1..3 one timetable per entity, 4..6 the whole view
+        int orientacion;
+        int dias, horas;
+        bool encoge;
+        int anchoCelda = 0; // 0: the view's stock cell
+    };
+    const Caso casos[] = {
+        {1, 0, 6, 12, false},
+        {1, 0, 7, 20, true},
+        {1, 1, 6, 12, true},
+        {1, 1, 7, 20, true},
+        {2, 0, 6, 12, false},
+        {2, 0, 7, 20, true},
+        {2, 1, 6, 12, true},
+        {2, 1, 7, 20, true},
+        {3, 0, 6, 12, true},
+        {3, 0, 7, 20, true},
+        {3, 1, 6, 12, true},
+        {3, 1, 7, 20, true},
+        {4, 0, 6, 12, false},
+        {4, 0, 7, 20, false},
+        {4, 1, 6, 12, false},
+        {4, 1, 7, 20, false},
+        {5, 0, 6, 12, false},
+        {5, 0, 7, 20, false},
+        {5, 1, 6, 12, false},
+        {5, 1, 7, 20, false},
+        {6, 0, 6, 12, false},
+        {6, 0, 7, 20, false},
+        {6, 1, 6, 12, false},
+        {6, 1, 7, 20, false},
+        // A whole view whose names and one cell are wider than the sheet.
+        {6, 0, 5, 6, true, 760},
+    };
+    const int formatos[7] = {
+        0, FormatoProfe, FormatoGrupo, FormatoAula, FormatoProfes, FormatoGrupos, FormatoAulas};
+    for (const Caso& c : casos) {
+        const std::string nombre = "vista " + std::to_string(c.vista) +
+                                   (c.orientacion ? " horizontal " : " vertical ") + std::to_string(c.dias) +
+                                   "x" + std::to_string(c.horas);
+        SCOPED_TRACE(nombre);
+        h.Prepara(c.dias, c.horas);
+        const int p = HorarioDibujo::Profe("P1", "Ana Ruiz");
+        const int g = HorarioDibujo::Grupo("1A", "A");
+        const int a = HorarioDibujo::Aula("A1");
+        // The week's first and last hours hold a session each.
+        HorarioDibujo::Pon(h.Anillo(HorarioDibujo::Linea(HorarioDibujo::Asignatura("PRI"), g, p, a), 1), 0,
+                           0);
+        HorarioDibujo::Pon(h.Anillo(HorarioDibujo::Linea(HorarioDibujo::Asignatura("ULT"), g, p, a), 1),
+                           c.dias - 1, c.horas - 1);
+        std::vector<std::string> buscados{"PRI", "ULT"};
+        for (int i = 0; i < c.horas; ++i) {
+            buscados.push_back("h" + std::to_string(i + 1));
+            CopiaCampo(PresentacionActual().TextosHoras[2 * i].Texto, buscados.back().c_str());
+        }
+        for (int d = 0; d < c.dias; ++d)
+            buscados.emplace_back(IdiomaActual().NombresDias[d]);
+        TFormatoCelda f;
+        FormatoVistaPorDefecto(f, formatos[c.vista]);
+        f.HoraHasta = c.horas;
+        if (c.anchoCelda) f.AnchoCelda = c.anchoCelda;
+        TOpcionesHorario op;
+        op.OrientacionHorario = c.orientacion;
+        std::unique_ptr<TFormHorario> uno;
+        std::unique_ptr<TFormHorarios> todos;
+        Informe* qr = nullptr;
+        if (c.vista <= 3) {
+            uno = std::make_unique<TFormHorario>(c.vista, op, "IES Pruebas",
+                                                 RegistrosDelModelo(c.vista == 1   ? TTipoEntidades::Profes
+                                                                    : c.vista == 2 ? TTipoEntidades::Grupos
+                                                                                   : TTipoEntidades::Aulas));
+            uno->PreparaInforme(f);
+            qr = &uno->QR;
+        } else {
+            todos = std::make_unique<TFormHorarios>(c.vista, op, "IES Pruebas",
+                                                    std::vector<int>{c.vista == 4   ? p
+                                                                     : c.vista == 5 ? g
+                                                                                    : a});
+            todos->PreparaInforme(f);
+            qr = &todos->QR;
+        }
+        const Documento d = Maqueta(*qr, Fijas);
+        ASSERT_FALSE(d.paginas.empty());
+        // A shrunk page is laid out larger than the sheet.
+        const double anchoHoja = MmAPixeles(c.orientacion ? 297 : 210);
+        EXPECT_EQ(d.paginas[0].ancho > anchoHoja + 1e-6, c.encoge) << d.paginas[0].ancho;
+        EXPECT_EQ(tvtest::CortadasEnLaHoja(d), std::vector<std::string>{});
+        const std::filesystem::path pdf =
+            tvtest::CarpetaCapturas() /
+            ("hoja-" + std::to_string(c.vista) + "-" + std::to_string(c.orientacion) + "-" +
+             std::to_string(c.dias) + "x" + std::to_string(c.horas) + ".pdf");
+        ASSERT_TRUE(EscribePdf(d, pdf));
+        const std::set<std::string> palabras = tvtest::PalabrasPdf(pdf);
+        for (const std::string& b : buscados)
+            EXPECT_TRUE(palabras.count(b)) << b << " is not in the printed text";
+        // The sheet chosen, whatever the page was laid out on; the preview
+        // and the images draw it the same way.
+        const std::pair<int, int> a4 = c.orientacion ? std::pair{842, 595} : std::pair{595, 842};
+        const tvtest::InfoPdf info = tvtest::LeeInfoPdf(pdf);
+        ASSERT_FALSE(info.tamanos.empty());
+        EXPECT_EQ(info.tamanos[0], a4);
+        const std::filesystem::path png = tvtest::CarpetaCapturas() / "hoja.png";
+        ASSERT_TRUE(EscribePng(d, 0, png, 72));
+        const QImage img(QString::fromStdString(png.string()));
+        EXPECT_EQ(std::pair(img.width(), img.height()), a4);
+    }
 }
 
 // The print command's side: the dialog scripted, the report handed to a

@@ -2,6 +2,7 @@
 // summary, the solution lists and the teacher reports, reached as the user
 // reaches them: the print command's choice for the page in front, the paper
 // dialog, the report over the program folder's work tables, to a PDF.
+#include "common/HojaPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
 #include "dataentry/CuadroPGA.h"
@@ -20,6 +21,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 using namespace inf;
 using namespace entrada;
@@ -536,6 +538,59 @@ TEST_F(Listados, DisponibilidadDeProfesoresEnLaSemanaEnUso)
     for (size_t i = 3; i < 9; ++i)
         EXPECT_DOUBLE_EQ(anchosDetalle[0][i], 7 * W) << i;
     EXPECT_NE(TextoPdf().find("Informe de horarios de profesores"), std::string::npos);
+}
+
+// The tables of the week's days and hours print every day and hour on the
+// sheet chosen, the page drawn shrunk to it: nothing is cut at its edge and
+// no mark says that the list goes on beyond the page.
+TEST_F(Listados, SemanaEnteraEnLaHojaVertical)
+{
+    Escuela().NumDias = 7;
+    Escuela().NumHoras = 20;
+    Escribe("profdisp", {{"NUM", "1"}, {"PROF", "P1"}, {"NOMPROF", "Ana"}, {"L1", "D"}, {"D20", "D"}});
+    captura = "disponibilidad-semana";
+    ImprimeSoluc("TabOtros", "TabProfDisp");
+    ASSERT_EQ(informes, 1);
+    std::vector<V> b = Bandas(*doc, 0);
+    ASSERT_EQ(b.size(), 2u);
+    const char letras[] = "LMXJVSD";
+    for (int d = 0; d < 7; ++d)
+        for (int h = 1; h <= 20; ++h)
+            EXPECT_TRUE(Tiene(b[0], letras[d] + std::to_string(h))) << letras[d] << h;
+    EXPECT_FALSE(Tiene(b[0], "\xBB"));
+    EXPECT_EQ(tvtest::CortadasEnLaHoja(*doc), std::vector<std::string>{});
+    std::set<std::string> palabras = tvtest::PalabrasPdf(tvtest::CarpetaCapturas() / (captura + ".pdf"));
+    // Captions of two digits run into the next column (two characters wide):
+    // the last of one digit stands alone.
+    for (const char* t : {"L1", "D9", "Velmora"})
+        EXPECT_TRUE(palabras.count(t)) << t;
+    EXPECT_EQ(tvtest::LeeInfoPdf(tvtest::CarpetaCapturas() / (captura + ".pdf")).tamanos.at(0),
+              (std::pair{595, 842}));
+
+    // The preference summary of a week of seven days in half hours: fifteen
+    // columns of 60.
+    QTableWidget rejilla(4, 15);
+    const char* dias[7] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+    for (int c = 0; c < 15; ++c) {
+        rejilla.setColumnWidth(c, 60);
+        rejilla.setItem(0, c, new QTableWidgetItem(c % 2 ? QString::fromLatin1(dias[c / 2]) : QString()));
+        rejilla.setItem(1, c,
+                        new QTableWidgetItem(c ? QStringLiteral("1/%1").arg(c) : QStringLiteral("Hora")));
+    }
+    VentanasImpresion().LeeResumenPref = [&] { return LectorDeRejilla(rejilla); };
+    captura = "resumen-semana";
+    ImprimeDatos("TabResPref");
+    ASSERT_EQ(informes, 2);
+    b = Bandas(*doc, 0);
+    ASSERT_EQ(b.size(), 2u);
+    for (const char* dia : dias)
+        EXPECT_TRUE(Tiene(b[0], dia)) << dia;
+    EXPECT_TRUE(Tiene(b[1], "1/14"));
+    EXPECT_FALSE(Tiene(b[0], "\xBB"));
+    EXPECT_EQ(tvtest::CortadasEnLaHoja(*doc), std::vector<std::string>{});
+    palabras = tvtest::PalabrasPdf(tvtest::CarpetaCapturas() / (captura + ".pdf"));
+    for (const char* t : {"Domingo", "1/14"})
+        EXPECT_TRUE(palabras.count(t)) << t;
 }
 
 TEST_F(Listados, ElCuadroDelMarcoDeDatos)

@@ -300,7 +300,7 @@ struct Generacion : Asistentes
     {
         auto f = std::make_unique<TFormAsistenteGenerar>(w.get());
         f->Tag = tag;
-        f->Genera = [this](const char* m) { modos.push_back(m); };
+        f->Genera = [this](TModoGeneracion m) { modos.push_back(NombreModo(m)); };
         f->show();
         QApplication::processEvents();
         return f;

@@ -506,7 +506,7 @@ TEST_F(VentanaPrincipalPrueba, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
     for (const char* m : items)
         A(m)->trigger();
     // The solution editor's own mode comes through the same entry.
-    GeneraHorario("PonerDesplazadas");
+    GeneraHorario(TModoGeneracion::PonerDesplazadas);
     ASSERT_EQ(7u, conductor.modos.size());
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(std::string(items[i]).substr(1), conductor.modos[i]);

@@ -46,11 +46,11 @@ class BuscarSesionVentana : public ConModulo
         Fila(M().TablaProfList, {{"ABREV", "P1"}, {"NOMBRE", "Ana Ruiz"}});
         Fila(M().TablaGrupList, {{"ABREV", "1A"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}});
         Fila(M().TablaAulaList, {{"ABREV", "A1"}, {"NOMBRE", "Aula uno"}});
-        TextosEditados = TTextosSesion{};
+        EstadoEditor().TextosEditados = TTextosSesion{};
     }
     void TearDown() override
     {
-        TextosEditados = TTextosSesion{};
+        EstadoEditor().TextosEditados = TTextosSesion{};
         ConModulo::TearDown();
     }
     static void Fila(plat::Tabla& t, std::initializer_list<std::pair<const char*, const char*>> campos)
@@ -99,12 +99,12 @@ TEST_F(BuscarSesionVentana, ListasRellenasYDescripcionCopiada)
     f.BotonOK()->click();
     EXPECT_EQ(f.result(), 1);
     f.CopiaDescripcion();
-    EXPECT_EQ(TextosEditados.Asig, "MAT");
-    EXPECT_EQ(TextosEditados.Prof, "P1");
-    EXPECT_EQ(TextosEditados.Grupo, "1AXY");
-    EXPECT_EQ(TextosEditados.Aula, "");
-    EXPECT_EQ(TextosEditados.Sesiones, "2\xBD");
-    EXPECT_EQ(TextosEditados.Tipo, "G");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Asig, "MAT");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Prof, "P1");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Grupo, "1AXY");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Aula, "");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Sesiones, "2\xBD");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Tipo, "G");
 
     f.BotonCancelar()->click();
     EXPECT_EQ(f.result(), 2);

@@ -36,12 +36,11 @@ class InformeVentana : public tvtest::EdicionManual
         s = Nueva(mat, g, t, r);
         otra = Nueva(len, g2, t, r2, 2);
         EXPECT_TRUE(escuela::Pon(otra, Celda(0, 0)));
-        SesionPorPoner = s;
+        EstadoEditor().SesionPorPoner = s;
     }
     void TearDown() override
     {
         ServiciosFormInforme() = servicios_;
-        InformeImposible = 0;
         EdicionManual::TearDown();
     }
     TInformeColocacion Analiza(int celda)
@@ -80,8 +79,8 @@ TEST_F(InformeVentana, DesplazadasHabilitaPonerDesplazadas)
     ASSERT_EQ(f.ListBox->count(), 3);
     EXPECT_EQ(f.ListBox->item(1)->text(), "Es necesario desplazar: ");
     EXPECT_EQ(Activos(f), (std::vector<bool>{true, true, true, true, true}));
-    EXPECT_EQ(AsigDesplazadas[0], Escuela().Sesiones[otra].Linea);
-    EXPECT_EQ(AsigDesplazadas[1], -1);
+    EXPECT_EQ(EstadoEditor().AsigDesplazadas[0], Escuela().Sesiones[otra].Linea);
+    EXPECT_EQ(EstadoEditor().AsigDesplazadas[1], -1);
     EXPECT_EQ(Escuela().CombinacionActual, CombinacionEnCurso);
     tvtest::Captura(&f, "form-informe.png");
 
@@ -113,7 +112,7 @@ TEST_F(InformeVentana, ImposibleSoloDejaNoPonerYSalvar)
     f.Informe = Analiza(Celda(0, 0));
     AnadeLineaInforme(f.Informe, "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!");
     f.show();
-    EXPECT_EQ(InformeImposible, 1);
+    EXPECT_EQ(f.Informe.Imposible, 1);
     EXPECT_EQ(Activos(f), (std::vector<bool>{false, true, false, false, true}));
     EXPECT_EQ(f.ListBox->item(f.ListBox->count() - 1)->text(),
               QStringLiteral("¡¡¡Imposible colocar la sesión!!!"));

@@ -213,8 +213,8 @@ TEST_F(InfoSesionVentana, ElegirUnaLineaBuscaSuSesion)
     const int fila = f->Modelo()->TablaBase()("ID").ComoEntero() == la ? 1 : 0;
     f->Rejilla()->selectRow(fila);
     QApplication::processEvents();
-    EXPECT_EQ(TextosEditados.Asig, "LEN");
-    EXPECT_EQ(TextosEditados.Grupo, "1B");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Asig, "LEN");
+    EXPECT_EQ(EstadoEditor().TextosEditados.Grupo, "1B");
     EXPECT_EQ(SeleccionEdicion().SesionEditada, conexion + 1);
     EXPECT_EQ(f->SesionMostrada, conexion + 1);
 }
@@ -228,11 +228,11 @@ TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
 
     // A scripted search dialog describes the connection's MAT of 1A.
     TFormInfoSesion::DialogoBusqueda() = [](QWidget*) {
-        TextosEditados.Asig = "MAT";
-        TextosEditados.Grupo = "1A";
-        TextosEditados.Prof = "P1";
-        TextosEditados.Aula = "";
-        TextosEditados.Sesiones = "";
+        EstadoEditor().TextosEditados.Asig = "MAT";
+        EstadoEditor().TextosEditados.Grupo = "1A";
+        EstadoEditor().TextosEditados.Prof = "P1";
+        EstadoEditor().TextosEditados.Aula = "";
+        EstadoEditor().TextosEditados.Sesiones = "";
         return true;
     };
     f->BOtraAsigClick();
@@ -246,14 +246,14 @@ TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
     f->BOtraAsigClick();
     EXPECT_EQ(SeleccionEdicion().SesionEditada, antes) << "a cancelled search changes nothing";
 
-    TextosEditados.Asig = "LEN";
-    TextosEditados.Grupo = "1A";
-    TextosEditados.Prof = "P1";
-    TextosEditados.Aula = "A2";
+    EstadoEditor().TextosEditados.Asig = "LEN";
+    EstadoEditor().TextosEditados.Grupo = "1A";
+    EstadoEditor().TextosEditados.Prof = "P1";
+    EstadoEditor().TextosEditados.Aula = "A2";
     f->SesionMostrada = sola;
-    SesionPorPoner = -1;
+    EstadoEditor().SesionPorPoner = -1;
     f->BCerrarClick();
-    EXPECT_EQ(SesionPorPoner, sola) << "the found session is the one to put";
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, sola) << "the found session is the one to put";
 }
 
 TEST_F(InfoSesionVentana, OkConUnProfesorDesconocidoNoCierra)
@@ -406,10 +406,10 @@ TEST_F(InfoSesionVentana, TextoCortadoSePegaTrasElegirOtraCelda)
     };
     pulsa(3, 2); // Wednesday, the second hour
     ASSERT_EQ(SeleccionEdicion().TextoLibreSeleccionado, x);
-    w->AccionPopup("MQuitar")->trigger();
+    w->AccionPopup(ItemPopupSol::MQuitar)->trigger();
     EXPECT_LT(BuscaTextoLibre(2, 2, Escuela().Grupos, g), 0) << "cut";
     pulsa(5, 4); // Friday, the fourth hour
-    w->AccionPopup("MPoner")->trigger();
+    w->AccionPopup(ItemPopupSol::MPoner)->trigger();
     const int puesto = BuscaTextoLibre(4, 6, Escuela().Grupos, g);
     ASSERT_GE(puesto, 0) << "the cut text is put";
     EXPECT_EQ(LineaTexto(Escuela().TextosLibres[puesto], 0), "Claustro");
@@ -427,14 +427,14 @@ TEST_F(InfoSesionVentana, TrasPonerElPanelMuestraLaCelda)
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
     SeleccionEdicion().SesionEditada = sola;
-    w->AccionPopup("MPoner")->trigger();
+    w->AccionPopup(ItemPopupSol::MPoner)->trigger();
     ASSERT_EQ(Escuela().Sesiones[sola].Posicion, Celda(1, 2));
     EXPECT_EQ(SeleccionEdicion().SesionSeleccionada, sola);
     EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("LEN"));
     EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";
 
     // Cut away again, the cell is empty in the panel too.
-    w->AccionPopup("MQuitar")->trigger();
+    w->AccionPopup(ItemPopupSol::MQuitar)->trigger();
     EXPECT_EQ(SeleccionEdicion().SesionSeleccionada, -1);
     EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
 }

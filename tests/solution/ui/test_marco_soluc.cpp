@@ -114,12 +114,12 @@ TEST_F(MarcoSoluc, LasFilasDeProfesorSiguenElOrdenDeLaTablaYLaVistaSolaSuFilaAct
     w.PageControlEnter(); // takes the data frame's order
     w.MuestraVista(4);
     const std::vector<int> orden = PorNombre();
-    ASSERT_EQ(NumFilasVista, Escuela().NumProfes);
+    ASSERT_EQ(EstadoEditor().NumFilasVista, Escuela().NumProfes);
     const TEstadoVista e = w.EstadoVista();
     TDibujoVista d(e);
     const TGeometriaRejilla& g = w.Rejilla()->Geometria();
     for (int r = 1; r <= Escuela().NumProfes; ++r) {
-        EXPECT_EQ(FilasVista[r], orden[static_cast<size_t>(r - 1)]) << r;
+        EXPECT_EQ(EstadoEditor().FilasVista[r], orden[static_cast<size_t>(r - 1)]) << r;
         TCeldaVista c;
         ASSERT_TRUE(CeldaDeVista(e, 1, r, c));
         EXPECT_EQ(c.Entidad, orden[static_cast<size_t>(r - 1)]);
@@ -148,7 +148,7 @@ TEST_F(MarcoSoluc, LasFilasDeProfesorSiguenElOrdenDeLaTablaYLaVistaSolaSuFilaAct
     w.MuestraVista(4);
     w.OrdenaTabla(TTipoEntidades::Profes, "ABREV");
     for (int r = 1; r <= Escuela().NumProfes; ++r)
-        EXPECT_EQ(FilasVista[r], r - 1);
+        EXPECT_EQ(EstadoEditor().FilasVista[r], r - 1);
     // Positioning on an abbreviation, as the data frame does.
     EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Profes, "P4"));
     w.MuestraVista(1);
@@ -216,9 +216,9 @@ TEST_F(MarcoSoluc, SinFilasEnLasTablasDeTrabajoValeElOrdenDelModelo)
     modulo.reset(); // no data module: no work tables to read
     TMarcoSoluc w(nullptr, 0);
     w.MuestraVista(6);
-    ASSERT_EQ(NumFilasVista, Escuela().NumAulas);
+    ASSERT_EQ(EstadoEditor().NumFilasVista, Escuela().NumAulas);
     for (int r = 1; r <= Escuela().NumAulas; ++r)
-        EXPECT_EQ(FilasVista[r], r - 1);
+        EXPECT_EQ(EstadoEditor().FilasVista[r], r - 1);
     w.MuestraVista(3);
     EXPECT_EQ(w.Entidad(), 0);
     w.findChild<QToolButton*>(QStringLiteral("DBNavigatorAulaUltimo"))->click();

@@ -256,10 +256,10 @@ TEST_F(MarcoEdicion, PopupConErroresSoloCopiarYAsistente)
         }
     }
     // Keys the main menu holds are only shown in the docked window.
-    ASSERT_NE(w.AccionPopup("MFijar"), nullptr);
-    EXPECT_TRUE(w.AccionPopup("MFijar")->shortcut().isEmpty());
-    EXPECT_TRUE(w.AccionPopup("MFijar")->text().endsWith(QStringLiteral("Ctrl+F")));
-    EXPECT_EQ(w.AccionPopup("MMarcar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    ASSERT_NE(w.AccionPopup(ItemPopupSol::MFijar), nullptr);
+    EXPECT_TRUE(w.AccionPopup(ItemPopupSol::MFijar)->shortcut().isEmpty());
+    EXPECT_TRUE(w.AccionPopup(ItemPopupSol::MFijar)->text().endsWith(QStringLiteral("Ctrl+F")));
+    EXPECT_EQ(w.AccionPopup(ItemPopupSol::MMarcar)->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
     EXPECT_EQ(w.PopupMenuSol->actions().size(), 14);
 }
 
@@ -269,7 +269,7 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     w.MuestraVista(2);
     TRejillaDibujo& r = *w.Rejilla();
     r.FijaActual(1, 2);
-    w.AccionPopup("MFijar")->trigger();
+    w.AccionPopup(ItemPopupSol::MFijar)->trigger();
     EXPECT_EQ(Escuela().Sesiones[doble].Marcas & MarcaFija, MarcaFija);
     EXPECT_EQ(Escuela().Sesiones[doble + 1].Marcas & MarcaFija, MarcaFija);
     // A right press moves the layout's cell, not the grid's: the command
@@ -277,7 +277,7 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     Raton(r, QEvent::MouseButtonPress, Centro(r, 4, 4), Qt::RightButton);
     Raton(r, QEvent::MouseButtonRelease, Centro(r, 4, 4), Qt::RightButton);
     EXPECT_EQ(PresentacionActual().FormatosCelda[FormatoGrupo].DiaActual, 3);
-    w.AccionPopup("MMarcar")->trigger();
+    w.AccionPopup(ItemPopupSol::MMarcar)->trigger();
     EXPECT_EQ(Escuela().Sesiones[doble].Marcas & MarcaMarcada, MarcaMarcada);
     // Ctrl+X reaches the grid when no main menu takes it: the cut runs once.
     QKeyEvent ctrlX(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
@@ -285,7 +285,7 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     EXPECT_EQ(Escuela().Sesiones[doble].Posicion, -1);
     EXPECT_EQ(r.Columna(), 1);
     r.FijaActual(5, 5);
-    w.AccionPopup("MPoner")->trigger();
+    w.AccionPopup(ItemPopupSol::MPoner)->trigger();
     EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(4, 4));
 }
 
