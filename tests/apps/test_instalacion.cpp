@@ -4,14 +4,15 @@
 #include "apps/Tarvel/Instalacion.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "common/ModalPrueba.h"
-#include "common/ProgramaTarvel.h"
 #include "common/Restaura.h"
+#include "common/TarvelAbierto.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/EdicionSesiones.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
+#include "platform/Win1252.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/VentanasImpresion.h"
 #include "shell/ui/MainForm.h"
@@ -37,32 +38,11 @@
 using namespace entrada;
 using namespace modelo;
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string SinBlancosFinales(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-class Instalacion : public tvtest::ConTarvel
+class Instalacion : public tvtest::ConTarvelAbierto
 {
   protected:
-    fs::path ruta = carpeta / "Escuela.DAT";
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
-        ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
-        w->FileOpen();
-        ASSERT_TRUE(Datos());
-        ASSERT_TRUE(Solucion());
-    }
-    TMarcoDatos* Datos() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
     // A click on the tab of the frame's page `p`.
     void ClicPagina(PaginaMarco p)
     {
@@ -125,7 +105,7 @@ TEST_F(Instalacion, LaPestanaDeUnaPaginaTraeElTituloYLaVentanaDeSolucion)
         DataMod->TablaProf.Ultimo();
         ASSERT_NO_FATAL_FAILURE(ClicPagina(PaginaMarco::Aulas));
     }
-    const std::string abrev = SinBlancosFinales(DataMod->TablaProf("ABREV").ComoTexto());
+    const std::string abrev = std::string(plat::SinBlancosFinales(DataMod->TablaProf("ABREV").ComoTexto()));
     ASSERT_NE(s.AbrevActual(), abrev) << "the test needs the window elsewhere first";
     const QString titulo = w->windowTitle();
     w->setWindowTitle(QStringLiteral("otro"));

@@ -1,13 +1,14 @@
 // The main window reaches the real data frame and the real solution window
 // only through their doors: what it reads of them and asks of them arrives,
 // as the program installs them.
-#include "common/ProgramaTarvel.h"
 #include "common/Restaura.h"
+#include "common/TarvelAbierto.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
 #include "solution/ui/MarcoSoluc.h"
@@ -33,32 +34,10 @@ using namespace entrada;
 using namespace modelo;
 using namespace impresion;
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string SinBlancosFinales(std::string s)
+class Puertas : public tvtest::ConTarvelAbierto
 {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-class Puertas : public tvtest::ConTarvel
-{
-  protected:
-    fs::path ruta = carpeta / "Escuela.DAT";
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
-        ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
-        w->FileOpen();
-        ASSERT_TRUE(Datos());
-        ASSERT_TRUE(Solucion());
-    }
-    TMarcoDatos* Datos() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
 };
 
 TEST_F(Puertas, LaImpresionLeeLaVistaLaEntidadYLaListaDeLaVentanaDeSolucion)
@@ -108,7 +87,7 @@ TEST_F(Puertas, LaSincronizacionLlevaLaVentanaDeSolucionALaEntidadDeLosDatos)
             ASSERT_TRUE(t.Activa());
             t.Ultimo();
         }
-        const std::string abrev = SinBlancosFinales(t("ABREV").ComoTexto());
+        const std::string abrev = std::string(plat::SinBlancosFinales(t("ABREV").ComoTexto()));
         ASSERT_NE(s.AbrevActual(), abrev) << "the test needs the window elsewhere first";
         w->SincronizarDatosSoluc();
         EXPECT_EQ(s.AbrevActual(), abrev);
