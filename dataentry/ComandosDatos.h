@@ -39,6 +39,9 @@ class InterfazComandosDatos
   public:
     virtual ~InterfazComandosDatos() = default;
     virtual void ActivaComando(ComandoDatos, ControlComando, bool) {}
+    // The font boxes of the main window's tool bar, hidden while a page
+    // without a font of its own is in front.
+    virtual void MuestraFuentes(bool /*visibles*/) {}
 };
 
 // The side panels the main window docks in its information panel and owns,

@@ -5,6 +5,7 @@
 // compiles instead of quietly doing nothing. Every method has a harmless
 // default, which is what a caller gets while no frame is open or the frame
 // is a stand-in without operations.
+#include "dataentry/InterfazMarco.h"
 
 namespace entrada {
 
@@ -13,6 +14,15 @@ class InterfazMarcoDatos
   public:
     virtual ~InterfazMarcoDatos() = default;
 
+    // The page in front (Ninguna without pages).
+    virtual PaginaMarco PaginaActiva() const { return PaginaMarco::Ninguna; }
+    // The focus is in the frame's error grid.
+    virtual bool FocoEnErrores() const { return false; }
+    // A page brought to the front, as a click on its tab brings it; the tab
+    // of a page shown or hidden (the data-entry guide leads through them).
+    virtual void MuestraPagina(PaginaMarco) {}
+    virtual bool PestanaVisible(PaginaMarco) const { return false; }
+    virtual void FijaPestanaVisible(PaginaMarco, bool /*visible*/) {}
     // Every data check; the errors found (HayErrores).
     virtual int CompruebaDatos() { return 0; }
     // The focus entered the frame from outside / left it for the main

@@ -21,6 +21,10 @@ class InterfazMarcoSoluc
     virtual int Vista() const { return 0; }
     // The abbreviation of the entity the view shows (Windows-1252).
     virtual std::string AbrevActual() const { return {}; }
+    // The component names of the page in front and of the page in front
+    // among the other lists, as the print rules know them ("" none).
+    virtual std::string NombrePagina() const { return {}; }
+    virtual std::string NombrePaginaOtros() const { return {}; }
     // The report list last filled ("" none).
     virtual std::string ListaActualNombre() const { return {}; }
     // Whether the page shown is one of the six timetable views (else a list

@@ -3,6 +3,8 @@
 
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoPlanti.h"
@@ -17,8 +19,61 @@
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 
+#include <stdexcept>
+#include <string>
+
 using namespace entrada;
 using namespace modelo;
+
+// Every factory and service the program's windows call: one left out would
+// otherwise show as a button that does nothing or a window that never opens.
+void InstalacionTarvel::Comprueba()
+{
+    std::string faltan;
+    const auto exige = [&faltan](bool hay, const char* nombre) {
+        if (!hay) faltan += std::string(faltan.empty() ? "" : ", ") + nombre;
+    };
+    const FabricasVentanas& f = Fabricas();
+    exige(bool(f.MarcoDatos), "Fabricas().MarcoDatos");
+    exige(bool(f.MarcoSoluc), "Fabricas().MarcoSoluc");
+    exige(bool(f.ParametrosGenerales), "Fabricas().ParametrosGenerales");
+    exige(bool(f.ConfigurarPlantillas), "Fabricas().ConfigurarPlantillas");
+    exige(bool(f.Imprime), "Fabricas().Imprime");
+    exige(bool(f.CambioTextosImpresion), "Fabricas().CambioTextosImpresion");
+    exige(bool(f.Generacion), "Fabricas().Generacion");
+    exige(bool(f.IncidenciasActivas), "Fabricas().IncidenciasActivas");
+    const ServiciosMarcoDatos& m = ServiciosDelMarco();
+    exige(bool(m.OrdenaSolucion), "ServiciosDelMarco().OrdenaSolucion");
+    exige(bool(m.AnadirDesdePlantilla), "ServiciosDelMarco().AnadirDesdePlantilla");
+    exige(bool(m.Traduce), "ServiciosDelMarco().Traduce");
+    exige(bool(m.ActualizaTitulo), "ServiciosDelMarco().ActualizaTitulo");
+    exige(bool(m.SincronizaSolucion), "ServiciosDelMarco().SincronizaSolucion");
+    exige(bool(m.PanelInfo), "ServiciosDelMarco().PanelInfo");
+    exige(bool(m.PanelLateral), "ServiciosDelMarco().PanelLateral");
+    exige(bool(m.Comandos), "ServiciosDelMarco().Comandos");
+    exige(bool(m.ActualizaResumen), "ServiciosDelMarco().ActualizaResumen");
+    const ServiciosVentanasImpresion& i = VentanasImpresion();
+    exige(bool(i.Traduce), "VentanasImpresion().Traduce");
+    exige(bool(i.LeeCuadroPGA), "VentanasImpresion().LeeCuadroPGA");
+    exige(bool(i.LeeResumenPref), "VentanasImpresion().LeeResumenPref");
+    exige(bool(ServiciosFormInforme().VerCambios), "ServiciosFormInforme().VerCambios");
+    exige(bool(ServiciosFormInforme().SalvarEstado), "ServiciosFormInforme().SalvarEstado");
+    exige(bool(TFormInfoSesion::Traductor()), "TFormInfoSesion::Traductor()");
+    // Those installed by swapping: put back at once what was read.
+    const inf::PreparaVentana prepara = inf::InstalaPreparaVistaPrevia({});
+    inf::InstalaPreparaVistaPrevia(prepara);
+    exige(bool(prepara), "inf::InstalaPreparaVistaPrevia");
+    const inf::EjecutorInforme ejecutor = inf::InstalaEjecutorInforme({});
+    inf::InstalaEjecutorInforme(ejecutor);
+    exige(bool(ejecutor), "inf::InstalaEjecutorInforme");
+    InterfazEdicion* edicion = InstalaInterfazEdicion(nullptr);
+    InstalaInterfazEdicion(edicion);
+    exige(edicion != nullptr, "InstalaInterfazEdicion");
+    const ElectorAula elector = InstalaElectorAula({});
+    InstalaElectorAula(elector);
+    exige(bool(elector), "InstalaElectorAula");
+    if (!faltan.empty()) throw std::logic_error("Tarvel se instal\xF3 sin: " + faltan);
+}
 
 InstalacionTarvel::InstalacionTarvel()
     : traductorSesion_(TFormInfoSesion::Traductor()), vistaPrevia_(inf::InstalaPreparaVistaPrevia({})),
@@ -81,8 +136,8 @@ InstalacionTarvel::InstalacionTarvel()
         return LectorDeCuadro(marco->TablaPGA()->Cuadro());
     };
     VentanasImpresion().LeeResumenPref = []() -> std::unique_ptr<impresion::LectorRejilla> {
-        QWidget* marco = VentanaDeLaPrincipal(&TMainForm::MarcoDatos);
-        auto* pagina = marco ? marco->findChild<PaginaResumenPref*>() : nullptr;
+        auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::MarcoDatos));
+        PaginaResumenPref* pagina = marco ? marco->ResumenPref() : nullptr;
         if (!pagina || !pagina->Rejilla()) return nullptr;
         return LectorDeRejilla(*pagina->Rejilla());
     };
@@ -95,9 +150,27 @@ InstalacionTarvel::InstalacionTarvel()
     Fabricas().IncidenciasActivas = IncidenciasActivas;
     InstalaVentanasSolucion();
     InstalaEdicionSesiones();
+    try {
+        Comprueba();
+    } catch (...) {
+        Restaura();
+        throw;
+    }
+}
+
+std::unique_ptr<TDataMod> InstalacionTarvel::NuevoModulo(const std::filesystem::path& dirPrograma) const
+{
+    auto modulo = std::make_unique<TDataMod>(dirPrograma);
+    InstalaReglasModulo(*modulo);
+    return modulo;
 }
 
 InstalacionTarvel::~InstalacionTarvel()
+{
+    Restaura();
+}
+
+void InstalacionTarvel::Restaura()
 {
     InstalaElectorAula(electorAula_);
     InstalaInterfazEdicion(edicion_);

@@ -6,7 +6,8 @@
 // the presentation settings the configuration files fill and the language. The
 // program holds one for its whole run; the application tests hold one as the
 // program does, so they run its wiring instead of copies of it. Its end puts
-// back what was installed before.
+// back what was installed before. Its making fails (std::logic_error naming
+// what is missing) when a factory or service the program needs was left out.
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/EdicionSesiones.h"
 #include "model/FormatoCelda.h"
@@ -18,9 +19,14 @@
 #include "shell/ui/MainForm.h"
 #include "solution/ui/FormInforme.h"
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 
 class QWidget;
+namespace entrada {
+class TDataMod;
+}
 
 class InstalacionTarvel
 {
@@ -30,7 +36,16 @@ class InstalacionTarvel
     InstalacionTarvel(const InstalacionTarvel&) = delete;
     InstalacionTarvel& operator=(const InstalacionTarvel&) = delete;
 
+    // The data module the program works with, on `dirPrograma` (the program
+    // folder by default), with every rule of its tables installed.
+    std::unique_ptr<entrada::TDataMod> NuevoModulo(const std::filesystem::path& dirPrograma = {}) const;
+    // Throws std::logic_error naming every factory or service of the program
+    // that is not installed now.
+    static void Comprueba();
+
   private:
+    void Restaura();
+
     modelo::TPresentacion presentacion_;
     modelo::PresentacionEnUso presentacionEnUso_{presentacion_};
     modelo::TIdioma idioma_;

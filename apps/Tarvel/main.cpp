@@ -2,7 +2,6 @@
 #include "apps/Tarvel/DuenoVentanas.h"
 #include "apps/Tarvel/Instalacion.h"
 #include "dataentry/Modulo.h"
-#include "dataentry/ReglasModulo.h"
 #include "platform/Archivos.h"
 #include "platform/Memoria.h"
 #include "platform/Mensajes.h"
@@ -13,6 +12,7 @@
 #include <QScreen>
 
 #include <exception>
+#include <memory>
 
 using entrada::TDataMod;
 
@@ -25,16 +25,15 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Velmora. Generador de horarios "));
     plat::InstalaPlataformaQt();
 
-    // The wiring lives as long as the program.
-    InstalacionTarvel instalacion;
-
     // A failure shown to the user still ends the program with a failure.
     return plat::EjecutaOInforma(
         [&] {
+            // The wiring outlives every window; a piece of it left out stops
+            // the start here, naming it.
+            InstalacionTarvel instalacion;
             // The data module outlives the main window: the window's end still
             // closes tables through it.
-            TDataMod dataMod;
-            entrada::InstalaReglasModulo(dataMod);
+            const std::unique_ptr<TDataMod> dataMod = instalacion.NuevoModulo();
             TDuenoTarvel ventanas;
             TMainForm& ventana = ventanas.AbrePrincipal();
             // Without a window manager (a bare X server) "maximised" means

@@ -774,9 +774,9 @@ void TMarcoDatos::CambioPagina(int indice)
         QSignalBlocker b(paginas_);
         paginas_->setCurrentIndex(paginaAnterior_);
         ActivaComandos({ComandoDatos::Imprimir}, true);
-        for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
-            for (QWidget* w : window()->findChildren<QWidget*>(QString::fromLatin1(n)))
-                w->setVisible(true);
+        if (InterfazComandosDatos* c =
+                ServiciosDelMarco().Comandos ? ServiciosDelMarco().Comandos() : nullptr)
+            c->MuestraFuentes(true);
         for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula})
             PublicaPendiente(*t);
         OcultaBuscar();
@@ -865,6 +865,26 @@ void TMarcoDatos::CambioPagina(int indice)
         if (plat::RejillaTabla* r = RejillaHecha(g);
             r && foco && (r == foco || r->isAncestorOf(foco)) && paginas_->currentWidget()->isAncestorOf(r))
             paginasMarco_.EntraSaleRejilla(r, true);
+}
+
+bool TMarcoDatos::PestanaVisible(PaginaMarco p) const
+{
+    for (int i = 0; i < paginas_->count(); ++i)
+        if (PaginaDeIndice(i) == p) return paginas_->isTabVisible(i);
+    return false;
+}
+
+void TMarcoDatos::FijaPestanaVisible(PaginaMarco p, bool visible)
+{
+    for (int i = 0; i < paginas_->count(); ++i)
+        if (PaginaDeIndice(i) == p) paginas_->setTabVisible(i, visible);
+}
+
+bool TMarcoDatos::FocoEnErrores() const
+{
+    const QWidget* rejilla = paginasMarco_.Errores();
+    const QWidget* foco = QApplication::focusWidget();
+    return rejilla && foco && (foco == rejilla || rejilla->isAncestorOf(foco));
 }
 
 bool TMarcoDatos::VuelveATablaMostrada()

@@ -132,6 +132,7 @@ class TMarcoDatos : public QWidget,
     // ---- the cross table of the "Pr/Gr/As" page (TablaCruzada.h) ----
     // Built with its page when first asked for.
     TablaCruzada* TablaPGA() const { return paginasMarco_.TablaPGA(); }
+    PaginaResumenPref* ResumenPref() const { return paginasMarco_.ResumenPref(); }
     // The line held by a cell, 29999 when empty; a cell outside the table is not stored.
     int LeeCeldaPGA(int fila, int columna) const { return paginasMarco_.LeeCeldaPGA(fila, columna); }
     char FilasPGA() const { return paginasMarco_.FilasPGA(); }
@@ -147,7 +148,9 @@ class TMarcoDatos : public QWidget,
     // Pages still to be built in the idle time after the frame painted.
     bool Calentando() const override { return calentando_; }
     entrada::PaginaMarco PaginaDeIndice(int indice) const { return paginasMarco_.PaginaDeIndice(indice); }
-    void MuestraPagina(entrada::PaginaMarco p) { paginasMarco_.MuestraPagina(p); }
+    void MuestraPagina(entrada::PaginaMarco p) override { paginasMarco_.MuestraPagina(p); }
+    bool PestanaVisible(entrada::PaginaMarco p) const override;
+    void FijaPestanaVisible(entrada::PaginaMarco p, bool visible) override;
     plat::Tabla* TablaMaestra() const override { return tablaMaestra_; }
     modelo::TEntidad* EntidadesTab() const override { return entidadesTab_; }
     // The side panels in the main window's information panel (null until
@@ -172,6 +175,7 @@ class TMarcoDatos : public QWidget,
 
     // ---- InterfazMarco ----
     entrada::PaginaMarco PaginaActiva() const override { return paginasMarco_.PaginaActiva(); }
+    bool FocoEnErrores() const override;
     plat::Tabla* TablaActual() const override { return tablaActual_; }
     void FijaTablaActual(plat::Tabla* t) override { tablaActual_ = t; }
     std::string TextoLFlex() const override { return paginasMarco_.TextoLFlex(); }

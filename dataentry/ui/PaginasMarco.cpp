@@ -885,9 +885,8 @@ void PaginasMarco::TabComentShow()
 {
     marco_.DesactivaEdicion();
     marco_.ActivaComandos({ComandoDatos::Imprimir}, false);
-    for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
-        for (QWidget* w : marco_.Ventana()->window()->findChildren<QWidget*>(QString::fromLatin1(n)))
-            w->setVisible(false);
+    if (InterfazComandosDatos* c = ServiciosDelMarco().Comandos ? ServiciosDelMarco().Comandos() : nullptr)
+        c->MuestraFuentes(false);
     QString texto = Escuela().ComentarioDatos ? plat::AQString(Escuela().ComentarioDatos) : QString();
     // A comment ending in a line break shows no empty last line.
     if (texto.endsWith(QLatin1String("\r\n")))

@@ -104,6 +104,8 @@ class PaginasMarco
 
     // ---- the cross table ----
     TablaCruzada* TablaPGA() const;
+    // The preference summary, once its page was shown (null before).
+    PaginaResumenPref* ResumenPref() const { return resumen_; }
     // Null while its page is not built.
     TablaCruzada* CuadroPGA() const { return pga_; }
     int LeeCeldaPGA(int fila, int columna) const;

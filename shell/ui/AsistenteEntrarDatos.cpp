@@ -12,44 +12,37 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 using namespace modelo;
+using entrada::PaginaMarco;
 
 const TFormAsistenteEntrarDatos::DefPaso TFormAsistenteEntrarDatos::Pasos[9] = {
-    {"TabNomAsg", "LTextoNomAsg",
+    {PaginaMarco::NomAsg, "LTextoNomAsg",
      "Escriba las abreviaturas y los nombres de todas las asignaturas que vaya a usar.", 1032},
-    {"TabProfes", "LTextoProfes", "Complete la ficha de todos los profesores, incluyendo las preferencias.",
+    {PaginaMarco::Profes, "LTextoProfes",
+     "Complete la ficha de todos los profesores, incluyendo las preferencias.", 1033},
+    {PaginaMarco::Grupos, "LTextoGrupos",
+     "Complete la ficha de todos los grupos, incluyendo las preferencias.", 1034},
+    {PaginaMarco::Aulas, "LTextoAulas", "Complete la ficha de todas las aulas, incluyendo las preferencias.",
+     1035},
+    {PaginaMarco::Asig, "LTextoAsig", "Escriba una l\xEDnea para cada asignatura de cada grupo.", 1038},
+    {PaginaMarco::Conex, "LTextoConex", "Revise las conexiones.", 1040},
+    {PaginaMarco::Profes, "LTextoProfes2", "Revise las horas de todos los profesores, comprobando las sumas.",
      1033},
-    {"TabGrupos", "LTextoGrupos", "Complete la ficha de todos los grupos, incluyendo las preferencias.",
+    {PaginaMarco::Grupos, "LTextoGrupos2", "Revise las horas de todos los grupos, comprobando las sumas.",
      1034},
-    {"TabAulas", "LTextoAulas", "Complete la ficha de todas las aulas, incluyendo las preferencias.", 1035},
-    {"TabAsig", "LTextoAsig", "Escriba una l\xEDnea para cada asignatura de cada grupo.", 1038},
-    {"TabConex", "LTextoConex", "Revise las conexiones.", 1040},
-    {"TabProfes", "LTextoProfes2", "Revise las horas de todos los profesores, comprobando las sumas.", 1033},
-    {"TabGrupos", "LTextoGrupos2", "Revise las horas de todos los grupos, comprobando las sumas.", 1034},
-    {"TabAulas", "LTextoAulas2", "Revise las horas de todas las aulas, comprobando las sumas.", 1035},
+    {PaginaMarco::Aulas, "LTextoAulas2", "Revise las horas de todas las aulas, comprobando las sumas.", 1035},
 };
 
 namespace {
 
-constexpr const char* PaginasMarco[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
-                                        "TabPGA",    "TabAsig",     "TabConex",  "TabResPref", "TabComent"};
-
-QTabWidget* PaginasDe(QWidget* marco)
-{
-    return marco ? marco->findChild<QTabWidget*>(QStringLiteral("PageControl")) : nullptr;
-}
-
-void MuestraPagina(QTabWidget* t, const char* nombre, bool visible)
-{
-    if (!t) return;
-    for (int i = 0; i < t->count(); ++i)
-        if (t->widget(i)->objectName() == QLatin1String(nombre)) t->setTabVisible(i, visible);
-}
+constexpr PaginaMarco PaginasGuiadas[] = {
+    PaginaMarco::NomAsg,      PaginaMarco::AsigProf,   PaginaMarco::Profes, PaginaMarco::Grupos,
+    PaginaMarco::Aulas,       PaginaMarco::PrGrAs,     PaginaMarco::Asig,   PaginaMarco::Conex,
+    PaginaMarco::ResumenPref, PaginaMarco::Comentarios};
 
 } // namespace
 
@@ -125,14 +118,14 @@ void TFormAsistenteEntrarDatos::OcultarPestanas()
     if (!marco_ || !principal_) return;
     // The pages the frame itself keeps hidden (for this data set) stay so
     // when the guide gives the pages back.
+    entrada::InterfazMarcoDatos& marco = principal_->PuertaDatos();
     if (!oculto_) {
         ocultasAntes_.clear();
-        if (QTabWidget* t = PaginasDe(marco_))
-            for (int i = 0; i < t->count(); ++i)
-                if (!t->isTabVisible(i)) ocultasAntes_.push_back(t->widget(i)->objectName());
+        for (PaginaMarco p : PaginasGuiadas)
+            if (!marco.PestanaVisible(p)) ocultasAntes_.push_back(p);
     }
-    for (const char* p : PaginasMarco)
-        MuestraPagina(PaginasDe(marco_), p, false);
+    for (PaginaMarco p : PaginasGuiadas)
+        marco.FijaPestanaVisible(p, false);
     principal_->SoloPanelDatos();
     oculto_ = true;
 }
@@ -140,8 +133,10 @@ void TFormAsistenteEntrarDatos::OcultarPestanas()
 void TFormAsistenteEntrarDatos::RestaurarPestanas()
 {
     if (!marco_ || !principal_) return;
-    for (const char* p : PaginasMarco)
-        MuestraPagina(PaginasDe(marco_), p, !ocultasAntes_.contains(QLatin1String(p)));
+    entrada::InterfazMarcoDatos& marco = principal_->PuertaDatos();
+    for (PaginaMarco p : PaginasGuiadas)
+        marco.FijaPestanaVisible(p, std::find(ocultasAntes_.begin(), ocultasAntes_.end(), p) ==
+                                        ocultasAntes_.end());
     DevuelveVentana();
 }
 
@@ -165,9 +160,10 @@ void TFormAsistenteEntrarDatos::MostrarPaso()
     OcultarPestanas();
     const DefPaso& p = Pasos[std::clamp(Paso, 1, 9) - 1];
     LTexto->setText(plat::AQString(TraduceTextoSeccion("AsistenteEntrarDatos", p.clave, p.texto)));
-    if (QTabWidget* t = PaginasDe(marco_)) {
-        MuestraPagina(t, p.pagina, true);
-        if (QWidget* w = t->findChild<QWidget*>(QString::fromLatin1(p.pagina))) t->setCurrentWidget(w);
+    if (marco_ && principal_) {
+        entrada::InterfazMarcoDatos& marco = principal_->PuertaDatos();
+        marco.FijaPestanaVisible(p.pagina, true);
+        marco.MuestraPagina(p.pagina);
     }
     setProperty("HelpContext", p.ayuda);
 }

@@ -7,8 +7,9 @@
 #include "shell/ui/GuiaDatos.h"
 
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -40,10 +41,10 @@ class TFormAsistenteEntrarDatos : public QWidget
     QPushButton* BAyuda;
     QPushButton* BCerrar;
 
-    // The steps' page of the data frame (component name), text key and built-in text.
+    // The steps' page of the data frame, text key and built-in text.
     struct DefPaso
     {
-        const char* pagina;
+        entrada::PaginaMarco pagina;
         const char* clave;
         const char* texto;
         int ayuda;
@@ -62,5 +63,5 @@ class TFormAsistenteEntrarDatos : public QWidget
     InterfazGuiaDatos* principal_;
     QPointer<QWidget> marco_;
     bool oculto_ = false;
-    QStringList ocultasAntes_;
+    std::vector<entrada::PaginaMarco> ocultasAntes_;
 };

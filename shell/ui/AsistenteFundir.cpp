@@ -281,10 +281,10 @@ void TFormAsistenteFundirHorarios::BHorario1Click(QPushButton* emisor)
 {
     const std::string elegido = EligeArchivo ? EligeArchivo(Carpeta) : std::string();
     if (elegido.empty()) return;
-    if (emisor && emisor->objectName() == QLatin1String("BHorario1")) {
+    if (emisor == BHorario1) {
         Ruta1 = elegido;
         LHorario11->setText(QString::fromStdString(elegido));
-    } else if (emisor && emisor->objectName() == QLatin1String("BHorario2")) {
+    } else if (emisor == BHorario2) {
         Ruta2 = elegido;
         LHorario12->setText(QString::fromStdString(elegido));
     }

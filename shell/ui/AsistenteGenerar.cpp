@@ -263,17 +263,17 @@ OpcionesAsistente TFormAsistenteGenerar::Opciones() const
 }
 
 void EjecutaAsistenteGenerar(QWidget* owner, int etiqueta,
-                             const std::function<void(TModoGeneracion modo)>& genera, int& asistenteActivo,
-                             const EjecutaDialogo& ejecuta)
+                             const std::function<void(TModoGeneracion modo)>& genera,
+                             TFormAsistenteGenerar*& activo, const EjecutaDialogo& ejecuta)
 {
     TFormAsistenteGenerar f(owner);
     f.Genera = genera;
     f.Tag = etiqueta;
     TraduceFormulario(&f);
-    asistenteActivo = 1;
+    activo = &f;
     if (ejecuta)
         ejecuta(f);
     else
         f.exec();
-    asistenteActivo = 0;
+    activo = nullptr;
 }

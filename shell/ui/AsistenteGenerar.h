@@ -3,8 +3,8 @@
 // run without the generation menu. Page 1 chooses what to do (all sessions,
 // the unplaced ones, one session, or moving sessions), each choice with the
 // number of sessions it concerns; page 2 chooses how hard to try; the next
-// step runs the mode. While it is shown the main window's AsistenteActivo is
-// 1, and the generation dialog takes page 2's choice from it.
+// step runs the mode. While it is shown the main window holds it, and the
+// generation dialog takes page 2's choice from it.
 #include "model/ModoGeneracion.h"
 #include "model/ParamGen.h"
 #include "shell/ui/FormRespaldo.h" // EjecutaDialogo
@@ -76,8 +76,8 @@ class TFormAsistenteGenerar : public QDialog
 
 // The generation wizard of `etiqueta` (1 from the menu, 2 to place and 3 to
 // move the solution window's session), modal over `owner`, translated, its
-// modes run by `genera`; `asistenteActivo` is 1 while it runs. `ejecuta` runs
-// it (empty: its own exec()).
+// modes run by `genera`; `activo` points at it while it runs (null before
+// and after). `ejecuta` runs it (empty: its own exec()).
 void EjecutaAsistenteGenerar(QWidget* owner, int etiqueta,
                              const std::function<void(modelo::TModoGeneracion modo)>& genera,
-                             int& asistenteActivo, const EjecutaDialogo& ejecuta);
+                             TFormAsistenteGenerar*& activo, const EjecutaDialogo& ejecuta);

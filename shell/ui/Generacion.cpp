@@ -48,13 +48,13 @@ ServiciosRun ServiciosDeLaVentana(LadoPrincipal* w)
     // While the generation wizard is shown, its second page sets the
     // strength; the wizard steps aside for the run.
     s.Asistente = [w](OpcionesAsistente& o) {
-        auto* asistente = w->Ventana().findChild<TFormAsistenteGenerar*>();
-        if (!w->AsistenteGenerarActivo() || !asistente) return false;
+        TFormAsistenteGenerar* asistente = w->AsistenteGenerar();
+        if (!asistente) return false;
         o = asistente->Opciones();
         return true;
     };
     s.OcultaAsistente = [w] {
-        if (auto* asistente = w->Ventana().findChild<TFormAsistenteGenerar*>()) asistente->hide();
+        if (TFormAsistenteGenerar* asistente = w->AsistenteGenerar()) asistente->hide();
     };
     return s;
 }

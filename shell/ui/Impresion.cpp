@@ -10,28 +10,41 @@
 #include "shell/ui/RutasDatos.h"
 #include "solution/InterfazMarcoSoluc.h"
 
-#include <QApplication>
-#include <QTabWidget>
-
 using namespace solucion;
 using namespace modelo;
 using namespace impresion;
 
 namespace {
 
-// The component name of a frame's active page in its page control `nombre`.
-std::string PaginaActiva(const QWidget* marco, const char* nombre)
+// The data page as the print rules name it.
+std::string NombrePaginaDatos(entrada::PaginaMarco p)
 {
-    if (!marco) return {};
-    const auto* paginas = marco->findChild<QTabWidget*>(QString::fromLatin1(nombre));
-    if (!paginas || !paginas->currentWidget()) return {};
-    return plat::DeQString(paginas->currentWidget()->objectName());
-}
-
-bool TieneFoco(const QWidget* w)
-{
-    const QWidget* f = QApplication::focusWidget();
-    return w && f && (f == w || w->isAncestorOf(f));
+    using entrada::PaginaMarco;
+    switch (p) {
+    case PaginaMarco::NomAsg:
+        return "TabNomAsg";
+    case PaginaMarco::Asig:
+        return "TabAsig";
+    case PaginaMarco::Profes:
+        return "TabProfes";
+    case PaginaMarco::Grupos:
+        return "TabGrupos";
+    case PaginaMarco::Aulas:
+        return "TabAulas";
+    case PaginaMarco::PrGrAs:
+        return "TabPGA";
+    case PaginaMarco::AsigProf:
+        return "TabAsigProf";
+    case PaginaMarco::Conex:
+        return "TabConex";
+    case PaginaMarco::ResumenPref:
+        return "TabResPref";
+    case PaginaMarco::Comentarios:
+        return "TabComent";
+    case PaginaMarco::Ninguna:
+        break;
+    }
+    return {};
 }
 
 // The cell layout of a solution window's view (1 Prof. .. 6 Aulas).
@@ -51,16 +64,15 @@ InstantaneaImpresion ComandosImpresion::TomaInstantanea() const
     if (Fabricas().IncidenciasActivas) s.incidenciasActiva = Fabricas().IncidenciasActivas(s.incidencias);
     // The front frame is the one whose tool-bar group shows.
     if (lado_.DatosAlFrente()) {
-        const QWidget* datos = lado_.VentanaDatos();
+        const entrada::InterfazMarcoDatos& datos = lado_.PuertaDatos();
         s.frente = MarcoFrente::Datos;
-        s.paginaDatos = PaginaActiva(datos, "PageControl");
-        s.focoErrores = TieneFoco(datos->findChild<QWidget*>(QStringLiteral("gridErrores")));
+        s.paginaDatos = NombrePaginaDatos(datos.PaginaActiva());
+        s.focoErrores = datos.FocoEnErrores();
     } else if (lado_.SolucAlFrente()) {
-        const QWidget* soluc = lado_.VentanaSoluc();
         s.frente = MarcoFrente::Soluc;
-        s.paginaSoluc = PaginaActiva(soluc, "PageControl");
-        s.paginaOtros = PaginaActiva(soluc, "PageControlOtros");
         const InterfazMarcoSoluc& marco = lado_.PuertaSoluc();
+        s.paginaSoluc = marco.NombrePagina();
+        s.paginaOtros = marco.NombrePaginaOtros();
         s.vista = marco.Vista();
         s.formato = FormatoDeVista(s.vista);
         s.abrevActual = marco.AbrevActual();

@@ -13,6 +13,7 @@ class QLabel;
 class QProgressBar;
 class QString;
 class QWidget;
+class TFormAsistenteGenerar;
 namespace entrada {
 class InterfazMarcoDatos;
 }
@@ -125,6 +126,7 @@ class LadoPrincipal
     virtual void MuestraInicio() = 0;
     virtual QLabel* PanelDeEstado(int i) const = 0;
     virtual QProgressBar* Medidor() const = 0;
-    // The generation wizard leads (its page sets the strength of a run).
-    virtual bool AsistenteGenerarActivo() const = 0;
+    // The generation wizard while it leads (its page sets the strength of a
+    // run); null otherwise.
+    virtual TFormAsistenteGenerar* AsistenteGenerar() const = 0;
 };

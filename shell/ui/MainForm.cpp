@@ -179,7 +179,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     Escuela().EventosActivos = 1;
     Escuela().RecalcularClaves = 1;
     SeleccionEdicion().SesionSeleccionada = -1;
-    AsistenteActivo = 0;
 }
 
 TMainForm::~TMainForm()
@@ -214,6 +213,12 @@ QToolButton& TMainForm::Boton(BotonBarra boton) const
 void TMainForm::ActivaComando(ComandoDatos comando, ControlComando controles, bool activo)
 {
     menus_->ActivaComando(comando, controles, activo);
+}
+
+void TMainForm::MuestraFuentes(bool visibles)
+{
+    if (OvcFontComboBox) OvcFontComboBox->setVisible(visibles);
+    if (OvcComboSizeFontBox) OvcComboSizeFontBox->setVisible(visibles);
 }
 
 void TMainForm::MuestraMenu(QMenuBar* menu)
@@ -757,33 +762,24 @@ bool TMainForm::SolucActualAbierta() const
     return false;
 }
 
-namespace {
-
-// The object name of the page a frame shows in its page control.
-QString PaginaDe(QWidget* marco)
-{
-    auto* paginas = marco ? marco->findChild<QTabWidget*>(QStringLiteral("PageControl")) : nullptr;
-    return paginas && paginas->currentWidget() ? paginas->currentWidget()->objectName() : QString();
-}
-
-} // namespace
-
 void TMainForm::SincronizarDatosSoluc()
 {
     // Positioning needs both frames; until they exist there is nothing to align.
     if (!Escuela().SincronizarDatos || !MarcoDatos || !MarcoSoluc || !DataMod) return;
+    // A data page and the solution window's single view of the same kind.
     const struct
     {
-        const char* datos;
-        const char* solucion;
+        PaginaMarco datos;
+        int vista;
         TTipoEntidades tipo;
         plat::Tabla TDataMod::*tabla;
-    } pares[] = {{"TabProfes", "TabProfe", TTipoEntidades::Profes, &TDataMod::TablaProf},
-                 {"TabGrupos", "TabGrupo", TTipoEntidades::Grupos, &TDataMod::TablaGrup},
-                 {"TabAulas", "TabAula", TTipoEntidades::Aulas, &TDataMod::TablaAula}};
-    const QString datos = PaginaDe(MarcoDatos), solucion = PaginaDe(MarcoSoluc);
+    } pares[] = {{PaginaMarco::Profes, 1, TTipoEntidades::Profes, &TDataMod::TablaProf},
+                 {PaginaMarco::Grupos, 2, TTipoEntidades::Grupos, &TDataMod::TablaGrup},
+                 {PaginaMarco::Aulas, 3, TTipoEntidades::Aulas, &TDataMod::TablaAula}};
+    const PaginaMarco datos = PuertaDatos().PaginaActiva();
+    const InterfazMarcoSoluc& solucion = PuertaSoluc();
     for (const auto& p : pares) {
-        if (datos != QLatin1String(p.datos) || solucion != QLatin1String(p.solucion)) continue;
+        if (datos != p.datos || !solucion.PaginaVista() || solucion.Vista() != p.vista) continue;
         plat::Tabla& t = DataMod->*(p.tabla);
         if (!t.Activa() || t.NumRegistros() == 0) return;
         const std::string abrev = t("ABREV").ComoTexto();
@@ -1193,7 +1189,7 @@ void TMainForm::HelpAbout()
 void TMainForm::MAsistenteGenerarClick(int etiqueta)
 {
     EjecutaAsistenteGenerar(
-        this, etiqueta, [](TModoGeneracion modo) { GeneraHorario(modo); }, AsistenteActivo,
+        this, etiqueta, [](TModoGeneracion modo) { GeneraHorario(modo); }, asistenteGenerar_,
         Fabricas().EjecutaDialogo);
 }
 
@@ -1349,9 +1345,9 @@ QProgressBar* TMainForm::Medidor() const
     return OvcMeter1;
 }
 
-bool TMainForm::AsistenteGenerarActivo() const
+TFormAsistenteGenerar* TMainForm::AsistenteGenerar() const
 {
-    return AsistenteActivo != 0;
+    return asistenteGenerar_;
 }
 
 VentanaPrincipal ServiciosDe(TMainForm& w)

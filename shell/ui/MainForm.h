@@ -65,6 +65,7 @@ solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 void GeneraHorario(modelo::TModoGeneracion modo);
 
 class ComandosGeneracion;
+class TFormAsistenteGenerar;
 class ComandosImpresion;
 struct VentanaPrincipal;
 
@@ -93,6 +94,7 @@ class TMainForm : public QMainWindow,
     // The data frame's commands: its menu items and tool button.
     void ActivaComando(entrada::ComandoDatos comando, entrada::ControlComando controles,
                        bool activo) override;
+    void MuestraFuentes(bool visibles) override;
 
     // ---- services ----
     void AbrirMarcoDatos(int modo) override;
@@ -196,7 +198,6 @@ class TMainForm : public QMainWindow,
     // ---- state ----
     entorno::TRelojIdle RelojIdle; // idle clock of the timed backup
     int SlotSolucAbierto[10] = {};
-    int AsistenteActivo = 0;
 
     // ---- components (with those of the menus and tool bar, ControlesMenus) ----
     QWidget* PanelCentral = nullptr;
@@ -232,7 +233,7 @@ class TMainForm : public QMainWindow,
     void MuestraInicio() override;
     QLabel* PanelDeEstado(int i) const override;
     QProgressBar* Medidor() const override;
-    bool AsistenteGenerarActivo() const override;
+    TFormAsistenteGenerar* AsistenteGenerar() const override;
     friend VentanaPrincipal ServiciosDe(TMainForm& w);
 
     void FormCreate();
@@ -277,6 +278,7 @@ class TMainForm : public QMainWindow,
     // The focus is in the data frame, or went from it only to a side panel.
     bool marcoDatosActivo_ = false;
     bool destruido_ = false;
+    TFormAsistenteGenerar* asistenteGenerar_ = nullptr;
 };
 
 // The door of the solution and state commands (shell/ui/ComandosSolucion.h)

@@ -208,8 +208,11 @@ std::vector<DefItem> ItemsDatos()
     };
 }
 
+// `hechos` gets each item made under its component name (the first made
+// keeps a name two menus share).
 QMenuBar* ConstruyeMenu(LadoPrincipal& w, QObject* contexto, const char* nombre,
-                        const std::vector<DefItem>& items, QWidget* padre)
+                        const std::vector<DefItem>& items, QWidget* padre,
+                        std::map<std::string, QAction*>& hechos)
 {
     auto* barra = new QMenuBar(padre);
     barra->setObjectName(QString::fromLatin1(nombre));
@@ -238,6 +241,7 @@ QMenuBar* ConstruyeMenu(LadoPrincipal& w, QObject* contexto, const char* nombre,
             }
         }
         a->setObjectName(QString::fromLatin1(d.nombre));
+        hechos.emplace(d.nombre, a);
     }
     return barra;
 }
@@ -349,8 +353,9 @@ void MenusPrincipal::CreaMenus()
     // live, so swapping them never leaves two actions on one key.
     c_.ContenedorMenus = new QStackedWidget(&ventana_);
     c_.ContenedorMenus->setObjectName(QStringLiteral("ContenedorMenus"));
-    c_.MenuInicio = ConstruyeMenu(lado_, &ventana_, "MenuInicio", ItemsInicio(), c_.ContenedorMenus);
-    c_.MenuDatos = ConstruyeMenu(lado_, &ventana_, "MenuDatos", ItemsDatos(), c_.ContenedorMenus);
+    std::map<std::string, QAction*> hechos;
+    c_.MenuInicio = ConstruyeMenu(lado_, &ventana_, "MenuInicio", ItemsInicio(), c_.ContenedorMenus, hechos);
+    c_.MenuDatos = ConstruyeMenu(lado_, &ventana_, "MenuDatos", ItemsDatos(), c_.ContenedorMenus, hechos);
     c_.ContenedorMenus->addWidget(c_.MenuInicio);
     c_.ContenedorMenus->addWidget(c_.MenuDatos);
     c_.ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -359,8 +364,9 @@ void MenusPrincipal::CreaMenus()
     // Bound by their names once the menus are made.
     for (int i = 0; i < static_cast<int>(ItemMenu::Cuantos); ++i) {
         const char* nombre = NombreItem(static_cast<ItemMenu>(i));
-        items_[i] = ventana_.findChild<QAction*>(QString::fromLatin1(nombre));
-        if (!items_[i]) throw std::logic_error(std::string("the main window's menus lack ") + nombre);
+        const auto it = hechos.find(nombre);
+        if (it == hechos.end()) throw std::logic_error(std::string("the main window's menus lack ") + nombre);
+        items_[i] = it->second;
     }
     for (ItemMenu i : {ItemMenu::MImprimir0, ItemMenu::MImprimir})
         Item(i).setStatusTip(QStringLiteral("Imprime contenido de ventana actual."));
@@ -456,10 +462,12 @@ void MenusPrincipal::CreaBarra()
         l->setSpacing(1);
         paneles[n] = p;
     }
+    std::map<std::string, QToolButton*> hechos;
     for (const DefBoton& d : Botones()) {
         QWidget* panel = paneles.at(d.panel);
         auto* b = new QToolButton(panel);
         b->setObjectName(QString::fromLatin1(d.nombre));
+        hechos.emplace(d.nombre, b);
         b->setIcon(IconoBoton(*ventana_.style(), d.nombre, d.icono));
         b->setToolTip(QString::fromUtf8(d.pista));
         b->setStatusTip(QString::fromUtf8(d.pista));
@@ -506,8 +514,10 @@ void MenusPrincipal::CreaBarra()
         p->setVisible(false);
     for (int i = 0; i < static_cast<int>(BotonBarra::Cuantos); ++i) {
         const char* nombre = NombreBoton(static_cast<BotonBarra>(i));
-        botones_[i] = ventana_.findChild<QToolButton*>(QString::fromLatin1(nombre));
-        if (!botones_[i]) throw std::logic_error(std::string("the main window's tool bar lacks ") + nombre);
+        const auto it = hechos.find(nombre);
+        if (it == hechos.end())
+            throw std::logic_error(std::string("the main window's tool bar lacks ") + nombre);
+        botones_[i] = it->second;
     }
     // The data tool buttons wait for the data frame: its pages enable what
     // they allow. (The edit menu's keys also serve the solution window.)

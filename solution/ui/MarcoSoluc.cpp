@@ -641,6 +641,26 @@ bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
                          entidad);
 }
 
+namespace {
+
+std::string NombreDelFrente(const QTabWidget* paginas)
+{
+    return paginas && paginas->currentWidget() ? plat::DeQString(paginas->currentWidget()->objectName())
+                                               : std::string();
+}
+
+} // namespace
+
+std::string TMarcoSoluc::NombrePagina() const
+{
+    return NombreDelFrente(PageControl);
+}
+
+std::string TMarcoSoluc::NombrePaginaOtros() const
+{
+    return NombreDelFrente(pageControlOtros_);
+}
+
 bool TMarcoSoluc::PaginaVista() const
 {
     const int i = PageControl->currentIndex();

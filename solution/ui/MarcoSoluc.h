@@ -53,6 +53,8 @@ class TMarcoSoluc : public QWidget,
     int Entidad() const override { return entidad_; }
     std::string AbrevActual() const override;
     bool PaginaVista() const override;
+    std::string NombrePagina() const override;
+    std::string NombrePaginaOtros() const override;
     TRejillaDibujo* Rejilla() const override { return rejilla_; }
     TRejillaDibujo* RejillaDeVista(int vista) const override;
     // The state the grid of the shown view draws.

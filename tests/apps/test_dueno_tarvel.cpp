@@ -7,7 +7,6 @@
 
 #include "common/ModalPrueba.h"
 #include "common/ProgramaTarvel.h"
-#include "dataentry/ReglasModulo.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
 #include "shell/ui/MainForm.h"
@@ -46,8 +45,7 @@ class DuenoTarvel : public tvtest::ConTarvel
         };
         tvtest::CreaEscuelaPrueba();
         ASSERT_EQ(1, entorno::SalvarArchivoDatos(ruta.string()));
-        modulo = std::make_unique<TDataMod>(prog);
-        InstalaReglasModulo(*modulo);
+        modulo = NuevoModulo();
         dueno = std::make_unique<TDuenoTarvel>();
     }
     void TearDown() override

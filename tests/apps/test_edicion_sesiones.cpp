@@ -1,7 +1,7 @@
 // What Tarvel installs at start for the hand edits of a timetable, met as a
 // user meets it: a session whose room is still to be chosen, put where its
 // chosen room is busy, asks for a room in the dialog.
-#include "apps/Tarvel/EdicionSesiones.h"
+#include "apps/Tarvel/Instalacion.h"
 #include "common/EdicionManual.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
@@ -15,29 +15,25 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace modelo;
 
 namespace {
 
+// The program's own wiring over the hand-edit fixture; what it installed goes
+// before the fixture ends.
 class EdicionTarvel : public tvtest::EdicionManual
 {
   public:
-    void SetUp() override
-    {
-        EdicionManual::SetUp();
-        anteriorElector_ = InstalaElectorAula({});
-        interfaz_ = InstalaInterfazEdicion(nullptr);
-    }
     void TearDown() override
     {
-        InstalaElectorAula(anteriorElector_);
-        InstalaInterfazEdicion(interfaz_);
+        instalacion.reset();
         EdicionManual::TearDown();
     }
 
-  private:
-    ElectorAula anteriorElector_;
-    InterfazEdicion* interfaz_ = nullptr;
+  protected:
+    std::optional<InstalacionTarvel> instalacion;
 };
 
 TEST_F(EdicionTarvel, LaSesionSinAulaPideUnaEnElDialogo)
@@ -49,7 +45,7 @@ TEST_F(EdicionTarvel, LaSesionSinAulaPideUnaEnElDialogo)
     const int otra = Nueva(len, g2, t2, r);
     ASSERT_TRUE(escuela::Pon(otra, escuela::Celda(1, 2)));
 
-    InstalaEdicionSesiones();
+    instalacion.emplace();
     InstalaInterfazEdicion(&ui); // the report stays scripted
     std::string primera, lista;
     QTimer::singleShot(0, [&] {

@@ -1,18 +1,22 @@
 // The main window reaches the real data frame and the real solution window
 // only through their doors: what it reads of them and asks of them arrives,
 // as the program installs them.
-#include "common/ProgramaTarvel.h"
 #include "common/Restaura.h"
+#include "common/TarvelAbierto.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "platform/Win1252.h"
+#include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -30,32 +34,10 @@ using namespace entrada;
 using namespace modelo;
 using namespace impresion;
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string SinBlancosFinales(std::string s)
+class Puertas : public tvtest::ConTarvelAbierto
 {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-class Puertas : public tvtest::ConTarvel
-{
-  protected:
-    fs::path ruta = carpeta / "Escuela.DAT";
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
-        ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
-        w->FileOpen();
-        ASSERT_TRUE(Datos());
-        ASSERT_TRUE(Solucion());
-    }
-    TMarcoDatos* Datos() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
 };
 
 TEST_F(Puertas, LaImpresionLeeLaVistaLaEntidadYLaListaDeLaVentanaDeSolucion)
@@ -105,7 +87,7 @@ TEST_F(Puertas, LaSincronizacionLlevaLaVentanaDeSolucionALaEntidadDeLosDatos)
             ASSERT_TRUE(t.Activa());
             t.Ultimo();
         }
-        const std::string abrev = SinBlancosFinales(t("ABREV").ComoTexto());
+        const std::string abrev = std::string(plat::SinBlancosFinales(t("ABREV").ComoTexto()));
         ASSERT_NE(s.AbrevActual(), abrev) << "the test needs the window elsewhere first";
         w->SincronizarDatosSoluc();
         EXPECT_EQ(s.AbrevActual(), abrev);
@@ -138,6 +120,29 @@ TEST_F(Puertas, LasListasDeProfesoresYLosComentariosOcultanLosPanelesLaterales)
         muestra();
         for (PanelAcoplado p : TodosLosPanelesAcoplados)
             EXPECT_TRUE(w->PanelLateral(p)->isHidden()) << paso << ": panel " << static_cast<int>(p);
+    }
+}
+
+// The data frame's comments page hides the main window's font boxes and
+// another page shows them again, whatever their component names: a rename
+// on one side changes nothing.
+TEST_F(Puertas, LosComentariosOcultanLasFuentesDeLaVentanaPrincipal)
+{
+    QWidget* fuentes[] = {w->OvcFontComboBox, w->OvcComboSizeFontBox};
+    for (QWidget* f : fuentes)
+        f->setObjectName(f->objectName() + QStringLiteral("Otro"));
+    const std::pair<PaginaMarco, bool> pasos[] = {
+        {PaginaMarco::Comentarios, false}, {PaginaMarco::Profes, true}, {PaginaMarco::Comentarios, false}};
+    for (const auto& [pagina, visibles] : pasos) {
+        SCOPED_TRACE(static_cast<int>(pagina));
+        QTabWidget* paginas = Datos()->findChild<QTabWidget*>();
+        ASSERT_TRUE(paginas);
+        for (int i = 0; i < paginas->count(); ++i)
+            if (Datos()->PaginaDeIndice(i) == pagina) paginas->setCurrentIndex(i);
+        QApplication::processEvents();
+        ASSERT_EQ(Datos()->PaginaActiva(), pagina);
+        for (QWidget* f : fuentes)
+            EXPECT_EQ(f->isVisibleTo(w.get()), visibles) << plat::DeQString(f->objectName());
     }
 }
 

@@ -3,7 +3,8 @@
 // with the program's own wiring installed as main() installs it
 // (apps/Tarvel/Instalacion.h), so a test meets the factories and services the
 // user meets. A test replaces only what it scripts (the file dialogs, a
-// dialog's run); what was installed before comes back when it ends.
+// dialog's run); what was installed before comes back when it ends. The data
+// module is made by the installation too, with the rules the program gives it.
 #include "VentanaPrincipal.h"
 #include "apps/Tarvel/Instalacion.h"
 
@@ -24,6 +25,7 @@ class ConTarvel : public ConVentanaPrincipal
         ConVentanaPrincipal::TearDown();
         instalacion_.reset();
     }
+    std::unique_ptr<entrada::TDataMod> NuevoModulo() override { return instalacion_->NuevoModulo(prog); }
 
   private:
     std::optional<InstalacionTarvel> instalacion_;

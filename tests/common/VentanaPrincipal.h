@@ -78,9 +78,16 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
     }
     void CreaVentana()
     {
-        modulo = std::make_unique<entrada::TDataMod>(prog);
-        entrada::InstalaReglasModulo(*modulo);
+        modulo = NuevoModulo();
         w = std::make_unique<TMainForm>();
+    }
+    // The data module on the test's program folder with its tables' rules;
+    // a program's fixture makes it as that program does.
+    virtual std::unique_ptr<entrada::TDataMod> NuevoModulo()
+    {
+        auto m = std::make_unique<entrada::TDataMod>(prog);
+        entrada::InstalaReglasModulo(*m);
+        return m;
     }
     // The test school saved as the data file the open dialog chooses, and the
     // window made and shown large enough for the frames' pages.

@@ -17,6 +17,7 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "model/ServiciosRun.h"
 #include "model/ServiciosSolucion.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
@@ -44,6 +45,8 @@
 
 using namespace entorno;
 using namespace modelo;
+using entrada::InterfazMarcoDatos;
+using entrada::PaginaMarco;
 using solucion::SeleccionEdicion;
 
 namespace fs = std::filesystem;
@@ -59,22 +62,44 @@ TFormAsistenteEntrarDatos* Guia(TMainForm& w)
 constexpr const char* Paginas[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
                                    "TabPGA",    "TabAsig",     "TabConex",  "TabResPref", "TabComent"};
 
-// A data frame as the factory hands it over: its pages in a tab widget.
-QWidget* MarcoConPaginas(QWidget* panel)
+// A data frame as the factory hands it over: its pages in a tab widget,
+// named as the real ones, which its door shows and hides.
+class MarcoConPaginas : public QWidget, public InterfazMarcoDatos
 {
-    auto* m = new QWidget(panel);
-    m->setObjectName(QStringLiteral("MarcoDatos"));
-    auto* l = new QVBoxLayout(m);
-    auto* t = new QTabWidget(m);
-    t->setObjectName(QStringLiteral("PageControl"));
-    for (const char* p : Paginas) {
-        auto* w = new QWidget;
-        w->setObjectName(QString::fromLatin1(p));
-        t->addTab(w, QString::fromLatin1(p));
+  public:
+    explicit MarcoConPaginas(QWidget* panel) : QWidget(panel)
+    {
+        auto* l = new QVBoxLayout(this);
+        paginas_ = new QTabWidget(this);
+        for (const char* p : Paginas) {
+            auto* w = new QWidget;
+            w->setObjectName(QString::fromLatin1(p));
+            paginas_->addTab(w, QString::fromLatin1(p));
+        }
+        l->addWidget(paginas_);
     }
-    l->addWidget(t);
-    return m;
-}
+    QTabWidget* Pestanas() const { return paginas_; }
+    PaginaMarco PaginaActiva() const override { return Orden[paginas_->currentIndex()]; }
+    void MuestraPagina(PaginaMarco p) override { paginas_->setCurrentIndex(Indice(p)); }
+    bool PestanaVisible(PaginaMarco p) const override { return paginas_->isTabVisible(Indice(p)); }
+    void FijaPestanaVisible(PaginaMarco p, bool visible) override
+    {
+        paginas_->setTabVisible(Indice(p), visible);
+    }
+
+  private:
+    static constexpr PaginaMarco Orden[] = {
+        PaginaMarco::NomAsg,      PaginaMarco::AsigProf,   PaginaMarco::Profes, PaginaMarco::Grupos,
+        PaginaMarco::Aulas,       PaginaMarco::PrGrAs,     PaginaMarco::Asig,   PaginaMarco::Conex,
+        PaginaMarco::ResumenPref, PaginaMarco::Comentarios};
+    static int Indice(PaginaMarco p)
+    {
+        for (int i = 0; i < 10; ++i)
+            if (Orden[i] == p) return i;
+        return -1;
+    }
+    QTabWidget* paginas_;
+};
 
 class Asistentes : public tvtest::ConVentanaPrincipal
 {
@@ -82,8 +107,8 @@ class Asistentes : public tvtest::ConVentanaPrincipal
     void SetUp() override
     {
         ConVentanaPrincipal::SetUp();
-        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) {
-            return tvtest::SinPuerta{MarcoConPaginas(panel)};
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) -> MarcoDe<InterfazMarcoDatos> {
+            return new MarcoConPaginas(panel);
         };
         Fabricas().MarcoSoluc = [this](TMainForm&, QWidget* panel, int) {
             ++solucionesAbiertas;
@@ -98,7 +123,7 @@ class Asistentes : public tvtest::ConVentanaPrincipal
         w->resize(1200, 800);
         w->show();
     }
-    QTabWidget* Pestanas() { return w->MarcoDatos->findChild<QTabWidget*>(QStringLiteral("PageControl")); }
+    QTabWidget* Pestanas() { return static_cast<MarcoConPaginas*>(w->MarcoDatos.data())->Pestanas(); }
     std::vector<std::string> Visibles()
     {
         std::vector<std::string> v;
@@ -400,13 +425,14 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
     bool asistente = false;
     OpcionesAsistente leidas;
     std::unique_ptr<TFormAsistenteGenerar> f;
+    // The run the wizard starts reads page 2 through the main window, which
+    // holds the wizard while it leads.
+    Fabricas().Generacion = [&](TModoGeneracion, QWidget*, const ServiciosRun& servicios) {
+        asistente = servicios.Asistente && servicios.Asistente(leidas);
+    };
     Fabricas().EjecutaDialogo = [&](QDialog& d) {
         auto* a = qobject_cast<TFormAsistenteGenerar*>(&d);
         if (!a) return 0;
-        a->Genera = [&](TModoGeneracion) {
-            asistente = w->AsistenteActivo == 1 && w->findChild<TFormAsistenteGenerar*>() == a;
-            leidas = a->Opciones();
-        };
         a->show();
         QApplication::processEvents();
         a->BSiguiente->click();
@@ -419,7 +445,6 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
     EXPECT_TRUE(asistente);
     EXPECT_EQ(leidas.Nivel, NivelAsistente::Alta);
     EXPECT_TRUE(leidas.MostrarCambios);
-    EXPECT_EQ(w->AsistenteActivo, 0);
     EXPECT_EQ(w->findChild<TFormAsistenteGenerar*>(), nullptr);
 }
 

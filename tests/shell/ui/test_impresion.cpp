@@ -30,23 +30,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data frame as its factory would hand it over: the page control, the
-// error grid, and the side panel the print command shows again.
+// A data frame as its factory would hand it over: its pages, its error
+// grid, and the side panel the print command shows again.
 class MarcoConPaginas : public QWidget, public InterfazMarcoDatos
 {
   public:
     explicit MarcoConPaginas(QWidget* padre) : QWidget(padre)
     {
         paginas = new QTabWidget(this);
-        paginas->setObjectName(QStringLiteral("PageControl"));
-        for (const char* n : {"TabAsig", "TabProfes", "TabComent"}) {
-            auto* p = new QWidget;
-            p->setObjectName(QString::fromLatin1(n));
-            paginas->addTab(p, QString::fromLatin1(n));
-        }
+        for (int i = 0; i < 3; ++i)
+            paginas->addTab(new QWidget, QString::number(i));
         errores = new QPushButton(this);
-        errores->setObjectName(QStringLiteral("gridErrores"));
     }
+    PaginaMarco PaginaActiva() const override
+    {
+        const PaginaMarco orden[] = {PaginaMarco::Asig, PaginaMarco::Profes, PaginaMarco::Comentarios};
+        return orden[paginas->currentIndex()];
+    }
+    bool FocoEnErrores() const override { return errores->hasFocus(); }
     void MuestraPanelPref() override { ++paneles; }
     QTabWidget* paginas;
     QPushButton* errores;

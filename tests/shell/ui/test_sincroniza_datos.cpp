@@ -42,6 +42,9 @@ class SolucionFalsa : public QWidget, public InterfazMarcoSoluc
   public:
     SolucionFalsa() { paginas = Paginas(this, {"TabProfe", "TabGrupo", "TabAula"}); }
     QTabWidget* paginas;
+    // Its three pages are the single views 1..3.
+    int Vista() const override { return paginas->currentIndex() + 1; }
+    bool PaginaVista() const override { return true; }
     std::vector<std::pair<char, std::string>> llamadas;
     int sincronizando = -1;
 
@@ -62,6 +65,12 @@ class DatosFalsos : public QWidget, public InterfazMarcoDatos
   public:
     DatosFalsos() { paginas = Paginas(this, {"TabProfes", "TabGrupos", "TabAulas", "TabAsig"}); }
     QTabWidget* paginas;
+    PaginaMarco PaginaActiva() const override
+    {
+        const PaginaMarco orden[] = {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas,
+                                     PaginaMarco::Asig};
+        return orden[paginas->currentIndex()];
+    }
     int cortes = 0;
 
     void CortaLineas() override { ++cortes; }
