@@ -355,7 +355,7 @@ void RecogeDialogosDatos(Recogida& g, TDataMod& modulo, TMainForm& w)
     g.Ventana<TFormAcercade>(&w, NombreCentro);
     {
         // Every step, so each step's text is looked up once.
-        TFormAsistenteEntrarDatos f(&w, w.MarcoDatos, w);
+        TFormAsistenteEntrarDatos f(&w, w.VentanaDatos(), w);
         g.De(&f);
         for (int paso = 2; paso <= 9; ++paso)
             f.BSiguienteClick();

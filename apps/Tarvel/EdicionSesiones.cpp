@@ -24,16 +24,18 @@ class EdicionTarvel : public InterfazEdicion
   public:
     int MuestraInforme(const TInformeColocacion& informe) override
     {
-        return MuestraFormInforme(VentanaDeLaPrincipal(&TMainForm::MarcoSoluc), informe, TraduceFormulario);
+        return MuestraFormInforme(VentanaDeLaPrincipal(&TMainForm::VentanaSoluc), informe, TraduceFormulario);
     }
     void MuestraTextosEditados(const std::string& estado, const std::string& panel) override
     {
         TMainForm* w = VentanasTarvel().Principal();
-        if (w && w->PanelEstado[2]) {
-            w->PanelEstado[2]->setText(plat::AQString(estado));
-            w->PanelEstado[2]->repaint();
+        if (!w) return;
+        if (QLabel* p = w->PanelDeEstado(2)) {
+            p->setText(plat::AQString(estado));
+            p->repaint();
         }
-        if (auto* info = qobject_cast<TFormInfoSesion*>(VentanaDeLaPrincipal(&TMainForm::FormInfoSesion)))
+        if (auto* info =
+                qobject_cast<TFormInfoSesion*>(w->PanelLateral(entrada::PanelAcoplado::InfoSesion).data()))
             info->MuestraSesionAlmacenada(plat::AQString(panel));
     }
     void GeneraHorario(modelo::TModoGeneracion modo) override { ::GeneraHorario(modo); }

@@ -99,7 +99,7 @@ InstalacionTarvel::InstalacionTarvel()
     // tables follow the frame's sort buttons; windows are translated alike.
     ServiciosDelMarco().Traduce = TraduceFormulario;
     ServiciosDelMarco().OrdenaSolucion = [](char tipo, const std::string& indice) {
-        if (auto* s = qobject_cast<TMarcoSoluc*>(VentanaDeLaPrincipal(&TMainForm::MarcoSoluc)))
+        if (auto* s = qobject_cast<TMarcoSoluc*>(VentanaDeLaPrincipal(&TMainForm::VentanaSoluc)))
             s->OrdenaTabla(tipo == 'P'   ? TTipoEntidades::Profes
                            : tipo == 'G' ? TTipoEntidades::Grupos
                                          : TTipoEntidades::Aulas,
@@ -117,7 +117,7 @@ InstalacionTarvel::InstalacionTarvel()
     // The side panels dock in the main window's information panel, which owns them.
     ServiciosDelMarco().PanelInfo = []() -> QWidget* {
         TMainForm* w = VentanasTarvel().Principal();
-        return w ? w->PanelInfo : nullptr;
+        return w ? w->PanelDeInformacion() : nullptr;
     };
     ServiciosDelMarco().PanelLateral = [](PanelAcoplado panel) -> QPointer<QWidget>* {
         TMainForm* w = VentanasTarvel().Principal();
@@ -131,12 +131,12 @@ InstalacionTarvel::InstalacionTarvel()
     VentanasImpresion().Traduce = TraduceFormulario;
     // The cross table and the preference summary print what the data frame holds.
     VentanasImpresion().LeeCuadroPGA = []() -> std::unique_ptr<impresion::LectorCuadroPGA> {
-        auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::MarcoDatos));
+        auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::VentanaDatos));
         if (!marco || !marco->TablaPGA()) return nullptr;
         return LectorDeCuadro(marco->TablaPGA()->Cuadro());
     };
     VentanasImpresion().LeeResumenPref = []() -> std::unique_ptr<impresion::LectorRejilla> {
-        auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::MarcoDatos));
+        auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::VentanaDatos));
         PaginaResumenPref* pagina = marco ? marco->ResumenPref() : nullptr;
         if (!pagina || !pagina->Rejilla()) return nullptr;
         return LectorDeRejilla(*pagina->Rejilla());

@@ -12,6 +12,7 @@
 
 #include <QLayout>
 
+using entrada::PanelAcoplado;
 using namespace solucion;
 using namespace modelo;
 using namespace impresion;
@@ -25,8 +26,9 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     s.OcultarBusqueda = [&w] { w.OcultarBusqueda(); };
     s.Traduce = [](QWidget* v) { TraduceFormulario(v); };
     s.VuelveADatos = [&w] {
-        if (!w.MarcoDatos) return false;
-        w.MarcoDatos->setFocus();
+        QWidget* datos = w.VentanaDatos();
+        if (!datos) return false;
+        datos->setFocus();
         w.PuertaDatos().PageControlEnter();
         return true;
     };
@@ -35,24 +37,26 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     };
     // The session panel shows the summary in its labHoras once it exists.
     s.MuestraResumen = [&w](const QString& texto) {
-        if (auto* panel = qobject_cast<TFormInfoSesion*>(w.FormInfoSesion.data()))
+        if (auto* panel = qobject_cast<TFormInfoSesion*>(w.PanelLateral(PanelAcoplado::InfoSesion).data()))
             panel->MuestraResumen(texto);
     };
     s.PanelSesion = [&w](bool mostrar) -> QWidget* {
-        for (QPointer<QWidget>* p : {&w.FormDistriConex, &w.FormColorNomAsg, &w.FormPref})
-            if (*p) (*p)->hide();
+        for (PanelAcoplado p : {PanelAcoplado::DistriConex, PanelAcoplado::ColorNomAsg, PanelAcoplado::Pref})
+            if (QPointer<QWidget>& panel = w.PanelLateral(p)) panel->hide();
+        QPointer<QWidget>& sesion = w.PanelLateral(PanelAcoplado::InfoSesion);
         if (!mostrar) {
-            if (w.FormInfoSesion) w.FormInfoSesion->hide();
-            return w.FormInfoSesion;
+            if (sesion) sesion->hide();
+            return sesion;
         }
-        if (!w.FormInfoSesion) {
-            w.FormInfoSesion = new TFormInfoSesion(w.PanelInfo);
-            if (w.PanelInfo->layout()) w.PanelInfo->layout()->addWidget(w.FormInfoSesion);
+        if (!sesion) {
+            QWidget* info = w.PanelDeInformacion();
+            sesion = new TFormInfoSesion(info);
+            if (info->layout()) info->layout()->addWidget(sesion);
         }
-        TraduceFormulario(w.FormInfoSesion);
-        if (auto* panel = qobject_cast<TFormInfoSesion*>(w.FormInfoSesion.data())) panel->TraduceListas();
-        w.FormInfoSesion->show();
-        return w.FormInfoSesion;
+        TraduceFormulario(sesion);
+        if (auto* panel = qobject_cast<TFormInfoSesion*>(sesion.data())) panel->TraduceListas();
+        sesion->show();
+        return sesion;
     };
     s.OcultaPanel = [&w](entrada::PanelAcoplado panel) {
         if (QPointer<QWidget>& p = w.PanelLateral(panel)) p->hide();
@@ -61,13 +65,9 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
         EjecutaEditorSesion(dueno, tipo, entidad, dia, hueco, TraduceFormulario);
     };
     s.AsistenteGenerar = [&w](int etiqueta) { w.MAsistenteGenerarClick(etiqueta); };
-    s.Cerrado = [&w](int slot) {
-        if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;
-    };
-    s.VentanaDeSlot = [&w](int slot) -> QWidget* {
-        return slot >= 0 && slot < 10 ? w.ListaMarcoSoluc[slot] : nullptr;
-    };
-    s.VentanaActual = [&w]() -> QWidget* { return w.MarcoSoluc; };
+    s.Cerrado = [&w](int slot) { w.SolucCerrada(slot); };
+    s.VentanaDeSlot = [&w](int slot) { return w.VentanaSolucDeSlot(slot); };
+    s.VentanaActual = [&w] { return w.VentanaSoluc(); };
     return s;
 }
 

@@ -54,7 +54,7 @@ VentanaPrincipal ServiciosDe(LadoPrincipal& w)
     v.SalvarArchivoDatos = [&w] { return w.SalvarArchivoDatos({}); };
     v.CambiosSinSalvar = [&w] { return w.CambiosSinSalvar(); };
     v.DialogoAbrir = [&w](const std::string& carpeta, const std::string& filtro) {
-        return w.DialogoAbrirSolucion(carpeta, filtro);
+        return w.DialogoAbrir(carpeta, filtro);
     };
     return v;
 }

@@ -110,13 +110,21 @@ class LadoPrincipal
     virtual int SalvarArchivoDatos(const std::string& ruta) = 0;
     // The command "Salvar datos" (a data set without a name asks for one).
     virtual void MSalvarDatosClick() = 0;
+    // What is typed in the frames and not yet left reaches the model: the
+    // data frame's edit, the comments of every open solution window.
+    virtual void TerminaEdiciones() = 0;
     virtual bool CambiosSinSalvar() = 0;
     virtual bool PreguntaAntesDeSustituir() = 0;
     virtual void VaciaParaDatosNuevos() = 0;
+    // The work tables made afresh (the data module's closed first).
+    virtual void CreaTablasTrabajo() = 0;
     // The general-parameters dialog, shown again while it asks to be.
     virtual void PideParametrosGenerales() = 0;
-    // The open dialog of a solution file: the chosen path, empty when cancelled.
-    virtual std::string DialogoAbrirSolucion(const std::string& carpeta, const std::string& filtro) = 0;
+    // The open and save dialogs of a data or solution file ("description|pattern"):
+    // the chosen path, empty when cancelled.
+    virtual std::string DialogoAbrir(const std::string& carpeta, const std::string& filtro) = 0;
+    virtual std::string DialogoSalvar(const std::string& carpeta, const std::string& archivo,
+                                      const std::string& filtro) = 0;
 
     // ---- menus, panels and status bar ----
     virtual QAction& Item(ItemMenu item) const = 0;

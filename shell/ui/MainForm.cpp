@@ -15,29 +15,26 @@
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
-#include "platform/Win1252.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/DatosNuevos.h"
 #include "shell/FormatosAntiguos.h"
-#include "shell/Historia.h"
 #include "shell/Intercambio.h"
-#include "shell/LecturaDatos.h"
 #include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/AsistenteFundir.h"
 #include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/AsistentesIntercambio.h"
+#include "shell/ui/ComandosArchivo.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Generacion.h"
 #include "shell/ui/Impresion.h"
-#include "shell/ui/PreguntaSalvar.h"
 #include "shell/ui/ServiciosVentana.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ui/VentanasTarvel.h"
@@ -50,7 +47,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QLabel>
@@ -101,13 +97,13 @@ InterfazMarcoDatos& PuertaDatos()
 InterfazMarcoSoluc& PuertaSoluc()
 {
     TMainForm* w = VentanasTarvel().Principal();
-    return PuertaSoluc(w ? w->MarcoSoluc.data() : nullptr);
+    return PuertaSoluc(w ? w->VentanaSoluc() : nullptr);
 }
 
-QWidget* VentanaDeLaPrincipal(QPointer<QWidget> TMainForm::*ventana)
+QWidget* VentanaDeLaPrincipal(QWidget* (TMainForm::*ventana)() const)
 {
     TMainForm* w = VentanasTarvel().Principal();
-    return w ? (w->*ventana).data() : nullptr;
+    return w ? (w->*ventana)() : nullptr;
 }
 
 QPointer<QWidget>& TMainForm::PanelLateral(PanelAcoplado panel)
@@ -123,6 +119,31 @@ QPointer<QWidget>& TMainForm::PanelLateral(PanelAcoplado panel)
         break;
     }
     return FormInfoSesion;
+}
+
+QWidget* TMainForm::PanelDeInformacion() const
+{
+    return PanelInfo;
+}
+
+QWidget* TMainForm::VentanaSolucDeSlot(int slot) const
+{
+    return slot >= 0 && slot < 10 ? ListaMarcoSoluc[slot].data() : nullptr;
+}
+
+bool TMainForm::SlotSolucAbierto(int slot) const
+{
+    return slot >= 0 && slot < 10 && SlotAbierto[slot] != 0;
+}
+
+void TMainForm::SolucCerrada(int slot)
+{
+    if (slot >= 0 && slot < 10) SlotAbierto[slot] = 0;
+}
+
+ComandosArchivo& TMainForm::Archivo() const
+{
+    return *archivo_;
 }
 
 InterfazMarcoDatos& TMainForm::PuertaDatos() const
@@ -156,6 +177,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Velmora"));
     LadoPrincipal& lado = *this;
+    archivo_ = std::make_unique<ComandosArchivo>(lado);
     impresion_ = std::make_unique<ComandosImpresion>(lado);
     generacion_ = std::make_unique<ComandosGeneracion>(lado);
     CreaMenus();
@@ -165,7 +187,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     MarcoDatos = nullptr;
     for (int i = 0; i < 10; ++i) {
         ListaMarcoSoluc[i] = nullptr;
-        SlotSolucAbierto[i] = 0;
+        SlotAbierto[i] = 0;
     }
     MarcoSoluc = nullptr;
     FormPref = nullptr;
@@ -407,7 +429,7 @@ void TMainForm::FormCreate()
     servicios_ = std::make_unique<TServiciosVentana>(lado);
     serviciosAnteriores_ = InstalaServiciosDatos(servicios_.get());
     LeerConfiguracion(ModoGlobal);
-    ActualizaHistoria();
+    archivo_->ActualizaHistoria();
     // No data yet: the panels shrink to a sliver, while the sizes just read
     // stay as the configuration holds them (they are written back at the end).
     AplicaTamanos(5, 5);
@@ -442,7 +464,7 @@ void TMainForm::FormCreate()
 void TMainForm::Retraduce()
 {
     ActualizarTitulo();
-    RotulaHistoria();
+    archivo_->RotulaHistoria();
     PuertaDatos().TraduceTextos();
     if (Escuela().HaySolucion) PuertaSoluc().TraduceTextos();
     if (ganchoAnterior_) ganchoAnterior_();
@@ -461,7 +483,7 @@ void TMainForm::FormActivate()
     TraduceFormulario(this);
     TraduceTitulosYDias();
     ActualizarTitulo();
-    RotulaHistoria();
+    archivo_->RotulaHistoria();
 }
 
 bool TMainForm::event(QEvent* e)
@@ -489,17 +511,12 @@ bool TMainForm::CambiosSinSalvar()
 
 bool TMainForm::PreguntaAntesDeSustituir()
 {
-    return comandos::SigueAntesDeSustituir([this] { return CambiosSinSalvar(); },
-                                           [this] { return SalvarArchivoDatos(); });
+    return archivo_->PreguntaAntesDeSustituir();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
-    // Whenever a data file is named: a save writes more than the data and
-    // the timetable (the data file's settings, the hour rows' texts), and
-    // asking once too often loses nothing.
-    if (!NombreArchivoDatos.empty() &&
-        !comandos::SigueTrasPreguntarSalvar([this] { return SalvarArchivoDatos(); })) {
+    if (!archivo_->PreguntaAlCerrar()) {
         e->ignore();
         return;
     }
@@ -534,28 +551,6 @@ void TMainForm::FormDestroy()
 }
 
 // ---- services ----
-
-void TMainForm::ActualizaHistoria()
-{
-    UltimoDirDatos = ActualizarHistoria(RutaArchivoDatos);
-    RotulaHistoria();
-}
-
-void TMainForm::RotulaHistoria()
-{
-    // The items show the recent files' paths, whatever a translation put there.
-    const std::vector<std::string> entradas = EntradasHistoria();
-    for (int i = 0; i < 5; ++i) {
-        QAction* a0 = &Item(static_cast<ItemMenu>(static_cast<int>(ItemMenu::MHist01) + i));
-        QAction* a1 = &Item(static_cast<ItemMenu>(static_cast<int>(ItemMenu::MHist1) + i));
-        const bool hay = i < static_cast<int>(entradas.size()) && !entradas[i].empty();
-        for (QAction* a : {a0, a1}) {
-            a->setVisible(hay);
-            // A literal '&' in a path must not become an accelerator.
-            if (hay) a->setText(plat::AQString(entradas[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        }
-    }
-}
 
 void TMainForm::ActualizarTitulo()
 {
@@ -643,7 +638,7 @@ void TMainForm::AbrirMarcoSoluc()
     }
     int slot = -1;
     for (int i = 0; i < 10; ++i)
-        if (!SlotSolucAbierto[i]) {
+        if (!SlotAbierto[i]) {
             slot = i;
             break;
         }
@@ -654,23 +649,23 @@ void TMainForm::AbrirMarcoSoluc()
     ListaMarcoSoluc[slot] = w;
     TraduceFormulario(w);
     w->setProperty("Tag", slot);
-    SlotSolucAbierto[slot] = 1;
+    SlotAbierto[slot] = 1;
     MarcoSoluc = w;
     PuertaSoluc(w).ActualizaResumen();
     // Its own close handler frees the slot.
-    connect(w, &QObject::destroyed, this, [this, slot] { SlotSolucAbierto[slot] = 0; });
+    connect(w, &QObject::destroyed, this, [this, slot] { SlotAbierto[slot] = 0; });
     if (slot > 0) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     w->show();
 }
 
 void TMainForm::CierraMarcoSoluc(int slot)
 {
-    if (SlotSolucAbierto[slot] && ListaMarcoSoluc[slot]) {
+    if (SlotAbierto[slot] && ListaMarcoSoluc[slot]) {
         ListaMarcoSoluc[slot]->close();
         delete ListaMarcoSoluc[slot].data();
     }
     ListaMarcoSoluc[slot] = nullptr;
-    SlotSolucAbierto[slot] = 0;
+    SlotAbierto[slot] = 0;
 }
 
 void TMainForm::CerrarVentanasHijas()
@@ -710,7 +705,7 @@ void TMainForm::AplicarFuente()
             PresentacionActual().FuenteInterfaz.Tamano);
     if (MarcoDatos) MarcoDatos->setFont(f);
     for (int i = 0; i < 10; ++i)
-        if (SlotSolucAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).AplicaFuenteListas();
+        if (SlotAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).AplicaFuenteListas();
 }
 
 void TMainForm::MarcoSolucActivado(int slot)
@@ -758,7 +753,7 @@ void TMainForm::SpeedButtonCopiaClipClick()
 bool TMainForm::SolucActualAbierta() const
 {
     for (int i = 0; i < 10; ++i)
-        if (SlotSolucAbierto[i] && MarcoSoluc && ListaMarcoSoluc[i] == MarcoSoluc) return true;
+        if (SlotAbierto[i] && MarcoSoluc && ListaMarcoSoluc[i] == MarcoSoluc) return true;
     return false;
 }
 
@@ -807,28 +802,10 @@ void TMainForm::VaciaParaDatosNuevos()
     BorraSolucion(1);
 }
 
-bool TMainForm::FileNew()
-{
-    if (!PreguntaAntesDeSustituir()) return false;
-    VaciaParaDatosNuevos();
-    PonParametrosCentroNuevo();
-    PideParametrosGenerales();
-    EstadoDatosNuevos(true);
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloInformacion,
-                         TraduceTexto("SHabilDatos",
-                                      "Se ha habilitado espacio para un nuevo conjunto de datos. Su "
-                                      "nombre es 'ANONIMO.DAT'"));
-    AbrirMarcoDatos(0);
-    AbrirMarcoSoluc();
-    ActualizarTitulo();
-    LayoutClick(QStringLiteral("SBLayout1"));
-    return true;
-}
-
 void TMainForm::MAsistenteEntrarDatos1Click()
 {
     // The guide fills the new data set: when the old one stays, it has none.
-    if (FileNew()) AbrirAsistenteEntrarDatos();
+    if (archivo_->Nuevo()) AbrirAsistenteEntrarDatos();
 }
 
 void TMainForm::MParametrosGeneralesClick()
@@ -974,31 +951,23 @@ void TMainForm::FilePrint()
 
 // ---- data-file commands ----
 
-namespace {
-
-plat::ArchivoIni IniVelmora()
-{
-    return plat::ArchivoIni(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini"));
-}
-
-std::string SinSeparadorFinal(std::string s)
-{
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\'))
-        s.pop_back();
-    return s;
-}
-
-} // namespace
-
 int TMainForm::SalvarArchivoDatos(const std::string& ruta)
 {
-    // What is typed in the data frame and not yet left belongs in the file.
+    return archivo_->Escribe(ruta);
+}
+
+void TMainForm::MSalvarDatosClick()
+{
+    archivo_->Salva();
+}
+
+void TMainForm::TerminaEdiciones()
+{
     PuertaDatos().TerminaEdicion();
     // A comment typed on a solution window's page is stored when the focus
     // leaves it; a tool button takes no focus, so the save asks for it.
     for (int i = 0; i < 10; ++i)
-        if (SlotSolucAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).GuardaComentarios();
-    return ::SalvarArchivoDatos(ruta.empty() ? RutaArchivoDatos : ruta, TipoEscritura::Datos);
+        if (SlotAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).GuardaComentarios();
 }
 
 namespace {
@@ -1037,7 +1006,7 @@ void TMainForm::InstalaServicios()
     s.SalvarConfiguracion = [] { SalvarConfiguracion(ModoArchivo); };
     s.ActualizarHistoria = [this](const std::string& rutaDatos) {
         if (!rutaDatos.empty()) RutaArchivoDatos = rutaDatos;
-        ActualizaHistoria();
+        archivo_->ActualizaHistoria();
     };
     s.ListaDepartamentos = [](const std::vector<std::string>& v) {
         if (DataMod) LlenaLista(DataMod->TablaDepart, "DEP", v);
@@ -1049,134 +1018,6 @@ void TMainForm::InstalaServicios()
     serviciosArchivoAnteriores_ = InstalaServiciosArchivo(s);
     InstalaEscritorRespaldo(
         [](const std::string& ruta) { return ::SalvarArchivoDatos(ruta, TipoEscritura::Respaldo); });
-}
-
-void TMainForm::FileOpen()
-{
-    if (!PreguntaAntesDeSustituir()) return;
-    Escuela().EventosActivos = 0;
-    CerrarVentanasHijas();
-    Escuela().EventosActivos = 1;
-    CreaTablasTrabajo();
-    UltimoDirDatos = SinSeparadorFinal(IniVelmora().LeeCadena("Path", "Path", DirPrograma));
-    const std::string filtro = TraduceTexto("SArchiDatos", "Archivos de datos de Tarvel") + "|*.dat";
-    const std::string elegido = Fabricas().DialogoAbrir
-                                    ? Fabricas().DialogoAbrir(*this, UltimoDirDatos, filtro)
-                                    : DialogoAbrirQt(filtro);
-    if (elegido.empty()) return;
-    std::string u, c, n, e;
-    PartesRuta(elegido, u, c, n, e);
-    if (plat::MayusculasAscii(e) != ".DAT") {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
-                             TraduceTexto("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'");
-        return;
-    }
-    // The path keeps its letters as chosen: this file system tells case apart.
-    const std::string anterior = RutaArchivoDatos;
-    RutaArchivoDatos = elegido;
-    if (!LeerArchivoDatos(elegido)) {
-        RutaArchivoDatos = anterior;
-        return;
-    }
-    UltimoDirDatos = SinSeparadorFinal(u + c);
-    IniVelmora().EscribeCadena("Path", "Path", UltimoDirDatos);
-    AbreTrasLectura();
-}
-
-// After a data file is read: the data frame, then the solution it brought, or
-// the one of its separate file, or an empty one.
-void TMainForm::AbreTrasLectura()
-{
-    AbrirMarcoDatos(0);
-    const char letra = LetraFormato(Escuela().MarcaArchivoLeido);
-    // Files before 'H' keep their solution in a separate file; a data file
-    // that brought no solution gets an empty one.
-    if (letra >= 'H')
-        AbrirMarcoSoluc();
-    else
-        comandos::MAbrirSolClick(ServiciosDe(*this));
-    if (!Escuela().HaySolucion) comandos::NuevaSolucClick(ServiciosDe(*this));
-    Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
-    ActualizarTitulo();
-    if (MarcoDatos) MarcoDatos->setFocus();
-}
-
-void TMainForm::MHistClick(int indice)
-{
-    const std::vector<std::string> entradas = EntradasHistoria();
-    if (indice < 0 || indice >= static_cast<int>(entradas.size()) || entradas[indice].empty()) return;
-    std::string ruta = entradas[indice];
-    // Entries an older version stored in lower case name the file on disk
-    // only without regard to case: it opens under its real name.
-    if (!plat::ExisteArchivo(ruta)) {
-        const std::string resuelta = plat::ResuelveRuta(ruta, "/").string();
-        if (plat::ExisteArchivo(resuelta)) {
-            SustituyeEnHistoria(ruta, resuelta);
-            ruta = resuelta;
-        }
-    }
-    if (!PreguntaAntesDeSustituir()) return;
-    Escuela().EventosActivos = 0;
-    CerrarVentanasHijas();
-    Escuela().EventosActivos = 1;
-    CreaTablasTrabajo();
-    const std::string anterior = RutaArchivoDatos;
-    RutaArchivoDatos = ruta;
-    if (!LeerArchivoDatos(ruta)) {
-        RutaArchivoDatos = anterior;
-        return;
-    }
-    AbreTrasLectura();
-}
-
-void TMainForm::MSalvarDatosClick()
-{
-    if (plat::MayusculasAscii(NombreArchivoDatos) == "ANONIMO") {
-        MSalvarDatosComoClick();
-        return;
-    }
-    SalvarArchivoDatos();
-}
-
-void TMainForm::MSalvarDatosComoClick()
-{
-    const std::string filtro = TraduceTexto("SArchiDatos", "Archivos de datos de Tarvel ") + " (" +
-                               NombreArchivoDatos + ".dat)|*.dat";
-    const std::string elegido =
-        Fabricas().DialogoSalvar ? Fabricas().DialogoSalvar(*this, UltimoDirDatos, RutaArchivoDatos, filtro)
-                                 : DialogoSalvarQt(filtro);
-    if (elegido.empty()) return;
-    std::string u, c, n, e;
-    PartesRuta(elegido, u, c, n, e);
-    const std::string ruta = u + c + n + ".DAT";
-    const std::string anterior = RutaArchivoDatos;
-    RutaArchivoDatos = ruta;
-    UltimoDirDatos = SinSeparadorFinal(u + c);
-    IniVelmora().EscribeCadena("Path", "Path", UltimoDirDatos);
-    if (!SalvarArchivoDatos()) {
-        // The data set keeps the name it had: nothing was written under the new one.
-        RutaArchivoDatos = anterior;
-        return;
-    }
-    ActualizarTitulo();
-}
-
-std::string TMainForm::DialogoAbrirQt(const std::string& filtro)
-{
-    const QString f = plat::AQString(filtro.substr(0, filtro.find('|'))) + QStringLiteral(" (*.dat *.DAT)");
-    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(UltimoDirDatos), f)
-        .toStdString();
-}
-
-std::string TMainForm::DialogoSalvarQt(const std::string& filtro)
-{
-    const QString f = plat::AQString(filtro.substr(0, filtro.find('|'))) + QStringLiteral(" (*.dat *.DAT)");
-    QFileDialog d(this, QString(), QString::fromStdString(UltimoDirDatos), f);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setDefaultSuffix(QStringLiteral("dat"));
-    d.selectFile(QString::fromStdString(RutaArchivoDatos));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().first().toStdString();
 }
 
 // ---- wizards and the about box ----
@@ -1288,8 +1129,7 @@ QWidget* TMainForm::VentanaSoluc() const
 
 bool TMainForm::HayMarcoSoluc() const
 {
-    return std::any_of(std::begin(SlotSolucAbierto), std::end(SlotSolucAbierto),
-                       [](int s) { return s != 0; });
+    return std::any_of(std::begin(SlotAbierto), std::end(SlotAbierto), [](int s) { return s != 0; });
 }
 
 bool TMainForm::DatosAlFrente() const
@@ -1310,7 +1150,7 @@ void TMainForm::CerrarMarcosSoluc()
             delete m;
         }
         ListaMarcoSoluc[i] = nullptr;
-        SlotSolucAbierto[i] = 0;
+        SlotAbierto[i] = 0;
     }
     MarcoSoluc = nullptr;
 }
@@ -1322,10 +1162,17 @@ void TMainForm::PideParametrosGenerales()
         }
 }
 
-std::string TMainForm::DialogoAbrirSolucion(const std::string& carpeta, const std::string& filtro)
+std::string TMainForm::DialogoAbrir(const std::string& carpeta, const std::string& filtro)
 {
     return Fabricas().DialogoAbrir ? Fabricas().DialogoAbrir(*this, carpeta, filtro)
                                    : DialogoAbrirFiltroQt(this, carpeta, filtro);
+}
+
+std::string TMainForm::DialogoSalvar(const std::string& carpeta, const std::string& archivo,
+                                     const std::string& filtro)
+{
+    return Fabricas().DialogoSalvar ? Fabricas().DialogoSalvar(*this, carpeta, archivo, filtro)
+                                    : DialogoSalvarDatosQt(this, carpeta, archivo, filtro);
 }
 
 void TMainForm::MuestraInicio()
@@ -1360,20 +1207,20 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     using O = OrdenPrincipal;
     switch (orden) {
     case O::DatosNuevos:
-        FileNew();
+        archivo_->Nuevo();
         return;
     case O::AbrirDatos:
-        return FileOpen();
+        return archivo_->Abre();
     case O::Historia1:
     case O::Historia2:
     case O::Historia3:
     case O::Historia4:
     case O::Historia5:
-        return MHistClick(static_cast<int>(orden) - static_cast<int>(O::Historia1));
+        return archivo_->AbreReciente(static_cast<int>(orden) - static_cast<int>(O::Historia1));
     case O::SalvarDatos:
-        return MSalvarDatosClick();
+        return archivo_->Salva();
     case O::SalvarDatosComo:
-        return MSalvarDatosComoClick();
+        return archivo_->SalvaComo();
     case O::Salir:
         return FileExit();
     case O::AsistenteEntrarDatosNuevos:

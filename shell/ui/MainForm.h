@@ -11,6 +11,7 @@
 #include "printing/Impresion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
+#include "shell/ui/ComandosArchivo.h"
 #include "shell/ui/Fabricas.h"
 #include "shell/ui/GuiaDatos.h"
 #include "shell/ui/ItemsPrincipal.h"
@@ -70,10 +71,11 @@ class ComandosImpresion;
 struct VentanaPrincipal;
 
 // The main window owns its pieces, each a class of its own that reaches it
-// only as LadoPrincipal: the menus and tool bar (MenusPrincipal), printing
-// (ComandosImpresion), generation (ComandosGeneracion) and what the engine
-// shows through it (TServiciosVentana); the exchange and solution commands
-// run over the same door.
+// only as LadoPrincipal: the menus and tool bar (MenusPrincipal), the data
+// file's commands (ComandosArchivo), printing (ComandosImpresion), generation
+// (ComandosGeneracion) and what the engine shows through it
+// (TServiciosVentana); the exchange and solution commands run over the same
+// door.
 class TMainForm : public QMainWindow,
                   public entrada::InterfazComandosDatos,
                   public InterfazGuiaDatos,
@@ -96,6 +98,32 @@ class TMainForm : public QMainWindow,
                        bool activo) override;
     void MuestraFuentes(bool visibles) override;
 
+    // The data file's commands: new, open, the recent files, save, save as.
+    ComandosArchivo& Archivo() const;
+
+    // ---- the windows it made (null while the window does not exist) ----
+    // The data frame and the current solution window.
+    QWidget* VentanaDatos() const override;
+    QWidget* VentanaSoluc() const override;
+    // The solution window of `slot` (0 docked, 1..9 floating), and whether
+    // that slot holds an open one.
+    QWidget* VentanaSolucDeSlot(int slot) const;
+    bool SlotSolucAbierto(int slot) const;
+    // The solution window of `slot` closed: the slot is free from now on.
+    void SolucCerrada(int slot);
+    // The pointer through which this window owns that side panel, and the
+    // panel the side panels dock in.
+    QPointer<QWidget>& PanelLateral(entrada::PanelAcoplado panel);
+    QWidget* PanelDeInformacion() const;
+    // The status bar's three panels (0 hints, 1 the meter's, 2 the edit
+    // state) and its meter.
+    QLabel* PanelDeEstado(int i) const override;
+    QProgressBar* Medidor() const override;
+    // The doors of this window's data frame and current solution window.
+    entrada::InterfazMarcoDatos& PuertaDatos() const override;
+    solucion::InterfazMarcoSoluc& PuertaSoluc() const override;
+    static solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
+
     // ---- services ----
     void AbrirMarcoDatos(int modo) override;
     // The focus entered the data frame: the main window shows the data's
@@ -103,112 +131,34 @@ class TMainForm : public QMainWindow,
     void ActivaMarcoDatos();
     void AbrirMarcoSoluc() override;
     void CerrarVentanasHijas() override;
-    // Closes and frees the solution window of `slot` (0..9), if open.
-    void CierraMarcoSoluc(int slot);
     void VaciarErrores() override;
+    // The work tables made afresh (the data module's closed first).
+    void CreaTablasTrabajo() override;
     void OcultarBusqueda();
     void ActualizarTitulo() override;
-    void AjustarPanelSol() override;
-    void CreaTablasTrabajo();
-    // Writes the data set to `ruta` (the current data file when empty); 1 on success.
-    int SalvarArchivoDatos(const std::string& ruta = {}) override;
     void SincronizarDatosSoluc();
-    void AplicarFuente() override;
     // A solution window became the current one: the solution tool panels,
     // the data menu and the editing commands.
     void MarcoSolucActivado(int slot);
     // The editing buttons follow the page a solution window shows.
     void BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir);
-    void ConfigurarceldaClick();
-    void SpeedButtonCopiaClipClick();
-    // A current solution window exists and is open.
-    bool SolucActualAbierta() const override;
-    // The data frame's pending typing written, then whether the data set has
-    // changes the file lacks.
-    bool DatosSinSalvar();
-    // The same, or the timetable changed since it was saved.
-    bool CambiosSinSalvar() override;
-    // Before the data set is replaced (new, open, recent file, restore,
-    // merge, import): the save question when data or timetable changed
-    // (shell/ui/PreguntaSalvar.h). true: go on; false: cancelled, or the
-    // save the user asked for failed.
-    bool PreguntaAntesDeSustituir() override;
-    // The open data set gives way to an empty anonymous one ("anonimo.dat" in
-    // the last data folder): child windows closed, work tables recreated,
-    // model and solution emptied. New data and the import start with it.
-    void VaciaParaDatosNuevos() override;
 
     // ---- commands ----
-    // New data; false when the save question stopped it.
-    bool FileNew();
-    void FileOpen();
-    void MHistClick(int indice);
-    void MSalvarDatosClick() override;
-    void MSalvarDatosComoClick();
-    void FileExit();
-    void MFuenteClick();
-    void MParametrosGeneralesClick();
-    void MConfigurarplantillas0Click();
-    void OvcFontComboBoxChange();
     void OvcComboSizeFontBoxChange();
-    void MCopiaSeguridadClick();
-    void MCambioIdiomaClick();
     // The print command: what is in front is taken once, the report chosen
     // from that and printed; nothing when no report belongs to it.
     void FilePrint();
     impresion::InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
     void HelpAbout();
-    void LayoutClick(const QString& boton) override;
-    void MReorganizarSistemaClick();
-    void MReorganizarAutomatClick();
-    void MSincroClick();
     // Runs the generation mode of that name with this window's services.
     void GeneraModo(modelo::TModoGeneracion modo);
-    // The wizards: data entry (after new data from the start menu, or on the
-    // open data set), generation (etiqueta 1 from the menu, 2 to place and 3
-    // to move the solution window's session), and the merge of two files
-    // (from the data menu after the save question).
-    void MAsistenteEntrarDatos1Click();
+    // The wizards: data entry on the open data set, generation (etiqueta 1
+    // from the menu, 2 to place and 3 to move the solution window's session),
+    // and the merge of two files (from the data menu after the save question).
     void AbrirAsistenteEntrarDatos();
-    // The data-entry guide, when open, goes.
-    void CierraAsistenteEntrarDatos();
     void MAsistenteGenerarClick(int etiqueta = 1);
-    void AbrirAsistenteFundir();
     void MAsistenteCombinarHorarios2Click();
-    // Shows `menu` as the main menu (MenuInicio or MenuDatos).
-    void MuestraMenu(QMenuBar* menu);
-
-    // ---- the windows it made (null while the window does not exist) ----
-    QPointer<QWidget> MarcoDatos;
-    QPointer<QWidget> ListaMarcoSoluc[10];
-    QPointer<QWidget> MarcoSoluc; // the current solution window
-    // The side panels docked in PanelInfo.
-    QPointer<QWidget> FormPref;
-    QPointer<QWidget> FormColorNomAsg;
-    QPointer<QWidget> FormDistriConex;
-    QPointer<QWidget> FormInfoSesion;
-    // The pointer through which this window owns that side panel.
-    QPointer<QWidget>& PanelLateral(entrada::PanelAcoplado panel);
-    // The doors of this window's data frame and current solution window.
-    entrada::InterfazMarcoDatos& PuertaDatos() const override;
-    solucion::InterfazMarcoSoluc& PuertaSoluc() const override;
-    static solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
-
-    // ---- state ----
-    entorno::TRelojIdle RelojIdle; // idle clock of the timed backup
-    int SlotSolucAbierto[10] = {};
-
-    // ---- components (with those of the menus and tool bar, ControlesMenus) ----
-    QWidget* PanelCentral = nullptr;
-    QSplitter* SplitVert = nullptr;
-    QSplitter* SplitHor = nullptr;
-    QWidget* PanelDat = nullptr;
-    QWidget* PanelSol = nullptr;
-    QWidget* PanelInfo = nullptr;
-    QStatusBar* StatusLine = nullptr;
-    QLabel* PanelEstado[3] = {};
-    QProgressBar* OvcMeter1 = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -222,19 +172,57 @@ class TMainForm : public QMainWindow,
     // ---- LadoPrincipal: what the pieces reach of this window ----
     QWidget& Ventana() override;
     void Ejecuta(OrdenPrincipal orden) override;
-    QWidget* VentanaDatos() const override;
-    QWidget* VentanaSoluc() const override;
     bool HayMarcoSoluc() const override;
     bool DatosAlFrente() const override;
     bool SolucAlFrente() const override;
     void CerrarMarcosSoluc() override;
+    void AjustarPanelSol() override;
+    void AplicarFuente() override;
+    // A current solution window exists and is open.
+    bool SolucActualAbierta() const override;
+    int SalvarArchivoDatos(const std::string& ruta) override;
+    void MSalvarDatosClick() override;
+    void TerminaEdiciones() override;
+    // The data frame's pending typing written, then whether the data set has
+    // changes the file lacks.
+    bool DatosSinSalvar();
+    // The same, or the timetable changed since it was saved.
+    bool CambiosSinSalvar() override;
+    bool PreguntaAntesDeSustituir() override;
+    // The open data set gives way to an empty anonymous one ("anonimo.dat" in
+    // the last data folder): child windows closed, work tables recreated,
+    // model and solution emptied. New data and the import start with it.
+    void VaciaParaDatosNuevos() override;
     void PideParametrosGenerales() override;
-    std::string DialogoAbrirSolucion(const std::string& carpeta, const std::string& filtro) override;
+    std::string DialogoAbrir(const std::string& carpeta, const std::string& filtro) override;
+    std::string DialogoSalvar(const std::string& carpeta, const std::string& archivo,
+                              const std::string& filtro) override;
+    void LayoutClick(const QString& boton) override;
     void MuestraInicio() override;
-    QLabel* PanelDeEstado(int i) const override;
-    QProgressBar* Medidor() const override;
     TFormAsistenteGenerar* AsistenteGenerar() const override;
     friend VentanaPrincipal ServiciosDe(TMainForm& w);
+
+    // Closes and frees the solution window of `slot` (0..9), if open.
+    void CierraMarcoSoluc(int slot);
+    void ConfigurarceldaClick();
+    void SpeedButtonCopiaClipClick();
+    void FileExit();
+    void MFuenteClick();
+    void MParametrosGeneralesClick();
+    void MConfigurarplantillas0Click();
+    void OvcFontComboBoxChange();
+    void MCopiaSeguridadClick();
+    void MCambioIdiomaClick();
+    void MReorganizarSistemaClick();
+    void MReorganizarAutomatClick();
+    void MSincroClick();
+    // New data from the start menu, then the data-entry guide.
+    void MAsistenteEntrarDatos1Click();
+    // The data-entry guide, when open, goes.
+    void CierraAsistenteEntrarDatos();
+    void AbrirAsistenteFundir();
+    // Shows `menu` as the main menu (MenuInicio or MenuDatos).
+    void MuestraMenu(QMenuBar* menu);
 
     void FormCreate();
     void FormActivate();
@@ -250,18 +238,37 @@ class TMainForm : public QMainWindow,
     void EnsanchaPanelInfo();
     void AplicaFuenteCombos();
     void MuestraSincro();
-    void ActualizaHistoria();
-    void RotulaHistoria();
     // After a language change: caption, history items and the frames' own texts.
     void Retraduce();
     void AbreAyuda();
-    void AbreTrasLectura();
     void InstalaServicios();
-    std::string DialogoAbrirQt(const std::string& filtro);
-    std::string DialogoSalvarQt(const std::string& filtro);
 
+    // ---- the windows it made (null while the window does not exist) ----
+    QPointer<QWidget> MarcoDatos;
+    QPointer<QWidget> ListaMarcoSoluc[10];
+    QPointer<QWidget> MarcoSoluc; // the current solution window
+    // The side panels docked in PanelInfo.
+    QPointer<QWidget> FormPref;
+    QPointer<QWidget> FormColorNomAsg;
+    QPointer<QWidget> FormDistriConex;
+    QPointer<QWidget> FormInfoSesion;
+    int SlotAbierto[10] = {};
+
+    // ---- components (with those of the menus and tool bar, ControlesMenus) ----
+    QWidget* PanelCentral = nullptr;
+    QSplitter* SplitVert = nullptr;
+    QSplitter* SplitHor = nullptr;
+    QWidget* PanelDat = nullptr;
+    QWidget* PanelSol = nullptr;
+    QWidget* PanelInfo = nullptr;
+    QStatusBar* StatusLine = nullptr;
+    QLabel* PanelEstado[3] = {};
+    QProgressBar* OvcMeter1 = nullptr;
+
+    entorno::TRelojIdle RelojIdle; // idle clock of the timed backup
     QTimer* relojIdle_ = nullptr;
     std::unique_ptr<MenusPrincipal> menus_;
+    std::unique_ptr<ComandosArchivo> archivo_;
     std::unique_ptr<ComandosImpresion> impresion_;
     std::unique_ptr<ComandosGeneracion> generacion_;
     // What the engine reports while it works reaches this window through them.
@@ -286,6 +293,6 @@ class TMainForm : public QMainWindow,
 VentanaPrincipal ServiciosDe(TMainForm& w);
 
 // One of the windows of the main window the program's owner names
-// (shell/ui/VentanasTarvel.h), say VentanaDeLaPrincipal(&TMainForm::MarcoDatos):
+// (shell/ui/VentanasTarvel.h), say VentanaDeLaPrincipal(&TMainForm::VentanaDatos):
 // null without a main window or while that window is missing.
-QWidget* VentanaDeLaPrincipal(QPointer<QWidget> TMainForm::*ventana);
+QWidget* VentanaDeLaPrincipal(QWidget* (TMainForm::*ventana)() const);

@@ -57,10 +57,10 @@ class CambioIdioma : public tvtest::ConTarvel
         ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->FileOpen();
+        w->Archivo().Abre();
         ASSERT_NE(Solucion(), nullptr);
     }
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
+    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->VentanaSoluc()); }
 };
 
 // The header of the timetable in sight names the days as the editor has just

@@ -82,34 +82,34 @@ TEST_F(DuenoTarvel, AbreCierraYReabreCadaVentanaYLasLiberaEnOrden)
     EXPECT_EQ(&p, &dueno->AbrePrincipal()); // one main window
     p.resize(1300, 900);
     p.show();
-    p.FileOpen();
-    ASSERT_TRUE(p.MarcoDatos);
-    ASSERT_TRUE(p.ListaMarcoSoluc[0]);
+    p.Archivo().Abre();
+    ASSERT_TRUE(p.VentanaDatos());
+    ASSERT_TRUE(p.VentanaSolucDeSlot(0));
 
     // A floating solution window closed and opened again: the summary, which
     // looks at every open window, never reaches the closed one.
     for (int vez = 0; vez < 2; ++vez) {
         p.AbrirMarcoSoluc();
-        QPointer<QWidget> flotante = p.ListaMarcoSoluc[1].data();
+        QPointer<QWidget> flotante = p.VentanaSolucDeSlot(1);
         ASSERT_FALSE(flotante.isNull());
         EXPECT_TRUE(flotante->isWindow());
-        PuertaSoluc(p.ListaMarcoSoluc[0]).ActualizaResumen();
+        PuertaSoluc(p.VentanaSolucDeSlot(0)).ActualizaResumen();
         flotante->close();
-        PuertaSoluc(p.ListaMarcoSoluc[0]).ActualizaResumen();
+        PuertaSoluc(p.VentanaSolucDeSlot(0)).ActualizaResumen();
         Recoge();
         EXPECT_TRUE(flotante.isNull());
-        EXPECT_FALSE(p.ListaMarcoSoluc[1]);
-        EXPECT_EQ(0, p.SlotSolucAbierto[1]);
-        PuertaSoluc(p.ListaMarcoSoluc[0]).ActualizaResumen();
+        EXPECT_FALSE(p.VentanaSolucDeSlot(1));
+        EXPECT_FALSE(p.SlotSolucAbierto(1));
+        PuertaSoluc(p.VentanaSolucDeSlot(0)).ActualizaResumen();
     }
 
     // The data frame closed with the other child windows and opened again.
-    QPointer<QWidget> datos = p.MarcoDatos.data();
+    QPointer<QWidget> datos = p.VentanaDatos();
     p.CerrarVentanasHijas();
     Recoge();
     EXPECT_TRUE(datos.isNull());
     p.AbrirMarcoDatos(1);
-    ASSERT_TRUE(p.MarcoDatos);
+    ASSERT_TRUE(p.VentanaDatos());
 
     // A dialog closed and opened again: alive only while it is up.
     for (int vez = 0; vez < 2; ++vez) {
@@ -124,8 +124,8 @@ TEST_F(DuenoTarvel, AbreCierraYReabreCadaVentanaYLasLiberaEnOrden)
 
     // The owner goes: the main window with every window it made, then the door.
     QPointer<TMainForm> principal = &p;
-    datos = p.MarcoDatos.data();
-    QPointer<QWidget> docked = p.ListaMarcoSoluc[0].data();
+    datos = p.VentanaDatos();
+    QPointer<QWidget> docked = p.VentanaSolucDeSlot(0);
     dueno.reset();
     EXPECT_TRUE(principal.isNull());
     EXPECT_TRUE(datos.isNull());
@@ -141,11 +141,11 @@ TEST_F(DuenoTarvel, SalirCierraLasVentanasFlotantesYTerminaElPrograma)
     TMainForm& p = dueno->AbrePrincipal();
     p.resize(1300, 900);
     p.show();
-    p.FileOpen();
-    ASSERT_TRUE(p.ListaMarcoSoluc[0]);
+    p.Archivo().Abre();
+    ASSERT_TRUE(p.VentanaSolucDeSlot(0));
     p.AbrirMarcoSoluc();
     p.AbrirMarcoSoluc();
-    std::vector<QPointer<QWidget>> flotantes{p.ListaMarcoSoluc[1].data(), p.ListaMarcoSoluc[2].data()};
+    std::vector<QPointer<QWidget>> flotantes{p.VentanaSolucDeSlot(1), p.VentanaSolucDeSlot(2)};
     for (const QPointer<QWidget>& f : flotantes) {
         ASSERT_FALSE(f.isNull());
         ASSERT_TRUE(f->isWindow());
@@ -185,10 +185,10 @@ TEST_F(DuenoTarvel, ElResumenSigueALaVentanaDelComandoYTodasSeRepintan)
     TMainForm& p = dueno->AbrePrincipal();
     p.resize(1300, 900);
     p.show();
-    p.FileOpen();
+    p.Archivo().Abre();
     p.AbrirMarcoSoluc();
-    auto* fija = qobject_cast<TMarcoSoluc*>(p.ListaMarcoSoluc[0].data());
-    auto* flotante = qobject_cast<TMarcoSoluc*>(p.ListaMarcoSoluc[1].data());
+    auto* fija = qobject_cast<TMarcoSoluc*>(p.VentanaSolucDeSlot(0));
+    auto* flotante = qobject_cast<TMarcoSoluc*>(p.VentanaSolucDeSlot(1));
     ASSERT_TRUE(fija && flotante);
     fija->MuestraVista(1);
     flotante->MuestraVista(2);

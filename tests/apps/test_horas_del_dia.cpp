@@ -86,10 +86,10 @@ class HorasDelDia : public tvtest::ConTarvel
     void Abre(const fs::path& ruta)
     {
         abrir = ruta;
-        w->FileOpen();
+        w->Archivo().Abre();
         QApplication::processEvents();
     }
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
+    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->VentanaSoluc()); }
 };
 
 TEST_F(HorasDelDia, LasVistasYElHorarioImpresoMuestranCadaHora)

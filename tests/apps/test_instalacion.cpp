@@ -171,7 +171,7 @@ TEST_F(Instalacion, ElPanelDeSesionMuestraElResumenYLaEdicion)
     EXPECT_FALSE(resumen->text().isEmpty());
     InterfazEdicionActual().MuestraTextosEditados("MAT P1 G1", "MAT  P1 G1 A1");
     EXPECT_EQ(editada->text(), QStringLiteral("MAT  P1 G1 A1"));
-    EXPECT_EQ(w->PanelEstado[2]->text(), QStringLiteral("MAT P1 G1"));
+    EXPECT_EQ(w->PanelDeEstado(2)->text(), QStringLiteral("MAT P1 G1"));
 }
 
 // A factory or service left out of the wiring stops the start with its name.

@@ -194,7 +194,8 @@ class PaseoTeclado : public tvtest::ConTarvel
         AvisosDeVista().clear();
         manejadorAnterior = qInstallMessageHandler(OyeAvisos);
         QObject::connect(qApp, &QApplication::focusChanged, w.get(), [this](QWidget*, QWidget* ahora) {
-            if (ahora && w->PanelSol && w->PanelSol->isAncestorOf(ahora)) entroEnSolucion = true;
+            const QWidget* panelSol = w->findChild<QWidget*>(QStringLiteral("PanelSol"));
+            if (ahora && panelSol && panelSol->isAncestorOf(ahora)) entroEnSolucion = true;
         });
         otra = std::make_unique<QWidget>();
         otra->setObjectName(QStringLiteral("OtraVentana"));
@@ -210,11 +211,11 @@ class PaseoTeclado : public tvtest::ConTarvel
     }
     void Abre()
     {
-        w->FileOpen();
+        w->Archivo().Abre();
         ASSERT_EQ(ruta.string(), RutaArchivoDatos);
         ASSERT_NE(Marco(), nullptr);
     }
-    TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
+    TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(w->VentanaDatos()); }
     plat::RejillaTabla* Rejilla(const Hoja& h) { return Marco()->Rejilla(h.rejilla); }
 
     void Paso(const std::string& p) { pasos.push_back(p); }
@@ -679,7 +680,7 @@ class PaseoTeclado : public tvtest::ConTarvel
             // What the oracle holds is what the file holds.
             if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
             QApplication::processEvents();
-            w->MSalvarDatosClick();
+            w->Archivo().Salva();
             caja->Limpia();
             Abre();
             // The save checks the data first, and the check may give a subject an
@@ -944,7 +945,7 @@ TEST_F(PaseoTeclado, LoTecleadoSinTerminarQuedaEnSuLineaAlPulsarCadaControl)
         }
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     QApplication::processEvents();
-    w->MSalvarDatosClick();
+    w->Archivo().Salva();
     caja->Limpia();
     Abre();
     EXPECT_EQ(SinIds(FotoLineas()), SinIds(oraculo)) << "the file reopened holds every value typed";
@@ -1002,7 +1003,7 @@ TEST_F(PaseoTeclado, TabNoPasaDelBordeDeLaRejillaAOtraFila)
 // navigator stayed on the renamed one, so that ">" showed the wrong ones).
 TEST_F(PaseoTeclado, ElHorarioSigueAlRegistroRenombrado)
 {
-    auto* s = qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data());
+    auto* s = qobject_cast<TMarcoSoluc*>(w->VentanaSoluc());
     ASSERT_NE(s, nullptr);
     struct Caso
     {
@@ -1076,7 +1077,7 @@ TEST_F(PaseoTeclado, ElPrimerNombreDeAsignaturaTecleadoLlegaAlArchivo)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.guardado);
         tvtest::AlAparecerModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
-        w->FileNew();
+        w->Archivo().Nuevo();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         ASSERT_EQ(Escuela().NumNomAsig, 0);
@@ -1094,7 +1095,7 @@ TEST_F(PaseoTeclado, ElPrimerNombreDeAsignaturaTecleadoLlegaAlArchivo)
             Teclea(c.celdas[k].second);
         }
         Tecla(c.fin);
-        w->MSalvarDatosClick();
+        w->Archivo().Salva();
         ASSERT_TRUE(fs::exists(nueva));
         caja->Limpia();
         Abre();
@@ -1132,7 +1133,7 @@ TEST_F(PaseoTeclado, InsertarConElFocoFueraDelMarcoAbreLaLineaDeLaRejilla)
     Tecla(Qt::Key_Tab);
     boton->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    w->MSalvarDatosClick();
+    w->Archivo().Salva();
     caja->Limpia();
     Abre();
     EXPECT_EQ(SinIds(FotoLineas()), SinIds(antes)) << "no line the user did not type";
@@ -1245,7 +1246,7 @@ void PaseoTeclado::CaminaTablaCruzada()
         if (fallo) break;
         Marco()->MuestraPagina(PaginaMarco::Asig);
         QApplication::processEvents();
-        w->MSalvarDatosClick();
+        w->Archivo().Salva();
         caja->Limpia();
         Abre();
         if (SinIds(FotoLineas()) != SinIds(oraculo))

@@ -108,7 +108,7 @@ TEST_F(Puertas, LasListasDeProfesoresYLosComentariosOcultanLosPanelesLaterales)
     TMarcoSoluc& s = *Solucion();
     for (PanelAcoplado p : TodosLosPanelesAcoplados) {
         QPointer<QWidget>& panel = w->PanelLateral(p);
-        if (!panel) panel = new QWidget(w->PanelInfo);
+        if (!panel) panel = new QWidget(w->PanelDeInformacion());
     }
     const std::pair<const char*, std::function<void()>> pasos[] = {
         {"Info. prof", [&] { s.Listas().TabInfHorProfShow(); }},
@@ -157,7 +157,7 @@ TEST_F(Puertas, ElMarcoCambiaLosComandosDeLaVentanaPrincipalYNoLosDeLasOtras)
     // The other windows' items of those names: the solution window's pop-up
     // has a "MCopiar" of its own.
     std::vector<QObject*> deOtras;
-    for (QWidget* otra : {static_cast<QWidget*>(Solucion()), w->PanelInfo})
+    for (QWidget* otra : {static_cast<QWidget*>(Solucion()), w->PanelDeInformacion()})
         for (QObject* o : otra->findChildren<QObject*>())
             if (nombres.contains(o->objectName()) &&
                 (qobject_cast<QAction*>(o) || qobject_cast<QToolButton*>(o)))

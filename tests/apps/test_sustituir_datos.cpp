@@ -118,9 +118,9 @@ class SustituirDatos : public tvtest::ConTarvel
         w->show();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->FileOpen();
-        ASSERT_NE(w->MarcoDatos, nullptr);
-        ASSERT_NE(w->MarcoSoluc, nullptr);
+        w->Archivo().Abre();
+        ASSERT_NE(w->VentanaDatos(), nullptr);
+        ASSERT_NE(w->VentanaSoluc(), nullptr);
         dialogos.clear();
         // Any other modal window (a wizard, the general parameters) is
         // noted and closed: none should come up.
@@ -223,8 +223,8 @@ TEST_F(SustituirDatos, SiElGuardadoFallaLaOrdenSeDetieneYNadaSePierde)
     }
     controles.push_back({"la ventana cerrada", [this] { w->close(); }});
 
-    QWidget* datos = w->MarcoDatos;
-    QWidget* solucion = w->MarcoSoluc;
+    QWidget* datos = w->VentanaDatos();
+    QWidget* solucion = w->VentanaSoluc();
     for (const Control& c : controles) {
         SCOPED_TRACE(c.que);
         // Back to the main window, as the user comes back after a dialog.
@@ -240,8 +240,8 @@ TEST_F(SustituirDatos, SiElGuardadoFallaLaOrdenSeDetieneYNadaSePierde)
         EXPECT_EQ(caja->Cajas()[0].texto, "Archivo actual (Escuela) ha sido modificado. \xBFSalvar?");
         EXPECT_NE(caja->Cajas()[1].texto.find("solo lectura"), std::string::npos) << caja->Cajas()[1].texto;
         EXPECT_TRUE(dialogos.empty()) << "the command went on to " << dialogos.front();
-        EXPECT_EQ(w->MarcoDatos, datos) << "the frames stay";
-        EXPECT_EQ(w->MarcoSoluc, solucion);
+        EXPECT_EQ(w->VentanaDatos(), datos) << "the frames stay";
+        EXPECT_EQ(w->VentanaSoluc(), solucion);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(RutaArchivoDatos, ruta.string());
         EXPECT_EQ(Escuela().Sesiones[anillo].Posicion, celdaNueva) << "the moved session stays where it went";
@@ -249,7 +249,7 @@ TEST_F(SustituirDatos, SiElGuardadoFallaLaOrdenSeDetieneYNadaSePierde)
         std::string ahora;
         EXPECT_TRUE(plat::LeeArchivo(ruta, ahora));
         EXPECT_TRUE(ahora == archivo);
-        if (HasFatalFailure() || w->MarcoDatos != datos) return;
+        if (HasFatalFailure() || w->VentanaDatos() != datos) return;
     }
 }
 

@@ -103,27 +103,27 @@ class TecleoDatos : public tvtest::ConTarvel
     }
     void Abre()
     {
-        w->FileOpen();
+        w->Archivo().Abre();
         ASSERT_EQ(ruta.string(), RutaArchivoDatos);
         ASSERT_NE(Marco(), nullptr);
     }
     // "Salvar datos", then the file opened again: the model is the file's.
     void GuardaYReabre()
     {
-        w->MSalvarDatosClick();
+        w->Archivo().Salva();
         EXPECT_EQ(Escuela().DatosModificados, 0) << "saving clears the change";
         caja->Limpia();
         Abre();
         for (const plat::CajaMensaje& c : caja->Cajas())
             ADD_FAILURE() << "reopening right after a save asked: " << c.texto;
     }
-    TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
+    TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(w->VentanaDatos()); }
     // "Datos nuevos", its general-parameters dialog closed with Cancelar:
     // the new data set keeps the parameters it starts with.
     void DatosNuevos()
     {
         tvtest::AlAparecerModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
-        w->FileNew();
+        w->Archivo().Nuevo();
         // Back to the main window, as the user comes back after a dialog.
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -445,7 +445,7 @@ TEST_F(TecleoDatos, SalirConUnArchivoAbiertoSiemprePregunta)
                               PaginaMarco::AsigProf, PaginaMarco::Conex, PaginaMarco::NomAsg})
             Pagina(p);
         EXPECT_EQ(Escuela().DatosModificados, 0) << "looking changes nothing";
-        if (salvado) w->MSalvarDatosClick();
+        if (salvado) w->Archivo().Salva();
         caja->Limpia();
         caja->Encola(plat::Respuesta::Cancelar);
         EXPECT_FALSE(w->close());
@@ -478,7 +478,7 @@ TEST_F(TecleoDatos, LoTecleadoEnPaginasVaciasHaceSuPrimerRegistro)
     const fs::path nueva = carpeta / "Nueva.DAT";
     Fabricas().DialogoSalvar = [nueva](TMainForm&, const std::string&, const std::string&,
                                        const std::string&) { return nueva.string(); };
-    w->MSalvarDatosClick();
+    w->Archivo().Salva();
     ASSERT_TRUE(fs::exists(nueva));
     ruta = nueva;
     Fabricas().DialogoAbrir = [nueva](TMainForm&, const std::string&, const std::string&) {
@@ -589,7 +589,7 @@ namespace {
 class TecleoConSolucion : public TecleoDatos
 {
   protected:
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
+    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->VentanaSoluc()); }
     // A control of the preference panel, shown for a record of a page.
     template <class Control>
     Control* EnPanelPref(PaginaMarco p, plat::Tabla& t, const char* abrev, const char* nombre)
@@ -597,7 +597,8 @@ class TecleoConSolucion : public TecleoDatos
         Pagina(p);
         VeA(t, abrev);
         Marco()->MuestraPanelPref();
-        Control* c = w->FormPref ? w->FormPref->findChild<Control*>(QString::fromLatin1(nombre)) : nullptr;
+        const QPointer<QWidget>& pref = w->PanelLateral(entrada::PanelAcoplado::Pref);
+        Control* c = pref ? pref->findChild<Control*>(QString::fromLatin1(nombre)) : nullptr;
         EXPECT_NE(c, nullptr) << nombre;
         return c;
     }
@@ -729,7 +730,7 @@ TEST_F(TecleoConSolucion, SalvarEscribeElTextoDePreferenciasPendiente)
     texto->selectAll();
     Teclas(QStringLiteral("Lx(1,3)"));
     ASSERT_TRUE(texto->hasFocus());
-    w->MSalvarDatosClick();
+    w->Archivo().Salva();
     caja->Limpia();
     Abre();
     const int p = Entidad(Escuela().Profes, Escuela().NumProfes, "P2");
@@ -749,9 +750,9 @@ TEST_F(TecleoConSolucion, SustituirLosDatosPreguntaSiCambioElHorario)
         const char* que;
         std::function<void(TMainForm&)> orden;
     } ordenes[] = {
-        {"Datos nuevos", [](TMainForm& v) { v.FileNew(); }},
-        {"Abrir datos", [](TMainForm& v) { v.FileOpen(); }},
-        {"archivo reciente", [](TMainForm& v) { v.MHistClick(0); }},
+        {"Datos nuevos", [](TMainForm& v) { v.Archivo().Nuevo(); }},
+        {"Abrir datos", [](TMainForm& v) { v.Archivo().Abre(); }},
+        {"archivo reciente", [](TMainForm& v) { v.Archivo().AbreReciente(0); }},
         {"Combinar horarios", [](TMainForm& v) { v.MAsistenteCombinarHorarios2Click(); }},
         {"Importar datos", [](TMainForm& v) { v.Accion(QStringLiteral("MImportarDatos"))->trigger(); }},
     };

@@ -18,12 +18,12 @@ class ConTarvelAbierto : public ConTarvel
     {
         ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
         ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
-        w->FileOpen();
+        w->Archivo().Abre();
         ASSERT_TRUE(Datos());
         ASSERT_TRUE(Solucion());
     }
-    TMarcoDatos* Datos() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
+    TMarcoDatos* Datos() { return qobject_cast<TMarcoDatos*>(w->VentanaDatos()); }
+    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->VentanaSoluc()); }
 };
 
 } // namespace tvtest

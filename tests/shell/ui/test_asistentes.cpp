@@ -123,7 +123,7 @@ class Asistentes : public tvtest::ConVentanaPrincipal
         w->resize(1200, 800);
         w->show();
     }
-    QTabWidget* Pestanas() { return static_cast<MarcoConPaginas*>(w->MarcoDatos.data())->Pestanas(); }
+    QTabWidget* Pestanas() { return static_cast<MarcoConPaginas*>(w->VentanaDatos())->Pestanas(); }
     std::vector<std::string> Visibles()
     {
         std::vector<std::string> v;
@@ -157,8 +157,8 @@ TEST(AsistenteDatos, ArrastreQuedaEnLaPantalla)
 TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
 {
     Arranca();
-    w->FileNew();
-    ASSERT_TRUE(w->MarcoDatos);
+    w->Archivo().Nuevo();
+    ASSERT_TRUE(w->VentanaDatos());
     // A page the frame keeps hidden for this data set.
     Pestanas()->setTabVisible(5, false);
     w->AbrirAsistenteEntrarDatos();
@@ -170,7 +170,8 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(w->SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_FALSE(w->ContenedorMenus->isVisibleTo(w.get()));
-    EXPECT_EQ(w->SplitHor->sizes().at(1), 0) << "only the data panel";
+    EXPECT_EQ(w->findChild<QSplitter*>(QStringLiteral("SplitHor"))->sizes().at(1), 0)
+        << "only the data panel";
     tvtest::Captura(f, "asistente-datos-1.png");
 
     const char* esperadas[9] = {"TabNomAsg", "TabProfes", "TabGrupos", "TabAulas", "TabAsig",
@@ -201,13 +202,13 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
-    EXPECT_GT(w->SplitHor->sizes().at(1), 0) << "data and solution";
+    EXPECT_GT(w->findChild<QSplitter*>(QStringLiteral("SplitHor"))->sizes().at(1), 0) << "data and solution";
 }
 
 TEST_F(Asistentes, ElMarcoQueSeVaDevuelveLaVentana)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     w->AbrirAsistenteEntrarDatos();
     ASSERT_TRUE(Guia(*w));
     w->CerrarVentanasHijas();
@@ -230,7 +231,7 @@ TEST_F(Asistentes, TextosDeLosPasosDelIdioma)
     Arranca();
     // After the window's start, which opens the program's own language.
     AbreIdioma(idi);
-    w->FileNew();
+    w->Archivo().Nuevo();
     w->AbrirAsistenteEntrarDatos();
     TFormAsistenteEntrarDatos* f = Guia(*w);
     f->Paso = 7;
@@ -243,7 +244,7 @@ TEST_F(Asistentes, TextosDeLosPasosDelIdioma)
 TEST_F(Asistentes, ArrastrarLaGuia)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     w->AbrirAsistenteEntrarDatos();
     TFormAsistenteEntrarDatos* f = Guia(*w);
     const QSize pantalla = f->screen()->geometry().size();
@@ -577,7 +578,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     EXPECT_EQ(Escuela().DatosModificados, 1);
     EXPECT_EQ(Escuela().HayDatos, 1);
     EXPECT_EQ(NombreArchivoDatos, "anonimo");
-    EXPECT_TRUE(w->MarcoDatos);
+    EXPECT_TRUE(w->VentanaDatos());
     EXPECT_EQ(solucionesAbiertas, 1);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
     for (const TFormatoCelda& c : PresentacionActual().FormatosCelda) {
@@ -594,7 +595,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     w->Accion(QStringLiteral("MAsistenteCombinarHorarios2"))->trigger();
     ASSERT_EQ(caja->Cajas().size(), 1u) << "the save question";
     EXPECT_EQ(ImagenArchivoDatos(), antes);
-    EXPECT_TRUE(w->MarcoDatos);
+    EXPECT_TRUE(w->VentanaDatos());
     EXPECT_EQ(solucionesAbiertas, 2);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
 }
@@ -607,7 +608,7 @@ TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
         return 0;
     };
     w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
-    EXPECT_FALSE(w->MarcoDatos);
+    EXPECT_FALSE(w->VentanaDatos());
     EXPECT_EQ(solucionesAbiertas, 0);
     EXPECT_TRUE(w->MenuInicio->isVisibleTo(w.get()));
     EXPECT_FALSE(w->PanelSBGuardar->isVisibleTo(w.get()));

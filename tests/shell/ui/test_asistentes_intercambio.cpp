@@ -351,7 +351,7 @@ class ComandosIntercambio : public AsistentesIntercambio
         Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
             return ruta.string();
         };
-        w->FileOpen();
+        w->Archivo().Abre();
     }
     void ImportaItem(int item, bool cerrar = false)
     {

@@ -321,11 +321,11 @@ class ComandosConVentana : public tvtest::ConVentanaPrincipal
 
 TEST_F(ComandosConVentana, LaSolucionAntiguaCierraSoloLosMarcosDeSolucion)
 {
-    w->FileNew();
+    w->Archivo().Nuevo();
     w->AbrirMarcoSoluc();
     w->AbrirMarcoSoluc();
     ASSERT_EQ(3, marcosSoluc);
-    QWidget* datos = w->MarcoDatos.data();
+    QWidget* datos = w->VentanaDatos();
     ASSERT_NE(nullptr, datos);
     std::string filtro;
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string& f) {
@@ -335,19 +335,19 @@ TEST_F(ComandosConVentana, LaSolucionAntiguaCierraSoloLosMarcosDeSolucion)
     EXPECT_EQ(0, comandos::MAbrirSolClick(ServiciosDe(*w)));
     EXPECT_EQ("Archivos de soluciones de Tarvel (anonimo.R\?\?)|anonimo.R\?\?", filtro);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(0, w->SlotSolucAbierto[i]) << i;
-        EXPECT_EQ(nullptr, w->ListaMarcoSoluc[i].data()) << i;
+        EXPECT_FALSE(w->SlotSolucAbierto(i)) << i;
+        EXPECT_EQ(nullptr, w->VentanaSolucDeSlot(i)) << i;
     }
-    EXPECT_EQ(nullptr, w->MarcoSoluc.data());
-    EXPECT_EQ(datos, w->MarcoDatos.data()) << "the data frame stays";
+    EXPECT_EQ(nullptr, w->VentanaSoluc());
+    EXPECT_EQ(datos, w->VentanaDatos()) << "the data frame stays";
     // The slots are free again for the next solution window.
     w->AbrirMarcoSoluc();
-    EXPECT_EQ(1, w->SlotSolucAbierto[0]);
+    EXPECT_TRUE(w->SlotSolucAbierto(0));
 }
 
 TEST_F(ComandosConVentana, NuevaSolucionAbreUnMarcoNuevo)
 {
-    w->FileNew();
+    w->Archivo().Nuevo();
     tvtest::CreaEscuelaPrueba();
     RutaArchivoDatos = (carpeta / "CENTRO.DAT").string();
     w->ActualizarTitulo();
@@ -355,13 +355,13 @@ TEST_F(ComandosConVentana, NuevaSolucionAbreUnMarcoNuevo)
     const int antes = marcosSoluc;
     EXPECT_EQ(1, comandos::NuevaSolucClick(ServiciosDe(*w)));
     EXPECT_EQ(antes + 1, marcosSoluc);
-    EXPECT_EQ(1, w->SlotSolucAbierto[0]);
+    EXPECT_TRUE(w->SlotSolucAbierto(0));
     EXPECT_GE(Escuela().UltimaSesion, 0);
 }
 
 TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
 {
-    w->FileNew();
+    w->Archivo().Nuevo();
     tvtest::CreaEscuelaPrueba();
     RutaArchivoDatos = (carpeta / "Centro.DAT").string();
     w->ActualizarTitulo();
@@ -383,7 +383,7 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
     EXPECT_EQ(6, Escuela().NumHoras);
     EXPECT_EQ((carpeta / "Centro.DAT").string(), RutaArchivoDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro"))) << w->windowTitle().toStdString();
-    EXPECT_NE(nullptr, w->MarcoDatos.data());
+    EXPECT_NE(nullptr, w->VentanaDatos());
     EXPECT_EQ(antes + 1, marcosSoluc);
     EXPECT_EQ(1, Escuela().HaySolucion);
 }

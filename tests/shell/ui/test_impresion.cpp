@@ -54,6 +54,16 @@ class MarcoConPaginas : public QWidget, public InterfazMarcoDatos
     int paneles = 0;
 };
 
+// The fake frame opened in the data panel, as the frame's factory gives one.
+MarcoConPaginas* AbreMarco(TMainForm& w)
+{
+    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) -> MarcoDe<InterfazMarcoDatos> {
+        return new MarcoConPaginas(panel);
+    };
+    w.AbrirMarcoDatos(1);
+    return static_cast<MarcoConPaginas*>(w.VentanaDatos());
+}
+
 class ImpresionPrincipal : public ::testing::Test
 {
   protected:
@@ -140,8 +150,8 @@ TEST_F(ImpresionPrincipal, IncidenciasDeExtremoAExtremo)
     ASSERT_EQ(VaciaIncidencias(prog.string()), 1);
     AnotaIncidencia(7, "Sesi\xF3n de MAT sin profesor elegido");
     ASSERT_EQ(GuardaIncidencias(prog.string()), 1);
-    auto* marco = new MarcoConPaginas(w->PanelDat);
-    w->MarcoDatos = marco;
+    MarcoConPaginas* marco = AbreMarco(*w);
+    ASSERT_TRUE(marco);
     w->PanelSBDatos->setVisible(true);
 
     TFormIncidencias incidencias(w.get(), prog.string());
@@ -172,14 +182,13 @@ TEST_F(ImpresionPrincipal, IncidenciasDeExtremoAExtremo)
     for (auto p : papeles)
         EXPECT_EQ(p, (std::pair{0, 0}));
     incidencias.close();
-    w->MarcoDatos = nullptr;
-    delete marco;
+    w->CerrarVentanasHijas();
 }
 
 TEST_F(ImpresionPrincipal, InstantaneaDelMarcoDeDatos)
 {
-    auto* marco = new MarcoConPaginas(w->PanelDat);
-    w->MarcoDatos = marco;
+    MarcoConPaginas* marco = AbreMarco(*w);
+    ASSERT_TRUE(marco);
     // The data frame is in front only while its tool-bar group shows.
     EXPECT_EQ(w->TomaInstantaneaImpresion().frente, MarcoFrente::Ninguno);
     w->PanelSBDatos->setVisible(true);
@@ -201,6 +210,5 @@ TEST_F(ImpresionPrincipal, InstantaneaDelMarcoDeDatos)
     w->FilePrint();
     EXPECT_EQ(informes, 1);
     EXPECT_EQ(caja.Cajas().size(), 1u);
-    w->MarcoDatos = nullptr;
-    delete marco;
+    w->CerrarVentanasHijas();
 }

@@ -186,7 +186,7 @@ class VentanaPrincipalPrueba : public tvtest::ConVentanaPrincipal
         Fabricas().DialogoAbrir = [ruta](TMainForm&, const std::string&, const std::string&) {
             return ruta.string();
         };
-        w->FileOpen();
+        w->Archivo().Abre();
         ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     }
     QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
@@ -209,7 +209,7 @@ class VentanaPrincipalPrueba : public tvtest::ConVentanaPrincipal
             return marcos.back();
         };
         Arranca();
-        w->FileNew();
+        w->Archivo().Nuevo();
         A("MMarcoSoluciones")->trigger();
         ASSERT_EQ(marcos.size(), 2u);
         w->MarcoSolucActivado(0);
@@ -231,8 +231,8 @@ TEST_F(VentanaPrincipalPrueba, ArrancaConElMenuDeInicioYLasTablasVacias)
     EXPECT_FALSE(Visible(w->PanelSBSoluc));
     // No data yet: both panels are a 5-pixel sliver.
     QApplication::processEvents();
-    EXPECT_EQ(5, w->SplitHor->sizes().at(1));
-    EXPECT_EQ(5, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(5, w->findChild<QSplitter*>(QStringLiteral("SplitHor"))->sizes().at(1));
+    EXPECT_EQ(5, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
     EXPECT_NE(nullptr, Escuela().NomAsig);
     EXPECT_EQ(prog.string(), DirPrograma);
     EXPECT_TRUE(UltimoDirDatos.empty());
@@ -369,7 +369,7 @@ TEST_F(VentanaPrincipalPrueba, DatosNuevosSinCarpetaEnLaActual)
     // An empty path setting keeps the anonymous file out of the disk's root.
     Arranca();
     plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Path", "Path", "");
-    w->FileNew();
+    w->Archivo().Nuevo();
     EXPECT_EQ(std::filesystem::current_path().string(), UltimoDirDatos);
     EXPECT_EQ((std::filesystem::current_path() / "anonimo.dat").string(), RutaArchivoDatos);
 }
@@ -377,13 +377,13 @@ TEST_F(VentanaPrincipalPrueba, DatosNuevosSinCarpetaEnLaActual)
 TEST_F(VentanaPrincipalPrueba, DatosNuevosConCambiosPreguntan)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     NombreArchivoDatos = "centro";
     Escuela().DatosModificados = 1;
     Escuela().NumDias = 6;
     caja->Limpia();
     caja->Encola(plat::Respuesta::Cancelar);
-    w->FileNew();
+    w->Archivo().Nuevo();
     ASSERT_EQ(1u, caja->Cajas().size());
     EXPECT_EQ(plat::Botones::SiNoCancelar, caja->Cajas()[0].botones);
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("(centro)"));
@@ -392,7 +392,7 @@ TEST_F(VentanaPrincipalPrueba, DatosNuevosConCambiosPreguntan)
 
     caja->Limpia();
     caja->Encola(plat::Respuesta::No);
-    w->FileNew();
+    w->Archivo().Nuevo();
     EXPECT_EQ(5, Escuela().NumDias);
     EXPECT_EQ(0, Escuela().DatosModificados);
 }
@@ -448,14 +448,14 @@ TEST_F(VentanaPrincipalPrueba, SalirSinArchivoNoPregunta)
 TEST_F(VentanaPrincipalPrueba, CadaAtajoDisparaUnaSolaAccion)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     w->activateWindow();
     QApplication::processEvents();
     // A pop-up of a later window repeating the edit shortcuts.
-    auto* emergente = new QMenu(w->PanelDat);
+    auto* emergente = new QMenu(w->findChild<QWidget*>(QStringLiteral("PanelDat")));
     QAction* copia = emergente->addAction(QStringLiteral("&Copiar"));
     MuestraAtajoSinReclamar(copia, QKeySequence(QStringLiteral("Ctrl+C")));
-    w->PanelDat->addAction(copia);
+    w->findChild<QWidget*>(QStringLiteral("PanelDat"))->addAction(copia);
     EXPECT_TRUE(copia->shortcut().isEmpty());
     EXPECT_TRUE(copia->text().endsWith(QStringLiteral("Ctrl+C")));
 
@@ -499,7 +499,7 @@ TEST_F(VentanaPrincipalPrueba, CadaAtajoDisparaUnaSolaAccion)
 TEST_F(VentanaPrincipalPrueba, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     Conductor conductor;
     const char* const items[] = {"MPonerTodas",    "MPonerNoColocadas", "MPonerEditada",
                                  "MMoverNoCondic", "MMoverMarcadas",    "MMoverEditada"};
@@ -522,10 +522,10 @@ TEST_F(VentanaPrincipalPrueba, AbrirYGuardarConDialogosGuionados)
 {
     Arranca();
     // A small data set written by the product's own writer.
-    w->FileNew();
+    w->Archivo().Nuevo();
     const fs::path ruta = carpeta / "Centro.DAT";
     RutaArchivoDatos = ruta.string();
-    ASSERT_EQ(1, w->SalvarArchivoDatos());
+    ASSERT_EQ(1, w->Archivo().Escribe());
     w.reset();
     modulo.reset();
     LiberaModelo();
@@ -572,7 +572,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirYGuardarConDialogosGuionados)
         return txt.string();
     };
     caja->Limpia();
-    w->FileOpen();
+    w->Archivo().Abre();
     ASSERT_EQ(1u, caja->Cajas().size());
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("'DAT'"));
 }
@@ -580,7 +580,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirYGuardarConDialogosGuionados)
 TEST_F(VentanaPrincipalPrueba, GuardarUnAnonimoPideNombre)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     bool preguntado = false;
     Fabricas().DialogoSalvar = [&](TMainForm&, const std::string&, const std::string&, const std::string&) {
         preguntado = true;
@@ -611,7 +611,7 @@ TEST_F(VentanaPrincipalPrueba, TituloConLaRutaComoEnElDisco)
 TEST_F(VentanaPrincipalPrueba, LasTresDisposiciones)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     const int alto = w->height() - w->PanelSBAbrir->height();
     w->Boton("SBLayout2")->click();
     EXPECT_EQ(0, AltoPanelSol);
@@ -646,7 +646,7 @@ TEST_F(VentanaPrincipalPrueba, ElTamanoDeLetraSoloAceptaNumerosPositivos)
 TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     const uint8_t antes = Escuela().SincronizarDatos;
     EXPECT_EQ(antes != 0, A("MSincro")->isChecked());
     EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
@@ -661,7 +661,7 @@ TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
 TEST_F(VentanaPrincipalPrueba, ReorganizarAutomaticamenteSigueLaMarca)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     Escuela().ReorganizacionAutomatica = 1;
     A("MReorganizarAutomat")->setChecked(true);
     A("MReorganizarAutomat")->trigger();
@@ -680,7 +680,7 @@ TEST_F(VentanaPrincipalPrueba, DiezMarcosDeSolucionComoMucho)
         return tvtest::SinPuerta{new QWidget(panel)};
     };
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     EXPECT_TRUE(A("MSoluciones")->isEnabled());
     EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
     EXPECT_EQ(1, creados);
@@ -688,22 +688,22 @@ TEST_F(VentanaPrincipalPrueba, DiezMarcosDeSolucionComoMucho)
         A("MMarcoSoluciones")->trigger();
     EXPECT_EQ(10, creados);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(1, w->SlotSolucAbierto[i]);
-    delete w->ListaMarcoSoluc[3].data();
-    EXPECT_EQ(0, w->SlotSolucAbierto[3]);
+        EXPECT_TRUE(w->SlotSolucAbierto(i));
+    delete w->VentanaSolucDeSlot(3);
+    EXPECT_FALSE(w->SlotSolucAbierto(3));
     A("MMarcoSoluciones")->trigger();
     EXPECT_EQ(11, creados);
-    EXPECT_EQ(1, w->SlotSolucAbierto[3]);
+    EXPECT_TRUE(w->SlotSolucAbierto(3));
     w->CerrarVentanasHijas();
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(0, w->SlotSolucAbierto[i]);
+        EXPECT_FALSE(w->SlotSolucAbierto(i));
 }
 
 TEST_F(VentanaPrincipalPrueba, ElMarcoDeSolucionActivoFijaBotonesYMenu)
 {
     // The first window becomes the current one again.
     ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
-    EXPECT_EQ(w->MarcoSoluc.data(), marcos[0]);
+    EXPECT_EQ(w->VentanaSoluc(), marcos[0]);
     EXPECT_TRUE(Visible(w->PanelSBSoluc));
     EXPECT_FALSE(Visible(w->PanelSBDatos));
     EXPECT_TRUE(A("MMover")->isEnabled());
@@ -752,7 +752,7 @@ TEST_F(VentanaPrincipalPrueba, LasOrdenesDeSesionLleganALaPaginaMostrada)
     EXPECT_TRUE(marcos[1]->ordenes.empty());
     // A save first has every open window store what its comments page holds.
     m.ordenes.clear();
-    ASSERT_EQ(w->SalvarArchivoDatos((carpeta / "Escuela.DAT").string()), 1);
+    ASSERT_EQ(w->Archivo().Escribe((carpeta / "Escuela.DAT").string()), 1);
     EXPECT_EQ(m.ordenes, std::vector<std::string>{"GuardaComentarios"});
     EXPECT_EQ(marcos[1]->ordenes, std::vector<std::string>{"GuardaComentarios"});
 }
@@ -765,7 +765,7 @@ TEST_F(VentanaPrincipalPrueba, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
     MarcosSinPuerta();
     Arranca();
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
-    ASSERT_TRUE(w->MarcoDatos && w->MarcoSoluc);
+    ASSERT_TRUE(w->VentanaDatos() && w->VentanaSoluc());
     tvtest::Restaura<uint8_t> sincro(Escuela().SincronizarDatos, 1);
     w->SincronizarDatosSoluc();
     w->MarcoSolucActivado(0);
@@ -781,7 +781,7 @@ TEST_F(VentanaPrincipalPrueba, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
         A(n)->trigger();
     w->OcultarBusqueda();
     const fs::path copia = carpeta / "Copia.DAT";
-    ASSERT_EQ(w->SalvarArchivoDatos(copia.string()), 1);
+    ASSERT_EQ(w->Archivo().Escribe(copia.string()), 1);
     EXPECT_TRUE(fs::exists(copia));
     EXPECT_TRUE(caja->Cajas().empty());
 }
@@ -919,7 +919,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
 TEST_F(VentanaPrincipalPrueba, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
 {
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     caja->Limpia();
     A("MReorganizarSistema")->trigger();
     ASSERT_EQ(1u, caja->Cajas().size());
@@ -953,8 +953,8 @@ TEST_F(VentanaPrincipalPrueba, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguraci
     modulo.reset();
     Arranca();
     QApplication::processEvents();
-    EXPECT_EQ(5, w->SplitHor->sizes().at(1));
-    EXPECT_EQ(5, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(5, w->findChild<QSplitter*>(QStringLiteral("SplitHor"))->sizes().at(1));
+    EXPECT_EQ(5, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
     EXPECT_EQ(150, AltoPanelSol);
     EXPECT_EQ(200, AnchoPanelInfo);
     // And they reach the next start unchanged.
@@ -975,28 +975,28 @@ TEST_F(VentanaPrincipalPrueba, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentana
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     QApplication::processEvents();
     EXPECT_EQ(w->width() - 700, AnchoPanelInfo);
-    EXPECT_EQ(w->width() - 700, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(w->width() - 700, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
 
     // A window too narrow for the layout's width: a side panel shown gets
     // the width it needs, and keeps it through the layout commands.
     w->resize(800, 600);
     QApplication::processEvents();
     w->Boton("SBLayout2")->click();
-    EXPECT_EQ(100, w->SplitVert->sizes().at(1));
-    auto* panel = new QWidget(w->PanelInfo);
+    EXPECT_EQ(100, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
+    auto* panel = new QWidget(w->PanelDeInformacion());
     panel->setMinimumWidth(300);
-    w->PanelInfo->layout()->addWidget(panel);
+    w->PanelDeInformacion()->layout()->addWidget(panel);
     panel->show();
-    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(300, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
     w->Boton("SBLayout1")->click();
-    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(300, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
     // Hidden, the layout's width comes back; shown again, its own.
     panel->hide();
     w->Boton("SBLayout2")->click();
-    EXPECT_EQ(100, w->SplitVert->sizes().at(1));
-    w->SplitVert->setSizes({800, 0});
+    EXPECT_EQ(100, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
+    w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->setSizes({800, 0});
     panel->show();
-    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(300, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
 }
 
 TEST_F(VentanaPrincipalPrueba, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
@@ -1037,7 +1037,7 @@ TEST_F(VentanaPrincipalPrueba, LosMarcosRecibenSusServicios)
     Arranca();
     // Without a data frame the search has nobody to hide it.
     w->OcultarBusqueda();
-    w->FileNew();
+    w->Archivo().Nuevo();
     ASSERT_NE(nullptr, datos);
     ASSERT_EQ(1u, soluciones.size());
     EXPECT_EQ(1, soluciones[0]->resumenes) << "a new solution window shows its summary";
@@ -1078,7 +1078,7 @@ TEST_F(VentanaPrincipalPrueba, ElMarcoDeDatosSeActivaAlRecibirElFoco)
         return solucion = new MarcoPrueba(panel);
     };
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     ASSERT_NE(nullptr, datos);
     ASSERT_NE(nullptr, solucion);
     auto* campo = new QLineEdit(datos);
@@ -1128,7 +1128,7 @@ TEST_F(VentanaPrincipalPrueba, ParametrosGeneralesRehacenLosMarcosSoloConAceptar
         return tvtest::SinPuerta{new QWidget(panel)};
     };
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     // Without its dialog the command stays off.
     EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
     std::vector<int> guion;
@@ -1142,7 +1142,7 @@ TEST_F(VentanaPrincipalPrueba, ParametrosGeneralesRehacenLosMarcosSoloConAceptar
         guion = c.resultados;
         llamadas = 0;
         const int antes = datosCreados;
-        QPointer<QWidget> marco = w->MarcoDatos;
+        QPointer<QWidget> marco = w->VentanaDatos();
         // A row left in a work table disappears only when the tables are recreated.
         {
             plat::Tabla t(prog.string(), "Prof");
@@ -1155,7 +1155,7 @@ TEST_F(VentanaPrincipalPrueba, ParametrosGeneralesRehacenLosMarcosSoloConAceptar
         EXPECT_EQ(c.resultados.size(), llamadas);
         EXPECT_EQ(c.rehace, marco.isNull());
         EXPECT_EQ(c.rehace ? antes + 1 : antes, datosCreados);
-        EXPECT_EQ(1, w->SlotSolucAbierto[0]);
+        EXPECT_TRUE(w->SlotSolucAbierto(0));
         plat::Tabla t(prog.string(), "Prof");
         t.Abre();
         EXPECT_EQ(c.rehace ? 0 : 1, t.NumRegistros());
@@ -1187,7 +1187,7 @@ TEST_F(VentanaPrincipalPrueba, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
     EXPECT_STREQ("COPIA", NombreRespaldo);
 
     // Cancelled from the data menu: nothing changes.
-    w->FileNew();
+    w->Archivo().Nuevo();
     Fabricas().EjecutaDialogo = [&](QDialog& d) {
         ++mostrados;
         static_cast<TFormRespaldo&>(d).SpinIntervalo->setValue(3);
@@ -1223,7 +1223,7 @@ TEST_F(VentanaPrincipalPrueba, CambioDeIdiomaRetraduceLaVentanaPrincipal)
         return marco;
     };
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     ASSERT_NE(nullptr, marco);
     MueveAHistoria((carpeta / "Centro.DAT").string());
     const QString titulo = w->windowTitle();
@@ -1282,7 +1282,7 @@ TEST_F(VentanaPrincipalPrueba, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasRei
             return r.string();
         };
         Escuela().DatosModificados = 0;
-        w->FileOpen();
+        w->Archivo().Abre();
         ASSERT_EQ(r.string(), RutaArchivoDatos);
     }
     // A restart reads the history back from the global configuration.
@@ -1325,7 +1325,7 @@ TEST_F(VentanaPrincipalPrueba, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasRei
         return rutas[2].string();
     };
     Escuela().DatosModificados = 0;
-    w->FileOpen();
+    w->Archivo().Abre();
     caja->Limpia();
     Escuela().DatosModificados = 0;
     A("MHist2")->trigger();
@@ -1372,17 +1372,17 @@ TEST_F(VentanaPrincipalPrueba, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoG
             return false;
         }
     } pintado;
-    pintado.panel = w->PanelEstado[0];
-    pintado.medidor = w->OvcMeter1;
-    w->PanelEstado[0]->installEventFilter(&pintado);
-    w->OvcMeter1->installEventFilter(&pintado);
+    pintado.panel = w->PanelDeEstado(0);
+    pintado.medidor = w->Medidor();
+    w->PanelDeEstado(0)->installEventFilter(&pintado);
+    w->Medidor()->installEventFilter(&pintado);
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };
-    w->FileOpen();
+    w->Archivo().Abre();
     ASSERT_EQ(ruta.string(), RutaArchivoDatos);
-    w->PanelEstado[0]->removeEventFilter(&pintado);
-    w->OvcMeter1->removeEventFilter(&pintado);
+    w->PanelDeEstado(0)->removeEventFilter(&pintado);
+    w->Medidor()->removeEventFilter(&pintado);
 
     bool trabajando = false;
     for (const QString& t : pintado.textos)
@@ -1390,7 +1390,7 @@ TEST_F(VentanaPrincipalPrueba, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoG
     EXPECT_TRUE(trabajando) << "the status panel names the file being read";
     std::set<int> distintos(pintado.valores.begin(), pintado.valores.end());
     EXPECT_GE(distintos.size(), 5u) << "the meter moves while the sessions are read";
-    EXPECT_EQ(0, w->OvcMeter1->value()) << "and is back at rest afterwards";
+    EXPECT_EQ(0, w->Medidor()->value()) << "and is back at rest afterwards";
     EXPECT_TRUE(pintado.espera) << "the hourglass shows while the file is read";
     EXPECT_EQ(nullptr, QApplication::overrideCursor()) << "no hourglass left behind";
 }
@@ -1401,18 +1401,18 @@ TEST_F(VentanaPrincipalPrueba, ElRelojDeArenaSeQuitaAlAcabarCadaPaso)
     {
         EstadoOcupado fuera("uno");
         EXPECT_NE(nullptr, QApplication::overrideCursor());
-        EXPECT_EQ(QStringLiteral("uno"), w->PanelEstado[0]->text());
+        EXPECT_EQ(QStringLiteral("uno"), w->PanelDeEstado(0)->text());
         {
             EstadoOcupado dentro("dos");
-            EXPECT_EQ(QStringLiteral("dos"), w->PanelEstado[0]->text());
+            EXPECT_EQ(QStringLiteral("dos"), w->PanelDeEstado(0)->text());
         }
-        EXPECT_EQ(QStringLiteral("uno"), w->PanelEstado[0]->text());
+        EXPECT_EQ(QStringLiteral("uno"), w->PanelDeEstado(0)->text());
         EXPECT_NE(nullptr, QApplication::overrideCursor());
     }
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
-    EXPECT_TRUE(w->PanelEstado[0]->text().isEmpty());
+    EXPECT_TRUE(w->PanelDeEstado(0)->text().isEmpty());
     ServDatos().Progreso(140);
-    EXPECT_EQ(100, w->OvcMeter1->value());
+    EXPECT_EQ(100, w->Medidor()->value());
     // The window's end gives the engine its defaults back.
     w.reset();
     ServDatos().Progreso(10);
@@ -1442,7 +1442,7 @@ TEST_F(VentanaPrincipalPrueba, UnaConexionDemasiadoGrandeSeAvisaUnaSolaVez)
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };
-    w->FileOpen();
+    w->Archivo().Abre();
     int avisos = 0;
     for (const auto& c : caja->Cajas())
         avisos += c.texto.find("Demasiadas asignaturas conectadas") != std::string::npos;
@@ -1470,7 +1470,7 @@ TEST_F(VentanaPrincipalPrueba, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };
-    w->FileOpen();
+    w->Archivo().Abre();
     ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     EXPECT_EQ(1, Escuela().SincronizarDatos);
     EXPECT_TRUE(A("MSincro")->isChecked());
@@ -1562,7 +1562,7 @@ TEST_F(VentanaPrincipalPrueba, LaRenumeracionDeLasLineasLlegaAlMarcoDeDatosAlAca
     MarcoPrueba* datos = nullptr;
     Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return datos = new MarcoPrueba(panel); };
     Arranca();
-    w->FileNew();
+    w->Archivo().Nuevo();
     ASSERT_NE(nullptr, datos);
     QApplication::processEvents();
     plat::Tabla& t = modulo->TablaAsig;

@@ -95,13 +95,29 @@ class Sincroniza : public tvtest::ConVentanaPrincipal
             t->Publica();
         }
     }
+    // The fake frames opened in their panels, as their factories give them.
+    void AbreMarcos()
+    {
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) -> MarcoDe<InterfazMarcoDatos> {
+            auto* datos = new DatosFalsos;
+            datos->setParent(panel);
+            return datos;
+        };
+        Fabricas().MarcoSoluc = [](TMainForm&, QWidget* panel, int) -> MarcoDe<InterfazMarcoSoluc> {
+            auto* solucion = new SolucionFalsa;
+            solucion->setParent(panel);
+            return solucion;
+        };
+        w->AbrirMarcoDatos(1);
+        w->AbrirMarcoSoluc();
+    }
 };
 
 TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
 {
-    DatosFalsos datos;
-    SolucionFalsa solucion;
-    tvtest::Restaura<QPointer<QWidget>> d(w->MarcoDatos, &datos), s(w->MarcoSoluc, &solucion);
+    AbreMarcos();
+    DatosFalsos& datos = *static_cast<DatosFalsos*>(w->VentanaDatos());
+    SolucionFalsa& solucion = *static_cast<SolucionFalsa*>(w->VentanaSoluc());
     tvtest::Restaura<uint8_t> sincro(Escuela().SincronizarDatos, 1);
     struct Caso
     {
@@ -134,8 +150,8 @@ TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
 
 TEST_F(Sincroniza, LasOrdenesDeEdicionSoloConElMarcoDeDatosActivo)
 {
-    DatosFalsos datos;
-    tvtest::Restaura<QPointer<QWidget>> d(w->MarcoDatos, &datos);
+    AbreMarcos();
+    DatosFalsos& datos = *static_cast<DatosFalsos*>(w->VentanaDatos());
     w->show();
     QAction* cortar = w->Accion(QStringLiteral("MCortar"));
     ASSERT_TRUE(cortar);
