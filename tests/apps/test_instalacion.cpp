@@ -15,28 +15,36 @@
 #include "platform/Win1252.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/VentanasImpresion.h"
+#include "shell/Historia.h"
 #include "shell/ui/MainForm.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormInforme.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/ServiciosMarcoSoluc.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 using namespace entrada;
 using namespace modelo;
+
+using entorno::EntradasHistoria;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -172,6 +180,94 @@ TEST_F(Instalacion, ElPanelDeSesionMuestraElResumenYLaEdicion)
     InterfazEdicionActual().MuestraTextosEditados("MAT P1 G1", "MAT  P1 G1 A1");
     EXPECT_EQ(editada->text(), QStringLiteral("MAT  P1 G1 A1"));
     EXPECT_EQ(w->PanelDeEstado(2)->text(), QStringLiteral("MAT P1 G1"));
+}
+
+// Each data-file command reached as the user reaches it, through the main
+// window's piece: new empties the data set, open and a recent file load one,
+// save writes the file, save as writes it under the new name.
+TEST_F(Instalacion, LasOrdenesDeArchivoLleganDelMenuYDeLaBarra)
+{
+    const int profes = Escuela().NumProfes;
+    ASSERT_GT(profes, 0);
+    const fs::path copia = carpeta / "Copia.DAT";
+    Fabricas().DialogoSalvar = [this](TMainForm&, const std::string&, const std::string&,
+                                      const std::string&) { return (carpeta / "Copia.dat").string(); };
+    // New data asks for the general parameters: cancelled, the stock ones stay.
+    Fabricas().ParametrosGenerales = [](TMainForm&) { return 2; };
+    const auto item = [this](const char* n) {
+        QAction* a = w->MenuDatos->findChild<QAction*>(QString::fromLatin1(n));
+        EXPECT_TRUE(a && a->isVisible() && a->isEnabled()) << n;
+        return a;
+    };
+    const auto boton = [this](const char* n) {
+        QToolButton* b = w->findChild<QToolButton*>(QString::fromLatin1(n));
+        EXPECT_TRUE(b && b->isVisible() && b->isEnabled()) << n;
+        return b;
+    };
+    const auto abierto = [&](const fs::path& archivo) {
+        EXPECT_EQ(RutaArchivoDatos, archivo.string());
+        EXPECT_EQ(Escuela().NumProfes, profes);
+        EXPECT_TRUE(Datos() && Solucion());
+    };
+    const auto vacio = [&] {
+        EXPECT_EQ(plat::MayusculasAscii(NombreArchivoDatos), "ANONIMO");
+        EXPECT_EQ(Escuela().NumProfes, 0);
+        EXPECT_TRUE(Datos() && Solucion());
+    };
+    struct Paso
+    {
+        std::string que;
+        std::function<void()> usa;
+        std::function<void()> antes, despues;
+    };
+    const auto salva = [&] { fs::remove(ruta); };
+    const auto salvado = [&] {
+        EXPECT_TRUE(fs::exists(ruta));
+        EXPECT_EQ(RutaArchivoDatos, ruta.string());
+    };
+    const Paso pasos[] = {
+        {"MSalvarDatos", [&] { item("MSalvarDatos")->trigger(); }, salva, salvado},
+        {"SpeedButton3", [&] { QTest::mouseClick(boton("SpeedButton3"), Qt::LeftButton); }, salva, salvado},
+        {"MSalvarDatosComo", [&] { item("MSalvarDatosComo")->trigger(); },
+         [&] { ASSERT_FALSE(fs::exists(copia)); },
+         [&] {
+             EXPECT_TRUE(fs::exists(copia));
+             EXPECT_EQ(RutaArchivoDatos, copia.string());
+             EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("Copia")));
+         }},
+        {"MHist2",
+         [&] {
+             // The file saved first is second now, under the copy.
+             ASSERT_GE(EntradasHistoria().size(), 2u);
+             EXPECT_EQ(EntradasHistoria().at(1), ruta.string());
+             item("MHist2")->trigger();
+         },
+         {},
+         [&] { abierto(ruta); }},
+        {"MNuevosDatos", [&] { item("MNuevosDatos")->trigger(); }, {}, vacio},
+        {"MAbrirDatos", [&] { item("MAbrirDatos")->trigger(); }, {}, [&] { abierto(ruta); }},
+        {"SpeedButton4", [&] { QTest::mouseClick(boton("SpeedButton4"), Qt::LeftButton); }, {}, vacio},
+        {"SpeedButton8",
+         [&] { QTest::mouseClick(boton("SpeedButton8"), Qt::LeftButton); },
+         {},
+         [&] { abierto(ruta); }},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        if (p.antes) p.antes();
+        // The new data set counts as changed: what replaces it asks first, and No goes on.
+        const bool trasNuevo = plat::MayusculasAscii(NombreArchivoDatos) == "ANONIMO";
+        caja->Limpia();
+        caja->Encola(plat::Respuesta::No);
+        p.usa();
+        QApplication::processEvents();
+        p.despues();
+        for (const plat::CajaMensaje& c : caja->Cajas())
+            EXPECT_TRUE(c.texto.find("Se ha habilitado espacio") == 0 ||
+                        (trasNuevo && c.texto == "Archivo actual (anonimo) ha sido modificado. \xBFSalvar?"))
+                << c.texto;
+        if (HasFailure()) return;
+    }
 }
 
 // A factory or service left out of the wiring stops the start with its name.
