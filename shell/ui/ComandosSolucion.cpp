@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QStringList>
 
 using namespace entorno;
 using namespace modelo;
@@ -35,10 +36,12 @@ std::string DialogoAbrirFiltroQt(QWidget* dueno, const std::string& carpeta, con
     const QString patron = barra == std::string::npos ? QString() : plat::AQString(filtro.substr(barra + 1));
     // The last parenthesised group is what Qt matches; both letter cases, as the
     // files may come from a system that ignores case.
-    const QString f = patron.isEmpty()
-                          ? descripcion
-                          : descripcion + QStringLiteral(" (") + patron + QLatin1Char(' ') +
-                                patron.toLower() + QLatin1Char(' ') + patron.toUpper() + QLatin1Char(')');
+    QStringList patrones;
+    for (const QString& p : {patron, patron.toLower(), patron.toUpper()})
+        if (!patrones.contains(p)) patrones.append(p);
+    const QString f = patron.isEmpty() ? descripcion
+                                       : descripcion + QStringLiteral(" (") +
+                                             patrones.join(QLatin1Char(' ')) + QLatin1Char(')');
     return QFileDialog::getOpenFileName(dueno, QString(), QString::fromStdString(carpeta), f).toStdString();
 }
 
