@@ -137,7 +137,7 @@ TEST_F(Sincroniza, LasOrdenesDeEdicionSoloConElMarcoDeDatosActivo)
     DatosFalsos datos;
     tvtest::Restaura<QPointer<QWidget>> d(w->MarcoDatos, &datos);
     w->show();
-    QAction* cortar = w->Accion(QStringLiteral("MCortar"));
+    QAction* cortar = &w->Item(ItemMenu::MCortar);
     ASSERT_TRUE(cortar);
     cortar->setEnabled(true);
     w->PanelSBDatos->setVisible(false);
