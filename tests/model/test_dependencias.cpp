@@ -1031,6 +1031,10 @@ TEST(Estructura, LaBusquedaPorNombreSeVe)
         {"for (auto* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))", {}},
         {"w->setObjectName(QStringLiteral(\"labHoras\"));\nif (a == b) Nombre(w->objectName());", {}},
         {"// findChild<QAction*>(\"ActSalir\") in a comment\nint x;", {}},
+        // Named only in a block comment or a text.
+        {"/* w->objectName() == n,\n   findChild<QToolButton*>(nombre) */ int x;", {}},
+        {"const char* t = \"findChild<QAction*>(\\\"x\\\") objectName() == n\";", {}},
+        {"const char* t = R\"(w->findChild<QAction*>(\"x\"))\";", {}},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(BusquedasPorNombre(SoloCodigo(c.texto)), c.lineas) << c.texto;
