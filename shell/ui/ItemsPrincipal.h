@@ -1,10 +1,9 @@
 #pragma once
-// The main window's menu items and tool buttons that its code reaches, and
-// through which the data frame's commands arrive: typed, so that code names
-// an item the compiler knows. Each is bound by its component name
-// (objectName) once the menus and the tool bar are made, and stays for the
-// window's whole life; a name the menus lack stops the window's
-// construction.
+// The main window's menu items and tool buttons that its code and its tests
+// reach, and through which the data frame's commands arrive: typed, so that
+// code names an item the compiler knows and never looks one up by its name. Each is bound by its component
+// name (objectName) once the menus and the tool bar are made, and stays for the window's whole life; a name
+// the menus lack stops the window's construction.
 
 // Menu items (a sub-menu's item is its menu's action).
 enum class ItemMenu {
@@ -46,6 +45,29 @@ enum class ItemMenu {
     MRecuperarLinea,
     MFiltro,
     MBuscar,
+    MArchivo,
+    MNuevosDatos,
+    MAbrirDatos0,
+    MSalvarDatos,
+    MSalvarDatosComo,
+    MAsistenteCombinarHorarios1,
+    MAsistenteCombinarHorarios2,
+    MRecuperarEstadosAnteriores,
+    MImportarDatos0,
+    MImportarDatos,
+    MSalir,
+    MInsertar,
+    MMarcoDatos,
+    MPonerTodas,
+    MMoverActual,
+    MCopiaSeguridad0,
+    MCopiaSeguridad,
+    MCambioIdioma,
+    MCambioTextosImpHorarios0,
+    MCambioTextosImpHorarios,
+    MContenidos0,
+    MComoUsarAyuda0,
+    MAcercaDe0,
     Cuantos
 };
 
@@ -71,6 +93,12 @@ enum class BotonBarra {
     SpeedButtonCopiaClip,
     SpeedButtonEditar,
     SpeedButtonCopiar,
+    SpeedButton4, // new data
+    SpeedButton8, // open data
+    SpeedButton3, // save data
+    SpeedButton5, // new solution
+    SBLayout1,    // data and solution shown
+    SBLayout2,    // only the data shown
     Cuantos
 };
 

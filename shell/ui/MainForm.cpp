@@ -248,15 +248,6 @@ void TMainForm::MuestraMenu(QMenuBar* menu)
     menus_->MuestraMenu(menu);
 }
 
-QAction* TMainForm::Accion(const QString& nombre) const
-{
-    return findChild<QAction*>(nombre);
-}
-QToolButton* TMainForm::Boton(const QString& nombre) const
-{
-    return findChild<QToolButton*>(nombre);
-}
-
 void TMainForm::CreaPaneles()
 {
     PanelCentral = new QWidget(this);

@@ -87,9 +87,6 @@ class TMainForm : public QMainWindow,
     explicit TMainForm(QWidget* owner = nullptr);
     ~TMainForm() override;
 
-    // Component lookup by name (menu items, buttons, panels), for tests.
-    QAction* Accion(const QString& nombre) const;
-    QToolButton* Boton(const QString& nombre) const;
     // The menu items and tool buttons the code reaches (shell/ui/ItemsPrincipal.h).
     QAction& Item(ItemMenu item) const override;
     QToolButton& Boton(BotonBarra boton) const;

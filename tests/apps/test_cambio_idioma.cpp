@@ -95,7 +95,7 @@ TEST_F(CambioIdioma, ElHorarioAbiertoMuestraLosDiasEscritos)
         QTest::mouseClick(ed.BSalir, Qt::LeftButton);
         return ed.result();
     };
-    QAction* cambio = w->Accion(QStringLiteral("MCambioIdioma"));
+    QAction* cambio = &w->Item(ItemMenu::MCambioIdioma);
     ASSERT_NE(cambio, nullptr);
     // The main window is left as the editor leaves it, not activated again:
     // an activation draws every window afresh and would hide what is missing.

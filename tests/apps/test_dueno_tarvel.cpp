@@ -163,7 +163,7 @@ TEST_F(DuenoTarvel, SalirCierraLasVentanasFlotantesYTerminaElPrograma)
         QCoreApplication::quit();
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &contexto, [&] { terminado = !vigilante; });
-    QTimer::singleShot(0, &contexto, [&] { p.Accion(QStringLiteral("MSalir"))->trigger(); });
+    QTimer::singleShot(0, &contexto, [&] { p.Item(ItemMenu::MSalir).trigger(); });
     vigia.start(5000);
     QApplication::exec();
     EXPECT_TRUE(terminado) << "the program still ran after Salir";

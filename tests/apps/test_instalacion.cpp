@@ -159,7 +159,7 @@ TEST_F(Instalacion, ElResumenDePreferenciasSeImprime)
     const inf::EjecutorInforme ejecutor = inf::InstalaEjecutorInforme([&](inf::Informe&) { ++informes; });
     tvtest::AlSalir vuelveEjecutor([&] { inf::InstalaEjecutorInforme(ejecutor); });
     ASSERT_NO_FATAL_FAILURE(ClicPagina(PaginaMarco::ResumenPref));
-    w->Accion(QStringLiteral("MImprimir0"))->trigger();
+    w->Item(ItemMenu::MImprimir0).trigger();
     EXPECT_EQ(informes, 1);
 }
 

@@ -643,7 +643,7 @@ class TecleoConSolucion : public TecleoDatos
         const auto it = std::find(esperadas.begin(), esperadas.end(), suprimida);
         ASSERT_NE(it, esperadas.end());
         esperadas.erase(it);
-        QAction* suprimir = w->Accion(QStringLiteral("MSuprimirLinea"));
+        QAction* suprimir = &w->Item(ItemMenu::MSuprimirLinea);
         ASSERT_NE(suprimir, nullptr);
         EXPECT_TRUE(suprimir->isEnabled()) << "the focus is in a grid of lines";
         Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -754,7 +754,7 @@ TEST_F(TecleoConSolucion, SustituirLosDatosPreguntaSiCambioElHorario)
         {"Abrir datos", [](TMainForm& v) { v.Archivo().Abre(); }},
         {"archivo reciente", [](TMainForm& v) { v.Archivo().AbreReciente(0); }},
         {"Combinar horarios", [](TMainForm& v) { v.MAsistenteCombinarHorarios2Click(); }},
-        {"Importar datos", [](TMainForm& v) { v.Accion(QStringLiteral("MImportarDatos"))->trigger(); }},
+        {"Importar datos", [](TMainForm& v) { v.Item(ItemMenu::MImportarDatos).trigger(); }},
     };
     for (const auto& o : ordenes) {
         SCOPED_TRACE(o.que);

@@ -970,4 +970,89 @@ TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)
     }
 }
 
+// ---- Controls found by name ----
+//
+// A window reaches the controls it works with through members, typed doors
+// and the pieces that own them. A look-up by name (findChild given a name, a
+// comparison with objectName()) finds nothing, silently, once a component is
+// renamed or moved to another piece; the tests and benchmarks, which drive
+// the windows from outside, may look controls up so.
+
+// The lines of `codigo` (SoloCodigo's) that find a control by its name.
+std::vector<int> BusquedasPorNombre(const std::string& codigo)
+{
+    static const std::regex busca(R"(\bfindChild(ren)?\s*<)");
+    static const std::regex compara(R"(\bobjectName\s*\(\s*\)\s*[!=]=|[!=]=[\w\s.:>-]*\bobjectName\s*\()");
+    static const std::regex sinNombre(R"(^(QString\s*(\(\s*\)|\{\s*\})|Qt::.*)?$)");
+    std::set<size_t> posiciones;
+    for (std::sregex_iterator it(codigo.begin(), codigo.end(), compara), fin; it != fin; ++it)
+        posiciones.insert(static_cast<size_t>(it->position()));
+    for (std::sregex_iterator it(codigo.begin(), codigo.end(), busca), fin; it != fin; ++it) {
+        // Past the template's arguments to the call's first argument.
+        size_t i = static_cast<size_t>(it->position() + it->length());
+        for (int angulos = 1; i < codigo.size() && angulos > 0; ++i)
+            angulos += codigo[i] == '<' ? 1 : codigo[i] == '>' ? -1 : 0;
+        i = codigo.find_first_not_of(" \t\n", i);
+        if (i == std::string::npos || codigo[i] != '(') continue;
+        std::string primero;
+        for (int parentesis = 0; ++i < codigo.size();) {
+            const char c = codigo[i];
+            if (parentesis == 0 && (c == ',' || c == ')')) break;
+            parentesis += c == '(' ? 1 : c == ')' ? -1 : 0;
+            primero += c;
+        }
+        primero = std::regex_replace(primero, std::regex(R"(^\s+|\s+$)"), "");
+        if (!std::regex_match(primero, sinNombre)) posiciones.insert(static_cast<size_t>(it->position()));
+    }
+    std::set<int> lineas;
+    for (size_t p : posiciones)
+        lineas.insert(
+            1 + static_cast<int>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '\n')));
+    return {lineas.begin(), lineas.end()};
+}
+
+TEST(Estructura, LaBusquedaPorNombreSeVe)
+{
+    struct Caso
+    {
+        const char* texto;
+        std::vector<int> lineas;
+    };
+    const Caso casos[] = {
+        {"auto* a = ventana.findChild<QAction*>(\"ActSalir\");", {1}},
+        {"for (auto* w : marco->findChildren<QWidget*>(QString::fromLatin1(n)))", {1}},
+        {"auto* b = findChild<QPushButton*>(nombre, Qt::FindDirectChildrenOnly);", {1}},
+        {"if (w->objectName() == QLatin1String(\"BHorario1\"))", {1}},
+        {"if (QLatin1String(\"BHorario1\") != w->objectName())", {1}},
+        {"auto* d = w.findChild<std::map<int, int>*>(\n    \"x\");", {1}},
+        // By type, or every child: no name involved.
+        {"auto* a = w->findChild<TFormAsistenteGenerar*>();", {}},
+        {"for (auto* w : v->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))", {}},
+        {"for (auto* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))", {}},
+        {"w->setObjectName(QStringLiteral(\"labHoras\"));\nif (a == b) Nombre(w->objectName());", {}},
+        {"// findChild<QAction*>(\"ActSalir\") in a comment\nint x;", {}},
+        // Named only in a block comment or a text.
+        {"/* w->objectName() == n,\n   findChild<QToolButton*>(nombre) */ int x;", {}},
+        {"const char* t = \"findChild<QAction*>(\\\"x\\\") objectName() == n\";", {}},
+        {"const char* t = R\"(w->findChild<QAction*>(\"x\"))\";", {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(BusquedasPorNombre(SoloCodigo(c.texto)), c.lineas) << c.texto;
+}
+
+TEST(Estructura, NingunaVentanaBuscaControlesPorNombre)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    for (const std::string& a : LeeArbol().archivos) {
+        const std::string carpeta = a.substr(0, a.find('/'));
+        if (carpeta == "tests" || carpeta == "bench" || carpeta == "fuzz") continue;
+        std::ifstream f(raiz / a);
+        const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        for (int linea : BusquedasPorNombre(SoloCodigo(texto)))
+            ADD_FAILURE() << a << ":" << linea
+                          << " finds a control by its name; reach it through a member or "
+                          << "a typed door";
+    }
+}
+
 } // namespace

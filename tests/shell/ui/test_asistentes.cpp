@@ -572,7 +572,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
         return 1;
     };
     // From the start menu: no question, a new modified data set "anonimo".
-    w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
+    w->Item(ItemMenu::MAsistenteCombinarHorarios1).trigger();
     EXPECT_TRUE(caja->Cajas().empty());
     EXPECT_EQ(Escuela().NumGrupos, 2);
     EXPECT_EQ(Escuela().DatosModificados, 1);
@@ -592,7 +592,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     const std::string antes = ImagenArchivoDatos();
     cancelar = true;
     caja->Encola(plat::Respuesta::No);
-    w->Accion(QStringLiteral("MAsistenteCombinarHorarios2"))->trigger();
+    w->Item(ItemMenu::MAsistenteCombinarHorarios2).trigger();
     ASSERT_EQ(caja->Cajas().size(), 1u) << "the save question";
     EXPECT_EQ(ImagenArchivoDatos(), antes);
     EXPECT_TRUE(w->VentanaDatos());
@@ -607,7 +607,7 @@ TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
         if (auto* f = qobject_cast<TFormAsistenteFundirHorarios*>(&d)) f->BCerrar->click();
         return 0;
     };
-    w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
+    w->Item(ItemMenu::MAsistenteCombinarHorarios1).trigger();
     EXPECT_FALSE(w->VentanaDatos());
     EXPECT_EQ(solucionesAbiertas, 0);
     EXPECT_TRUE(w->MenuInicio->isVisibleTo(w.get()));

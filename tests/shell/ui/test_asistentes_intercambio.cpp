@@ -359,7 +359,7 @@ class ComandosIntercambio : public AsistentesIntercambio
             Elige(*m, item);
             Pulsa(*m, cerrar ? "BCerrar" : "BSiguiente");
         });
-        w->Accion(QStringLiteral("MImportarDatos0"))->trigger();
+        w->Item(ItemMenu::MImportarDatos0).trigger();
     }
 };
 
@@ -377,7 +377,7 @@ TEST_F(ComandosIntercambio, ImportarItem0AbreLosMarcos)
     EXPECT_EQ(Escuela().DatosModificados, 1);
     EXPECT_EQ(Escuela().ImpedirCambiarNombres, 1);
     EXPECT_EQ(NombreArchivoDatos, "anonimo");
-    EXPECT_TRUE(w->Accion(QStringLiteral("MExportar"))->isEnabled());
+    EXPECT_TRUE(w->Item(ItemMenu::MExportar).isEnabled());
 }
 
 TEST_F(ComandosIntercambio, ConvertidorFallidoOTablaMalaDejanLosDatos)
@@ -490,8 +490,8 @@ TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLectura)
         ++asistentes;
         Pulsa(*m, "BCerrar");
     });
-    ASSERT_TRUE(w->Accion(QStringLiteral("MExportar"))->isEnabled());
-    w->Accion(QStringLiteral("MExportar"))->trigger();
+    ASSERT_TRUE(w->Item(ItemMenu::MExportar).isEnabled());
+    w->Item(ItemMenu::MExportar).trigger();
     EXPECT_EQ(asistentes, 0);
     EXPECT_FALSE(fs::exists(prog / "Export")) << "half an export";
 
@@ -516,7 +516,7 @@ TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
         Elige(*m, 0);
         Pulsa(*m, "BSiguiente");
     });
-    w->Accion(QStringLiteral("MExportar"))->trigger();
+    w->Item(ItemMenu::MExportar).trigger();
     EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf")));
     EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")));
     // The master lists now hold what was there and the school's own.

@@ -379,7 +379,7 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
         f->BRecuperar->click();
         return f->result();
     };
-    w->Accion(QStringLiteral("MRecuperarEstadosAnteriores"))->trigger();
+    w->Item(ItemMenu::MRecuperarEstadosAnteriores).trigger();
     EXPECT_EQ(6, Escuela().NumHoras);
     EXPECT_EQ((carpeta / "Centro.DAT").string(), RutaArchivoDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro"))) << w->windowTitle().toStdString();

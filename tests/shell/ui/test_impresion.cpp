@@ -1,11 +1,11 @@
-// The main window's print command wired as the program wires it: the report
-// chosen from what is in front, the paper dialog, the report to a PDF.
-#include "common/CarpetaTemporal.h"
+// The main window's print command wired as the program wires it (Tarvel's
+// installation): the report chosen from what is in front, the paper dialog,
+// the report to a PDF.
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
-#include "dataentry/Modulo.h"
-#include "dataentry/ReglasModulo.h"
-#include "model/Estado.h"
+#include "common/ProgramaTarvel.h"
+#include "common/TarvelAbierto.h"
+#include "dataentry/ComandosDatos.h"
 #include "model/Incidencias.h"
 #include "model/ui/FormIncidencias.h"
 #include "platform/Archivos.h"
@@ -17,8 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -30,67 +30,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data frame as its factory would hand it over: its pages, its error
-// grid, and the side panel the print command shows again.
-class MarcoConPaginas : public QWidget, public InterfazMarcoDatos
-{
-  public:
-    explicit MarcoConPaginas(QWidget* padre) : QWidget(padre)
-    {
-        paginas = new QTabWidget(this);
-        for (int i = 0; i < 3; ++i)
-            paginas->addTab(new QWidget, QString::number(i));
-        errores = new QPushButton(this);
-    }
-    PaginaMarco PaginaActiva() const override
-    {
-        const PaginaMarco orden[] = {PaginaMarco::Asig, PaginaMarco::Profes, PaginaMarco::Comentarios};
-        return orden[paginas->currentIndex()];
-    }
-    bool FocoEnErrores() const override { return errores->hasFocus(); }
-    void MuestraPanelPref() override { ++paneles; }
-    QTabWidget* paginas;
-    QPushButton* errores;
-    int paneles = 0;
-};
-
-// The fake frame opened in the data panel, as the frame's factory gives one.
-MarcoConPaginas* AbreMarco(TMainForm& w)
-{
-    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) -> MarcoDe<InterfazMarcoDatos> {
-        return new MarcoConPaginas(panel);
-    };
-    w.AbrirMarcoDatos(1);
-    return static_cast<MarcoConPaginas*>(w.VentanaDatos());
-}
-
-class ImpresionPrincipal : public ::testing::Test
+// Over the program's installation, what the test scripts: the paper dialog
+// notes what it showed and answers, the report goes to a PDF. The
+// installation puts back what was there before when the fixture ends.
+template <class Programa> class ImpresionGuionada : public Programa
 {
   protected:
-    tvtest::CarpetaTemporal carpeta;
-    fs::path prog = carpeta / "programa";
-    fs::path qtemp = carpeta / "QTEMP";
-    fs::path pdf = carpeta / "informe.pdf";
-    plat::Contestador caja;
-    std::unique_ptr<TDataMod> modulo;
-    std::unique_ptr<TMainForm> w;
-    ServiciosVentanasImpresion ventanas = VentanasImpresion();
-    inf::EjecutorInforme ejecutor;
+    fs::path pdf = this->carpeta / "informe.pdf";
     std::vector<std::pair<int, int>> papeles; // what the paper dialog showed
     bool aceptaPapel = true;
     int informes = 0;
 
     void SetUp() override
     {
-        fs::create_directories(prog);
-        fs::create_directories(qtemp);
-        setenv("QTEMP", qtemp.c_str(), 1);
-        plat::FijaDirPrograma(prog);
-        ReiniciaEstado();
-        Fabricas() = FabricasVentanas{};
-        Fabricas().Imprime = ImprimeEleccion;
-        Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
-        Fabricas().IncidenciasActivas = IncidenciasActivas;
+        ASSERT_NO_FATAL_FAILURE(Programa::SetUp());
         VentanasImpresion().Ejecuta = [this](QDialog& d) {
             auto* c = qobject_cast<TFormConfImp*>(&d);
             if (!c) return static_cast<int>(QDialog::Rejected);
@@ -98,24 +51,44 @@ class ImpresionPrincipal : public ::testing::Test
             c->FijaPapel(1); // A3 every time: the next dialog must not remember it
             return static_cast<int>(aceptaPapel ? QDialog::Accepted : QDialog::Rejected);
         };
-        ejecutor = inf::InstalaEjecutorInforme([this](inf::Informe& i) {
+        inf::InstalaEjecutorInforme([this](inf::Informe& i) {
             ++informes;
             std::string error;
             EXPECT_TRUE(inf::InformeAPdf(i, pdf, &error)) << error;
         });
-        modulo = std::make_unique<TDataMod>(prog);
-        InstalaReglasModulo(*modulo);
-        w = std::make_unique<TMainForm>();
+    }
+};
+
+// Tarvel with no data open.
+class ImpresionPrincipal : public ImpresionGuionada<tvtest::ConTarvel>
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ImpresionGuionada::SetUp());
+        CreaVentana();
         w->resize(1000, 700);
         w->show();
     }
-    void TearDown() override
+};
+
+// Tarvel with the test school open: the real data frame in front.
+class ImpresionConDatos : public ImpresionGuionada<tvtest::ConTarvelAbierto>
+{
+  protected:
+    // The data frame in front, as when the focus enters it, on `pagina`.
+    void DatosAlFrente(PaginaMarco pagina)
     {
-        w.reset();
-        modulo.reset();
-        Fabricas() = FabricasVentanas{};
-        VentanasImpresion() = ventanas;
-        inf::InstalaEjecutorInforme(ejecutor);
+        Datos()->MuestraPagina(pagina);
+        QApplication::processEvents();
+        w->ActivaMarcoDatos();
+    }
+    // The side panel of preferences, hidden; null while none was docked.
+    QWidget* PanelPrefOculto()
+    {
+        QWidget* pref = w->PanelLateral(PanelAcoplado::Pref);
+        if (pref) pref->hide();
+        return pref;
     }
 };
 
@@ -123,15 +96,16 @@ class ImpresionPrincipal : public ::testing::Test
 
 TEST_F(ImpresionPrincipal, LosMandosImprimen)
 {
-    for (const char* n : {"MImprimir0", "MImprimir", "MCambioTextosImpHorarios0", "MCambioTextosImpHorarios"})
-        EXPECT_TRUE(w->Accion(QString::fromLatin1(n))->isEnabled()) << n;
-    EXPECT_TRUE(w->Boton(QStringLiteral("SpeedButton9"))->isEnabled());
+    for (ItemMenu n : {ItemMenu::MImprimir0, ItemMenu::MImprimir, ItemMenu::MCambioTextosImpHorarios0,
+                       ItemMenu::MCambioTextosImpHorarios})
+        EXPECT_TRUE(w->Item(n).isEnabled()) << NombreItem(n);
+    EXPECT_TRUE(w->Boton(BotonBarra::SpeedButton9).isEnabled());
     EXPECT_TRUE(HayImpresion());
     // With no frame in front the command prints nothing and says nothing.
-    w->Accion(QStringLiteral("MImprimir0"))->trigger();
+    w->Item(ItemMenu::MImprimir0).trigger();
     EXPECT_EQ(informes, 0);
     EXPECT_TRUE(papeles.empty());
-    EXPECT_TRUE(caja.Cajas().empty());
+    EXPECT_TRUE(caja->Cajas().empty());
 }
 
 TEST_F(ImpresionPrincipal, CambioDeTextosDeImpresion)
@@ -141,18 +115,18 @@ TEST_F(ImpresionPrincipal, CambioDeTextosDeImpresion)
         dialogos.push_back(d.objectName());
         return static_cast<int>(QDialog::Rejected);
     };
-    w->Accion(QStringLiteral("MCambioTextosImpHorarios0"))->trigger();
+    w->Item(ItemMenu::MCambioTextosImpHorarios0).trigger();
     EXPECT_EQ(dialogos, (std::vector<QString>{"FormCambioIdioma"}));
 }
 
-TEST_F(ImpresionPrincipal, IncidenciasDeExtremoAExtremo)
+TEST_F(ImpresionConDatos, IncidenciasDeExtremoAExtremo)
 {
     ASSERT_EQ(VaciaIncidencias(prog.string()), 1);
     AnotaIncidencia(7, "Sesi\xF3n de MAT sin profesor elegido");
     ASSERT_EQ(GuardaIncidencias(prog.string()), 1);
-    MarcoConPaginas* marco = AbreMarco(*w);
-    ASSERT_TRUE(marco);
-    w->PanelSBDatos->setVisible(true);
+    DatosAlFrente(PaginaMarco::Profes);
+    QPointer<QWidget> pref = PanelPrefOculto();
+    caja->Limpia();
 
     TFormIncidencias incidencias(w.get(), prog.string());
     incidencias.show();
@@ -166,7 +140,10 @@ TEST_F(ImpresionPrincipal, IncidenciasDeExtremoAExtremo)
     EXPECT_NE(texto.find("Lista de incidencias"), std::string::npos) << texto;
     EXPECT_NE(texto.find("Sesión de MAT sin profesor elegido"), std::string::npos) << texto;
     EXPECT_EQ(tvtest::LeeInfoPdf(pdf).tamanos.at(0), (std::pair{842, 1191})); // A3 portrait
-    EXPECT_EQ(marco->paneles, 1);
+    // The data frame's side panel shows again after the list.
+    pref = w->PanelLateral(PanelAcoplado::Pref);
+    ASSERT_TRUE(pref);
+    EXPECT_FALSE(pref->isHidden());
 
     // Cancel on the paper dialog: no file, no window left.
     fs::remove(pdf);
@@ -181,34 +158,36 @@ TEST_F(ImpresionPrincipal, IncidenciasDeExtremoAExtremo)
     ASSERT_EQ(papeles.size(), 2u);
     for (auto p : papeles)
         EXPECT_EQ(p, (std::pair{0, 0}));
+    EXPECT_TRUE(caja->Cajas().empty());
     incidencias.close();
-    w->CerrarVentanasHijas();
 }
 
-TEST_F(ImpresionPrincipal, InstantaneaDelMarcoDeDatos)
+TEST_F(ImpresionConDatos, InstantaneaDelMarcoDeDatos)
 {
-    MarcoConPaginas* marco = AbreMarco(*w);
-    ASSERT_TRUE(marco);
     // The data frame is in front only while its tool-bar group shows.
+    for (QWidget* grupo : {w->PanelSBDatos, w->PanelSBSoluc})
+        grupo->setVisible(false);
     EXPECT_EQ(w->TomaInstantaneaImpresion().frente, MarcoFrente::Ninguno);
-    w->PanelSBDatos->setVisible(true);
-    marco->paginas->setCurrentIndex(1);
+    DatosAlFrente(PaginaMarco::Profes);
     InstantaneaImpresion s = w->TomaInstantaneaImpresion();
     EXPECT_EQ(s.frente, MarcoFrente::Datos);
     EXPECT_EQ(s.paginaDatos, "TabProfes");
     EXPECT_FALSE(s.incidenciasActiva);
 
-    // The teacher page asks; the comments page prints nothing and says nothing.
-    caja.Encola(plat::Respuesta::No);
+    // The teacher page asks, and its list leaves the side panel as it was; the
+    // comments page prints nothing and says nothing.
+    QPointer<QWidget> pref = PanelPrefOculto();
+    ASSERT_TRUE(pref) << "the teacher page docks it";
+    caja->Limpia();
+    caja->Encola(plat::Respuesta::No);
     w->FilePrint();
-    ASSERT_EQ(caja.Cajas().size(), 1u);
-    EXPECT_EQ(caja.Cajas()[0].texto, "\xBFIncluir lista de asignaturas?");
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto, "\xBFIncluir lista de asignaturas?");
     EXPECT_EQ(informes, 1);
     EXPECT_NE(tvtest::TextoPdf(pdf).find("Lista de profesores"), std::string::npos);
-    EXPECT_EQ(marco->paneles, 0);
-    marco->paginas->setCurrentIndex(2);
+    EXPECT_TRUE(pref->isHidden());
+    DatosAlFrente(PaginaMarco::Comentarios);
     w->FilePrint();
     EXPECT_EQ(informes, 1);
-    EXPECT_EQ(caja.Cajas().size(), 1u);
-    w->CerrarVentanasHijas();
+    EXPECT_EQ(caja->Cajas().size(), 1u);
 }

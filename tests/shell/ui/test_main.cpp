@@ -6,7 +6,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
 #include "common/ModalPrueba.h"
-#include "common/VentanaPrincipal.h"
+#include "common/ProgramaTarvel.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
@@ -151,16 +151,19 @@ class Conductor
     bool atendiendo_ = false;
 };
 
-class VentanaPrincipalPrueba : public tvtest::ConVentanaPrincipal
+// Tarvel's own wiring with the main window alone in it: the frames and the
+// general parameters' dialog are taken out, so each test puts in the
+// stand-ins whose calls it counts (or scripts the dialog) and checks what the
+// window itself does and forwards; tests/apps meets the real ones.
+class VentanaPrincipalPrueba : public tvtest::ConTarvel
 {
   protected:
     void SetUp() override
     {
-        ConVentanaPrincipal::SetUp();
-        // The generation dialog, as the program installs it.
-        Fabricas().Generacion = [](TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios) {
-            GeneraHorarioVentana(modo, dueno, {servicios, TraduceFormulario});
-        };
+        ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
+        Fabricas().MarcoDatos = {};
+        Fabricas().MarcoSoluc = {};
+        Fabricas().ParametrosGenerales = {};
         Fabricas().AbreNavegador = [this](const std::string& url) {
             urls.push_back(url);
             return true;
@@ -168,7 +171,7 @@ class VentanaPrincipalPrueba : public tvtest::ConVentanaPrincipal
     }
     void TearDown() override
     {
-        ConVentanaPrincipal::TearDown();
+        ConTarvel::TearDown();
         FijaSemillaGeneracion(std::nullopt);
     }
     void Arranca()
@@ -189,7 +192,7 @@ class VentanaPrincipalPrueba : public tvtest::ConVentanaPrincipal
         w->Archivo().Abre();
         ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     }
-    QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
+    QAction* A(ItemMenu i) { return &w->Item(i); }
     // Both frames as stand-in widgets without operations.
     static void MarcosSinPuerta()
     {
@@ -210,7 +213,7 @@ class VentanaPrincipalPrueba : public tvtest::ConVentanaPrincipal
         };
         Arranca();
         w->Archivo().Nuevo();
-        A("MMarcoSoluciones")->trigger();
+        A(ItemMenu::MMarcoSoluciones)->trigger();
         ASSERT_EQ(marcos.size(), 2u);
         w->MarcoSolucActivado(0);
     }
@@ -241,8 +244,8 @@ TEST_F(VentanaPrincipalPrueba, ArrancaConElMenuDeInicioYLasTablasVacias)
         EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog, t))) << t;
     EXPECT_TRUE(fs::is_directory(prog / "Import"));
     // No data file: no history items.
-    for (const char* h : {"MHist01", "MHist1", "MHist05"})
-        EXPECT_FALSE(A(h)->isVisible()) << h;
+    for (ItemMenu h : {ItemMenu::MHist01, ItemMenu::MHist1, ItemMenu::MHist05})
+        EXPECT_FALSE(A(h)->isVisible()) << NombreItem(h);
     EXPECT_TRUE(caja->Cajas().empty());
 }
 
@@ -293,23 +296,23 @@ TEST_F(VentanaPrincipalPrueba, CadaOrdenHabilitadaTieneQuienLaAtienda)
     // Nothing that needs data is reachable before there are data.
     EXPECT_FALSE(Visible(w->MenuDatos));
     EXPECT_FALSE(Visible(w->PanelSBGuardar));
-    EXPECT_FALSE(A("MSoluciones")->isEnabled());
+    EXPECT_FALSE(A(ItemMenu::MSoluciones)->isEnabled());
 
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
-    EXPECT_TRUE(A("MSoluciones")->isEnabled());
-    EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
+    EXPECT_TRUE(A(ItemMenu::MSoluciones)->isEnabled());
+    EXPECT_TRUE(A(ItemMenu::MMarcoSoluciones)->isEnabled());
     // The edit keys run the solution commands; printing and export are wired.
-    EXPECT_TRUE(A("MExportar")->isEnabled());
-    for (const char* n : {"MCortar", "MBuscar"})
-        EXPECT_TRUE(A(n)->isEnabled()) << n;
-    EXPECT_TRUE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
+    EXPECT_TRUE(A(ItemMenu::MExportar)->isEnabled());
+    for (ItemMenu n : {ItemMenu::MCortar, ItemMenu::MBuscar})
+        EXPECT_TRUE(A(n)->isEnabled()) << NombreItem(n);
+    EXPECT_TRUE(w->Boton(BotonBarra::SpeedButton9).isEnabled()) << "the tool bar's print button";
     // Without its dialog the general parameters stay off; with it they wake.
-    EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
+    EXPECT_FALSE(A(ItemMenu::MParametrosGenerales)->isEnabled());
     Fabricas().ParametrosGenerales = [](TMainForm&) { return 2; };
     w->CerrarVentanasHijas();
     w->AbrirMarcoDatos(0);
-    EXPECT_TRUE(A("MParametrosGenerales")->isEnabled());
+    EXPECT_TRUE(A(ItemMenu::MParametrosGenerales)->isEnabled());
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w));
 }
 
@@ -324,10 +327,9 @@ TEST_F(VentanaPrincipalPrueba, LaBarraTieneSusCuatroPanelesYSusControles)
         EXPECT_FALSE(t->toolTip().isEmpty()) << "a picture button says what it does";
     }
     // The floppy stands for saving the data and for nothing else.
-    const QImage guardar = w->Boton("SpeedButton3")->icon().pixmap(16, 16).toImage();
+    const QImage guardar = w->Boton(BotonBarra::SpeedButton3).icon().pixmap(16, 16).toImage();
     for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>()) {
-        if (!t->objectName().startsWith(QLatin1Char('S')) ||
-            t->objectName() == QStringLiteral("SpeedButton3"))
+        if (!t->objectName().startsWith(QLatin1Char('S')) || t == &w->Boton(BotonBarra::SpeedButton3))
             continue;
         EXPECT_NE(t->icon().pixmap(16, 16).toImage(), guardar) << t->objectName().toStdString();
     }
@@ -346,7 +348,7 @@ TEST_F(VentanaPrincipalPrueba, DatosNuevosPonenElMenuCompleto)
     Arranca();
     plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Path", "Path", (carpeta / "datos").string());
     Escuela().NumDias = 6;
-    w->Boton("SpeedButton4")->click();
+    w->Boton(BotonBarra::SpeedButton4).click();
     EXPECT_TRUE(Visible(w->MenuDatos));
     EXPECT_FALSE(Visible(w->MenuInicio));
     EXPECT_TRUE(Visible(w->PanelSBGuardar));
@@ -460,7 +462,7 @@ TEST_F(VentanaPrincipalPrueba, CadaAtajoDisparaUnaSolaAccion)
     EXPECT_TRUE(copia->text().endsWith(QStringLiteral("Ctrl+C")));
 
     int disparos = 0;
-    QAction* mcopiar = A("MCopiar");
+    QAction* mcopiar = A(ItemMenu::MCopiar);
     mcopiar->setEnabled(true);
     QObject::connect(mcopiar, &QAction::triggered, [&] { ++disparos; });
     QObject::connect(copia, &QAction::triggered, [&] { ++disparos; });
@@ -501,15 +503,15 @@ TEST_F(VentanaPrincipalPrueba, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
     Arranca();
     w->Archivo().Nuevo();
     Conductor conductor;
-    const char* const items[] = {"MPonerTodas",    "MPonerNoColocadas", "MPonerEditada",
-                                 "MMoverNoCondic", "MMoverMarcadas",    "MMoverEditada"};
-    for (const char* m : items)
+    const ItemMenu items[] = {ItemMenu::MPonerTodas,    ItemMenu::MPonerNoColocadas, ItemMenu::MPonerEditada,
+                              ItemMenu::MMoverNoCondic, ItemMenu::MMoverMarcadas,    ItemMenu::MMoverEditada};
+    for (ItemMenu m : items)
         A(m)->trigger();
     // The solution editor's own mode comes through the same entry.
     GeneraHorario(TModoGeneracion::PonerDesplazadas);
     ASSERT_EQ(7u, conductor.modos.size());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(std::string(items[i]).substr(1), conductor.modos[i]);
+        EXPECT_EQ(std::string(NombreItem(items[i])).substr(1), conductor.modos[i]);
     EXPECT_EQ("PonerDesplazadas", conductor.modos[6]);
     EXPECT_TRUE(conductor.otros.empty());
     EXPECT_EQ(nullptr, tvtest::VentanaViva("FormGenerar"));
@@ -537,19 +539,19 @@ TEST_F(VentanaPrincipalPrueba, AbrirYGuardarConDialogosGuionados)
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };
-    w->Boton("SpeedButton8")->click();
+    w->Boton(BotonBarra::SpeedButton8).click();
     EXPECT_EQ(ruta.string(), RutaArchivoDatos);
     EXPECT_TRUE(Visible(w->MenuDatos));
     EXPECT_EQ(1, Escuela().HayDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro")));
     EXPECT_EQ(carpeta.Ruta().string(), plat::ArchivoIni(prog / "Velmora.ini").LeeCadena("Path", "Path", ""));
     // The history lists it at once.
-    EXPECT_TRUE(A("MHist1")->isVisible());
+    EXPECT_TRUE(A(ItemMenu::MHist1)->isVisible());
 
     // Generation goes through its single entry, the dialog.
     {
         Conductor conductor;
-        A("MPonerTodas")->trigger();
+        A(ItemMenu::MPonerTodas)->trigger();
         EXPECT_EQ(std::vector<std::string>{"PonerTodas"}, conductor.modos);
     }
 
@@ -560,7 +562,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirYGuardarConDialogosGuionados)
         return nueva.string();
     };
     Escuela().DatosModificados = 1;
-    A("MSalvarDatosComo")->trigger();
+    A(ItemMenu::MSalvarDatosComo)->trigger();
     EXPECT_TRUE(fs::exists(carpeta / "otra" / "Nuevo.DAT"));
     EXPECT_EQ("Nuevo", NombreArchivoDatos);
     EXPECT_EQ(0, Escuela().DatosModificados);
@@ -586,7 +588,7 @@ TEST_F(VentanaPrincipalPrueba, GuardarUnAnonimoPideNombre)
         preguntado = true;
         return std::string();
     };
-    A("MSalvarDatos")->trigger();
+    A(ItemMenu::MSalvarDatos)->trigger();
     EXPECT_TRUE(preguntado);
     EXPECT_FALSE(fs::exists(RutaArchivoDatos));
 }
@@ -613,19 +615,19 @@ TEST_F(VentanaPrincipalPrueba, LasTresDisposiciones)
     Arranca();
     w->Archivo().Nuevo();
     const int alto = w->height() - w->PanelSBAbrir->height();
-    w->Boton("SBLayout2")->click();
+    w->Boton(BotonBarra::SBLayout2).click();
     EXPECT_EQ(0, AltoPanelSol);
     EXPECT_EQ(w->width() - 700, AnchoPanelInfo);
-    w->Boton("SBLayout1")->click();
+    w->Boton(BotonBarra::SBLayout1).click();
     EXPECT_EQ(alto / 2, AltoPanelSol);
     EXPECT_EQ(alto / 2, AltoPanelSolRecordado);
     Escuela().HayErrores = 1;
-    w->Boton("SBLayout3")->click();
+    w->Boton(BotonBarra::SBLayout3).click();
     EXPECT_EQ(alto / 2, AltoPanelSol);
     Escuela().HayErrores = 0;
-    w->Boton("SBLayout3")->click();
+    w->Boton(BotonBarra::SBLayout3).click();
     EXPECT_EQ(alto - 80, AltoPanelSol);
-    A("MMarcoDatos")->trigger();
+    A(ItemMenu::MMarcoDatos)->trigger();
     EXPECT_EQ(0, AltoPanelSol);
 }
 
@@ -648,12 +650,12 @@ TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
     Arranca();
     w->Archivo().Nuevo();
     const uint8_t antes = Escuela().SincronizarDatos;
-    EXPECT_EQ(antes != 0, A("MSincro")->isChecked());
+    EXPECT_EQ(antes != 0, A(ItemMenu::MSincro)->isChecked());
     EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
     w->CBSincro->click();
     EXPECT_EQ(antes ? 0 : 1, Escuela().SincronizarDatos);
-    EXPECT_EQ(Escuela().SincronizarDatos != 0, A("MSincro")->isChecked());
-    A("MSincro")->trigger();
+    EXPECT_EQ(Escuela().SincronizarDatos != 0, A(ItemMenu::MSincro)->isChecked());
+    A(ItemMenu::MSincro)->trigger();
     EXPECT_EQ(antes, Escuela().SincronizarDatos);
     EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
 }
@@ -663,10 +665,10 @@ TEST_F(VentanaPrincipalPrueba, ReorganizarAutomaticamenteSigueLaMarca)
     Arranca();
     w->Archivo().Nuevo();
     Escuela().ReorganizacionAutomatica = 1;
-    A("MReorganizarAutomat")->setChecked(true);
-    A("MReorganizarAutomat")->trigger();
+    A(ItemMenu::MReorganizarAutomat)->setChecked(true);
+    A(ItemMenu::MReorganizarAutomat)->trigger();
     EXPECT_EQ(0, Escuela().ReorganizacionAutomatica);
-    A("MReorganizarAutomat")->trigger();
+    A(ItemMenu::MReorganizarAutomat)->trigger();
     EXPECT_EQ(1, Escuela().ReorganizacionAutomatica);
 }
 
@@ -681,17 +683,17 @@ TEST_F(VentanaPrincipalPrueba, DiezMarcosDeSolucionComoMucho)
     };
     Arranca();
     w->Archivo().Nuevo();
-    EXPECT_TRUE(A("MSoluciones")->isEnabled());
-    EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
+    EXPECT_TRUE(A(ItemMenu::MSoluciones)->isEnabled());
+    EXPECT_TRUE(A(ItemMenu::MMarcoSoluciones)->isEnabled());
     EXPECT_EQ(1, creados);
     for (int i = 0; i < 12; ++i)
-        A("MMarcoSoluciones")->trigger();
+        A(ItemMenu::MMarcoSoluciones)->trigger();
     EXPECT_EQ(10, creados);
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(w->SlotSolucAbierto(i));
     delete w->VentanaSolucDeSlot(3);
     EXPECT_FALSE(w->SlotSolucAbierto(3));
-    A("MMarcoSoluciones")->trigger();
+    A(ItemMenu::MMarcoSoluciones)->trigger();
     EXPECT_EQ(11, creados);
     EXPECT_TRUE(w->SlotSolucAbierto(3));
     w->CerrarVentanasHijas();
@@ -706,29 +708,29 @@ TEST_F(VentanaPrincipalPrueba, ElMarcoDeSolucionActivoFijaBotonesYMenu)
     EXPECT_EQ(w->VentanaSoluc(), marcos[0]);
     EXPECT_TRUE(Visible(w->PanelSBSoluc));
     EXPECT_FALSE(Visible(w->PanelSBDatos));
-    EXPECT_TRUE(A("MMover")->isEnabled());
-    EXPECT_TRUE(A("MPonerActual")->isEnabled());
-    w->Boton("SpeedButtonConfCelda")->click();
+    EXPECT_TRUE(A(ItemMenu::MMover)->isEnabled());
+    EXPECT_TRUE(A(ItemMenu::MPonerActual)->isEnabled());
+    w->Boton(BotonBarra::SpeedButtonConfCelda).click();
     EXPECT_EQ(marcos[0]->configuraciones, 1);
     EXPECT_EQ(marcos[1]->configuraciones, 0);
-    w->Boton("SpeedButtonCopiaClip")->click();
+    w->Boton(BotonBarra::SpeedButtonCopiaClip).click();
     EXPECT_EQ(marcos[0]->copias, 1);
     EXPECT_EQ(marcos[1]->copias, 0);
 
     w->BotonesSoluc(false, false, false);
-    EXPECT_FALSE(Visible(w->Boton("SpeedButtonConfCelda")));
-    EXPECT_FALSE(Visible(w->Boton("SpeedButtonEditar")));
-    EXPECT_FALSE(w->Boton("SpeedButton9")->isEnabled());
-    EXPECT_FALSE(A("MImprimir")->isEnabled());
+    EXPECT_FALSE(Visible(&w->Boton(BotonBarra::SpeedButtonConfCelda)));
+    EXPECT_FALSE(Visible(&w->Boton(BotonBarra::SpeedButtonEditar)));
+    EXPECT_FALSE(w->Boton(BotonBarra::SpeedButton9).isEnabled());
+    EXPECT_FALSE(A(ItemMenu::MImprimir)->isEnabled());
     w->BotonesSoluc(true, true, true);
-    EXPECT_TRUE(Visible(w->Boton("SpeedButtonQuitar")));
-    EXPECT_TRUE(Visible(w->Boton("SpeedButtonCopiar")));
-    EXPECT_TRUE(w->Boton("SpeedButton9")->isEnabled());
+    EXPECT_TRUE(Visible(&w->Boton(BotonBarra::SpeedButtonQuitar)));
+    EXPECT_TRUE(Visible(&w->Boton(BotonBarra::SpeedButtonCopiar)));
+    EXPECT_TRUE(w->Boton(BotonBarra::SpeedButton9).isEnabled());
 
     // A closed current window is not called.
     delete marcos[0];
-    w->Boton("SpeedButtonConfCelda")->click();
-    w->Boton("SpeedButtonCopiaClip")->click();
+    w->Boton(BotonBarra::SpeedButtonConfCelda).click();
+    w->Boton(BotonBarra::SpeedButtonCopiaClip).click();
     w->MarcoSolucActivado(0);
     EXPECT_EQ(marcos[1]->configuraciones, 0);
 }
@@ -739,13 +741,13 @@ TEST_F(VentanaPrincipalPrueba, LasOrdenesDeSesionLleganALaPaginaMostrada)
     w->BotonesSoluc(true, true, true);
     MarcoPrueba& m = *marcos[0];
     // A timetable view: the cell's commands; a list page: the row's.
-    w->Boton("SpeedButtonEditar")->click();
-    w->Boton("SpeedButtonCopiar")->click();
+    w->Boton(BotonBarra::SpeedButtonEditar).click();
+    w->Boton(BotonBarra::SpeedButtonCopiar).click();
     m.paginaVista = false;
-    w->Boton("SpeedButtonEditar")->click();
-    w->Boton("SpeedButtonCopiar")->click();
-    A("MPonerActual")->trigger();
-    A("MMoverActual")->trigger();
+    w->Boton(BotonBarra::SpeedButtonEditar).click();
+    w->Boton(BotonBarra::SpeedButtonCopiar).click();
+    A(ItemMenu::MPonerActual)->trigger();
+    A(ItemMenu::MMoverActual)->trigger();
     EXPECT_EQ(m.ordenes,
               (std::vector<std::string>{"MEditarClick", "MCopiarClick", "MEditar2Click", "MCopiar1Click",
                                         "MPonerGenerarClick", "MMoverGenerarClick"}));
@@ -776,8 +778,9 @@ TEST_F(VentanaPrincipalPrueba, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
     EXPECT_EQ(s.vista, 0);
     EXPECT_TRUE(s.abrevActual.empty() && s.listaActual.empty());
     w->ActivaMarcoDatos();
-    for (const char* n : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea",
-                          "MRecuperarLinea", "MFiltro", "MBuscar"})
+    for (ItemMenu n :
+         {ItemMenu::MCortar, ItemMenu::MCopiar, ItemMenu::MPegar, ItemMenu::MBorrar, ItemMenu::MInsertar,
+          ItemMenu::MSuprimirLinea, ItemMenu::MRecuperarLinea, ItemMenu::MFiltro, ItemMenu::MBuscar})
         A(n)->trigger();
     w->OcultarBusqueda();
     const fs::path copia = carpeta / "Copia.DAT";
@@ -808,7 +811,7 @@ TEST_F(VentanaPrincipalPrueba, AcercaDeMuestraVersionYCentro)
             f->BOK->click();
         }
     });
-    A("MAcercaDe0")->trigger();
+    A(ItemMenu::MAcercaDe0)->trigger();
     EXPECT_EQ(nullptr, tvtest::VentanaViva("FormAcercade"));
 }
 
@@ -822,13 +825,13 @@ TEST_F(VentanaPrincipalPrueba, AcercaDeSinCentroInstalado)
 TEST_F(VentanaPrincipalPrueba, AyudaAbreLaPaginaOAvisa)
 {
     Arranca();
-    A("MContenidos0")->trigger();
+    A(ItemMenu::MContenidos0)->trigger();
     EXPECT_TRUE(urls.empty());
     ASSERT_EQ(1u, caja->Cajas().size());
     fs::create_directories(prog / "ayuda");
     std::ofstream(prog / "ayuda" / "index.html") << "<html></html>";
     caja->Limpia();
-    A("MComoUsarAyuda0")->trigger();
+    A(ItemMenu::MComoUsarAyuda0)->trigger();
     ASSERT_EQ(1u, urls.size());
     EXPECT_NE(std::string::npos, urls[0].find("ayuda/index.html"));
     EXPECT_TRUE(caja->Cajas().empty());
@@ -866,7 +869,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };
-    A("MAbrirDatos0")->trigger();
+    A(ItemMenu::MAbrirDatos0)->trigger();
     ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     ASSERT_NE(nullptr, marco);
     ASSERT_EQ(10, Escuela().NumLineasAsig);
@@ -889,7 +892,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     caja->Limpia();
     // Placing all asks whether to check the data first: yes, and they pass.
     caja->Encola(plat::Respuesta::Si);
-    A("MPonerTodas")->trigger();
+    A(ItemMenu::MPonerTodas)->trigger();
     ASSERT_EQ(std::vector<std::string>{"PonerTodas"}, conductor.modos);
     EXPECT_TRUE(conductor.otros.empty()) << conductor.otros.front().toStdString();
     EXPECT_EQ(1, terminado);
@@ -906,7 +909,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
 
     // Save it and read it back into an empty model.
     const std::vector<int> generadas = Posiciones();
-    A("MSalvarDatos")->trigger();
+    A(ItemMenu::MSalvarDatos)->trigger();
     EXPECT_EQ(0, Escuela().SolucionModificada);
     EXPECT_EQ(0, Escuela().DatosModificados);
     LiberaModelo();
@@ -921,14 +924,14 @@ TEST_F(VentanaPrincipalPrueba, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
     Arranca();
     w->Archivo().Nuevo();
     caja->Limpia();
-    A("MReorganizarSistema")->trigger();
+    A(ItemMenu::MReorganizarSistema)->trigger();
     ASSERT_EQ(1u, caja->Cajas().size());
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("No hay asignaturas"));
 
     tvtest::CreaEscuelaPrueba();
     Escuela().HaySolucion = 1;
     caja->Limpia();
-    A("MReorganizarSistema")->trigger();
+    A(ItemMenu::MReorganizarSistema)->trigger();
     EXPECT_EQ(1, Escuela().SistemaReorganizado);
     // 26 hours of classes in rings of 1 to 3 hours.
     int horas = 0;
@@ -981,18 +984,18 @@ TEST_F(VentanaPrincipalPrueba, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentana
     // the width it needs, and keeps it through the layout commands.
     w->resize(800, 600);
     QApplication::processEvents();
-    w->Boton("SBLayout2")->click();
+    w->Boton(BotonBarra::SBLayout2).click();
     EXPECT_EQ(100, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
     auto* panel = new QWidget(w->PanelDeInformacion());
     panel->setMinimumWidth(300);
     w->PanelDeInformacion()->layout()->addWidget(panel);
     panel->show();
     EXPECT_EQ(300, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
-    w->Boton("SBLayout1")->click();
+    w->Boton(BotonBarra::SBLayout1).click();
     EXPECT_EQ(300, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
     // Hidden, the layout's width comes back; shown again, its own.
     panel->hide();
-    w->Boton("SBLayout2")->click();
+    w->Boton(BotonBarra::SBLayout2).click();
     EXPECT_EQ(100, w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->sizes().at(1));
     w->findChild<QSplitter*>(QStringLiteral("SplitVert"))->setSizes({800, 0});
     panel->show();
@@ -1041,7 +1044,7 @@ TEST_F(VentanaPrincipalPrueba, LosMarcosRecibenSusServicios)
     ASSERT_NE(nullptr, datos);
     ASSERT_EQ(1u, soluciones.size());
     EXPECT_EQ(1, soluciones[0]->resumenes) << "a new solution window shows its summary";
-    A("MMarcoSoluciones")->trigger();
+    A(ItemMenu::MMarcoSoluciones)->trigger();
     ASSERT_EQ(2u, soluciones.size());
     EXPECT_EQ(1, soluciones[1]->resumenes);
 
@@ -1096,8 +1099,8 @@ TEST_F(VentanaPrincipalPrueba, ElMarcoDeDatosSeActivaAlRecibirElFoco)
         campo->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(datos->activaciones, activaciones + 1);
-        for (const char* n : {"MMover", "MPonerNoColocadas", "MReorganizarSistema"})
-            EXPECT_EQ(A(n)->isEnabled(), haySolucion != 0) << n;
+        for (ItemMenu n : {ItemMenu::MMover, ItemMenu::MPonerNoColocadas, ItemMenu::MReorganizarSistema})
+            EXPECT_EQ(A(n)->isEnabled(), haySolucion != 0) << NombreItem(n);
         enSolucion->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(datos->desactivaciones, desactivaciones + 1);
@@ -1130,13 +1133,13 @@ TEST_F(VentanaPrincipalPrueba, ParametrosGeneralesRehacenLosMarcosSoloConAceptar
     Arranca();
     w->Archivo().Nuevo();
     // Without its dialog the command stays off.
-    EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
+    EXPECT_FALSE(A(ItemMenu::MParametrosGenerales)->isEnabled());
     std::vector<int> guion;
     size_t llamadas = 0;
     Fabricas().ParametrosGenerales = [&](TMainForm&) { return guion.at(llamadas++); };
     w->CerrarVentanasHijas();
     w->AbrirMarcoDatos(0);
-    ASSERT_TRUE(A("MParametrosGenerales")->isEnabled());
+    ASSERT_TRUE(A(ItemMenu::MParametrosGenerales)->isEnabled());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         guion = c.resultados;
@@ -1151,7 +1154,7 @@ TEST_F(VentanaPrincipalPrueba, ParametrosGeneralesRehacenLosMarcosSoloConAceptar
             t("ABREV").FijaTexto("PEPE");
             t.Publica();
         }
-        A("MParametrosGenerales")->trigger();
+        A(ItemMenu::MParametrosGenerales)->trigger();
         EXPECT_EQ(c.resultados.size(), llamadas);
         EXPECT_EQ(c.rehace, marco.isNull());
         EXPECT_EQ(c.rehace ? antes + 1 : antes, datosCreados);
@@ -1181,7 +1184,7 @@ TEST_F(VentanaPrincipalPrueba, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
         respaldo->EdArchivo->setText(QStringLiteral("COPIA"));
         return static_cast<int>(QDialog::Accepted);
     };
-    A("MCopiaSeguridad0")->trigger();
+    A(ItemMenu::MCopiaSeguridad0)->trigger();
     EXPECT_EQ(1, mostrados);
     EXPECT_EQ(25.0, IntervaloRespaldo);
     EXPECT_STREQ("COPIA", NombreRespaldo);
@@ -1193,7 +1196,7 @@ TEST_F(VentanaPrincipalPrueba, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
         static_cast<TFormRespaldo&>(d).SpinIntervalo->setValue(3);
         return static_cast<int>(QDialog::Rejected);
     };
-    A("MCopiaSeguridad")->trigger();
+    A(ItemMenu::MCopiaSeguridad)->trigger();
     EXPECT_EQ(2, mostrados);
     EXPECT_EQ(25.0, IntervaloRespaldo);
 
@@ -1238,15 +1241,15 @@ TEST_F(VentanaPrincipalPrueba, CambioDeIdiomaRetraduceLaVentanaPrincipal)
         editor.BSalirClick();
         return static_cast<int>(QDialog::Rejected);
     };
-    A("MCambioIdioma")->trigger();
+    A(ItemMenu::MCambioIdioma)->trigger();
     EXPECT_EQ(1, mostrados);
     EXPECT_STREQ("otro", IdiomaActual().NombreIdioma);
-    EXPECT_EQ(QStringLiteral("&File"), A("MArchivo")->text());
-    EXPECT_EQ(QStringLiteral("&New data"), A("MNuevosDatos")->text());
+    EXPECT_EQ(QStringLiteral("&File"), A(ItemMenu::MArchivo)->text());
+    EXPECT_EQ(QStringLiteral("&New data"), A(ItemMenu::MNuevosDatos)->text());
     EXPECT_EQ("Attention", IdiomaActual().TituloAtencion);
     // The caption keeps the data file; the history items keep their paths.
     EXPECT_EQ(titulo, w->windowTitle());
-    EXPECT_EQ(plat::AQString(EntradasHistoria().at(0)), A("MHist1")->text());
+    EXPECT_EQ(plat::AQString(EntradasHistoria().at(0)), A(ItemMenu::MHist1)->text());
     EXPECT_GE(marco->traducciones, 1);
 
     // Once the window is gone a language change reaches nothing of it.
@@ -1293,16 +1296,16 @@ TEST_F(VentanaPrincipalPrueba, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasRei
     VaciaHistoria();
     caja->Limpia();
     Arranca();
-    ASSERT_TRUE(A("MHist01")->isVisible());
-    EXPECT_EQ(plat::AQString(rutas[2].string()), A("MHist01")->text());
-    EXPECT_EQ(plat::AQString(rutas[0].string()), A("MHist03")->text());
+    ASSERT_TRUE(A(ItemMenu::MHist01)->isVisible());
+    EXPECT_EQ(plat::AQString(rutas[2].string()), A(ItemMenu::MHist01)->text());
+    EXPECT_EQ(plat::AQString(rutas[0].string()), A(ItemMenu::MHist03)->text());
     for (int i = 0; i < 3; ++i) {
         // Entry i is always the oldest of the three now: reopening moves it up.
         const std::string esperada = EntradasHistoria().at(2);
         SCOPED_TRACE(esperada);
         Escuela().DatosModificados = 0;
         caja->Limpia();
-        A(i == 0 ? "MHist03" : "MHist3")->trigger();
+        A(i == 0 ? ItemMenu::MHist03 : ItemMenu::MHist3)->trigger();
         EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
         EXPECT_EQ(esperada, RutaArchivoDatos);
         EXPECT_EQ(1, Escuela().HayDatos);
@@ -1328,7 +1331,7 @@ TEST_F(VentanaPrincipalPrueba, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasRei
     w->Archivo().Abre();
     caja->Limpia();
     Escuela().DatosModificados = 0;
-    A("MHist2")->trigger();
+    A(ItemMenu::MHist2)->trigger();
     EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
     EXPECT_EQ(rutas[0].string(), RutaArchivoDatos);
     EXPECT_EQ((std::vector<std::string>{rutas[0].string(), rutas[2].string()}), EntradasHistoria());
@@ -1473,12 +1476,12 @@ TEST_F(VentanaPrincipalPrueba, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
     w->Archivo().Abre();
     ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     EXPECT_EQ(1, Escuela().SincronizarDatos);
-    EXPECT_TRUE(A("MSincro")->isChecked());
+    EXPECT_TRUE(A(ItemMenu::MSincro)->isChecked());
     EXPECT_TRUE(w->CBSincro->isChecked());
     // Ticking it again turns it off, once.
     w->CBSincro->click();
     EXPECT_EQ(0, Escuela().SincronizarDatos);
-    EXPECT_FALSE(A("MSincro")->isChecked());
+    EXPECT_FALSE(A(ItemMenu::MSincro)->isChecked());
 }
 
 TEST_F(VentanaPrincipalPrueba, LaCajaAcercaDeCabeEnteraConSuTitulo)

@@ -153,7 +153,7 @@ TEST_F(Sincroniza, LasOrdenesDeEdicionSoloConElMarcoDeDatosActivo)
     AbreMarcos();
     DatosFalsos& datos = *static_cast<DatosFalsos*>(w->VentanaDatos());
     w->show();
-    QAction* cortar = w->Accion(QStringLiteral("MCortar"));
+    QAction* cortar = &w->Item(ItemMenu::MCortar);
     ASSERT_TRUE(cortar);
     cortar->setEnabled(true);
     w->PanelSBDatos->setVisible(false);
