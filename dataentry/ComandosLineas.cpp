@@ -86,6 +86,16 @@ std::string NActual(plat::Tabla& t)
     return t.NumRegistros() > 0 ? t("N").ComoTexto() : std::string();
 }
 
+// The one step that deletes a row, for cut, delete and suppress alike: the
+// current row goes under the table's delete rules, which free its model slot
+// and clear the references to it; the frame's own handlers stay out, as for
+// every row the program writes. false when a rule kept the row.
+bool BorraFilaActual(TDataMod& m, plat::Tabla& t)
+{
+    TDataMod::SinEventosAmbito sinEventos(m);
+    return plat::SinAborto([&] { t.Borra(); });
+}
+
 // Names may not change: no subject name comes or goes.
 bool Bloqueada(TDataMod& m, const plat::Tabla& t)
 {
@@ -142,7 +152,7 @@ bool CortaFilas(TDataMod& m, plat::Tabla& t, std::vector<plat::Marcador>& selecc
             AlDeposito(t, *deposito);
             // A refused delete (a name in use the user keeps) keeps its row
             // out of the scratch table too.
-            if (!plat::SinAborto([&] { t.Borra(); })) {
+            if (!BorraFilaActual(m, t)) {
                 deposito->Ultimo();
                 deposito->Borra();
             }
@@ -176,7 +186,7 @@ int PegaFilas(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito)
     return static_cast<int>(dados.size());
 }
 
-bool BorraFilas(TDataMod& /*m*/, plat::Tabla& t, std::vector<plat::Marcador>& seleccion)
+bool BorraFilas(TDataMod& m, plat::Tabla& t, std::vector<plat::Marcador>& seleccion)
 {
     if (!t.Activa() || t.NumRegistros() == 0 || seleccion.empty()) return false;
     Publica(t);
@@ -187,7 +197,7 @@ bool BorraFilas(TDataMod& /*m*/, plat::Tabla& t, std::vector<plat::Marcador>& se
         for (const plat::Marcador& f : seleccion) {
             if (!t.MarcadorValido(f)) continue;
             t.IrAMarcador(f);
-            alguna |= plat::SinAborto([&] { t.Borra(); });
+            alguna |= BorraFilaActual(m, t);
         }
         seleccion.clear();
         Vuelve(t, volver);
@@ -209,9 +219,8 @@ bool SuprimeFila(TDataMod& m, plat::Tabla& t, std::unique_ptr<plat::Tabla>& depo
     {
         ControlesRetenidos retenidos(t);
         AlDeposito(t, *deposito);
-        TDataMod::SinEventosAmbito sinEventos(m);
         BorradoConfirmado confirmado;
-        borrada = plat::SinAborto([&] { t.Borra(); });
+        borrada = BorraFilaActual(m, t);
     }
     if (!borrada) {
         deposito->VaciaTabla();

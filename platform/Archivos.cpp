@@ -376,23 +376,27 @@ bool LeeArchivo(const fs::path& origen, std::string& datos)
 }
 
 Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo,
-                          std::string* error)
+                          std::string* error, Enlace enlace)
 {
     datos.clear();
     const auto falla = [&](std::string que) {
         if (error) *error = "El archivo " + Mostrable(origen) + " no se puede leer: " + std::move(que) + ".";
         return Lectura::Ilegible;
     };
-    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe at the name would wait for a writer before its
+    // type could be seen.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (enlace == Enlace::Reemplaza ? O_NOFOLLOW : 0);
+    const int fd = ::open(origen.c_str(), flags);
     if (fd < 0) {
         const int err = errno;
+        if (enlace == Enlace::Reemplaza && err == ELOOP) return falla("es un enlace simb\xF3lico");
         if (err == ENOENT || err == ENOTDIR) return Lectura::NoExiste;
         return falla(std::strerror(err));
     }
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         ::close(fd);
         return falla("no es un archivo");
     }
@@ -401,8 +405,9 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
         return falla("es demasiado grande (" + std::to_string(st.st_size) + " bytes; como mucho " +
                      std::to_string(maximo) + ")");
     }
-    // One byte past the bound tells a file that grew while being read.
-    datos.resize(static_cast<size_t>(st.st_size) + 1);
+    // One byte past the size tells a file that grew while being read.
+    const size_t tam = static_cast<size_t>(st.st_size);
+    datos.resize(tam + 1);
     size_t n = 0;
     int err = 0;
     while (n < datos.size()) {
@@ -411,7 +416,6 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
         if (r < 0) err = errno;
         if (r <= 0) break;
         n += static_cast<size_t>(r);
-        if (n > maximo) break;
     }
     ::close(fd);
     datos.resize(n);
@@ -419,9 +423,12 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
         datos.clear();
         return falla(std::strerror(err));
     }
-    if (n > maximo) {
+    // Another program writing it meanwhile: what was read is no version the
+    // file ever had whole.
+    if (n != tam) {
         datos.clear();
-        return falla("es demasiado grande (como mucho " + std::to_string(maximo) + " bytes)");
+        return falla("cambi\xF3 de tama\xF1o mientras se le\xED"
+                     "a");
     }
     return Lectura::Leido;
 }

@@ -107,11 +107,16 @@ bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std:
                            bool duradero = true, Enlace enlace = Enlace::Sigue);
 
 bool LeeArchivo(const fs::path& origen, std::string& datos);
-// A file whose format does not bound its size (ini and language files): one
-// larger than `maximo` bytes is not read. `error` says why it was not.
+// A file whose format does not bound its size (ini and language files, the
+// journals): one larger than `maximo` bytes is not read, nor anything but a
+// plain file, nor one that changes size while it is read (another program
+// writing it: what was read would be a text the file never held whole).
+// `error` says why it was not read. `Enlace::Reemplaza` reads a name of the
+// program's own, where a symbolic link is no one's to follow: a link is
+// refused, dangling or not.
 enum class Lectura { Leido, NoExiste, Ilegible };
 Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr, Enlace enlace = Enlace::Sigue);
 
 // A temporary name beside `destino`, for writers that stream their output:
 // <name>.velmora-tmp<process id>_<counter>.

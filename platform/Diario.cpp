@@ -347,29 +347,12 @@ bool Probado(const Diario& d)
 }
 
 // The journal's bytes: a plain file reached without a link, at most the
-// bound. Nothing when it is anything else.
+// bound, read whole. Nothing when it is anything else, or cannot be read.
 std::optional<std::string> LeeBytes(const LugarDiario& l)
 {
-    const Fd carpeta(::open(l.Carpeta().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (*carpeta < 0) return std::nullopt;
-    const Fd fd(
-        ::openat(*carpeta, l.Ruta().filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (*fd < 0 || ::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<std::uintmax_t>(st.st_size) > kTamanoMaximoDiario)
+    std::string datos;
+    if (LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, nullptr, Enlace::Reemplaza) != Lectura::Leido)
         return std::nullopt;
-    std::string datos(static_cast<size_t>(st.st_size) + 1, '\0');
-    size_t n = 0;
-    while (n < datos.size()) {
-        const ssize_t r = ::read(*fd, datos.data() + n, datos.size() - n);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw ErrorTabla("No se puede leer " + Mostrable(l.Ruta()) + ": " + std::strerror(errno));
-        if (r == 0) break;
-        n += static_cast<size_t>(r);
-    }
-    // A file that grew while it was read is no journal that was whole.
-    if (n > static_cast<size_t>(st.st_size)) return std::nullopt;
-    datos.resize(n);
     return datos;
 }
 

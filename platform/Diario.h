@@ -143,8 +143,8 @@ class DiarioIlegible : public ErrorTabla
 
 // Whether anything (a dangling link too) stands at the journal's name.
 bool HayDiario(const LugarDiario& lugar);
-// The journal read and checked. Throws DiarioIlegible, or ErrorTabla when
-// the file is there but cannot be read.
+// The journal read and checked. Throws DiarioIlegible, also when the file
+// is there but cannot be read, or changed size while it was read.
 Diario LeeDiario(const LugarDiario& lugar);
 // The journal's text; the paths must lie in the place and have no tab or
 // line break.

@@ -288,6 +288,10 @@ void TMarcoDatos::DesactivaEdicion()
                    false);
     // The filter's items keep the state the filter bar gave them (FiltroMarco.cpp).
     ActivaComandos({ComandoDatos::Filtro}, false, ControlComando::Boton);
+    // The rows chosen go with the commands on them: a page shown again may
+    // show its table written afresh, where their records hold other lines.
+    for (auto& [rejilla, seleccion] : seleccion_)
+        if (!seleccion.empty()) LimpiaSeleccion(rejilla);
 }
 
 void TMarcoDatos::ComandosSeleccion(plat::RejillaTabla* r)

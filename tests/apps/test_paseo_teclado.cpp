@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -1255,3 +1256,141 @@ void PaseoTeclado::CaminaTablaCruzada()
 }
 
 } // namespace
+
+namespace {
+
+// Every field of every subject line the model holds, by slot: what the save
+// writes of a line.
+Foto TodasLasLineas()
+{
+    Foto f;
+    for (int i = 0; i < MaxLineasAsig; ++i) {
+        const TLineaAsig& l = Escuela().LineasAsig[i];
+        if (l.ID == VACIO) continue;
+        f[i] = {{"ASIG", Texto(l.ASIG, sizeof l.ASIG)},
+                {"GRUP", Texto(l.GRUP, sizeof l.GRUP)},
+                {"PROF", Texto(l.PROF, sizeof l.PROF)},
+                {"AULA", Texto(l.AULA, sizeof l.AULA)},
+                {"ACTIV", Texto(l.ACTIV, sizeof l.ACTIV)},
+                {"EDIFICIO", std::to_string(l.EDIFICIO)},
+                {"NALUM", std::to_string(l.NALUM)},
+                {"NHORAS", Texto(l.NHORAS, sizeof l.NHORAS)},
+                {"SESI", Texto(l.SESI, sizeof l.SESI)},
+                {"TIPO", std::to_string(l.TIPO)},
+                {"NCON", std::to_string(l.NCON)},
+                {"SESICON", Texto(l.SESICON, sizeof l.SESICON)},
+                {"NCONFLEX", std::to_string(l.NCONFLEX)},
+                {"NIVELCON", std::to_string(l.NIVELCON)},
+                {"PREF", std::string(reinterpret_cast<const char*>(l.PREF), sizeof l.PREF)}};
+    }
+    return f;
+}
+
+} // namespace
+
+// Several subject lines chosen with Ctrl and the mouse, then cut from the
+// main window's Edit menu and pasted back, others deleted from the grid's
+// pop-up menu and with Ctrl+Del: at each step the model holds
+// exactly the lines the grid shows, field for field, and the file saved
+// without generating and opened again holds the same lines.
+TEST_F(PaseoTeclado, VariasLineasCortadasYBorradasLleganAlArchivo)
+{
+    Marco()->MuestraPagina(PaginaMarco::Asig);
+    QApplication::processEvents();
+    plat::RejillaTabla* r = Marco()->Rejilla("DBGridAsig");
+    ASSERT_NE(r, nullptr);
+    plat::Tabla& t = DataMod->TablaAsig;
+    auto ids = [&](const std::vector<int>& filas) {
+        std::vector<int> v;
+        for (int f : filas) {
+            EXPECT_TRUE(r->Modelo()->MueveAFila(f));
+            v.push_back(t("ID").ComoEntero());
+        }
+        return v;
+    };
+    auto elige = [&](const std::vector<int>& filas) {
+        for (int f : filas) {
+            const QModelIndex i = r->Modelo()->index(f, r->Modelo()->ColumnaDeCampo("GRUP"));
+            QTest::mouseClick(r->viewport(), Qt::LeftButton, Qt::ControlModifier, r->visualRect(i).center());
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(Marco()->NumSeleccionadas(r), static_cast<int>(filas.size()));
+    };
+    // The table's rows, each as the model holds its slot.
+    auto enPaso = [&](const std::string& paso) {
+        SCOPED_TRACE(paso);
+        const Foto modelo = TodasLasLineas();
+        int filas = 0, mayor = -1;
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            const int id = t("ID").ComoEntero();
+            ++filas;
+            mayor = std::max(mayor, id);
+            ASSERT_TRUE(modelo.count(id)) << "row of slot " << id << " not in the model";
+            for (const char* c : {"ASIG", "GRUP", "PROF", "AULA", "NHORAS", "SESI", "SESICON"})
+                EXPECT_EQ(t(c).ComoTexto(), modelo.at(id).at(c)) << "slot " << id << " " << c;
+        }
+        EXPECT_EQ(static_cast<int>(modelo.size()), filas) << "lines the model keeps that the grid lost";
+        EXPECT_EQ(Escuela().NumLineasAsig, mayor + 1);
+        // The frame of the file opened again is another.
+        EXPECT_EQ(Marco()->Rejilla("DBGridAsig")->Modelo()->rowCount(), filas);
+    };
+    const Foto antes = TodasLasLineas();
+    enPaso("opened");
+    Foto esperado = antes;
+
+    // Cut from the Edit menu: the lines go into the scratch table.
+    const std::vector<int> cortadas = ids({1, 4});
+    ASSERT_NO_FATAL_FAILURE(elige({1, 4}));
+    QAction* cortar = w->MenuDatos->findChild<QAction*>(QStringLiteral("MCortar"));
+    ASSERT_NE(cortar, nullptr);
+    cortar->trigger();
+    QApplication::processEvents();
+    for (int id : cortadas)
+        esperado.erase(id);
+    EXPECT_EQ(TodasLasLineas(), esperado);
+    enPaso("cut");
+
+    // The cut lines back, each whole, in free slots.
+    w->MenuDatos->findChild<QAction*>(QStringLiteral("MPegar"))->trigger();
+    QApplication::processEvents();
+    std::vector<Registro> conPegadas = SinIds(esperado);
+    for (int id : cortadas)
+        conPegadas.push_back(antes.at(id));
+    std::sort(conPegadas.begin(), conPegadas.end());
+    EXPECT_EQ(SinIds(TodasLasLineas()), conPegadas);
+    enPaso("pasted");
+    esperado = TodasLasLineas();
+
+    // Delete from the grid's pop-up menu.
+    const std::vector<int> borradas = ids({0, 2});
+    ASSERT_NO_FATAL_FAILURE(elige({0, 2}));
+    // The frame's own item: the grid's pop-up menu.
+    QAction* borrar = Marco()->findChild<QAction*>(QStringLiteral("MBorrar"));
+    ASSERT_NE(borrar, nullptr);
+    borrar->trigger();
+    QApplication::processEvents();
+    for (int id : borradas)
+        esperado.erase(id);
+    EXPECT_EQ(TodasLasLineas(), esperado);
+    enPaso("deleted from the pop-up menu");
+
+    // Ctrl+Del on the grid.
+    const std::vector<int> conTecla = ids({3});
+    ASSERT_NO_FATAL_FAILURE(elige({3}));
+    QTest::keyClick(r, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::processEvents();
+    for (int id : conTecla)
+        esperado.erase(id);
+    EXPECT_EQ(TodasLasLineas(), esperado);
+    enPaso("Ctrl+Del");
+
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    QApplication::processEvents();
+    w->MSalvarDatosClick();
+    caja->Limpia();
+    Abre();
+    EXPECT_EQ(SinIds(TodasLasLineas()), SinIds(esperado)) << "the file reopened";
+    Marco()->MuestraPagina(PaginaMarco::Asig);
+    QApplication::processEvents();
+    enPaso("reopened");
+}

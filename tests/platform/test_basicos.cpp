@@ -14,14 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -479,6 +482,74 @@ TEST(Win1252, Utf8BienFormado)
     for (const char* malo :
          {"\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF1", "\xFF"})
         EXPECT_FALSE(EsUtf8Valido(malo)) << malo;
+}
+
+// A file read with a bound is read whole or not at all: one that grows while
+// it is read (a writer appending to it) is refused, never handed over cut at
+// the size it had when the read began. The writer appends whole records, so a
+// text read whole is a run of them.
+TEST(Archivos, UnArchivoQueCambiaMientrasSeLeeNoSeLee)
+{
+    CarpetaTemporal t;
+    const auto ruta = t / "creciente.ini";
+    const std::string registro = "[S]\r\nK=12\r\n";
+    Escribe(ruta, registro);
+    std::atomic<bool> parar{false};
+    std::thread escritor([&] {
+        const int fd = ::open(ruta.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        for (size_t escrito = 0; !parar && escrito < (32u << 20); escrito += registro.size())
+            ASSERT_EQ(::write(fd, registro.data(), registro.size()), static_cast<ssize_t>(registro.size()));
+        ::close(fd);
+    });
+    int rechazos = 0;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (rechazos < 3 && std::chrono::steady_clock::now() < fin) {
+        std::string datos, error;
+        const plat::Lectura l = plat::LeeArchivoAcotado(ruta, datos, 64u << 20, &error);
+        if (l == plat::Lectura::Leido) {
+            ASSERT_EQ(datos.size() % registro.size(), 0u) << "a cut text of " << datos.size() << " bytes";
+            continue;
+        }
+        ASSERT_EQ(l, plat::Lectura::Ilegible);
+        EXPECT_NE(error.find("cambi\xF3 de tama\xF1o mientras se le\xED"
+                             "a"),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(datos.empty());
+        ++rechazos;
+    }
+    parar = true;
+    escritor.join();
+    EXPECT_GT(rechazos, 0) << "the file never grew during a read";
+}
+
+// No file that is not a plain file is waited for or read: a pipe is refused
+// at once (opening it to read would wait for a writer), and a journal's name
+// read without following links refuses a link, dangling or not.
+TEST(Archivos, LaLecturaAcotadaNoEsperaNiSigueLoQueNoDebe)
+{
+    CarpetaTemporal t;
+    Escribe(t / "destino", "cambio\n");
+    ASSERT_EQ(::mkfifo((t / "tuberia").c_str(), 0600), 0);
+    std::filesystem::create_symlink(t / "destino", t / "enlace");
+    std::filesystem::create_symlink(t / "no-existe", t / "roto");
+    const struct
+    {
+        const char* nombre;
+        plat::Enlace enlace;
+        plat::Lectura esperada;
+    } casos[] = {{"tuberia", plat::Enlace::Sigue, plat::Lectura::Ilegible},
+                 {"enlace", plat::Enlace::Sigue, plat::Lectura::Leido},
+                 {"enlace", plat::Enlace::Reemplaza, plat::Lectura::Ilegible},
+                 {"roto", plat::Enlace::Sigue, plat::Lectura::NoExiste},
+                 {"roto", plat::Enlace::Reemplaza, plat::Lectura::Ilegible}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + (c.enlace == plat::Enlace::Sigue ? ", sigue" : ", no sigue"));
+        std::string datos;
+        EXPECT_EQ(plat::LeeArchivoAcotado(t / c.nombre, datos, 1024, nullptr, c.enlace), c.esperada);
+        EXPECT_EQ(datos, c.esperada == plat::Lectura::Leido ? "cambio\n" : "");
+    }
 }
 
 TEST(Mensajes, ContestadorGrabaYResponde)

@@ -252,3 +252,54 @@ TEST_F(EdicionMarco, LaBusquedaSigueLaColumnaActualYAvisaAlFinal)
 }
 
 } // namespace
+
+// Rows chosen in a grid are records of its table's file. A page shown again
+// may show that table rewritten from memory (a subject renamed rewrites every
+// line), where those records may hold other lines: the rows chosen before the
+// page was left are no choice any more, as the commands on them are off. Once
+// they stayed chosen, and the delete of the one line picked afterwards took
+// them along.
+TEST_F(EdicionMarco, LasFilasElegidasNoSobrevivenALaTablaReescrita)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    ASSERT_TRUE(r);
+    // The grid row showing the line in slot `id`.
+    auto fila = [&](int id) {
+        for (int i = 0; i < FilasRejilla("DBGridAsig"); ++i)
+            if (r->Modelo()->MueveAFila(i) && M().TablaAsig("ID").ComoEntero() == id) return i;
+        return -1;
+    };
+    auto borra = [&](std::vector<int> ids) {
+        f.LimpiaSeleccion(r);
+        for (int id : ids)
+            f.PulsaFila(r, fila(id), Qt::ControlModifier);
+        QAction* a = f.findChild<QAction*>(QStringLiteral("MBorrar"));
+        ASSERT_TRUE(a && a->isEnabled());
+        a->trigger();
+    };
+    // The first line goes: the file's records no longer match the slots.
+    ASSERT_NO_FATAL_FAILURE(borra({0}));
+    // Two lines chosen, then the page left and a subject renamed.
+    f.PulsaFila(r, fila(5), Qt::ControlModifier);
+    f.PulsaFila(r, fila(7), Qt::ControlModifier);
+    ASSERT_EQ(f.NumSeleccionadas(r), 2);
+    f.MuestraPagina(PaginaMarco::NomAsg);
+    plat::Tabla& n = M().TablaNomAsg;
+    ASSERT_TRUE(n.Localiza(plat::Filtro("ABREV", "LEN")));
+    n.Edita();
+    n("ABREV").FijaTexto("LNX");
+    n.Publica();
+    f.MuestraPagina(PaginaMarco::Asig);
+    EXPECT_EQ(f.NumSeleccionadas(r), 0);
+    for (int i = 0; i < FilasRejilla("DBGridAsig"); ++i)
+        EXPECT_FALSE(f.FilaSeleccionada(r, i)) << "row " << i << " shown as chosen";
+    // The line chosen now is the only one deleted.
+    f.PulsaFila(r, fila(4), Qt::ControlModifier);
+    f.findChild<QAction*>(QStringLiteral("MBorrar"))->trigger();
+    std::vector<int> quedan;
+    for (int i = 0; i < MaxLineasAsig; ++i)
+        if (Escuela().LineasAsig[i].ID != VACIO) quedan.push_back(i);
+    EXPECT_EQ(quedan, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), 8);
+}
