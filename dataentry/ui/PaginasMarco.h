@@ -48,8 +48,8 @@ class PaginasMarco
   public:
     // The pages reach their frame only as `marco`; the side panels, the
     // filter bar and the searches they call are the frame's pieces.
-    PaginasMarco(entrada::TDataMod& modulo, LadoPaginasMarco& marco, PanelesMarco& paneles, FiltroMarco& filtro,
-                 BuscarMarco& buscar);
+    PaginasMarco(entrada::TDataMod& modulo, LadoPaginasMarco& marco, PanelesMarco& paneles,
+                 FiltroMarco& filtro, BuscarMarco& buscar);
     ~PaginasMarco();
     PaginasMarco(const PaginasMarco&) = delete;
     PaginasMarco& operator=(const PaginasMarco&) = delete;

@@ -31,7 +31,8 @@ QColor ColorPlataforma(int32_t bgr)
                   static_cast<int>((v >> 16) & 0xFF));
 }
 
-ModeloMarco::ModeloMarco(LadoRejillasMarco& marco, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas)
+ModeloMarco::ModeloMarco(LadoRejillasMarco& marco, plat::Tabla& tabla,
+                         std::vector<plat::ColumnaRejilla> columnas)
     : plat::ModeloTabla(tabla, std::move(columnas)), marco_(marco)
 {
 }
