@@ -34,14 +34,17 @@ struct TPesoLinea;
 struct TAulaBusqueda;
 struct FichaAnillo;
 struct TTrabajoClaves;
-// Frees the key assignment's working buffers with the function the key
-// assignment gave when it made them (model/Claves.cpp): the school does not
-// link against the unit that fills it.
-struct BorraTrabajoClaves
+struct TEstadoEditor;
+// Frees what a unit above the school hangs on it with the function that unit
+// gave when it made it: the school does not link against the units that fill
+// it.
+template <class T> struct BorradoDeQuienLoHizo
 {
-    void (*borra)(TTrabajoClaves*) = nullptr;
-    void operator()(TTrabajoClaves* t) const { borra(t); }
+    void (*borra)(T*) = nullptr;
+    void operator()(T* t) const { borra(t); }
 };
+// The key assignment's working buffers (model/Claves.cpp).
+using BorraTrabajoClaves = BorradoDeQuienLoHizo<TTrabajoClaves>;
 namespace fichas_anillo {
 struct PorSesion;
 }
@@ -226,6 +229,10 @@ struct TEscuela
     // next so that, once grown to the school's size, one writes no fresh
     // memory; null until the first assignment.
     std::unique_ptr<TTrabajoClaves, BorraTrabajoClaves> TrabajoClaves;
+
+    // The solution editor's state for this school (model/ServiciosSolucion.h),
+    // made on first use.
+    std::unique_ptr<TEstadoEditor, BorradoDeQuienLoHizo<TEstadoEditor>> Editor;
 
     // ---- the search's kept facts (model/CachesBusqueda.h) ----
     uint32_t EpocaCachesBusquedaActiva = 0;

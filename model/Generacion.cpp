@@ -72,10 +72,11 @@ void MueveAnillo(TEscuela& esc, int s)
     }
 }
 
-bool EnDesplazadas(int linea)
+bool EnDesplazadas(TEscuela& esc, int linea)
 {
+    const TEstadoEditor& editor = EstadoEditor(esc);
     for (int i = 0; i < MaxAsigDesplazadas; ++i)
-        if (EstadoEditor().AsigDesplazadas[i] == linea) return true;
+        if (editor.AsigDesplazadas[i] == linea) return true;
     return false;
 }
 
@@ -112,7 +113,7 @@ void RecorreAnillos(TEscuela& esc, Recorrido k)
         if (poniendo) {
             bool salta = s.Posicion != -1;
             if (k != Recorrido::Desplazadas && (s.Marcas & MarcaFija)) salta = true;
-            if (k == Recorrido::Desplazadas && !EnDesplazadas(s.Linea)) salta = true;
+            if (k == Recorrido::Desplazadas && !EnDesplazadas(esc, s.Linea)) salta = true;
             if (!salta && run.UltimaSesionTratada >= 0 && Valida(esc, run.UltimaSesionTratada) &&
                 AnillosEquivalentes(esc, run.UltimaSesionTratada, run.SesionGenerada) == 1 &&
                 esc.Sesiones[run.UltimaSesionTratada].Posicion == -1)

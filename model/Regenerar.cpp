@@ -565,11 +565,11 @@ class Regeneracion
 class SesionesRetenidas
 {
   public:
-    explicit SesionesRetenidas(const EstadoSeleccion& seleccion)
-        : seleccion_(seleccion), porPoner_(EstadoEditor().SesionPorPoner)
+    SesionesRetenidas(TEscuela& esc, const EstadoSeleccion& seleccion)
+        : seleccion_(seleccion), porPoner_(EstadoEditor(esc).SesionPorPoner)
     {
-        std::copy(std::begin(EstadoEditor().ListaPermutacion), std::end(EstadoEditor().ListaPermutacion),
-                  permutacion_.begin());
+        std::copy(std::begin(EstadoEditor(esc).ListaPermutacion),
+                  std::end(EstadoEditor(esc).ListaPermutacion), permutacion_.begin());
     }
 
     void Devuelve(TEscuela& esc, const std::vector<TSesion>& viejas, const std::vector<int>& nuevaDe) const
@@ -600,7 +600,8 @@ class SesionesRetenidas
         s.SesionEditada = nueva(s.SesionEditada);
         s.SesionSeleccionada = nueva(s.SesionSeleccionada);
         SeleccionActual().Fija(s);
-        EstadoEditor().SesionPorPoner = nueva(porPoner_);
+        TEstadoEditor& editor = EstadoEditor(esc);
+        editor.SesionPorPoner = nueva(porPoner_);
         // A permutation moves what stands where the user marked it: a marked
         // session the rebuild took out of the timetable is marked no more.
         // The list keeps the others from entry 1 on, with no gaps.
@@ -609,13 +610,13 @@ class SesionesRetenidas
             return n >= 0 && esc.Sesiones[n].Posicion >= 0 ? TEntradaPermutacion{n, e.Posicion}
                                                            : TEntradaPermutacion{-1, -1};
         };
-        EstadoEditor().ListaPermutacion[0] = marcada(permutacion_[0]);
+        editor.ListaPermutacion[0] = marcada(permutacion_[0]);
         int j = 1;
         for (int k = 1; k < NumEntradasPermutacion; ++k)
             if (const TEntradaPermutacion e = marcada(permutacion_[static_cast<size_t>(k)]); e.Sesion >= 0)
-                EstadoEditor().ListaPermutacion[j++] = e;
+                editor.ListaPermutacion[j++] = e;
         for (; j < NumEntradasPermutacion; ++j)
-            EstadoEditor().ListaPermutacion[j] = {-1, -1};
+            editor.ListaPermutacion[j] = {-1, -1};
     }
 
   private:
@@ -651,7 +652,7 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica, bool simulaFaltaMemoria)
     // The copy doubles as the old sessions that the passes match.
     std::vector<TSesion>& viejas = respaldo->sesiones;
 
-    const SesionesRetenidas retenidas(respaldo->seleccion);
+    const SesionesRetenidas retenidas(esc, respaldo->seleccion);
     std::vector<int> nuevaDe;
 
     esc.PreguntarComprobaciones = 0;

@@ -15,10 +15,17 @@ TEstadoEditor::TEstadoEditor()
         f = -1;
 }
 
-TEstadoEditor& EstadoEditor()
+namespace {
+void BorraEstado(TEstadoEditor* e)
 {
-    static TEstadoEditor estado;
-    return estado;
+    delete e;
+}
+} // namespace
+
+TEstadoEditor& EstadoEditor(TEscuela& esc)
+{
+    if (!esc.Editor) esc.Editor = {new TEstadoEditor, BorradoDeQuienLoHizo<TEstadoEditor>{BorraEstado}};
+    return *esc.Editor;
 }
 
 int NuevoTextoLibre()

@@ -41,7 +41,8 @@ inline constexpr int MaxFilasVista = 400;
 // The solution editor's state that outlives one command: what the next put
 // places, what the session panel shows, the permutation marks, the lines the
 // placing of displaced sessions looks for and the row order of the views.
-// The engine, the solution windows and printing share one, EstadoEditor().
+// The engine, the solution windows and printing share the one of the school
+// in use, EstadoEditor().
 struct TEstadoEditor
 {
     TEstadoEditor();
@@ -59,7 +60,11 @@ struct TEstadoEditor
     int FilasVista[MaxFilasVista + 1];
     int NumFilasVista = 0;
 };
-TEstadoEditor& EstadoEditor();
+TEstadoEditor& EstadoEditor(TEscuela& esc);
+inline TEstadoEditor& EstadoEditor()
+{
+    return EstadoEditor(Escuela());
+}
 
 // VaciaTextoLibre, which empties a free-text record, is in model/Modelo.h.
 // Index of the first free free-text record (unplaced, or with five empty
