@@ -37,7 +37,7 @@ std::string T(const char* clave, const char* defecto)
 
 } // namespace
 
-BuscarMarco::BuscarMarco(TDataMod& modulo, LadoMarco& marco) : m_(modulo), marco_(marco) {}
+BuscarMarco::BuscarMarco(TDataMod& modulo, LadoBuscarMarco& marco) : m_(modulo), marco_(marco) {}
 
 BuscarMarco::~BuscarMarco()
 {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-class LadoMarco;
+class LadoBuscarMarco;
 class TFormBuscar;
 namespace entrada {
 class TDataMod;
@@ -17,7 +17,7 @@ class TDataMod;
 class BuscarMarco
 {
   public:
-    BuscarMarco(entrada::TDataMod& modulo, LadoMarco& marco);
+    BuscarMarco(entrada::TDataMod& modulo, LadoBuscarMarco& marco);
     ~BuscarMarco();
     BuscarMarco(const BuscarMarco&) = delete;
     BuscarMarco& operator=(const BuscarMarco&) = delete;
@@ -35,7 +35,7 @@ class BuscarMarco
 
   private:
     entrada::TDataMod& m_;
-    LadoMarco& marco_;
+    LadoBuscarMarco& marco_;
     QPointer<TFormBuscar> formBuscar_;
     // The captions of the teacher, group, room and connection searches: the
     // lists they search.

@@ -27,7 +27,7 @@ template <class F> void Protegido(F&& f)
 
 } // namespace
 
-ComandosMarco::ComandosMarco(TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles)
+ComandosMarco::ComandosMarco(TDataMod& modulo, LadoComandosMarco& marco, PanelesMarco& paneles)
     : m_(modulo), marco_(marco), paneles_(paneles)
 {
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class LadoMarco;
+class LadoComandosMarco;
 class PanelesMarco;
 class TablaCruzada;
 namespace entrada {
@@ -21,7 +21,7 @@ class ComandosMarco
   public:
     // The commands reach their frame only as `marco`; the preference and
     // connection panels they refresh are the frame's `paneles`.
-    ComandosMarco(entrada::TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles);
+    ComandosMarco(entrada::TDataMod& modulo, LadoComandosMarco& marco, PanelesMarco& paneles);
     ~ComandosMarco();
     ComandosMarco(const ComandosMarco&) = delete;
     ComandosMarco& operator=(const ComandosMarco&) = delete;
@@ -50,7 +50,7 @@ class ComandosMarco
     bool EnTablaCruzada() const;
 
     entrada::TDataMod& m_;
-    LadoMarco& marco_;
+    LadoComandosMarco& marco_;
     PanelesMarco& paneles_;
     // The scratch table of the row commands (Deposito.dbf), made on first use.
     std::unique_ptr<plat::Tabla> tablaDeposito_;

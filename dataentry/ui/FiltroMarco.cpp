@@ -36,7 +36,7 @@
 using namespace entrada;
 using namespace modelo;
 
-FiltroMarco::FiltroMarco(TDataMod& modulo, LadoMarco& marco) : m_(modulo), marco_(marco) {}
+FiltroMarco::FiltroMarco(TDataMod& modulo, LadoFiltroMarco& marco) : m_(modulo), marco_(marco) {}
 
 PaginaMarco FiltroMarco::PaginaActiva() const
 {

@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-class LadoMarco;
+class LadoFiltroMarco;
 class QComboBox;
 class QToolButton;
 class QWidget;
@@ -25,7 +25,7 @@ class RejillaTabla;
 class FiltroMarco : public QObject
 {
   public:
-    FiltroMarco(entrada::TDataMod& modulo, LadoMarco& marco);
+    FiltroMarco(entrada::TDataMod& modulo, LadoFiltroMarco& marco);
 
     // The bar, at the foot of the subject-line page.
     void CreaBarraFiltro(QWidget* pagina);
@@ -65,7 +65,7 @@ class FiltroMarco : public QObject
     void RecargaModelos(const plat::Tabla* t);
 
     entrada::TDataMod& m_;
-    LadoMarco& marco_;
+    LadoFiltroMarco& marco_;
     QWidget* barraFiltro_ = nullptr;
     std::array<QComboBox*, 5> cajasFiltro_{}; // in the order of CajaFiltro
     QToolButton* botonFiltro_ = nullptr;      // DBGridAsigIButton

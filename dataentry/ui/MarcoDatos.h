@@ -50,11 +50,16 @@ class RejillaTabla;
 
 // The frame owns its pages, filter bar, side panels, searches and row
 // commands (PaginasMarco, FiltroMarco, PanelesMarco, BuscarMarco,
-// ComandosMarco), which reach it only as LadoMarco.
+// ComandosMarco), each of which reaches it only by its own door
+// (LadoMarco.h); the grids' models by theirs, through the pages.
 class TMarcoDatos : public QWidget,
                     public entrada::InterfazMarco,
                     public entrada::InterfazMarcoDatos,
-                    private LadoMarco
+                    private LadoPaginasMarco,
+                    private LadoFiltroMarco,
+                    private LadoPanelesMarco,
+                    private LadoBuscarMarco,
+                    private LadoComandosMarco
 {
     Q_OBJECT
 
@@ -151,7 +156,7 @@ class TMarcoDatos : public QWidget,
     void MuestraPagina(entrada::PaginaMarco p) override { paginasMarco_.MuestraPagina(p); }
     bool PestanaVisible(entrada::PaginaMarco p) const override;
     void FijaPestanaVisible(entrada::PaginaMarco p, bool visible) override;
-    plat::Tabla* TablaMaestra() const override { return tablaMaestra_; }
+    plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
     modelo::TEntidad* EntidadesTab() const override { return entidadesTab_; }
     // The side panels in the main window's information panel (null until
     // first shown, or without an information panel).
@@ -197,7 +202,7 @@ class TMarcoDatos : public QWidget,
     bool focusNextPrevChild(bool siguiente) override;
 
   private:
-    // ---- LadoMarco: what the pages, filter bar, side panels and searches reach ----
+    // ---- the pieces' doors (LadoMarco.h): what they reach of the frame ----
     QWidget* Ventana() override { return this; }
     plat::RejillaTabla* RejillaActual() const override { return rejillaActual_; }
     void FijaRejillaActual(plat::RejillaTabla* r) override { rejillaActual_ = r; }
@@ -215,7 +220,7 @@ class TMarcoDatos : public QWidget,
 
     void FormCreate(int modo);
     // The controls of a page, made once: before anything reaches them.
-    void ConstruyePagina(entrada::PaginaMarco p) override { paginasMarco_.ConstruyePagina(p); }
+    void ConstruyePagina(entrada::PaginaMarco p) { paginasMarco_.ConstruyePagina(p); }
     // The grid of that name when its page has been built (never builds).
     plat::RejillaTabla* RejillaHecha(const char* nombre) const override
     {

@@ -127,8 +127,8 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)
 
 // ---- creation ----
 
-PaginasMarco::PaginasMarco(TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles, FiltroMarco& filtro,
-                           BuscarMarco& buscar)
+PaginasMarco::PaginasMarco(TDataMod& modulo, LadoPaginasMarco& marco, PanelesMarco& paneles,
+                           FiltroMarco& filtro, BuscarMarco& buscar)
     : m_(modulo), marco_(marco), paneles_(paneles), filtro_(filtro), buscar_(buscar)
 {
 }

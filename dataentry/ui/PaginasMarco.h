@@ -3,8 +3,10 @@
 // models, edits and navigators (made when the page is first needed), the
 // show handler of each page, the cross table's page, the entity pages' sort
 // and bulk-add buttons, the captions from the language file and the layout
-// the data-entry options give the frame. They reach the frame only as
-// LadoMarco; which table, grid and entities are current stays the frame's.
+// the data-entry options give the frame. They reach the frame only by
+// their door, LadoPaginasMarco, which also carries the grids' door to the
+// models and lookups they make; which table, grid and entities are current
+// stays the frame's.
 #include "dataentry/InterfazMarco.h"
 #include "platform/Tabla.h"
 
@@ -18,7 +20,7 @@
 class BuscarMarco;
 class EditCampo;
 class FiltroMarco;
-class LadoMarco;
+class LadoPaginasMarco;
 class NavegadorTabla;
 class PaginaResumenPref;
 class PanelesMarco;
@@ -46,8 +48,8 @@ class PaginasMarco
   public:
     // The pages reach their frame only as `marco`; the side panels, the
     // filter bar and the searches they call are the frame's pieces.
-    PaginasMarco(entrada::TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles, FiltroMarco& filtro,
-                 BuscarMarco& buscar);
+    PaginasMarco(entrada::TDataMod& modulo, LadoPaginasMarco& marco, PanelesMarco& paneles,
+                 FiltroMarco& filtro, BuscarMarco& buscar);
     ~PaginasMarco();
     PaginasMarco(const PaginasMarco&) = delete;
     PaginasMarco& operator=(const PaginasMarco&) = delete;
@@ -177,7 +179,7 @@ class PaginasMarco
     ControlesEntidad& Entidad(char tipo);
 
     entrada::TDataMod& m_;
-    LadoMarco& marco_;
+    LadoPaginasMarco& marco_;
     PanelesMarco& paneles_;
     FiltroMarco& filtro_;
     BuscarMarco& buscar_;

@@ -46,7 +46,7 @@ TFormPref* PanelPref()
 
 } // namespace
 
-PanelesMarco::PanelesMarco(TDataMod& modulo, LadoMarco& marco) : m_(modulo), marco_(marco) {}
+PanelesMarco::PanelesMarco(TDataMod& modulo, LadoPanelesMarco& marco) : m_(modulo), marco_(marco) {}
 
 PaginaMarco PanelesMarco::PaginaActiva() const
 {

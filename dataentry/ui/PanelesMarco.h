@@ -9,7 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
-class LadoMarco;
+class LadoPanelesMarco;
 class QWidget;
 class TFormColorNomAsg;
 class TFormDistriConex;
@@ -20,7 +20,7 @@ class TDataMod;
 class PanelesMarco
 {
   public:
-    PanelesMarco(entrada::TDataMod& modulo, LadoMarco& marco);
+    PanelesMarco(entrada::TDataMod& modulo, LadoPanelesMarco& marco);
 
     // The side panel of that name docked in the main window's information
     // panel and shown, the others hidden; created by `crea` (given the
@@ -55,5 +55,5 @@ class PanelesMarco
     void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos);
 
     entrada::TDataMod& m_;
-    LadoMarco& marco_;
+    LadoPanelesMarco& marco_;
 };

@@ -31,7 +31,8 @@ QColor ColorPlataforma(int32_t bgr)
                   static_cast<int>((v >> 16) & 0xFF));
 }
 
-ModeloMarco::ModeloMarco(LadoMarco& marco, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas)
+ModeloMarco::ModeloMarco(LadoRejillasMarco& marco, plat::Tabla& tabla,
+                         std::vector<plat::ColumnaRejilla> columnas)
     : plat::ModeloTabla(tabla, std::move(columnas)), marco_(marco)
 {
 }
@@ -83,7 +84,7 @@ QVariant ModeloMarco::headerData(int seccion, Qt::Orientation orientacion, int r
 
 // ---- lookups ----
 
-DelegadoLineaMarco::DelegadoLineaMarco(LadoMarco& marco, plat::Tabla& lista, std::string campoLinea,
+DelegadoLineaMarco::DelegadoLineaMarco(LadoRejillasMarco& marco, plat::Tabla& lista, std::string campoLinea,
                                        std::string campoDescripcion, QObject* padre)
     : plat::DelegadoBusqueda(lista, "ABREV", std::move(campoDescripcion), padre), marco_(marco),
       lista_(lista), campoLinea_(std::move(campoLinea))

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-class LadoMarco;
+class LadoRejillasMarco;
 namespace plat {
 class RejillaTabla;
 }
@@ -27,7 +27,7 @@ class ModeloMarco : public plat::ModeloTabla
     Q_OBJECT
 
   public:
-    ModeloMarco(LadoMarco& marco, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas);
+    ModeloMarco(LadoRejillasMarco& marco, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas);
     void FijaRejilla(plat::RejillaTabla* r) { rejilla_ = r; }
     // A view of the subject lines (teacher, group and room columns are
     // ordered by abbreviation or by number).
@@ -39,7 +39,7 @@ class ModeloMarco : public plat::ModeloTabla
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
 
   private:
-    LadoMarco& marco_;
+    LadoRejillasMarco& marco_;
     plat::RejillaTabla* rejilla_ = nullptr;
     bool lineas_ = false;
 };
@@ -52,7 +52,7 @@ class DelegadoLineaMarco : public plat::DelegadoBusqueda
     Q_OBJECT
 
   public:
-    DelegadoLineaMarco(LadoMarco& marco, plat::Tabla& lista, std::string campoLinea,
+    DelegadoLineaMarco(LadoRejillasMarco& marco, plat::Tabla& lista, std::string campoLinea,
                        std::string campoDescripcion, QObject* padre);
 
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
@@ -60,7 +60,7 @@ class DelegadoLineaMarco : public plat::DelegadoBusqueda
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
 
   private:
-    LadoMarco& marco_;
+    LadoRejillasMarco& marco_;
     plat::Tabla& lista_;
     std::string campoLinea_;
 };
