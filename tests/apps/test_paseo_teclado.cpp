@@ -1386,7 +1386,7 @@ TEST_F(PaseoTeclado, VariasLineasCortadasYBorradasLleganAlArchivo)
 
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     QApplication::processEvents();
-    w->MSalvarDatosClick();
+    w->Boton(BotonBarra::SpeedButton3).click(); // the tool bar's save
     caja->Limpia();
     Abre();
     EXPECT_EQ(SinIds(TodasLasLineas()), SinIds(esperado)) << "the file reopened";
