@@ -1011,8 +1011,14 @@ void TMarcoDatos::ValidaPagina()
     if (pasos.compruebaAsigProf) CompruebaAsigProfDatos(&m_);
     if (pasos.guardaComentario) paginasMarco_.GuardaComentario();
     AsientaCambios(CambiosDesdeComprobacion());
-    // Lines with errors are shown whole: the filter bar lets go of them.
-    if (ErroresEnAsig) EstadoFiltro();
+    // Lines with errors are shown whole: the filter bar lets go of them. The
+    // check numbered the lines as the filter showed them; checked again, the
+    // error list names each as the whole table numbers it, where its jump goes.
+    if (ErroresEnAsig) {
+        const bool filtrada = m_.TablaAsig.Activa() && m_.TablaAsig.Filtrada();
+        EstadoFiltro();
+        if (filtrada && pasos.compruebaAsig) CompruebaAsigDatos(&m_);
+    }
     EstructuraModificada = 0;
     CambiosPendientes = 0;
     RecargaModelos();

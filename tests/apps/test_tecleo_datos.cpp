@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -949,6 +950,48 @@ TEST_F(TecleoConSolucion, LaSesionAlmacenadaSigueTrasVisitarLosDatos)
     GuardaYReabre();
     EXPECT_EQ(Colocadas(), horario) << "the file holds the timetable put back";
     EXPECT_EQ(Lineas(), lineas);
+}
+
+// A line broken while the filter bar shows a few: the check lifts the filter,
+// and the error list names the line as the whole table numbers it; a double
+// click on the error goes to that line.
+TEST_F(TecleoDatos, ElErrorDeUnaLineaFiltradaNombraYLlevaASuLinea)
+{
+    Pagina(PaginaMarco::Asig);
+    auto* prof = Marco()->findChild<QComboBox*>(QStringLiteral("CBProfFiltro"));
+    ASSERT_NE(prof, nullptr);
+    prof->setFocus();
+    Teclas(QStringLiteral("P3"));
+    Tecla(Qt::Key_Return);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    ASSERT_EQ(r->Modelo()->rowCount(), 1) << "the bar shows P3's one line";
+    // EF of 1A: two hours; nine sessions cannot fit them.
+    Celda(r, Fila(r, "AULA", "GIM"), "SESI", QStringLiteral("9"));
+    Pagina(PaginaMarco::NomAsg);
+    ASSERT_EQ(ErroresEnAsig, 1);
+
+    plat::Tabla& e = DataMod->TablaErrores;
+    int fila = -1, linea = -1, n = 0;
+    for (e.Primero(); !e.Eof(); e.Siguiente(), ++n)
+        if (e("TABLA").ComoTexto() == "ASIG" &&
+            e("TEXTO").ComoTexto().find("Total de sesiones") != std::string::npos) {
+            fila = n;
+            linea = e("LINEA").ComoEntero();
+        }
+    ASSERT_GE(fila, 0) << "the check's finding is listed";
+    auto* errores = Marco()->findChild<plat::RejillaTabla*>(QStringLiteral("gridErrores"));
+    ASSERT_NE(errores, nullptr);
+    const QRect celda = errores->visualRect(errores->Modelo()->index(fila, 0));
+    QTest::mouseClick(errores->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(errores->viewport(), Qt::LeftButton, {}, celda.center());
+    QApplication::processEvents();
+    ASSERT_EQ(Marco()->PaginaActiva(), PaginaMarco::Asig);
+    ASSERT_GT(r->Modelo()->rowCount(), 1) << "the whole table shows";
+    plat::Tabla& t = DataMod->TablaAsig;
+    EXPECT_EQ(t("AULA").ComoTexto(), "GIM") << "the jump lands on the broken line";
+    // The list counts rows from 0; the grid numbers them from 1.
+    EXPECT_EQ(t("N").ComoEntero(), linea + 1) << "the list names the line as the whole table has it";
+    EXPECT_GT(linea, 0) << "not the first line of the whole table";
 }
 
 // A data set whose subject lines had errors, then another one opened: its
