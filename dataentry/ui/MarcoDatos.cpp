@@ -1005,19 +1005,25 @@ void TMarcoDatos::ValidaPagina()
         clavesVigentes_ = true;
     }
     if (pasos.completaAsigProf) ::CompletaAsigProf();
-    if (pasos.compruebaNomAsig) CompruebaNomAsigDatos(&m_);
-    if (pasos.entidades) CompruebaEntidadesDatos(&m_, pasos.entidades, -1);
-    if (pasos.compruebaAsig) CompruebaAsigDatos(&m_);
-    if (pasos.compruebaAsigProf) CompruebaAsigProfDatos(&m_);
+    auto comprueba = [&] {
+        if (pasos.compruebaNomAsig) CompruebaNomAsigDatos(&m_);
+        if (pasos.entidades) CompruebaEntidadesDatos(&m_, pasos.entidades, -1);
+        if (pasos.compruebaAsig) CompruebaAsigDatos(&m_);
+        if (pasos.compruebaAsigProf) CompruebaAsigProfDatos(&m_);
+    };
+    comprueba();
     if (pasos.guardaComentario) paginasMarco_.GuardaComentario();
     AsientaCambios(CambiosDesdeComprobacion());
     // Lines with errors are shown whole: the filter bar lets go of them. The
-    // check numbered the lines as the filter showed them; checked again, the
-    // error list names each as the whole table numbers it, where its jump goes.
+    // checks numbered the lines as the filter showed them; listed afresh, each
+    // error names its line as the whole table numbers it, where its jump goes.
     if (ErroresEnAsig) {
         const bool filtrada = m_.TablaAsig.Activa() && m_.TablaAsig.Filtrada();
         EstadoFiltro();
-        if (filtrada && pasos.compruebaAsig) CompruebaAsigDatos(&m_);
+        if (filtrada && pasos.compruebaAsig) {
+            ::VaciarErrores(Escuela());
+            comprueba();
+        }
     }
     EstructuraModificada = 0;
     CambiosPendientes = 0;

@@ -971,14 +971,18 @@ TEST_F(TecleoDatos, ElErrorDeUnaLineaFiltradaNombraYLlevaASuLinea)
     ASSERT_EQ(ErroresEnAsig, 1);
 
     plat::Tabla& e = DataMod->TablaErrores;
-    int fila = -1, linea = -1, n = 0;
-    for (e.Primero(); !e.Eof(); e.Siguiente(), ++n)
+    int fila = -1, linea = -1, n = 0, cabeceras = 0;
+    for (e.Primero(); !e.Eof(); e.Siguiente(), ++n) {
+        if (e("TABLA").ComoTexto() == "ASIG" && e("LINEA").ComoEntero() < 0) ++cabeceras;
         if (e("TABLA").ComoTexto() == "ASIG" &&
             e("TEXTO").ComoTexto().find("Total de sesiones") != std::string::npos) {
+            EXPECT_EQ(fila, -1) << "the finding is listed once";
             fila = n;
             linea = e("LINEA").ComoEntero();
         }
+    }
     ASSERT_GE(fila, 0) << "the check's finding is listed";
+    EXPECT_EQ(cabeceras, 1) << "under one heading";
     auto* errores = Marco()->findChild<plat::RejillaTabla*>(QStringLiteral("gridErrores"));
     ASSERT_NE(errores, nullptr);
     const QRect celda = errores->visualRect(errores->Modelo()->index(fila, 0));
