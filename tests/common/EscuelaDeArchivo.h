@@ -8,6 +8,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "platform/CampoFijo.h"
 
 #include <cstring>
 #include <string>
@@ -31,8 +32,7 @@ using modelo::VACIO;
 
 inline void Copia(char* dst, const char* src, size_t n)
 {
-    std::memset(dst, 0, n);
-    std::strncpy(dst, src, n - 1);
+    plat::CopiaCampoFijo(dst, n, src);
 }
 
 inline TSesion& Sesion(int k, int linea, int grupo, int prof, int aula, int pos, int dur)
