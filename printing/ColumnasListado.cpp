@@ -251,13 +251,19 @@ std::vector<ColumnaPlan> PlanColumnas(ListaDatos lista, const std::vector<plat::
     return r;
 }
 
+double AnchoColumnaPlan(const ColumnaPlan& c, double W)
+{
+    const double ancho = c.ancho * W;
+    return ancho > 0 ? std::max(ancho, c.anchoMinimo) : ancho;
+}
+
 ColocacionColumnas ColocaColumnas(const std::vector<ColumnaPlan>& plan, double W, double anchoImprimible,
                                   double x0)
 {
     ColocacionColumnas r;
     double x = x0;
     for (const ColumnaPlan& p : plan) {
-        double ancho = p.ancho * W;
+        double ancho = AnchoColumnaPlan(p, W);
         if (x >= anchoImprimible) {
             r.faltan = true;
             break;

@@ -57,7 +57,14 @@ struct ColumnaPlan
     std::string campo;
     std::string titulo; // caption as printed
     int ancho = 3;      // characters
+    // What the caption needs, in the units of the layout: a column that shows
+    // is never narrower, so its caption is never cut (0: no such need).
+    double anchoMinimo = 0;
 };
+
+// A column's width in the layout: ancho x W, widened to its caption's need;
+// a column 0 wide (hidden on screen) stays 0.
+double AnchoColumnaPlan(const ColumnaPlan& c, double W);
 
 // The columns of a list in order: fields skipped by the list's rules,
 // widths (teacher, group and room "Preferencias" 30, at least 3), captions
@@ -67,7 +74,7 @@ struct ColumnaPlan
 std::vector<ColumnaPlan> PlanColumnas(ListaDatos lista, const std::vector<plat::CampoDbf>& campos,
                                       const CamposListado& vista);
 
-// Columns side by side from `x0`, each ancho x W wide, clipped at the
+// Columns side by side from `x0`, each AnchoColumnaPlan wide, clipped at the
 // printable width: those that lie wholly beyond are left out, the one that
 // crosses the edge is cut to it.
 struct ColumnaColocada

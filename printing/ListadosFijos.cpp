@@ -2,6 +2,7 @@
 
 #include "model/Idioma.h"
 
+#include <algorithm>
 #include <cctype>
 
 using namespace modelo;
@@ -54,6 +55,17 @@ const std::vector<ColumnaFija>& ColumnasConexPrint()
         {556, 99, {{"SSesiones", "Sesiones"}}, 555, 99, "SESICON"},
     };
     return c;
+}
+
+std::vector<double> DesplazamientosFijos(const std::vector<ColumnaFija>& columnas,
+                                         const std::vector<double>& anchos, double hueco)
+{
+    std::vector<double> r(columnas.size(), 0.0);
+    for (size_t i = 0; i + 1 < columnas.size(); ++i) {
+        const double sitio = columnas[i + 1].xTitulo - columnas[i].xTitulo;
+        r[i + 1] = r[i] + std::max(0.0, anchos.at(i) + hueco - sitio);
+    }
+    return r;
 }
 
 bool AjustesDeEstructPr(ListaDatos lista, AjustesEstructPr& a)

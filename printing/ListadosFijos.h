@@ -36,6 +36,13 @@ struct ColumnaFija
 const std::vector<ColumnaFija>& ColumnasEstructPr();
 const std::vector<ColumnaFija>& ColumnasConexPrint();
 
+// How far each column moves right so that every heading has room for its
+// text (`anchos`, measured) and `hueco` after it: a heading wider than the
+// space up to the next one pushes that one and all after it by what it lacks.
+// Headings that fit keep their places.
+std::vector<double> DesplazamientosFijos(const std::vector<ColumnaFija>& columnas,
+                                         const std::vector<double>& anchos, double hueco);
+
 // What the subject lists take from the data frame's page: the master table,
 // the index of the subject entries, the expression of the entity's name and
 // the title. False for a list that is not a teacher, group or room list.

@@ -129,7 +129,7 @@ TFormListasc::TFormListasc(std::unique_ptr<LectorCuadroPGA> lector, const TOpcio
     std::vector<ColumnaPlan> plan;
     for (int i = 0; i < filas_.NumColumnas(); ++i)
         plan.push_back({Campo(i), filas_.TituloColumna(i), 4});
-    columnas_ = ColumnasEnMarco(QR, m, plan, m.W, 5 * m.W);
+    columnas_ = ColumnasEnMarco(QR, m, plan, m.W, 5 * m.W, ColumnasFuera::Cortadas, TitulosLargos::Ensanchan);
     QR.exportacion.titulos.insert(QR.exportacion.titulos.begin(), std::string());
 }
 

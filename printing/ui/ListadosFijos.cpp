@@ -4,6 +4,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Win1252.h"
+#include "printing/informe/Maquetacion.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,25 +55,52 @@ inf::Banda& CabeceraFija(inf::Informe& qr, double alto, const std::string& titul
     return c;
 }
 
+// How far each column moves so that every heading has room for its text
+// (translated, it may be longer than designed). The page is laid out wide
+// enough for the last column and drawn shrunk to a sheet that gives less, so
+// no column leaves the sheet.
+std::vector<double> SitioParaTitulos(inf::Informe& qr, const std::vector<ColumnaFija>& columnas)
+{
+    std::vector<double> anchos;
+    for (const ColumnaFija& c : columnas)
+        anchos.push_back(inf::AnchoTexto(Diseno, UneTraducidas(c.titulo)));
+    std::vector<double> d = DesplazamientosFijos(columnas, anchos, HuecoEntreTitulos);
+    double derecha = 0;
+    for (size_t i = 0; i < columnas.size(); ++i) {
+        const ColumnaFija& c = columnas[i];
+        derecha = std::max(
+            {derecha, c.xValor + d[i] + c.anchoValor, c.xTitulo + d[i] + std::max(c.anchoTitulo, anchos[i])});
+    }
+    qr.pagina.anchoNecesario = derecha;
+    return d;
+}
+
 // The column headings on the master's band and the values on the line of
-// each entry; `nombre` is the source of the subject's name.
-void ColumnasFijas(const std::vector<ColumnaFija>& columnas, inf::Banda& maestro, double yTitulos,
-                   inf::Banda& lineas, double yValores, inf::FuenteDatos* nombre)
+// each entry, each column moved by its `desplazamientos`; `nombre` is the
+// source of the subject's name.
+void ColumnasFijas(const std::vector<ColumnaFija>& columnas, const std::vector<double>& desplazamientos,
+                   inf::Banda& maestro, double yTitulos, inf::Banda& lineas, double yValores,
+                   inf::FuenteDatos* nombre)
 {
     for (size_t i = 0; i < columnas.size(); ++i) {
         const ColumnaFija& c = columnas[i];
-        const size_t t = maestro.AnadeEtiqueta(UneTraducidas(c.titulo), c.xTitulo, yTitulos);
+        const double d = desplazamientos.at(i);
+        const size_t t = maestro.AnadeEtiqueta(UneTraducidas(c.titulo), c.xTitulo + d, yTitulos);
         inf::Elemento& e = maestro.elementos[t];
-        // A heading wider than its design width runs up to the next one and
-        // is cut there, so headings never print over one another.
+        // A heading wider than its design width runs up to the next one
+        // (which moved to give it room), so headings never print over one
+        // another.
         if (c.derecha || i + 1 < columnas.size()) {
             e.ajustaAlTexto = false;
-            e.ancho =
-                c.derecha ? c.anchoTitulo : std::max(c.anchoTitulo, columnas[i + 1].xTitulo - c.xTitulo - 2);
+            e.ancho = c.derecha
+                          ? c.anchoTitulo
+                          : std::max(c.anchoTitulo, columnas[i + 1].xTitulo + desplazamientos.at(i + 1) -
+                                                        (c.xTitulo + d) - HuecoEntreTitulos);
         }
         if (c.derecha) e.alineacion = inf::Alineacion::Derecha;
         const bool esNombre = c.campo[0] == 0;
-        const size_t v = lineas.AnadeCampo(esNombre ? "NOMBRE" : c.campo, c.xValor, yValores, c.anchoValor);
+        const size_t v =
+            lineas.AnadeCampo(esNombre ? "NOMBRE" : c.campo, c.xValor + d, yValores, c.anchoValor);
         inf::Elemento& ev = lineas.elementos[v];
         ev.fuente.puntos = c.puntos;
         if (esNombre) ev.datos = nombre;
@@ -133,6 +161,7 @@ TFormEstructPr::TFormEstructPr(ListaDatos lista, const std::string& baseDatos, c
     if (!AjustesDeEstructPr(lista, a))
         throw std::invalid_argument("TFormEstructPr: no es una lista de entidades");
     QR.pagina = op.pagina;
+    const std::vector<double> desplazamientos = SitioParaTitulos(QR, ColumnasEstructPr());
     inf::Banda& cabecera = CabeceraFija(QR, 59, a.titulo, "Velmora V8", op.nombreCentro);
     (void)cabecera;
 
@@ -160,7 +189,7 @@ TFormEstructPr::TFormEstructPr(ListaDatos lista, const std::string& baseDatos, c
 
     inf::Banda& lineas = QR.AnadeBanda(inf::TipoBanda::SubDetalle, 25);
     lineas.datos = FuenteDetalle;
-    ColumnasFijas(ColumnasEstructPr(), banda, 46, lineas, 5, FuenteNombreAsig.get());
+    ColumnasFijas(ColumnasEstructPr(), desplazamientos, banda, 46, lineas, 5, FuenteNombreAsig.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -232,6 +261,7 @@ class TFormConexPrint::FuenteConexiones : public inf::FuenteDatos
 TFormConexPrint::TFormConexPrint(const std::string& baseDatos, const TOpcionesListado& op)
 {
     QR.pagina = op.pagina;
+    const std::vector<double> desplazamientos = SitioParaTitulos(QR, ColumnasConexPrint());
     inf::Banda& cabecera =
         CabeceraFija(QR, 76, TraduceTexto("SConexiones", "Conexi\xF3nes"), "Velmora V7", op.nombreCentro);
     cabecera.lineaAbajo = true;
@@ -256,7 +286,7 @@ TFormConexPrint::TFormConexPrint(const std::string& baseDatos, const TOpcionesLi
     // A row without a number has no entries (a blank key would match the
     // entries that carry no connection).
     lineas.antesDeImprimir = [this](inf::Banda&) { return !FuenteMaestra->Abrev().empty(); };
-    ColumnasFijas(ColumnasConexPrint(), banda, 35, lineas, 4, nullptr);
+    ColumnasFijas(ColumnasConexPrint(), desplazamientos, banda, 35, lineas, 4, nullptr);
 }
 
 bool TFormConexPrint::QRBand1BeforePrint(inf::Banda& b)

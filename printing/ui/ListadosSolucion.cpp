@@ -49,6 +49,8 @@ TFormListasE::TFormListasE(InformeProf informe, plat::Tabla& tabla, const Campos
           },
           op,
           // Every day and hour of the availability on the sheet.
-          informe == InformeProf::Disponibilidad ? ColumnasFuera::Encogidas : ColumnasFuera::Cortadas)
+          informe == InformeProf::Disponibilidad ? ColumnasFuera::Encogidas : ColumnasFuera::Cortadas,
+          // The figure columns keep their widths whatever their captions.
+          TitulosLargos::Cortados)
 {
 }

@@ -13,7 +13,7 @@ TFormListas::TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposLista
 }
 
 TFormListas::TFormListas(plat::Tabla& tabla, const std::string& titulo, const PlanDeCampos& plan,
-                         const TOpcionesListado& opciones, ColumnasFuera fuera)
+                         const TOpcionesListado& opciones, ColumnasFuera fuera, TitulosLargos titulos)
     : tabla_(&tabla)
 {
     auto fuente = inf::FuenteTabla::Como(tabla);
@@ -21,7 +21,7 @@ TFormListas::TFormListas(plat::Tabla& tabla, const std::string& titulo, const Pl
     for (int i = 0; i < fuente->Tabla().NumCampos(); ++i)
         campos.push_back(fuente->Tabla().CampoFisicoDe(i));
     QR.datos = QR.Posee(std::move(fuente));
-    Construye(titulo, plan(campos), opciones, fuera);
+    Construye(titulo, plan(campos), opciones, fuera, titulos);
     tabla.DesactivaControles();
     marcador_ = tabla.ObtenMarcador();
 }
@@ -37,7 +37,8 @@ TFormListas::TFormListas(ListaDatos lista, const TListaImpresion& filas, const C
         campos.push_back(f);
     }
     QR.datos = QR.Posee(std::make_unique<inf::FuenteFilas>(filas.Columnas, filas.Filas));
-    Construye(TituloListaDatos(lista), PlanColumnas(lista, campos, vista), opciones, ColumnasFuera::Cortadas);
+    Construye(TituloListaDatos(lista), PlanColumnas(lista, campos, vista), opciones, ColumnasFuera::Cortadas,
+              TitulosLargos::Ensanchan);
     if (!filas.Titulo.empty()) {
         marco_.cabecera->elementos[marco_.labelTitulo].texto = filas.Titulo;
         QR.titulo = filas.Titulo;
@@ -45,12 +46,12 @@ TFormListas::TFormListas(ListaDatos lista, const TListaImpresion& filas, const C
 }
 
 void TFormListas::Construye(const std::string& titulo, const std::vector<ColumnaPlan>& plan,
-                            const TOpcionesListado& opciones, ColumnasFuera fuera)
+                            const TOpcionesListado& opciones, ColumnasFuera fuera, TitulosLargos titulos)
 {
     QR.pagina = opciones.pagina;
     QR.titulo = titulo;
     marco_ = PreparaMarcoListado(QR, QR.titulo, opciones.nombreCentro, opciones.fuente);
-    columnas_ = ColumnasEnMarco(QR, marco_, plan, 0, 5, fuera);
+    columnas_ = ColumnasEnMarco(QR, marco_, plan, 0, 5, fuera, titulos);
 }
 
 TFormListas::~TFormListas()

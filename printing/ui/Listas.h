@@ -54,11 +54,12 @@ class TFormListas
         std::function<std::vector<impresion::ColumnaPlan>(const std::vector<plat::CampoDbf>& campos)>;
     // A list of `tabla` under its own title with its own column rules.
     TFormListas(plat::Tabla& tabla, const std::string& titulo, const PlanDeCampos& plan,
-                const TOpcionesListado& opciones, ColumnasFuera fuera = ColumnasFuera::Cortadas);
+                const TOpcionesListado& opciones, ColumnasFuera fuera = ColumnasFuera::Cortadas,
+                TitulosLargos titulos = TitulosLargos::Ensanchan);
 
   private:
     void Construye(const std::string& titulo, const std::vector<impresion::ColumnaPlan>& plan,
-                   const TOpcionesListado& opciones, ColumnasFuera fuera);
+                   const TOpcionesListado& opciones, ColumnasFuera fuera, TitulosLargos titulos);
 
     plat::Tabla* tabla_ = nullptr;
     plat::Marcador marcador_;

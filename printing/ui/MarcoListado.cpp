@@ -2,6 +2,8 @@
 
 #include "printing/informe/Maquetacion.h"
 
+#include <algorithm>
+
 using namespace modelo;
 using namespace impresion;
 
@@ -56,15 +58,20 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
 }
 
 ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
-                                   const std::vector<ColumnaPlan>& plan, double unidad, double x0,
-                                   ColumnasFuera fuera)
+                                   const std::vector<ColumnaPlan>& planDado, double unidad, double x0,
+                                   ColumnasFuera fuera, TitulosLargos titulos)
 {
     const double w = unidad > 0 ? unidad : m.W;
+    std::vector<ColumnaPlan> plan = planDado;
+    if (titulos == TitulosLargos::Ensanchan)
+        for (ColumnaPlan& c : plan)
+            c.anchoMinimo =
+                std::max(c.anchoMinimo, inf::AnchoTexto(informe.fuente, c.titulo) + HuecoEntreTitulos);
     double ancho = informe.pagina.AnchoImprimible();
     if (fuera == ColumnasFuera::Encogidas) {
         double derecha = x0;
         for (const ColumnaPlan& c : plan)
-            derecha += c.ancho * w;
+            derecha += AnchoColumnaPlan(c, w);
         informe.pagina.anchoNecesario = derecha;
         // The header's right edge follows the page's.
         ancho = informe.pagina.AnchoImprimible();

@@ -37,6 +37,17 @@ enum class ColumnasFuera {
     Encogidas,
 };
 
+// What a list does with a caption wider than its column.
+enum class TitulosLargos {
+    // The column widens to the caption and a little room after it, so no
+    // caption is cut or runs into the next: the lists of the data.
+    Ensanchan,
+    // The caption is cut at the column's edge: columns whose widths are the
+    // list's own whatever their captions (the teacher reports, the
+    // preference summary's screen widths).
+    Cortados,
+};
+
 // Lays the columns on the frame: a caption at the bottom of the header and a
 // data text on the detail band, each w x W wide, side by side from x = 5;
 // columns past the printable width are treated as `fuera` says. The report's
@@ -46,4 +57,9 @@ enum class ColumnasFuera {
 impresion::ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& marco,
                                               const std::vector<impresion::ColumnaPlan>& plan,
                                               double unidad = 0, double x0 = 5,
-                                              ColumnasFuera fuera = ColumnasFuera::Cortadas);
+                                              ColumnasFuera fuera = ColumnasFuera::Cortadas,
+                                              TitulosLargos titulos = TitulosLargos::Cortados);
+
+// The room between two captions that touch: a caption's column is at least
+// its text and this much wide.
+inline constexpr double HuecoEntreTitulos = 2;

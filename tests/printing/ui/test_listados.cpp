@@ -621,3 +621,132 @@ TEST_F(Listados, ElCuadroDelMarcoDeDatos)
     EXPECT_EQ(filas.TituloFila(0), "ANA");
     EXPECT_EQ(filas.Celda(0, 0), "MAT");
 }
+
+namespace {
+
+// The captions of a laid-out page that lack room: each caption's text,
+// measured with its own font, must fit its item and end before the next
+// caption's text begins. The captions are the text items level with the first
+// one that reads `primero`; the one cut at the printable area's right edge
+// and the mark "»" after it say that the list goes on beyond the page.
+V TitulosSinSitio(const Documento& d, const std::string& primero)
+{
+    const PaginaMaquetada& p = d.paginas.at(0);
+    const auto fila = std::find_if(p.primitivas.begin(), p.primitivas.end(), [&](const Primitiva& pr) {
+        return pr.tipo == TipoPrimitiva::Texto && pr.texto == primero;
+    });
+    if (fila == p.primitivas.end()) return {"no caption " + primero};
+    const double borde = d.pagina.Margen() + d.pagina.AnchoImprimible();
+    struct Titulo
+    {
+        std::string texto;
+        double izquierda, derecha, ancho, anchoItem;
+    };
+    std::vector<Titulo> titulos;
+    for (const Primitiva& pr : p.primitivas) {
+        if (pr.tipo != TipoPrimitiva::Texto || pr.rect.y != fila->rect.y || pr.rect.Derecha() >= borde - 1e-6)
+            continue;
+        const double ancho = AnchoTexto(pr.fuente, pr.texto);
+        double x = pr.rect.x;
+        if (pr.alineacion == Alineacion::Derecha) x = pr.rect.Derecha() - ancho;
+        if (pr.alineacion == Alineacion::Centro) x = pr.rect.x + (pr.rect.ancho - ancho) / 2;
+        titulos.push_back({pr.texto, x, x + ancho, ancho, pr.rect.ancho});
+    }
+    std::sort(titulos.begin(), titulos.end(),
+              [](const Titulo& a, const Titulo& b) { return a.izquierda < b.izquierda; });
+    V r;
+    for (size_t i = 0; i < titulos.size(); ++i)
+        if (titulos[i].ancho > titulos[i].anchoItem + 1e-6 ||
+            (i + 1 < titulos.size() && titulos[i].derecha > titulos[i + 1].izquierda))
+            r.push_back(titulos[i].texto);
+    return r;
+}
+
+} // namespace
+
+// Every list of the data prints each column at least as wide as its caption,
+// on A4 portrait and landscape; the lists that fit the sheet keep every
+// column on it.
+TEST_F(Listados, CadaTituloCabeEnSuColumna)
+{
+    Escribe("prof", {{"N", "1"}, {"ABREV", "P1"}, {"NOMBRE", "Ana"}});
+    Escribe("grup", {{"N", "1"}, {"ABREV", "1A"}, {"NIVEL", "ESO"}});
+    Escribe("aula", {{"N", "1"}, {"ABREV", "A1"}, {"NOMBRE", "Laboratorio"}});
+    Escribe("conex", {{"ABREV", "001"}});
+    Asig({{"N", "1"}, {"ASIG", "MAT"}, {"GRUP", "1A"}, {"PROF", "P1"}, {"AULA", "A1"}, {"NCON", "001"}});
+    // Abbreviations of four wide capitals as the cross table's captions.
+    Abrev(Escuela().Profes[0], "MMMM");
+    Abrev(Escuela().Grupos[0], "WWWW");
+    Abrev(Escuela().Grupos[1], "MMMM");
+    CuadroFalso cuadro;
+    cuadro.profes = {0};
+    cuadro.grupos = {0, 1};
+    VentanasImpresion().LeeCuadroPGA = [&]() -> std::unique_ptr<LectorCuadroPGA> {
+        return std::make_unique<CuadroFalso>(cuadro);
+    };
+    auto datos = [this](const char* pagina, bool conAsignaturas = false, bool focoErrores = false,
+                        bool incidencias = false) {
+        return [=, this] {
+            InstantaneaImpresion s;
+            s.frente = MarcoFrente::Datos;
+            s.paginaDatos = pagina;
+            s.focoErrores = focoErrores;
+            s.incidenciasActiva = incidencias;
+            if (incidencias) s.incidencias = {{1, "Sin aula"}};
+            s.nombreCentro = "IES Pruebas";
+            ImprimeEleccion(EligeInforme(s, [&] { return conAsignaturas; }), s);
+        };
+    };
+    struct Caso
+    {
+        const char* lista;
+        std::function<void()> imprime;
+        const char* primero;               // the first caption
+        bool cabeVertical, cabeHorizontal; // every column on the sheet
+    };
+    const Caso casos[] = {
+        {"subject names", datos("TabNomAsg"), "N\xBA", true, true},
+        {"subject lines", datos("TabAsig"), "N\xBA", true, true},
+        {"teachers", datos("TabProfes"), "N\xBA", false, false},
+        {"groups", datos("TabGrupos"), "N\xBA", true, true},
+        {"rooms", datos("TabAulas"), "N\xBA", false, true},
+        {"teachers' subjects", datos("TabAsigProf"), "N\xBA", false, true},
+        {"errors", datos("TabAsig", false, true), "TEXTO", false, false},
+        {"incidences", datos("TabAsig", false, false, true), "Advertencias", false, false},
+        {"subjects of each teacher", datos("TabProfes", true), "N\xBA", true, true},
+        {"subjects of each group", datos("TabGrupos", true), "N\xBA", true, true},
+        {"subjects of each room", datos("TabAulas", true), "N\xBA", true, true},
+        {"connections", datos("TabConex"), "N\xBA", true, true},
+        {"cross table", datos("TabPGA"), "WWWW", true, true},
+    };
+    for (int o : {0, 1})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.lista) + (o ? ", landscape" : ", portrait"));
+            orientacion = o;
+            const int antes = informes;
+            c.imprime();
+            ASSERT_EQ(informes, antes + 1);
+            EXPECT_EQ(TitulosSinSitio(*doc, c.primero), V{});
+            if (o ? c.cabeHorizontal : c.cabeVertical) {
+                EXPECT_FALSE(Tiene(Bandas(*doc, 0)[0], "\xBB"));
+                EXPECT_EQ(tvtest::CortadasEnLaHoja(*doc), V{});
+            }
+        }
+}
+
+// The subject-line list as the user reads its PDF: the last captions are
+// words of their own, not run into one another.
+TEST_F(Listados, TitulosDeAsignaturasSeparadosEnElPdf)
+{
+    Asig({{"N", "1"}, {"ASIG", "MAT"}, {"GRUP", "1A"}, {"PROF", "P1"}, {"NHORAS", "3"}, {"SESI", "111"}});
+    for (int o : {0, 1}) {
+        SCOPED_TRACE(o ? "landscape" : "portrait");
+        orientacion = o;
+        captura = o ? "lista-asignaturas-horizontal" : "lista-asignaturas-vertical";
+        ImprimeDatos("TabAsig");
+        const std::set<std::string> palabras =
+            tvtest::PalabrasPdf(tvtest::CarpetaCapturas() / (captura + ".pdf"));
+        for (const char* t : {"Horas", "Sesiones", "Conex", "SesionesCon", "ConexFlex", "NivelConFlex"})
+            EXPECT_TRUE(palabras.count(t)) << t << "\n" << TextoPdf();
+    }
+}
