@@ -2,11 +2,15 @@
 // summary, the solution lists and the teacher reports, reached as the user
 // reaches them: the print command's choice for the page in front, the paper
 // dialog, the report over the program folder's work tables, to a PDF.
+#include "common/CarpetaTemporal.h"
 #include "common/HojaPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
+#include "common/Restaura.h"
 #include "dataentry/CuadroPGA.h"
 #include "model/Escuela.h"
+#include "model/Idioma.h"
+#include "platform/Archivos.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/Cuadros.h"
@@ -665,8 +669,9 @@ V TitulosSinSitio(const Documento& d, const std::string& primero)
 } // namespace
 
 // Every list of the data prints each column at least as wide as its caption,
-// on A4 portrait and landscape; the lists that fit the sheet keep every
-// column on it.
+// on A4 portrait and landscape, with the stock words and with longer ones of
+// a language file; with the stock words the lists that fit the sheet keep
+// every column on it.
 TEST_F(Listados, CadaTituloCabeEnSuColumna)
 {
     Escribe("prof", {{"N", "1"}, {"ABREV", "P1"}, {"NOMBRE", "Ana"}});
@@ -719,19 +724,29 @@ TEST_F(Listados, CadaTituloCabeEnSuColumna)
         {"connections", datos("TabConex"), "N\xBA", true, true},
         {"cross table", datos("TabPGA"), "WWWW", true, true},
     };
-    for (int o : {0, 1})
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(std::string(c.lista) + (o ? ", landscape" : ", portrait"));
-            orientacion = o;
-            const int antes = informes;
-            c.imprime();
-            ASSERT_EQ(informes, antes + 1);
-            EXPECT_EQ(TitulosSinSitio(*doc, c.primero), V{});
-            if (o ? c.cabeHorizontal : c.cabeVertical) {
-                EXPECT_FALSE(Tiene(Bandas(*doc, 0)[0], "\xBB"));
-                EXPECT_EQ(tvtest::CortadasEnLaHoja(*doc), V{});
+    const char* largas =
+        "SConex=Connection\r\nSFlex=Flexible\r\nSHoras=Hours a week\r\nSSesiones=Sessions\r\n"
+        "SCon=With\r\nSNivel=Level\r\nSNiv=Level\r\nSCurso=Course\r\nSGrup=Group\r\n";
+    for (const char* idioma : {"", largas}) {
+        tvtest::CarpetaTemporal dir;
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", std::string("[Otros]\r\n") + idioma));
+        AbreIdioma(dir / "L.IDI");
+        const tvtest::AlSalir cierra([] { CierraIdioma(); });
+        for (int o : {0, 1})
+            for (const Caso& c : casos) {
+                SCOPED_TRACE(std::string(c.lista) + (o ? ", landscape" : ", portrait") +
+                             (idioma[0] ? ", longer words" : ""));
+                orientacion = o;
+                const int antes = informes;
+                c.imprime();
+                ASSERT_EQ(informes, antes + 1);
+                EXPECT_EQ(TitulosSinSitio(*doc, c.primero), V{});
+                if (!idioma[0] && (o ? c.cabeHorizontal : c.cabeVertical)) {
+                    EXPECT_FALSE(Tiene(Bandas(*doc, 0)[0], "\xBB"));
+                    EXPECT_EQ(tvtest::CortadasEnLaHoja(*doc), V{});
+                }
             }
-        }
+    }
 }
 
 // The subject-line list as the user reads its PDF: the last captions are
