@@ -128,3 +128,20 @@ TEST(ColumnasListado, ColumnasQuePasanElAnchoImprimible)
     EXPECT_FALSE(ColocaColumnas(plan, 5, 205).faltan);
     EXPECT_EQ(ColocaColumnas(plan, 5, 205).columnas.size(), 4u);
 }
+
+TEST(ColumnasListado, ColumnaAnchaComoSuTitulo)
+{
+    // W = 5: B's caption needs 70 of its 50 and pushes C by 20; a column
+    // hidden on screen stays hidden whatever its caption needs.
+    std::vector<ColumnaPlan> plan = {
+        {"A", "A", 10, 30}, {"B", "B", 10, 70}, {"H", "H", 0, 40}, {"C", "C", 10}};
+    ColocacionColumnas c = ColocaColumnas(plan, 5, 1000);
+    ASSERT_EQ(c.columnas.size(), 4u);
+    std::vector<double> x, ancho;
+    for (const ColumnaColocada& k : c.columnas) {
+        x.push_back(k.x);
+        ancho.push_back(k.ancho);
+    }
+    EXPECT_EQ(x, (std::vector<double>{5, 55, 125, 125}));
+    EXPECT_EQ(ancho, (std::vector<double>{50, 70, 0, 50}));
+}

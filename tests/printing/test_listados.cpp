@@ -322,3 +322,14 @@ TEST(ListadosSolucion, InformeDeHorariosDeProfesores)
     EXPECT_TRUE(InformeProfDeLista("profdisp", i) && i == InformeProf::Disponibilidad);
     EXPECT_FALSE(InformeProfDeLista("fijas", i));
 }
+
+TEST(ListadosFijos, TituloLargoEmpujaLasColumnasSiguientes)
+{
+    // Headings at 0, 30, 60 and 100; the second needs 40 (and 2 after it)
+    // of its 30, the last one 200 of nothing after it.
+    std::vector<ColumnaFija> c(4);
+    for (size_t i = 0; i < c.size(); ++i)
+        c[i].xTitulo = std::vector<double>{0, 30, 60, 100}[i];
+    EXPECT_EQ(DesplazamientosFijos(c, {20, 40, 10, 200}, 2), (std::vector<double>{0, 0, 12, 12}));
+    EXPECT_EQ(DesplazamientosFijos(c, {20, 28, 38, 0}, 2), (std::vector<double>{0, 0, 0, 0}));
+}
