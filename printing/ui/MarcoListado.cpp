@@ -68,10 +68,16 @@ ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
             c.anchoMinimo =
                 std::max(c.anchoMinimo, inf::AnchoTexto(informe.fuente, c.titulo) + HuecoEntreTitulos);
     double ancho = informe.pagina.AnchoImprimible();
-    if (fuera == ColumnasFuera::Encogidas) {
-        double derecha = x0;
-        for (const ColumnaPlan& c : plan)
-            derecha += AnchoColumnaPlan(c, w);
+    double derecha = x0, derechaSinEnsanchar = x0;
+    for (const ColumnaPlan& c : plan) {
+        derecha += AnchoColumnaPlan(c, w);
+        derechaSinEnsanchar += c.ancho * w;
+    }
+    // The room given to the captions never costs a list a column that the
+    // sheet held: such a list is laid out wide enough and drawn shrunk.
+    const bool encoge =
+        fuera == ColumnasFuera::Encogidas || (derechaSinEnsanchar <= ancho && derecha > ancho);
+    if (encoge) {
         informe.pagina.anchoNecesario = derecha;
         // The header's right edge follows the page's.
         ancho = informe.pagina.AnchoImprimible();

@@ -670,8 +670,8 @@ V TitulosSinSitio(const Documento& d, const std::string& primero)
 
 // Every list of the data prints each column at least as wide as its caption,
 // on A4 portrait and landscape, with the stock words and with longer ones of
-// a language file; with the stock words the lists that fit the sheet keep
-// every column on it.
+// a language file; with the stock words the lists whose own widths fit the
+// sheet keep every column on it.
 TEST_F(Listados, CadaTituloCabeEnSuColumna)
 {
     Escribe("prof", {{"N", "1"}, {"ABREV", "P1"}, {"NOMBRE", "Ana"}});
@@ -727,26 +727,30 @@ TEST_F(Listados, CadaTituloCabeEnSuColumna)
     const char* largas =
         "SConex=Connection\r\nSFlex=Flexible\r\nSHoras=Hours a week\r\nSSesiones=Sessions\r\n"
         "SCon=With\r\nSNivel=Level\r\nSNiv=Level\r\nSCurso=Course\r\nSGrup=Group\r\n";
-    for (const char* idioma : {"", largas}) {
-        tvtest::CarpetaTemporal dir;
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", std::string("[Otros]\r\n") + idioma));
-        AbreIdioma(dir / "L.IDI");
-        const tvtest::AlSalir cierra([] { CierraIdioma(); });
-        for (int o : {0, 1})
-            for (const Caso& c : casos) {
-                SCOPED_TRACE(std::string(c.lista) + (o ? ", landscape" : ", portrait") +
-                             (idioma[0] ? ", longer words" : ""));
-                orientacion = o;
-                const int antes = informes;
-                c.imprime();
-                ASSERT_EQ(informes, antes + 1);
-                EXPECT_EQ(TitulosSinSitio(*doc, c.primero), V{});
-                if (!idioma[0] && (o ? c.cabeHorizontal : c.cabeVertical)) {
-                    EXPECT_FALSE(Tiene(Bandas(*doc, 0)[0], "\xBB"));
-                    EXPECT_EQ(tvtest::CortadasEnLaHoja(*doc), V{});
+    // Interface fonts of 8 and 9 points: at 9 the subject lines' own widths
+    // still fit portrait, and their widened captions must not push a column off.
+    for (int puntos : {8, 9})
+        for (const char* idioma : {"", largas}) {
+            const tvtest::Restaura tamano(PresentacionActual().FuenteInterfaz.Tamano, puntos);
+            tvtest::CarpetaTemporal dir;
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", std::string("[Otros]\r\n") + idioma));
+            AbreIdioma(dir / "L.IDI");
+            const tvtest::AlSalir cierra([] { CierraIdioma(); });
+            for (int o : {0, 1})
+                for (const Caso& c : casos) {
+                    SCOPED_TRACE(std::string(c.lista) + (o ? ", landscape, " : ", portrait, ") +
+                                 std::to_string(puntos) + " points" + (idioma[0] ? ", longer words" : ""));
+                    orientacion = o;
+                    const int antes = informes;
+                    c.imprime();
+                    ASSERT_EQ(informes, antes + 1);
+                    EXPECT_EQ(TitulosSinSitio(*doc, c.primero), V{});
+                    if (!idioma[0] && (o ? c.cabeHorizontal : c.cabeVertical)) {
+                        EXPECT_FALSE(Tiene(Bandas(*doc, 0)[0], "\xBB"));
+                        EXPECT_EQ(tvtest::CortadasEnLaHoja(*doc), V{});
+                    }
                 }
-            }
-    }
+        }
 }
 
 // The subject-line list as the user reads its PDF: the last captions are
