@@ -382,6 +382,14 @@ TListaSolucion ListasMarcoSoluc::ListaMostrada() const
     return TListaSolucion::Ninguna;
 }
 
+const char* ListasMarcoSoluc::NombrePaginaOtros() const
+{
+    const QWidget* w = pageControlOtros_ ? pageControlOtros_->currentWidget() : nullptr;
+    for (size_t k = 0; k < NumPaginasOtros; ++k)
+        if (w && w == paginasOtros_[k]) return PaginasOtros[k].pagina;
+    return "";
+}
+
 plat::RejillaTabla* ListasMarcoSoluc::RejillaLista(TListaSolucion l) const
 {
     return l == TListaSolucion::Ninguna ? nullptr : rejillasListas_[Indice(l)];

@@ -66,6 +66,9 @@ class ListasMarcoSoluc : public QObject
 
     // The list of the page shown; Ninguna on any other page.
     solucion::TListaSolucion ListaMostrada() const;
+    // The component name of the inner page of "Otros informes" in front,
+    // whether or not that page is shown ("" none).
+    const char* NombrePaginaOtros() const;
     plat::RejillaTabla* RejillaLista(solucion::TListaSolucion l) const;
     // The list last filled ("" none).
     const std::string& ListaActual() const { return listaActual_; }

@@ -53,6 +53,16 @@ const char* const NombresRejilla[NumVistas + 1] = {
 const char* const NombresPagina[NumVistas + 1] = {"",          "TabProfe",  "TabGrupo", "TabAula",
                                                   "TabProfes", "TabGrupos", "TabAulas"};
 const char* const TitulosPagina[NumVistas + 1] = {"", "Prof.", "Grupo", "Aula", "Profes.", "Grupos", "Aulas"};
+// The pages after the views: component name and caption.
+struct PaginaFija
+{
+    const char* nombre;
+    const char* titulo;
+};
+const PaginaFija PaginaSinColocar{"TabSinColocar", "Sin colocar"};
+const PaginaFija PaginaColocadas{"TabColocadas", "Colocadas"};
+const PaginaFija PaginaOtros{"TabOtros", "Otros informes"};
+const PaginaFija PaginaComent{"TabComent", "Comentarios"};
 // The single view of each kind's navigator.
 const char* const Sufijos[NumVistas + 1] = {"", "Prof", "Grup", "Aula", "Profes", "Grupos", "Aulas"};
 
@@ -92,15 +102,15 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     l->addWidget(PageControl);
     for (int v = 1; v <= NumVistas; ++v)
         PageControl->addTab(CreaPaginaVista(v), QString::fromLatin1(TitulosPagina[v]));
-    auto pagina = [&](QWidget*& w, const char* nombre, const char* titulo) {
+    auto pagina = [&](QWidget*& w, const PaginaFija& p) {
         w = new QWidget;
-        w->setObjectName(QString::fromLatin1(nombre));
-        PageControl->addTab(w, QString::fromLatin1(titulo));
+        w->setObjectName(QString::fromLatin1(p.nombre));
+        PageControl->addTab(w, QString::fromLatin1(p.titulo));
     };
-    pagina(tabSinColocar_, "TabSinColocar", "Sin colocar");
-    pagina(tabColocadas_, "TabColocadas", "Colocadas");
-    pagina(tabOtros_, "TabOtros", "Otros informes");
-    pagina(tabComent_, "TabComent", "Comentarios");
+    pagina(tabSinColocar_, PaginaSinColocar);
+    pagina(tabColocadas_, PaginaColocadas);
+    pagina(tabOtros_, PaginaOtros);
+    pagina(tabComent_, PaginaComent);
     pageControlOtros_ = new QTabWidget(tabOtros_);
     pageControlOtros_->setObjectName(QStringLiteral("PageControlOtros"));
     (new QVBoxLayout(tabOtros_))->addWidget(pageControlOtros_);
@@ -323,8 +333,7 @@ TEstadoVista TMarcoSoluc::EstadoVista() const
 void TMarcoSoluc::CopiaPortapapeles()
 {
     if (vista_ < 1) return;
-    const QWidget* pagina = PageControl->currentWidget();
-    CopiaVistaPortapapeles(this, servicios_, pagina ? pagina->objectName() : QString(), vista_,
+    CopiaVistaPortapapeles(this, servicios_, QString::fromStdString(NombrePagina()), vista_,
                            [this] { return EstadoVista(); });
 }
 
@@ -498,11 +507,7 @@ void TMarcoSoluc::FijaBotones()
     const int i = PageControl->currentIndex();
     const bool vista = i >= 0 && i < NumVistas;
     const bool comentarios = PageControl->currentWidget() == tabComent_;
-    const QString otro =
-        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
-    const bool informeProf =
-        PageControl->currentWidget() == tabOtros_ &&
-        (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp"));
+    const bool informeProf = ListaDeProfesores();
     servicios_.FijaBotones(vista, !comentarios && !informeProf, !comentarios);
 }
 
@@ -641,24 +646,32 @@ bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
                          entidad);
 }
 
-namespace {
-
-std::string NombreDelFrente(const QTabWidget* paginas)
-{
-    return paginas && paginas->currentWidget() ? plat::DeQString(paginas->currentWidget()->objectName())
-                                               : std::string();
-}
-
-} // namespace
-
+// The names the pages were given when they were made, not read back from
+// the controls.
 std::string TMarcoSoluc::NombrePagina() const
 {
-    return NombreDelFrente(PageControl);
+    const QWidget* w = PageControl->currentWidget();
+    if (!w) return {};
+    for (int v = 1; v <= NumVistas; ++v)
+        if (w == vistas_[static_cast<size_t>(v)].pagina) return NombresPagina[v];
+    const std::pair<const QWidget*, const PaginaFija&> fijas[] = {{tabSinColocar_, PaginaSinColocar},
+                                                                  {tabColocadas_, PaginaColocadas},
+                                                                  {tabOtros_, PaginaOtros},
+                                                                  {tabComent_, PaginaComent}};
+    for (const auto& [pagina, fija] : fijas)
+        if (w == pagina) return fija.nombre;
+    return {};
 }
 
 std::string TMarcoSoluc::NombrePaginaOtros() const
 {
-    return NombreDelFrente(pageControlOtros_);
+    return listas_.NombrePaginaOtros();
+}
+
+bool TMarcoSoluc::ListaDeProfesores() const
+{
+    const TListaSolucion l = listas_.ListaMostrada();
+    return l == TListaSolucion::InfoProf || l == TListaSolucion::ProfDisp;
 }
 
 bool TMarcoSoluc::PaginaVista() const
@@ -674,11 +687,7 @@ void TMarcoSoluc::MuestraPanelSesion()
 
 void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
 {
-    const QString otro =
-        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
-    const bool oculto = PageControl->currentWidget() == tabComent_ ||
-                        (PageControl->currentWidget() == tabOtros_ &&
-                         (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
+    const bool oculto = PageControl->currentWidget() == tabComent_ || ListaDeProfesores();
     QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
     SeleccionEdicion().TextoLibreSeleccionado = texto;
     SeleccionEdicion().SesionSeleccionada = sesion;

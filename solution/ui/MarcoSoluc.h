@@ -172,6 +172,9 @@ class TMarcoSoluc : public QWidget,
     void RellenaFilas(modelo::TTipoEntidades tipo);
     void MuestraFila(modelo::TTipoEntidades tipo);
     void FijaBotones();
+    // A teachers' report of "Otros informes" is shown: no session to edit,
+    // no session panel.
+    bool ListaDeProfesores() const;
     // The page of a kind that is shown (its single or all-entity view) takes
     // the focus: its grid.
     void EnfocaPagina(modelo::TTipoEntidades tipo);

@@ -5,6 +5,7 @@
 // a window under build/test/capturas/.
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 
 namespace tvtest {
 
-inline void AlAparecerModal(std::function<void(QWidget*)> accion)
+// The watch stays until a modal window comes up; a test that expects none
+// stops it before its locals go (the timer it returns).
+inline QPointer<QTimer> AlAparecerModal(std::function<void(QWidget*)> accion)
 {
     auto* t = new QTimer;
     t->setInterval(5);
@@ -25,6 +28,7 @@ inline void AlAparecerModal(std::function<void(QWidget*)> accion)
         accion(w);
     });
     t->start();
+    return t;
 }
 
 // The window of type T named `nombre` while it exists, whoever owns it;

@@ -2,10 +2,14 @@
 // dependencies point down (the platform, the model, the subsystems' plain
 // code, their windows, the programs), plain code has no Qt, one subsystem's
 // windows reach another's only through what the program installs, every
-// plain folder's code stays in its namespace, and no file reaches itself
+// plain folder's code stays in its namespace, no file reaches itself
 // through its includes nor, in the build's objects, through the symbols it
-// uses. A move that breaks the layout fails here with the file and the
+// uses, every folder of C++ files is a row of the layer table, and no
+// window finds a control by its name or calls a method by its name as
+// text. A move that breaks the layout fails here with the file and the
 // include or line, or the unit and the symbols, that break it.
+#include "common/CarpetaTemporal.h"
+
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -13,12 +17,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -118,43 +124,97 @@ std::string Resuelve(const fs::path& raiz, const std::string& archivo, const std
     return {};
 }
 
+// The C and C++ files of a tree, by their endings.
+bool EsFuente(const fs::path& p)
+{
+    static const std::set<std::string> extensiones = {".h",   ".hh",  ".hpp", ".hxx", ".c",  ".cc",
+                                                      ".cpp", ".cxx", ".inl", ".ipp", ".tpp"};
+    return extensiones.count(p.extension().string()) > 0;
+}
+
+// Whatever is not the tree's own: git's folder, the folders the root's
+// .gitignore names (the build, the program folder the scripts make) and any
+// CMake build tree wherever it lies, whose generated sources are the build's.
+// Everything else is walked: a folder of C++ files outside the layer table is
+// reported, so an include or a use of Qt routed through it cannot pass unseen.
+struct Omitidas
+{
+    std::set<std::string> nombres; // a folder of that name anywhere
+    std::set<std::string> rutas;   // a folder at that path from the root
+
+    explicit Omitidas(const fs::path& raiz)
+    {
+        std::ifstream f(raiz / ".gitignore");
+        for (std::string l; std::getline(f, l);) {
+            l = std::regex_replace(l, std::regex(R"(^\s+|\s+$)"), "");
+            if (l.size() < 2 || l.back() != '/' || l.find_first_of("*?[!#\\") != std::string::npos) continue;
+            l.pop_back();
+            if (l.front() == '/')
+                rutas.insert(l.substr(1));
+            else if (l.find('/') != std::string::npos)
+                rutas.insert(l);
+            else
+                nombres.insert(l);
+        }
+    }
+
+    bool Omite(const fs::path& carpeta, const std::string& relativa) const
+    {
+        const std::string nombre = carpeta.filename().string();
+        return nombre == ".git" || nombres.count(nombre) || rutas.count(relativa) ||
+               fs::exists(carpeta / "CMakeCache.txt") || fs::is_directory(carpeta / "CMakeFiles");
+    }
+};
+
+// The tree's C and C++ files, from its root, sorted.
+std::vector<std::string> ArchivosFuente(const fs::path& raiz)
+{
+    const Omitidas omitidas(raiz);
+    std::vector<std::string> archivos;
+    for (auto it = fs::recursive_directory_iterator(raiz, fs::directory_options::skip_permission_denied);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const std::string relativa = fs::relative(it->path(), raiz).generic_string();
+        if (it->is_directory() && !it->is_symlink()) {
+            if (omitidas.Omite(it->path(), relativa)) it.disable_recursion_pending();
+        } else if (it->is_regular_file() && EsFuente(it->path())) {
+            archivos.push_back(relativa);
+        }
+    }
+    std::sort(archivos.begin(), archivos.end());
+    return archivos;
+}
+
+Arbol LeeArbolDe(const fs::path& raiz)
+{
+    Arbol a;
+    const std::regex include(R"re(^\s*#\s*include\s*([<"])([^">]+)[">])re");
+    a.archivos = ArchivosFuente(raiz);
+    for (const std::string& archivo : a.archivos) {
+        std::ifstream f(raiz / archivo);
+        std::string linea;
+        std::smatch m;
+        for (int n = 1; std::getline(f, linea); ++n) {
+            if (linea.find("include") == std::string::npos || !std::regex_search(linea, m, include)) continue;
+            Inclusion i{archivo, n, m[2], {}};
+            const bool comillas = m[1] == "\"";
+            // A header of the tree written in angle brackets is still one of
+            // the tree's: every check below sees it.
+            i.destino = Resuelve(raiz, archivo, i.texto, comillas);
+            if (comillas && i.destino.empty() && i.texto.find(".moc") == std::string::npos)
+                ADD_FAILURE() << archivo << ":" << n << " includes \"" << i.texto
+                              << "\", which is no file of the tree";
+            if (!comillas && !i.destino.empty())
+                ADD_FAILURE() << archivo << ":" << n << " includes <" << i.texto
+                              << ">, a header of the tree: the tree's headers are written in quotes";
+            a.inclusiones.push_back(i);
+        }
+    }
+    return a;
+}
+
 const Arbol& LeeArbol()
 {
-    static const Arbol arbol = [] {
-        Arbol a;
-        const fs::path raiz(TV_SOURCE_DIR);
-        const std::regex include(R"re(^\s*#\s*include\s*([<"])([^">]+)[">])re");
-        for (const Carpeta& c : kCarpetas) {
-            if (std::strchr(c.ruta, '/')) continue; // walked with their parent
-            for (const auto& e : fs::recursive_directory_iterator(raiz / c.ruta)) {
-                const std::string ext = e.path().extension().string();
-                if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-                const std::string archivo = fs::relative(e.path(), raiz).generic_string();
-                a.archivos.push_back(archivo);
-                std::ifstream f(e.path());
-                std::string linea;
-                std::smatch m;
-                for (int n = 1; std::getline(f, linea); ++n) {
-                    if (linea.find("include") == std::string::npos || !std::regex_search(linea, m, include))
-                        continue;
-                    Inclusion i{archivo, n, m[2], {}};
-                    const bool comillas = m[1] == "\"";
-                    // A header of the tree written in angle brackets is still one of
-                    // the tree's: every check below sees it.
-                    i.destino = Resuelve(raiz, archivo, i.texto, comillas);
-                    if (comillas && i.destino.empty() && i.texto.find(".moc") == std::string::npos)
-                        ADD_FAILURE() << archivo << ":" << n << " includes \"" << i.texto
-                                      << "\", which is no file of the tree";
-                    if (!comillas && !i.destino.empty())
-                        ADD_FAILURE() << archivo << ":" << n << " includes <" << i.texto
-                                      << ">, a header of the tree: the tree's headers are written in quotes";
-                    a.inclusiones.push_back(i);
-                }
-            }
-        }
-        std::sort(a.archivos.begin(), a.archivos.end());
-        return a;
-    }();
+    static const Arbol arbol = LeeArbolDe(TV_SOURCE_DIR);
     return arbol;
 }
 
@@ -163,10 +223,96 @@ std::string Donde(const Inclusion& i)
     return i.archivo + ":" + std::to_string(i.linea) + " includes " + i.texto;
 }
 
+// The folders of C++ files in no row of the layer table, each with its files:
+// the first folder of the file's path ("" for the root), since every folder
+// below a row's belongs to that row.
+std::map<std::string, std::vector<std::string>>
+CarpetasFueraDeLaTabla(const std::vector<std::string>& archivos)
+{
+    std::map<std::string, std::vector<std::string>> r;
+    for (const std::string& a : archivos)
+        if (!CarpetaDe(a)) {
+            const size_t barra = a.find('/');
+            r[barra == std::string::npos ? "" : a.substr(0, barra)].push_back(a);
+        }
+    return r;
+}
+
+std::string NombreCarpeta(const std::string& carpeta)
+{
+    return carpeta.empty() ? std::string("the tree's root") : carpeta + "/";
+}
+
+// The includes that reach a file of the tree outside the layer table, which
+// no other check would look at.
+std::vector<const Inclusion*> IncluyenFueraDeLaTabla(const Arbol& arbol)
+{
+    std::vector<const Inclusion*> r;
+    for (const Inclusion& i : arbol.inclusiones)
+        if (!i.destino.empty() && !CarpetaDe(i.destino)) r.push_back(&i);
+    return r;
+}
+
 TEST(Estructura, CadaArchivoEsDeUnaCarpetaDeLaTablaDeCapas)
 {
-    for (const std::string& a : LeeArbol().archivos)
-        EXPECT_NE(CarpetaDe(a), nullptr) << a << " is in no folder of the layer table";
+    for (const auto& [carpeta, archivos] : CarpetasFueraDeLaTabla(LeeArbol().archivos)) {
+        std::string lista;
+        for (size_t k = 0; k < archivos.size() && k < 3; ++k)
+            lista += (k ? ", " : "") + archivos[k];
+        if (archivos.size() > 3) lista += ", ... (" + std::to_string(archivos.size()) + " files)";
+        ADD_FAILURE() << NombreCarpeta(carpeta) << " holds C++ files (" << lista
+                      << ") and is in no row of the layer table: give it its row and layer, or move them";
+    }
+}
+
+TEST(Estructura, NingunIncludeLlegaAUnaCarpetaFueraDeLaTabla)
+{
+    for (const Inclusion* i : IncluyenFueraDeLaTabla(LeeArbol()))
+        ADD_FAILURE() << Donde(*i) << ": " << i->destino << " is in no folder of the layer table";
+}
+
+// What the walk takes for the tree's sources, on a small tree of each kind of
+// folder: a new one of C++ files is reported with its includes, whatever it is
+// named; build trees, git's folder and folders without C++ files are not.
+TEST(Estructura, UnaCarpetaNuevaSeVe)
+{
+    const tvtest::CarpetaTemporal raiz;
+    const std::pair<const char*, const char*> archivos[] = {
+        {".gitignore", "build/\nprograma/\n*.user\n"},
+        {".git", "gitdir: /otra/parte\n"},
+        {"model/Modelo.h", "#pragma once\n#include \"comun/Comun.h\"\n"},
+        {"dataentry/ComandosDatos.h", "#pragma once\n"},
+        {"comun/Comun.h", "#pragma once\n#include \"dataentry/ComandosDatos.h\"\n#include <QWidget>\n"},
+        {".oculta/Suelto.h", "#pragma once\n"},
+        {"Suelto.cpp", "int x;\n"},
+        {"tests/data/interop/cursos.dbf", "x"},
+        {"resources/Castellano.IDI", "[Menu]\n"},
+        {"scripts/deps.sh", "#!/bin/sh\n"},
+        {"cmake/TvTargets.cmake", "function(tv_library)\nendfunction()\n"},
+        {".ci/run", "./test.sh\n"},
+        // Build trees: named by .gitignore, with a cache, with a cache gone.
+        {"build/test/CMakeCache.txt", ""},
+        {"build/test/shell/shell_ui_autogen/moc_Menus.cpp", "int m;\n"},
+        {"programa/Generado.h", "#pragma once\n"},
+        {"salida/CMakeCache.txt", ""},
+        {"salida/gen/Version.h", "#pragma once\n"},
+        {"viejo/CMakeFiles/x.txt", ""},
+        {"viejo/moc_Viejo.cpp", "int v;\n"},
+    };
+    for (const auto& [ruta, texto] : archivos) {
+        fs::create_directories((raiz / ruta).parent_path());
+        std::ofstream(raiz / ruta) << texto;
+    }
+    const Arbol arbol = LeeArbolDe(raiz.Ruta());
+    EXPECT_EQ(arbol.archivos, (std::vector<std::string>{".oculta/Suelto.h", "Suelto.cpp", "comun/Comun.h",
+                                                        "dataentry/ComandosDatos.h", "model/Modelo.h"}));
+    using Fuera = std::map<std::string, std::vector<std::string>>;
+    EXPECT_EQ(CarpetasFueraDeLaTabla(arbol.archivos),
+              (Fuera{{"", {"Suelto.cpp"}}, {".oculta", {".oculta/Suelto.h"}}, {"comun", {"comun/Comun.h"}}}));
+    EXPECT_EQ(NombreCarpeta("comun"), "comun/");
+    const auto fuera = IncluyenFueraDeLaTabla(arbol);
+    ASSERT_EQ(fuera.size(), 1u);
+    EXPECT_EQ(Donde(*fuera[0]), "model/Modelo.h:2 includes comun/Comun.h");
 }
 
 TEST(Estructura, LasCarpetasPlanasNoUsanQt)
@@ -970,89 +1116,355 @@ TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)
     }
 }
 
-// ---- Controls found by name ----
+// ---- Controls found by name, methods called by name ----
 //
 // A window reaches the controls it works with through members, typed doors
-// and the pieces that own them. A look-up by name (findChild given a name, a
-// comparison with objectName()) finds nothing, silently, once a component is
-// renamed or moved to another piece; the tests and benchmarks, which drive
-// the windows from outside, may look controls up so.
+// and the pieces that own them, and calls other windows through typed
+// operations. A control's name read in code (findChild given a name, any read
+// of objectName(), compared at once or kept first) finds nothing, silently,
+// once a component is renamed or moved to another piece; a method called by
+// its name as text (QMetaObject::invokeMethod given a name, the SIGNAL and
+// SLOT macros, slots connected or looked up by name, a table of handlers
+// keyed by text) does nothing, silently, once the method is renamed. The
+// tests and benchmarks, which drive the windows from outside, may do both.
 
-// The lines of `codigo` (SoloCodigo's) that find a control by its name.
-std::vector<int> BusquedasPorNombre(const std::string& codigo)
+enum class Forma {
+    Busca,     // findChild or findChildren given a name
+    LeeNombre, // a read of objectName()
+    Llama,     // a method reached by its name as text
+    Tabla,     // handlers kept under texts
+};
+
+const char* Explica(Forma f)
 {
-    static const std::regex busca(R"(\bfindChild(ren)?\s*<)");
-    static const std::regex compara(R"(\bobjectName\s*\(\s*\)\s*[!=]=|[!=]=[\w\s.:>-]*\bobjectName\s*\()");
-    static const std::regex sinNombre(R"(^(QString\s*(\(\s*\)|\{\s*\})|Qt::.*)?$)");
-    std::set<size_t> posiciones;
-    for (std::sregex_iterator it(codigo.begin(), codigo.end(), compara), fin; it != fin; ++it)
-        posiciones.insert(static_cast<size_t>(it->position()));
-    for (std::sregex_iterator it(codigo.begin(), codigo.end(), busca), fin; it != fin; ++it) {
-        // Past the template's arguments to the call's first argument.
-        size_t i = static_cast<size_t>(it->position() + it->length());
-        for (int angulos = 1; i < codigo.size() && angulos > 0; ++i)
-            angulos += codigo[i] == '<' ? 1 : codigo[i] == '>' ? -1 : 0;
-        i = codigo.find_first_not_of(" \t\n", i);
-        if (i == std::string::npos || codigo[i] != '(') continue;
-        std::string primero;
-        for (int parentesis = 0; ++i < codigo.size();) {
-            const char c = codigo[i];
-            if (parentesis == 0 && (c == ',' || c == ')')) break;
-            parentesis += c == '(' ? 1 : c == ')' ? -1 : 0;
-            primero += c;
-        }
-        primero = std::regex_replace(primero, std::regex(R"(^\s+|\s+$)"), "");
-        if (!std::regex_match(primero, sinNombre)) posiciones.insert(static_cast<size_t>(it->position()));
+    switch (f) {
+    case Forma::Busca:
+        return "finds a control by its name; reach it through a member or a typed door";
+    case Forma::LeeNombre:
+        return "reads a control's name (objectName), which names it for the language file and the tests and "
+               "does not tell code which control it is; reach it through a member or a typed door";
+    case Forma::Llama:
+        return "calls a method by its name as text, which does nothing once the method is renamed; call it "
+               "through a typed door, a member function pointer or a lambda";
+    case Forma::Tabla:
+        return "keeps handlers under texts, a call by name in a table; key them by a typed value (an enum) "
+               "or call them through a typed door";
     }
-    std::set<int> lineas;
-    for (size_t p : posiciones)
-        lineas.insert(
-            1 + static_cast<int>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '\n')));
-    return {lineas.begin(), lineas.end()};
+    return "";
+}
+
+struct Hallazgo
+{
+    int linea;
+    Forma forma;
+    auto operator<=>(const Hallazgo&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Hallazgo& h)
+{
+    return o << "{" << h.linea << ", " << static_cast<int>(h.forma) << "}";
+}
+
+std::string Recorta(const std::string& s)
+{
+    const size_t desde = s.find_first_not_of(" \t\n");
+    return desde == std::string::npos ? std::string()
+                                      : s.substr(desde, s.find_last_not_of(" \t\n") - desde + 1);
+}
+
+bool DePalabra(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Where `palabra` starts a word of `codigo`; `entera`: and ends it too.
+std::vector<size_t> Palabras(const std::string& codigo, const std::string& palabra, bool entera = true)
+{
+    std::vector<size_t> r;
+    for (size_t p = codigo.find(palabra); p != std::string::npos; p = codigo.find(palabra, p + 1)) {
+        const size_t fin = p + palabra.size();
+        if ((p == 0 || !DePalabra(codigo[p - 1])) &&
+            (!entera || fin == codigo.size() || !DePalabra(codigo[fin])))
+            r.push_back(p);
+    }
+    return r;
+}
+
+// The character after the word at `p` and the blanks that follow it.
+char Siguiente(const std::string& codigo, size_t p, const std::string& palabra, size_t* donde = nullptr)
+{
+    const size_t i = codigo.find_first_not_of(" \t\n", p + palabra.size());
+    if (donde) *donde = i;
+    return i == std::string::npos ? '\0' : codigo[i];
+}
+
+// The arguments of the call whose parenthesis opens at `abre`, each as
+// written, split at the commas outside brackets.
+std::vector<std::string> Argumentos(const std::string& codigo, size_t abre)
+{
+    std::vector<std::string> r(1);
+    int hondo = 0;
+    for (size_t i = abre + 1; i < codigo.size(); ++i) {
+        const char c = codigo[i];
+        if (hondo == 0 && c == ')') break;
+        if (hondo == 0 && c == ',') {
+            r.emplace_back();
+            continue;
+        }
+        hondo += (c == '(' || c == '[' || c == '{') ? 1 : (c == ')' || c == ']' || c == '}') ? -1 : 0;
+        r.back() += c;
+    }
+    for (std::string& a : r)
+        a = Recorta(a);
+    return r;
+}
+
+// The arguments of the template whose angle bracket opens at `abre`, with
+// their blanks taken out; `fin`, where it closes.
+std::vector<std::string> ArgumentosPlantilla(const std::string& codigo, size_t abre, size_t* fin = nullptr)
+{
+    std::vector<std::string> r(1);
+    int angulos = 0, parentesis = 0;
+    size_t i = abre + 1;
+    for (; i < codigo.size(); ++i) {
+        const char c = codigo[i];
+        if (c == '>' && angulos == 0 && parentesis == 0) break;
+        if (c == ',' && angulos == 0 && parentesis == 0) {
+            r.emplace_back();
+            continue;
+        }
+        angulos += c == '<' ? 1 : c == '>' ? -1 : 0;
+        parentesis += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (!std::isspace(static_cast<unsigned char>(c))) r.back() += c;
+    }
+    if (fin) *fin = i;
+    return r;
+}
+
+// The findings of `codigo` (SoloCodigo's), by line. Words are found by
+// plain search and only the short texts around them are matched: the whole
+// tree is read on every run.
+std::vector<Hallazgo> BusquedasPorNombre(const std::string& codigo)
+{
+    static const std::regex sinNombre(R"(^(QString\s*(\(\s*\)|\{\s*\})|Qt::.*)?$)");
+    static const std::regex texto(R"(^(const)?((std::)?(w|u8|u16|u32)?string(_view)?|)"
+                                  R"(Q(String|ByteArray|Latin1String|StringView|AnyStringView)|)"
+                                  R"((char|wchar_t)(const)?\*(const)?)$)");
+    static const std::regex invocable(R"(function(_ref)?<|\((\w+::)*\*\w*\)\()");
+    // Types named for a callable in the same file: `using X = ...;`,
+    // `typedef ... X;`, `typedef R (*X)(...);`.
+    static const std::regex usingAlias(R"(^using\s+(\w+)\s*=([^;]*)$)");
+    static const std::regex typedefAlias(R"(^typedef\b([^;]*?)(\w+)\s*$)");
+    static const std::regex typedefPuntero(R"(^typedef\b[^;]*\(\s*(\w+\s*::\s*)*\*\s*(\w+)\s*\)\s*\()");
+
+    std::set<std::pair<size_t, Forma>> posiciones;
+    // Any name starting so: the read, its member pointer, its change signal.
+    for (size_t p : Palabras(codigo, "objectName", false))
+        posiciones.emplace(p, Forma::LeeNombre);
+    for (const char* m : {"SIGNAL", "SLOT", "METHOD", "indexOfMethod", "indexOfSlot", "indexOfSignal"})
+        for (size_t p : Palabras(codigo, m))
+            if (Siguiente(codigo, p, m) == '(') posiciones.emplace(p, Forma::Llama);
+    for (size_t p : Palabras(codigo, "connectSlotsByName"))
+        posiciones.emplace(p, Forma::Llama);
+    for (const char* f : {"findChild", "findChildren"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '<') continue;
+            // Past the template's arguments to the call's first argument.
+            ArgumentosPlantilla(codigo, i, &i);
+            i = codigo.find_first_not_of(" \t\n", i + 1);
+            if (i == std::string::npos || codigo[i] != '(') continue;
+            if (!std::regex_match(Argumentos(codigo, i)[0], sinNombre)) posiciones.emplace(p, Forma::Busca);
+        }
+    // The method given as a member function pointer or a lambda is typed;
+    // anything else (a text, a name kept in a variable) is a name.
+    for (size_t p : Palabras(codigo, "invokeMethod")) {
+        size_t i;
+        char c = Siguiente(codigo, p, "invokeMethod", &i);
+        if (c == '<') {
+            ArgumentosPlantilla(codigo, i, &i);
+            i = codigo.find_first_not_of(" \t\n", i + 1);
+            c = i == std::string::npos ? '\0' : codigo[i];
+        }
+        if (c != '(') continue;
+        const auto args = Argumentos(codigo, i);
+        if (args.size() >= 2 && args[1][0] != '&' && args[1][0] != '[') posiciones.emplace(p, Forma::Llama);
+    }
+    auto junta = [](const std::string& s) {
+        std::string r;
+        std::remove_copy_if(s.begin(), s.end(), std::back_inserter(r),
+                            [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        return r;
+    };
+    auto sentencia = [&](size_t p) { return Recorta(codigo.substr(p, codigo.find(';', p) - p)); };
+    std::set<std::string> invocables;
+    std::smatch m;
+    for (size_t p : Palabras(codigo, "using")) {
+        const std::string s = sentencia(p);
+        if (std::regex_match(s, m, usingAlias) && std::regex_search(junta(m[2]), invocable))
+            invocables.insert(m[1]);
+    }
+    for (size_t p : Palabras(codigo, "typedef")) {
+        const std::string s = sentencia(p);
+        if (std::regex_search(s, m, typedefPuntero))
+            invocables.insert(m[2]);
+        else if (std::regex_match(s, m, typedefAlias) && std::regex_search(junta(m[1]), invocable))
+            invocables.insert(m[2]);
+    }
+    for (const char* t : {"map", "unordered_map", "multimap", "unordered_multimap", "flat_map", "QMap",
+                          "QHash", "QMultiMap", "QMultiHash", "pair"})
+        for (size_t p : Palabras(codigo, t)) {
+            size_t i;
+            if (Siguiente(codigo, p, t, &i) != '<') continue;
+            const auto args = ArgumentosPlantilla(codigo, i);
+            if (args.size() < 2 || !std::regex_match(args[0], texto)) continue;
+            bool manejadores = false;
+            for (size_t k = 1; k < args.size() && !manejadores; ++k) {
+                manejadores = std::regex_search(args[k], invocable);
+                for (const std::string& a : invocables)
+                    manejadores = manejadores || !Palabras(args[k], a).empty();
+            }
+            if (manejadores) posiciones.emplace(p, Forma::Tabla);
+        }
+    std::set<Hallazgo> r;
+    for (const auto& [p, f] : posiciones)
+        r.insert(
+            {1 + static_cast<int>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '\n')),
+             f});
+    return {r.begin(), r.end()};
+}
+
+// The reads of a control's name that look nothing up, with why. A file
+// listed without its code is a walk over every control of a window, which
+// has nothing to reach them by but their names: the language's unit and the
+// tool that writes the stock language file. Any other read, anywhere else or
+// in any other line, is reported.
+struct NombreLeido
+{
+    const char* archivo;
+    const char* codigo; // the line, trimmed; null: the whole file
+    const char* porque;
+};
+const NombreLeido kNombresLeidos[] = {
+    {"shell/ui/Traduccion.cpp", nullptr,
+     "the language unit (the language editor and every window's translation go through it): each "
+     "caption is translated under its control's component name, the language file's key, and data "
+     "labels and nested windows are told apart by their names' prefixes (lab..., Ovc..., Form..., Marco...)"},
+    {"tools/IdiomaBase.cpp", nullptr,
+     "writes the stock language file: lists every component name of every window"},
+    {"platform/qt/RejillaTabla.cpp", "fija_->setObjectName(objectName() + QStringLiteral(\"Fija\"));",
+     "names the view of the grid's frozen columns after the grid, so that each grid's has a name of its own"},
+};
+
+// The allowance that covers a read of the name in `linea` (SoloCodigo's) of
+// `archivo`, else null.
+const NombreLeido* Permitido(const std::string& archivo, const std::string& linea)
+{
+    const std::string recortada = Recorta(linea);
+    for (const NombreLeido& n : kNombresLeidos)
+        if (archivo == n.archivo && (!n.codigo || SoloCodigo(n.codigo) == recortada)) return &n;
+    return nullptr;
 }
 
 TEST(Estructura, LaBusquedaPorNombreSeVe)
 {
+    using F = Forma;
     struct Caso
     {
         const char* texto;
-        std::vector<int> lineas;
+        std::vector<Hallazgo> hallazgos;
     };
     const Caso casos[] = {
-        {"auto* a = ventana.findChild<QAction*>(\"ActSalir\");", {1}},
-        {"for (auto* w : marco->findChildren<QWidget*>(QString::fromLatin1(n)))", {1}},
-        {"auto* b = findChild<QPushButton*>(nombre, Qt::FindDirectChildrenOnly);", {1}},
-        {"if (w->objectName() == QLatin1String(\"BHorario1\"))", {1}},
-        {"if (QLatin1String(\"BHorario1\") != w->objectName())", {1}},
-        {"auto* d = w.findChild<std::map<int, int>*>(\n    \"x\");", {1}},
+        {"auto* a = ventana.findChild<QAction*>(\"ActSalir\");", {{1, F::Busca}}},
+        {"for (auto* w : marco->findChildren<QWidget*>(QString::fromLatin1(n)))", {{1, F::Busca}}},
+        {"auto* b = findChild<QPushButton*>(nombre, Qt::FindDirectChildrenOnly);", {{1, F::Busca}}},
+        {"if (w->objectName() == QLatin1String(\"BHorario1\"))", {{1, F::LeeNombre}}},
+        {"if (QLatin1String(\"BHorario1\") != w->objectName())", {{1, F::LeeNombre}}},
+        {"auto* d = w.findChild<std::map<int, int>*>(\n    \"x\");", {{1, F::Busca}}},
+        // Every read of the name, however the text is compared, and wherever.
+        {"if (w->objectName().compare(QLatin1String(\"BHorario1\")) == 0)", {{1, F::LeeNombre}}},
+        {"const QString n = w->objectName();\nif (n == QLatin1String(\"BHorario1\"))", {{1, F::LeeNombre}}},
+        {"if (w->objectName().toStdString() == \"BHorario1\")", {{1, F::LeeNombre}}},
+        {"if (w->objectName().startsWith(QLatin1String(\"BHor\")))", {{1, F::LeeNombre}}},
+        {"w->setObjectName(QStringLiteral(\"labHoras\"));\nif (a == b) Nombre(w->objectName());",
+         {{2, F::LeeNombre}}},
+        {"auto nombre = std::mem_fn(&QObject::objectName);", {{1, F::LeeNombre}}},
+        {"connect(w, &QObject::objectNameChanged, this, [this] { Pinta(); });", {{1, F::LeeNombre}}},
+        // Methods by their names.
+        {"QMetaObject::invokeMethod(marco, \"RenumeraLineasMostradas\");", {{1, F::Llama}}},
+        {"QMetaObject::invokeMethod(marco, \"Muestra\",\n    Qt::QueuedConnection, Q_ARG(int, 2));",
+         {{1, F::Llama}}},
+        {"QMetaObject::invokeMethod(marco, nombre.constData(), Qt::QueuedConnection);", {{1, F::Llama}}},
+        {"connect(b, SIGNAL(clicked()),\n        this, SLOT(Pulsa()));", {{1, F::Llama}, {2, F::Llama}}},
+        {"QMetaObject::connectSlotsByName(this);", {{1, F::Llama}}},
+        {"const int i = metaObject()->indexOfMethod(\"Pulsa()\");", {{1, F::Llama}}},
+        {"static const std::map<std::string, std::function<void(TMainForm&)>> ordenes = {", {{1, F::Tabla}}},
+        {"std::unordered_map<QString, void (TMarcoDatos::*)(int, int)> ordenes;", {{1, F::Tabla}}},
+        {"QHash<const char *, void (*)(int)> t;", {{1, F::Tabla}}},
+        {"using Orden = std::function<void()>;\nstd::map<std::string, Orden> ordenes;", {{2, F::Tabla}}},
+        {"typedef void (TMainForm::*Orden)();\nconst std::map<std::string_view, Orden> o;", {{2, F::Tabla}}},
+        {"const std::pair<const char*, std::function<void()>> pasos[] = {", {{1, F::Tabla}}},
+        // Typed calls, typed keys, and texts that are data.
+        {"QMetaObject::invokeMethod(\n    marco, [marco] { marco->show(); }, Qt::QueuedConnection);", {}},
+        {"QMetaObject::invokeMethod(marco, &TMarcoDatos::Muestra, Qt::QueuedConnection);", {}},
+        {"connect(b, &QPushButton::clicked, this, &TFormAcerca::Pulsa);", {}},
+        {"std::map<std::string, int> cuenta;", {}},
+        {"static const std::map<std::string, std::pair<TipoInforme, const char*>> internas = {", {}},
+        {"std::map<int, std::function<void()>> porNumero;", {}},
+        {"static const std::pair<const char*, plat::Tabla TDataMod::*> tablas[] = {", {}},
         // By type, or every child: no name involved.
         {"auto* a = w->findChild<TFormAsistenteGenerar*>();", {}},
         {"for (auto* w : v->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))", {}},
         {"for (auto* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))", {}},
-        {"w->setObjectName(QStringLiteral(\"labHoras\"));\nif (a == b) Nombre(w->objectName());", {}},
+        {"w->setObjectName(QStringLiteral(\"labHoras\"));", {}},
         {"// findChild<QAction*>(\"ActSalir\") in a comment\nint x;", {}},
         // Named only in a block comment or a text.
         {"/* w->objectName() == n,\n   findChild<QToolButton*>(nombre) */ int x;", {}},
         {"const char* t = \"findChild<QAction*>(\\\"x\\\") objectName() == n\";", {}},
         {"const char* t = R\"(w->findChild<QAction*>(\"x\"))\";", {}},
+        {"// QMetaObject::invokeMethod(w, \"Muestra\"); SLOT(Pulsa())\nint x;", {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(BusquedasPorNombre(SoloCodigo(c.texto)), c.lineas) << c.texto;
+        EXPECT_EQ(BusquedasPorNombre(SoloCodigo(c.texto)), c.hallazgos) << c.texto;
+    // The allowances cover their own line or file, nothing else.
+    EXPECT_TRUE(Permitido("shell/ui/Traduccion.cpp", "    const QString n = o->objectName();"));
+    EXPECT_TRUE(Permitido("platform/qt/RejillaTabla.cpp",
+                          SoloCodigo("    fija_->setObjectName(objectName() + QStringLiteral(\"Fija\"));")));
+    EXPECT_FALSE(Permitido("platform/qt/RejillaTabla.cpp", "if (objectName() == QString()) return;"));
+    EXPECT_FALSE(Permitido("shell/ui/EditorIdioma.cpp", "const QString n = o->objectName();"));
 }
 
 TEST(Estructura, NingunaVentanaBuscaControlesPorNombre)
 {
     const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const NombreLeido*> usados;
     for (const std::string& a : LeeArbol().archivos) {
         const std::string carpeta = a.substr(0, a.find('/'));
         if (carpeta == "tests" || carpeta == "bench" || carpeta == "fuzz") continue;
         std::ifstream f(raiz / a);
-        const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        for (int linea : BusquedasPorNombre(SoloCodigo(texto)))
-            ADD_FAILURE() << a << ":" << linea
-                          << " finds a control by its name; reach it through a member or "
-                          << "a typed door";
+        const std::string codigo =
+            SoloCodigo(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+        std::vector<std::string> lineas(1);
+        for (char c : codigo) {
+            if (c == '\n')
+                lineas.emplace_back();
+            else
+                lineas.back() += c;
+        }
+        for (const Hallazgo& h : BusquedasPorNombre(codigo)) {
+            const NombreLeido* permitido = h.forma == Forma::LeeNombre
+                                               ? Permitido(a, lineas[static_cast<size_t>(h.linea - 1)])
+                                               : nullptr;
+            if (permitido)
+                usados.insert(permitido);
+            else
+                ADD_FAILURE() << a << ":" << h.linea << " " << Explica(h.forma);
+        }
     }
+    // An allowance whose read is gone would cover the next one unseen.
+    for (const NombreLeido& n : kNombresLeidos)
+        EXPECT_TRUE(usados.count(&n)) << n.archivo << (n.codigo ? std::string(": ") + n.codigo : "")
+                                      << " is allowed to read a control's name but no longer does";
 }
 
 } // namespace

@@ -486,10 +486,12 @@ TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLectura)
     EXPECT_EQ(RutaArchivoDatos, ruta.string());
 
     int asistentes = 0;
-    AlAparecerModal([&](QWidget* m) {
+    const QPointer<QTimer> vigia = AlAparecerModal([&](QWidget* m) {
         ++asistentes;
         Pulsa(*m, "BCerrar");
     });
+    // No wizard is expected: the watch must not outlive `asistentes`.
+    AlSalir sinVigia([&] { delete vigia; });
     ASSERT_TRUE(w->Item(ItemMenu::MExportar).isEnabled());
     w->Item(ItemMenu::MExportar).trigger();
     EXPECT_EQ(asistentes, 0);
