@@ -9,6 +9,7 @@
 #include "platform/Carpeta.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Diario.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -586,7 +587,7 @@ class Reemplazos
             plat::BorraArchivo(t); // in place when only its folder's flush failed
             errno = err;
             throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
-                        "): " + std::strerror(errno) + "."};
+                        "): " + plat::TextoErrorSistema(errno) + "."};
         }
         // Held locked until it is put in place, so no clean-up takes it.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
@@ -634,7 +635,7 @@ template <class F> bool SinFallo(std::string* error, F&& paso)
     } catch (const Fallo& f) {
         if (error) *error = f.mensaje;
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) *error = plat::TextoExcepcion(e);
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
@@ -266,7 +267,7 @@ void TControlaForm::AbrePaso()
             throw std::runtime_error(std::string("Falta la ventana ") + NombreVentanaPaso(d->Ventana));
         w = fabrica(this);
     } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
         return;
     }
     ventanaPaso_ = w;
@@ -281,7 +282,7 @@ void TControlaForm::AbrePaso()
             try {
                 listado->Listar(Estado.TncActual, kBaseDatos);
             } catch (const std::exception& e) {
-                plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+                plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
             }
         }
     } else {
@@ -377,7 +378,7 @@ template <class F> void TControlaForm::SobreTablaActiva(F&& f)
         f(*t);
     } catch (const plat::AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
     }
 }
 

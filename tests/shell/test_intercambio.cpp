@@ -2,8 +2,10 @@
 // the table layer; the imported work tables are read into the model as the
 // data frame does.
 #include "common/EscuelaPrueba.h"
+#include "common/IdiomaSistema.h"
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
+#include "common/SoloLectura.h"
 #include "common/TablasDbf.h"
 #include "common/TablasExternas.h"
 #include "common/TemporalesUsuario.h"
@@ -17,6 +19,7 @@
 #include "organiser/Importacion.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Tabla.h"
 #include "shell/Intercambio.h"
@@ -641,6 +644,33 @@ TEST_F(IntercambioGrupos, CarpetaDeIntercambioDeSoloLecturaSeDiceAntes)
     ASSERT_TRUE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error)) << error;
     EXPECT_EQ(CompruebaEscrituraImportacion(imp), "");
     EXPECT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
+}
+
+// The same on a folder the system itself refuses to write (a read-only disk,
+// or what stops root here): the reason is the system's, said in Spanish
+// whatever the machine's language.
+TEST_F(IntercambioGrupos, CarpetaDeIntercambioDeSoloLecturaSeDiceEnCastellano)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Listas();
+    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+    tvtest::SoloLectura ro(qtemp);
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    const std::string aviso = "No se pueden escribir las tablas de la carpeta de intercambio " +
+                              qtemp.string() + ": " + plat::TextoErrorSistema(ro.Error()) + ".";
+    for (const char* lang : tvtest::kLangs) {
+        tvtest::ConLang l(lang);
+        SCOPED_TRACE(lang);
+        std::string error;
+        Importacion imp;
+        ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+        EXPECT_EQ(CompruebaEscrituraImportacion(imp), aviso);
+        EXPECT_FALSE(AplicaImportacion(imp, prog, &error));
+        EXPECT_EQ(error, aviso);
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+        EXPECT_EQ(error, aviso);
+        EXPECT_EQ(tvtest::TextoIngles(error), "");
+    }
 }
 
 // The exchange folder as the environment may give it, with a trailing "/"
