@@ -722,9 +722,12 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     // temporaries, which the next start removes or, should the journal come
     // back after a power cut, puts back.
     const Fd carpeta(::open(lugar.Carpeta().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (*carpeta >= 0 && ::fsync(*carpeta) == 0)
-        for (const Reemplazo& r : v)
-            if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
+    int err = 0;
+    if (*carpeta < 0 || !SondaPermite(PasoDisco::Sincronizacion, lugar.Carpeta()) || ::fsync(*carpeta) != 0)
+        err = errno ? errno : EIO;
+    if (err != 0) return FalloReemplazo{FalloReemplazo{}.indice, causa(err), true};
+    for (const Reemplazo& r : v)
+        if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     return std::nullopt;
 }
 

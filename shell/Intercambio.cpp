@@ -11,9 +11,11 @@
 #include "platform/Diario.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "shell/AvisoEscritura.h"
 
 #include <algorithm>
 #include <atomic>
@@ -604,6 +606,19 @@ class Reemplazos
         for (const Pendiente& p : pendientes_)
             v.push_back({p.destino, p.temporal, p.fd});
         if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
+            if (f->enSuSitio) {
+                // The new tables are the ones in place: the work is done, and
+                // said as the data file's save says it.
+                std::string nombres;
+                for (const Pendiente& p : pendientes_)
+                    nombres += (nombres.empty() ? "" : ", ") + RutaVisible(p.destino);
+                for (const Pendiente& p : pendientes_)
+                    ::close(p.fd);
+                pendientes_.clear();
+                plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
+                                     TextoEscritoSinConfirmar(nombres));
+                return;
+            }
             if (f->indice < pendientes_.size())
                 throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
                             RutaVisible(pendientes_[f->indice].destino) + "): " + f->causa + "."};
