@@ -12,6 +12,7 @@
 #include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/Ini.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
@@ -202,6 +203,10 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     // folder is offered.
     for (const std::string& m : organizador::RecuperaCarpetas(Estado.CarpetaPrograma))
         plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, m);
+    // Settings that cannot be read are neither taken nor written over: said once.
+    if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(Estado.CarpetaPrograma, "Velmora.ini"));
+        !ini.Error().empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, ini.Error());
     Disposicion(true);
 }
 
