@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -233,7 +234,7 @@ void BorraSiExiste(const fs::path& dir, const std::string& nombre)
     const fs::path p = plat::BuscaEnCarpeta(dir, nombre);
     std::error_code ec;
     if (fs::exists(p, ec) && !fs::remove(p, ec))
-        throw plat::ErrorTabla("No se puede borrar " + p.string() + ": " + ec.message());
+        throw plat::ErrorTabla("No se puede borrar " + p.string() + ": " + plat::TextoErrorSistema(ec));
 }
 
 void Copia(const fs::path& destino, const fs::path& origen)
@@ -354,7 +355,7 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
         PreparaImport(dirPrograma);
         return 1;
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) *error = plat::TextoExcepcion(e);
         return 0;
     }
 }

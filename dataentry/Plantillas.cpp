@@ -6,6 +6,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
@@ -193,7 +194,7 @@ int CreaSemillaPlantillas(const fs::path& dirPrograma, std::string* error)
         RegistraIndicesPlantillas();
         return 1;
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) *error = plat::TextoExcepcion(e);
         return 0;
     }
 }
@@ -472,7 +473,7 @@ int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nomb
         }
         return 1;
     } catch (const std::exception& e) {
-        return falla(e.what());
+        return falla(plat::TextoExcepcion(e));
     }
 }
 

@@ -26,7 +26,8 @@ constexpr std::size_t MaxArchivoClave = 16 * 1024;
 Clave LeeClave(const std::filesystem::path& ruta)
 {
     std::string pem;
-    if (!plat::LeeArchivo(ruta, pem) || pem.empty() || pem.size() > MaxArchivoClave) return nullptr;
+    if (plat::LeeArchivoAcotado(ruta, pem, MaxArchivoClave) != plat::Lectura::Leido || pem.empty())
+        return nullptr;
     std::unique_ptr<BIO, BorraOpenSsl> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
     if (!bio) return nullptr;
     Clave k(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));

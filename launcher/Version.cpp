@@ -1,7 +1,8 @@
 #include "launcher/Version.h"
 
+#include "platform/Archivos.h"
+
 #include <chrono>
-#include <fstream>
 #include <random>
 
 namespace lanzador {
@@ -18,14 +19,10 @@ std::string VersionDeTexto(std::string_view bytes)
 
 std::optional<std::string> LeeVersionLocal(const std::filesystem::path& archivo)
 {
-    std::ifstream f(archivo, std::ios::binary);
-    if (!f) return std::nullopt;
-    // Six characters take at most twelve bytes when each is a CR LF, plus one
-    // to see whether a last CR is followed by its LF.
-    char buf[2 * LargoVersion + 1];
-    f.read(buf, sizeof buf);
-    if (f.bad()) return std::nullopt;
-    return VersionDeTexto(std::string_view(buf, static_cast<std::size_t>(f.gcount())));
+    // A version file is a few bytes: one far larger is none of ours.
+    std::string texto;
+    if (plat::LeeArchivoAcotado(archivo, texto, 64 * 1024) != plat::Lectura::Leido) return std::nullopt;
+    return VersionDeTexto(texto);
 }
 
 bool EsOtraVersion(const std::string& local, const std::string& respuesta)

@@ -2,6 +2,7 @@
 
 #include "organiser/Esquema.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
@@ -190,7 +191,7 @@ std::string RecuperaCarpeta(const fs::path& carpeta)
     try {
         RecuperaCambio(carpeta);
     } catch (const std::exception& e) {
-        return e.what();
+        return plat::TextoExcepcion(e);
     }
     return "";
 }

@@ -4,6 +4,7 @@
 #include "organiser/CambioTablas.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ bool SeleccionaCarpeta(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path
             CompruebaCursoActual(e);
         }
     } catch (const std::exception& ex) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, ex.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(ex));
         enUso = false;
     }
     if (!enUso) {
@@ -373,7 +374,7 @@ bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& n
         if (!anterior.empty()) ColocaCopias(anterior, nueva);
         ApuntaBaseDatos(db, nueva);
     } catch (const std::exception& ex) {
-        if (error) *error = ex.what();
+        if (error) *error = plat::TextoExcepcion(ex);
         vuelve();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
+#include "platform/ErrorSistema.h"
 
 #include <algorithm>
 #include <map>
@@ -290,7 +291,7 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
         for (const char* nombre : {"TIPGRUP.DBF", "TIPGRUP.MDX", "CONEX.DBF", "CONEX.MDX"})
             CopiaTabla(carpetaDatos, intercambio, nombre);
     } catch (const std::exception& ex) {
-        return falla(ex.what());
+        return falla(plat::TextoExcepcion(ex));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "organiser/Intercambio.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -281,7 +282,7 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
         }
     } catch (const std::exception& ex) {
         limpia();
-        return falla(ex.what());
+        return falla(plat::TextoExcepcion(ex));
     }
 
     // The database may be on this very folder: its tables close for the swap.
@@ -297,7 +298,7 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
             e.CarpetaDatos.clear();
             e.CarpetaActual.clear();
         }
-        return falla(ex.what());
+        return falla(plat::TextoExcepcion(ex));
     }
     std::error_code ec2;
     fs::remove_all(obra, ec2);
@@ -310,7 +311,7 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
         e.CarpetaDatos.clear();
         e.CarpetaActual.clear();
         e.OlvidaCurso();
-        return falla(ex.what());
+        return falla(plat::TextoExcepcion(ex));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/Archivos.h"
 
+#include "platform/ErrorSistema.h"
 #include "platform/Memoria.h"
 #include "platform/Reemplazable.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -148,7 +149,7 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
     else
         fs::rename(temporal, destino, ec);
     if (ec) {
-        if (error) *error = ec.message();
+        if (error) *error = TextoErrorSistema(ec);
         fs::remove(temporal, ec);
         return false;
     }
@@ -158,7 +159,7 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
     if (duradero && !SincronizaCarpeta(destino.parent_path())) {
         if (error)
             *error = "no se ha podido asegurar en el disco la carpeta de " + destino.string() + " (" +
-                     std::strerror(errno) + ")";
+                     TextoErrorSistema(errno) + ")";
         return false;
     }
     return true;
@@ -263,7 +264,7 @@ ResultadoEscritura EscrituraAparte::Abre()
         temporal_.clear();
         return Falla(FinEscritura::NoEscrito, err,
                      "no se puede crear un archivo en la carpeta de " + Mostrable(real_) + " (" +
-                         std::strerror(err) + ")");
+                         TextoErrorSistema(err) + ")");
     }
     // Held until the rename, so another writer's clean-up leaves it alone.
     (void)::flock(fd_, LOCK_EX);
@@ -308,7 +309,7 @@ ResultadoEscritura EscrituraAparte::Confirma()
         ::close(fd_);
         fd_ = -1;
         return Falla(FinEscritura::NoEscrito, err,
-                     "error al escribir " + Mostrable(real_) + " (" + std::strerror(err) + ")");
+                     "error al escribir " + Mostrable(real_) + " (" + TextoErrorSistema(err) + ")");
     }
     colocado_ = true;
     ::close(fd_);
@@ -320,7 +321,7 @@ ResultadoEscritura EscrituraAparte::Confirma()
         err = errno ? errno : EIO;
         return Falla(FinEscritura::SinConfirmar, err,
                      "se ha escrito " + Mostrable(real_) +
-                         ", pero no se ha podido asegurar en el disco la carpeta (" + std::strerror(err) +
+                         ", pero no se ha podido asegurar en el disco la carpeta (" + TextoErrorSistema(err) +
                          ")");
     }
     return {};
@@ -391,7 +392,7 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
         const int err = errno;
         if (enlace == Enlace::Reemplaza && err == ELOOP) return falla("es un enlace simb\xF3lico");
         if (err == ENOENT || err == ENOTDIR) return Lectura::NoExiste;
-        return falla(std::strerror(err));
+        return falla(TextoErrorSistema(err));
     }
     struct stat st
     {
@@ -421,7 +422,7 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
     datos.resize(n);
     if (err != 0) {
         datos.clear();
-        return falla(std::strerror(err));
+        return falla(TextoErrorSistema(err));
     }
     // Another program writing it meanwhile: what was read is no version the
     // file ever had whole.

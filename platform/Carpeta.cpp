@@ -1,6 +1,7 @@
 #include "platform/Carpeta.h"
 
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,12 +29,12 @@ bool PuedeEscribirEn(const fs::path& carpeta, std::string* causa)
     // removal, the next start's clean-up takes it.
     const fs::path prueba = NombreTemporalJunto(carpeta / ".escritura");
     if (!SondaPermite(PasoDisco::Escritura, prueba)) {
-        if (causa) *causa = std::strerror(errno);
+        if (causa) *causa = TextoErrorSistema(errno);
         return false;
     }
     const int fd = ::open(prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (causa) *causa = std::strerror(errno);
+        if (causa) *causa = TextoErrorSistema(errno);
         return false;
     }
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "platform/DbfArchivo.h"
 
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
     datos.assign(static_cast<size_t>(std::min<uint64_t>(tamano, kMaximoCabecera)), '\0');
     size_t leidos = 0;
     if (!LeeEn(fd, datos.data(), datos.size(), 0, leidos))
-        Falla(ruta, std::string("no se puede leer (") + std::strerror(errno) + ")");
+        Falla(ruta, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
     datos.resize(leidos);
     EstructuraDbf e = ParseaCabecera(ruta, datos, tamano);
     const uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
@@ -253,7 +254,7 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
     if (necesario > leidos) {
         size_t mas = 0;
         if (!LeeEn(fd, datos.data() + leidos, datos.size() - leidos, static_cast<off_t>(leidos), mas))
-            Falla(ruta, std::string("no se puede leer (") + std::strerror(errno) + ")");
+            Falla(ruta, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
         if (leidos + mas != datos.size()) Falla(ruta, "archivo truncado (faltan registros)");
     }
     return e;
@@ -448,7 +449,7 @@ void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf)
             Falla(origen, error);
         }
         if (fd < 0) fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) Falla(origen, std::string("no se puede leer (") + std::strerror(errno) + ")");
+        if (fd < 0) Falla(origen, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
         struct stat st
         {
         };
@@ -718,11 +719,12 @@ bool DeshazLoteAMedias(int fd, const fs::path& ruta, std::string& error)
     if (at != c.size()) return true;
     for (const Region& r : regiones)
         if (!EscribeEn(ruta, fd, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde))) {
-            error = std::string("no se puede deshacer una escritura a medias (") + std::strerror(errno) + ")";
+            error =
+                std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
             return false;
         }
     if (::ftruncate(fd, static_cast<off_t>(tamAnterior)) != 0) {
-        error = std::string("no se puede deshacer una escritura a medias (") + std::strerror(errno) + ")";
+        error = std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
         return false;
     }
     return true;
@@ -786,7 +788,7 @@ void ArchivoDbf::Carga()
         soloLectura = fd >= 0;
     }
     // A file that does not open at all says nothing of whether it may be written.
-    if (fd < 0) Falla(ruta_, std::string("no se puede abrir (") + std::strerror(errno) + ")");
+    if (fd < 0) Falla(ruta_, std::string("no se puede abrir (") + TextoErrorSistema(errno) + ")");
     soloLectura_ = soloLectura;
     struct stat st
     {
@@ -1026,11 +1028,13 @@ std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
     const uint32_t bloque = siguienteBloque_;
     if (bloques > UINT32_MAX - bloque) Falla(ruta_, "el archivo de memos esta lleno");
     if (!EscribeEn(rutaMemo_, fdMemo_, datos.data(), datos.size(), static_cast<off_t>(bloque * tamBloque)))
-        Falla(ruta_, std::string("no se puede escribir el archivo de memos (") + std::strerror(errno) + ")");
+        Falla(ruta_,
+              std::string("no se puede escribir el archivo de memos (") + TextoErrorSistema(errno) + ")");
     std::string cab(4, '\0');
     Pon32(cab, 0, static_cast<uint32_t>(bloque + bloques));
     if (!EscribeEn(rutaMemo_, fdMemo_, cab.data(), 4, 0))
-        Falla(ruta_, std::string("no se puede escribir el archivo de memos (") + std::strerror(errno) + ")");
+        Falla(ruta_,
+              std::string("no se puede escribir el archivo de memos (") + TextoErrorSistema(errno) + ")");
     siguienteBloque_ = static_cast<uint32_t>(bloque + bloques);
     std::string num = std::to_string(bloque);
     return std::string(static_cast<size_t>(c.longitud) - num.size(), ' ') + num;
@@ -1044,7 +1048,7 @@ void ArchivoDbf::EscribeCabecera()
     cab[0] = static_cast<char>(est_.version);
     PonFechaYCuenta(cab, static_cast<uint32_t>(registros_.size()));
     if (!EscribeEn(ruta_, fd_, cab.data(), 8, 0))
-        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(errno) + ")");
+        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(errno) + ")");
     if (est_.indicaMdx) {
         if (EscribeEn(ruta_, fd_, "\0", 1, 28)) est_.indicaMdx = false;
     }
@@ -1089,7 +1093,7 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
         // The old end mark back where the row's first byte went, then the old size.
         if (primero) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
         (void)::ftruncate(fd_, tam);
-        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(err) + ")");
     }
     LeeSello(fd_, mtime_, tamano_);
     ++version_;
@@ -1118,7 +1122,7 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
     if (!EscribeEn(ruta_, fd_, registro.data(), registro.size(), at)) {
         int err = errno;
         (void)EscribeEn(ruta_, fd_, registros_[i].data(), registros_[i].size(), at);
-        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(err) + ")");
     }
     registros_[i] = registro;
     if (est_.indicaMdx) EscribeCabecera();
@@ -1171,7 +1175,7 @@ void ArchivoDbf::VuelcaLote(bool duradero)
     if (!LeeEn(fd_, datos.data(), datos.size(), 0, leidos) || leidos != datos.size()) {
         const int err = errno;
         VuelveAntesDelLote(originales, primero);
-        Falla(ruta_, std::string("no se puede leer (") + std::strerror(err) + ")");
+        Falla(ruta_, std::string("no se puede leer (") + TextoErrorSistema(err) + ")");
     }
     PonFechaYCuenta(datos, static_cast<uint32_t>(registros_.size()));
     // The production index no longer matches the rows.
@@ -1201,7 +1205,7 @@ void ArchivoDbf::SigueAlNuevoArchivo()
     const int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         // Until it opens again, this table refuses every write.
-        rota_ = std::string("no se puede abrir (") + std::strerror(errno) + ")";
+        rota_ = std::string("no se puede abrir (") + TextoErrorSistema(errno) + ")";
         Falla(ruta_, rota_);
     }
     fd_ = fd;
@@ -1216,7 +1220,7 @@ void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     const bool anadidas = filas > primero;
     const auto falla = [&](int err) {
         VuelveAntesDelLote(originales, primero);
-        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(err) + ")");
     };
     struct stat st
     {
@@ -1295,7 +1299,7 @@ void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
         ::close(fd_);
         fd_ = -1;
         deshacerEnDisco_ = true;
-        rota_ = std::string("no se puede escribir (") + std::strerror(err) +
+        rota_ = std::string("no se puede escribir (") + TextoErrorSistema(err) +
                 "); la tabla vuelve a como estaba al abrirla de nuevo";
         VuelveAntesDelLote(originales, primero);
         Falla(ruta_, rota_);

@@ -1,6 +1,7 @@
 #include "platform/Diario.h"
 
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -433,7 +434,7 @@ void Deshaz(const LugarDiario& l, const Diario& d)
             if (nuevo ? !EntroDelRun(l, d, *it, probado) : !EsElMismo(l, it->a, it->id, probado)) continue;
             if (const std::error_code ec = Mueve(l, it->a, it->de))
                 throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / it->a) + " a " +
-                                 Mostrable(l.Carpeta() / it->de) + ": " + ec.message());
+                                 Mostrable(l.Carpeta() / it->de) + ": " + TextoErrorSistema(ec));
         }
     // The old set must stand whole before anything it could be in goes.
     for (const Traslado& t : d.salen)
@@ -579,7 +580,7 @@ void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
             t.id = Id(lugar, t.de);
             if (!t.id.Conocida())
                 throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
-                                 " (" + Mostrable(t.de.filename()) + "): " + std::strerror(ENOENT));
+                                 " (" + Mostrable(t.de.filename()) + "): " + TextoErrorSistema(ENOENT));
         }
     // The new files reach the disk before any name points at them.
     // A file of each folder the moves touch stands for its folder.
@@ -610,7 +611,7 @@ void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
                 if (const std::error_code ec = Mueve(lugar, t.de, t.a))
                     throw ErrorTabla("No se pueden colocar las tablas nuevas en " +
                                      Mostrable(lugar.Carpeta()) + " (" + Mostrable(t.a.filename()) +
-                                     "): " + ec.message());
+                                     "): " + TextoErrorSistema(ec));
                 Paso(lista == &d.salen ? "sale " + t.de.generic_string() : "entra " + t.a.generic_string());
             }
         sincroniza();
@@ -644,7 +645,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         for (const Reemplazo& r : v)
             if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     };
-    auto causa = [](int err) { return std::string(std::strerror(err)); };
+    auto causa = [](int err) { return std::string(TextoErrorSistema(err)); };
     // The new versions on disk, and the old ones linked aside, before the
     // journal names them.
     for (size_t i = 0; i < pendientes.size(); ++i) {
@@ -704,7 +705,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
             // Back to the old set; a journal that cannot go is finished by
             // the next start, which puts the same old set back.
             if (DeshazReemplazos(lugar, v, true)) (void)QuitaArchivo(lugar, lugar.Ruta());
-            return FalloReemplazo{i, ec.message()};
+            return FalloReemplazo{i, TextoErrorSistema(ec)};
         }
     }
     // The new names on disk before the journal goes.
@@ -721,9 +722,12 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     // temporaries, which the next start removes or, should the journal come
     // back after a power cut, puts back.
     const Fd carpeta(::open(lugar.Carpeta().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (*carpeta >= 0 && ::fsync(*carpeta) == 0)
-        for (const Reemplazo& r : v)
-            if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
+    int err = 0;
+    if (*carpeta < 0 || !SondaPermite(PasoDisco::Sincronizacion, lugar.Carpeta()) || ::fsync(*carpeta) != 0)
+        err = errno ? errno : EIO;
+    if (err != 0) return FalloReemplazo{FalloReemplazo{}.indice, causa(err), true};
+    for (const Reemplazo& r : v)
+        if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     return std::nullopt;
 }
 

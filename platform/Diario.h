@@ -178,10 +178,13 @@ struct FalloReemplazo
 {
     std::size_t indice = static_cast<std::size_t>(-1);
     std::string causa;
+    // The new set is in place and stays; only the disk has not confirmed that
+    // the journal is gone, and a power cut now could bring the old set back.
+    bool enSuSitio = false;
 };
 // Every temporary takes its target's place, or none does: on failure the old
 // files are back (a journal that cannot go is followed by the next recovery,
-// which puts the same old set back).
+// which puts the same old set back), unless the failure says `enSuSitio`.
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
                                                  const std::vector<PendienteReemplazo>& pendientes);
 

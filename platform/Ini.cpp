@@ -35,10 +35,18 @@ ArchivoIni::ArchivoIni(std::filesystem::path ruta) : ruta_(std::move(ruta)) {}
 
 void ArchivoIni::Refresca() const
 {
+    // Only a name with nothing there is a missing file: a pipe, a device or
+    // a folder there is a file that cannot be read, and said so.
     std::error_code ec;
+    const std::filesystem::file_status estado = std::filesystem::status(ruta_, ec);
+    const bool falta = std::filesystem::status_known(estado)
+                           ? !std::filesystem::exists(estado)
+                           : ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
     auto hora = std::filesystem::last_write_time(ruta_, ec);
-    std::uintmax_t tam = ec ? static_cast<std::uintmax_t>(-1) : std::filesystem::file_size(ruta_, ec);
-    if (ec) {
+    if (ec) hora = {};
+    std::uintmax_t tam = std::filesystem::is_regular_file(estado) ? std::filesystem::file_size(ruta_, ec) : 0;
+    if (ec) tam = 0;
+    if (falta) {
         hora = {};
         tam = static_cast<std::uintmax_t>(-1);
     }

@@ -1,5 +1,6 @@
 #include "platform/Mensajes.h"
 
+#include "platform/ErrorSistema.h"
 #include "platform/Reemplazable.h"
 
 #include <cstdio>
@@ -58,7 +59,7 @@ int EjecutaOInforma(const std::function<int()>& cuerpo, const std::string& titul
     try {
         return cuerpo();
     } catch (const std::exception& e) {
-        MuestraMensaje(TipoMensaje::Error, titulo, e.what());
+        MuestraMensaje(TipoMensaje::Error, titulo, TextoExcepcion(e));
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "platform/Tabla.h"
 
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -648,7 +649,7 @@ void Tabla::RenombraTabla(std::string nuevoNombre)
         throw ErrorTabla("Ya existe una tabla " + nuevo);
     fs::path memo = Companero(p, ".dbt", ".DBT"), mdx = Companero(p, ".mdx", ".MDX");
     fs::rename(p, destino, ec);
-    if (ec) throw ErrorTabla("No se puede renombrar la tabla " + nombreTabla_ + ": " + ec.message());
+    if (ec) throw ErrorTabla("No se puede renombrar la tabla " + nombreTabla_ + ": " + TextoErrorSistema(ec));
     if (ExisteArchivo(memo)) {
         fs::path memoNuevo = destino.parent_path() / (destino.stem().string() + memo.extension().string());
         fs::rename(memo, memoNuevo, ec);

@@ -13,6 +13,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
+#include "shell/AvisoEscritura.h"
 
 #include <algorithm>
 #include <array>
@@ -360,11 +361,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         // done. Only the disk has not said it keeps the change, which a power
         // cut now could undo: said as it is.
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
-                             TraduceFormato("SEscritoSinConfirmar",
-                                            "El archivo %s se ha escrito, pero el disco no ha confirmado que "
-                                            "lo conserve. Si se corta la corriente, puede volver el archivo "
-                                            "anterior: guarde de nuevo para asegurarlo.",
-                                            ruta));
+                             TextoEscritoSinConfirmar(ruta));
     }
 
     if (tipo == TipoEscritura::Datos) {

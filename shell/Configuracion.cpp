@@ -297,17 +297,7 @@ void Defectos(int modo, TEntornoConfiguracion& e)
     }
 }
 
-// At most the first `max` bytes of a file; false when it cannot be opened.
-bool LeeInicio(const std::filesystem::path& p, std::string& datos, std::size_t max)
-{
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return false;
-    datos.assign(max, '\0');
-    std::size_t n = std::fread(datos.data(), 1, max, f);
-    datos.resize(n);
-    std::fclose(f);
-    return true;
-}
+constexpr std::uintmax_t MaxArchivoConfig = 1u << 20;
 
 bool TieneMagia(const std::string& d)
 {
@@ -348,10 +338,13 @@ int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
     // Reading never deletes: a file that is not ours (too short, no magic) may
     // belong to someone else. It is ignored, and replaced only when the
     // configuration is next written.
+    // One far larger than the format is no file of ours either; of one that
+    // is, the format's own bytes are read.
     std::string datos;
-    const bool valido = !ruta.empty() && plat::ExisteArchivo(ruta) &&
-                        LeeInicio(ruta, datos, TamConfigGlobal) &&
+    const bool valido = !ruta.empty() &&
+                        plat::LeeArchivoAcotado(ruta, datos, MaxArchivoConfig) == plat::Lectura::Leido &&
                         datos.size() >= static_cast<std::size_t>(TamMinimoConfig) && TieneMagia(datos);
+    if (datos.size() > static_cast<std::size_t>(TamConfigGlobal)) datos.resize(TamConfigGlobal);
     // A per-file configuration that is missing or bad leaves the settings of
     // the previous data set untouched; the global one falls back to the defaults.
     if (modo == ModoArchivo && !valido) return 0;

@@ -9,10 +9,13 @@
 #include "platform/Carpeta.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Diario.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "shell/AvisoEscritura.h"
 
 #include <algorithm>
 #include <atomic>
@@ -586,7 +589,7 @@ class Reemplazos
             plat::BorraArchivo(t); // in place when only its folder's flush failed
             errno = err;
             throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
-                        "): " + std::strerror(errno) + "."};
+                        "): " + plat::TextoErrorSistema(errno) + "."};
         }
         // Held locked until it is put in place, so no clean-up takes it.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
@@ -603,6 +606,19 @@ class Reemplazos
         for (const Pendiente& p : pendientes_)
             v.push_back({p.destino, p.temporal, p.fd});
         if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
+            if (f->enSuSitio) {
+                // The new tables are the ones in place: the work is done, and
+                // said as the data file's save says it.
+                std::string nombres;
+                for (const Pendiente& p : pendientes_)
+                    nombres += (nombres.empty() ? "" : ", ") + RutaVisible(p.destino);
+                for (const Pendiente& p : pendientes_)
+                    ::close(p.fd);
+                pendientes_.clear();
+                plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
+                                     TextoEscritoSinConfirmar(nombres));
+                return;
+            }
             if (f->indice < pendientes_.size())
                 throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
                             RutaVisible(pendientes_[f->indice].destino) + "): " + f->causa + "."};
@@ -634,7 +650,7 @@ template <class F> bool SinFallo(std::string* error, F&& paso)
     } catch (const Fallo& f) {
         if (error) *error = f.mensaje;
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) *error = plat::TextoExcepcion(e);
     }
     return false;
 }

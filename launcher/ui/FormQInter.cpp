@@ -2,6 +2,7 @@
 
 #include "launcher/Version.h"
 #include "platform/Archivos.h"
+#include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
@@ -188,6 +189,10 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
     // in the program folder.
     lanzador::BorraDescargasAbandonadas(plat::DirPrograma());
 
+    // Settings that cannot be read are neither taken nor written over: said once.
+    if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(plat::DirPrograma(), lanzador::ArchivoIniLanzador));
+        !ini.Error().empty())
+        Aviso(ini.Error());
     config_ = lanzador::LeeConfigActualizacion(plat::DirPrograma());
     lanzador::Comprobacion c = lanzador::ComprobarVersion(config_, plat::DirPrograma());
     if (c.estado == lanzador::EstadoComprobacion::ErrorConexion) {

@@ -11,6 +11,8 @@
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
+#include "platform/Ini.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
@@ -201,6 +203,10 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     // folder is offered.
     for (const std::string& m : organizador::RecuperaCarpetas(Estado.CarpetaPrograma))
         plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, m);
+    // Settings that cannot be read are neither taken nor written over: said once.
+    if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(Estado.CarpetaPrograma, "Velmora.ini"));
+        !ini.Error().empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, ini.Error());
     Disposicion(true);
 }
 
@@ -266,7 +272,7 @@ void TControlaForm::AbrePaso()
             throw std::runtime_error(std::string("Falta la ventana ") + NombreVentanaPaso(d->Ventana));
         w = fabrica(this);
     } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
         return;
     }
     ventanaPaso_ = w;
@@ -281,7 +287,7 @@ void TControlaForm::AbrePaso()
             try {
                 listado->Listar(Estado.TncActual, kBaseDatos);
             } catch (const std::exception& e) {
-                plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+                plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
             }
         }
     } else {
@@ -377,7 +383,7 @@ template <class F> void TControlaForm::SobreTablaActiva(F&& f)
         f(*t);
     } catch (const plat::AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "organiser/Avisos.h"
 #include "platform/BusquedaTabla.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
@@ -79,7 +80,7 @@ template <class F> void Protegido(F&& f)
         f();
     } catch (const plat::AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
     }
 }
 

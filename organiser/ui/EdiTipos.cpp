@@ -5,6 +5,7 @@
 #include "organiser/ui/Fondo.h"
 #include "organiser/ui/TiposForm.h"
 #include "organiser/ui/VistaAgrupada.h"
+#include "platform/ErrorSistema.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -137,7 +138,7 @@ void TEdicionCopia::Prepara(QComboBox* cb, const char* campo, const std::string&
         try {
             Elige(t);
         } catch (const std::exception& e) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+            plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
         }
     });
 }
@@ -169,7 +170,7 @@ void TEdicionCopia::done(int r)
         }
     } catch (const plat::AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
         return; // the dialog stays so the row can be mended
     }
     QDialog::done(r);
@@ -271,7 +272,7 @@ void TEdiTiposForm2::AnadeFila()
         wwDBGridTipGrup->setCurrentIndex(modelo_->index(modelo_->FilaActual(), 0));
     } catch (const plat::AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
     }
 }
 

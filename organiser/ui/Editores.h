@@ -11,6 +11,7 @@
 #include "organiser/Editores.h"
 #include "organiser/Esquema.h"
 #include "organiser/ui/FormPaso.h"
+#include "platform/ErrorSistema.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
@@ -153,7 +154,7 @@ template <class F> bool TFormEditor::Protegido(F&& f)
         return true;
     } catch (const plat::AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        MuestraError(e.what());
+        MuestraError(plat::TextoExcepcion(e));
     }
     return false;
 }

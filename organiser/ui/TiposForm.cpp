@@ -8,6 +8,7 @@
 #include "organiser/ui/TrasladarForm.h"
 #include "organiser/ui/VentanasGrupos.h"
 #include "organiser/ui/VistaAgrupada.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
@@ -126,7 +127,7 @@ template <class F> void TTiposForm::Protegido(F&& f)
         f();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
     }
 }
 

@@ -1,10 +1,8 @@
 #include "printing/informe/Exportacion.h"
 
+#include "platform/Archivos.h"
 #include "platform/Win1252.h"
-#include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -72,19 +70,6 @@ template <class F> void CadaFila(const Documento& doc, F f)
 std::string Utf8ConMarca(const std::string& cp1252)
 {
     return "\xEF\xBB\xBF" + plat::Cp1252AUtf8(cp1252);
-}
-
-bool Escribe(const std::filesystem::path& archivo, const std::string& contenido, std::string* error)
-{
-    QSaveFile f(QString::fromStdString(archivo.string()));
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(contenido.data(), static_cast<qint64>(contenido.size())) !=
-            static_cast<qint64>(contenido.size()) ||
-        !f.commit()) {
-        if (error) *error = plat::DeQString(f.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -210,11 +195,11 @@ bool Exporta(const Documento& doc, FormatoExportacion formato, const std::filesy
     case FormatoExportacion::Pdf:
         return EscribePdf(doc, archivo, error);
     case FormatoExportacion::Csv:
-        return Escribe(archivo, Utf8ConMarca(TextoCsv(doc)), error);
+        return plat::EscribeArchivoAtomico(archivo, Utf8ConMarca(TextoCsv(doc)), error);
     case FormatoExportacion::Texto:
-        return Escribe(archivo, Utf8ConMarca(TextoPlano(doc)), error);
+        return plat::EscribeArchivoAtomico(archivo, Utf8ConMarca(TextoPlano(doc)), error);
     case FormatoExportacion::Html:
-        return Escribe(archivo, TextoHtml(doc), error);
+        return plat::EscribeArchivoAtomico(archivo, TextoHtml(doc), error);
     }
     return false;
 }

@@ -1,16 +1,17 @@
 #include "printing/informe/Render.h"
 
+#include "platform/Archivos.h"
 #include "platform/Reemplazable.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Fuentes.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace inf {
 
@@ -145,30 +146,26 @@ void PintaPagina(QPainter& p, const PaginaMaquetada& pagina, double dpi)
 
 bool EscribePdf(const Documento& doc, const std::filesystem::path& archivo, std::string* error)
 {
-    QSaveFile f(QString::fromStdString(archivo.string()));
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = plat::DeQString(f.errorString());
-        return false;
-    }
+    // Drawn in memory, then written as every whole file is: the file keeps
+    // its links, mode and owner, and a failure leaves the old one.
+    QByteArray pdf;
     {
-        QPdfWriter w(&f);
+        QBuffer b(&pdf);
+        b.open(QIODevice::WriteOnly);
+        QPdfWriter w(&b);
         w.setResolution(1200);
         w.setPageLayout(Disposicion(doc.pagina));
         w.setCreator("Velmora V8");
         QPainter p;
         if (!p.begin(&w)) {
             if (error) *error = "No se puede escribir el PDF";
-            f.cancelWriting();
             return false;
         }
         PintaTodas(doc, p, w, w.resolution());
         p.end();
     }
-    if (!f.commit()) {
-        if (error) *error = plat::DeQString(f.errorString());
-        return false;
-    }
-    return true;
+    return plat::EscribeArchivoAtomico(
+        archivo, std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())), error);
 }
 
 bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& archivo, double dpi,
@@ -190,12 +187,17 @@ bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& arc
         QPainter p(&img);
         PintaPagina(p, pag, dpi);
     }
-    QSaveFile f(QString::fromStdString(archivo.string()));
-    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit()) {
-        if (error) *error = plat::DeQString(f.errorString());
-        return false;
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        if (!img.save(&b, "PNG")) {
+            if (error) *error = "No se puede escribir la imagen";
+            return false;
+        }
     }
-    return true;
+    return plat::EscribeArchivoAtomico(
+        archivo, std::string_view(png.constData(), static_cast<size_t>(png.size())), error);
 }
 
 void PreparaImpresora(const PaginaInforme& pagina, QPrinter& impresora)

@@ -2,12 +2,16 @@
 #include "dataentry/Esquema.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/IdiomaSistema.h"
+#include "common/SoloLectura.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -359,6 +363,38 @@ TEST_F(Esquema, UnaTablaQueNoSePuedeBorrarSeDice)
     std::string error;
     EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// Tarvel started in a program folder the system refuses to write, or with a
+// folder where a table file is: the message names the table and says why in
+// Spanish, whatever the machine's language.
+TEST_F(Esquema, UnaCarpetaQueNoSeEscribeSeDiceEnCastellano)
+{
+    fs::create_directories(carpeta / "ocupada" / "Conex.dbf" / "dentro");
+    const fs::path cerrada = carpeta / "cerrada";
+    fs::create_directories(cerrada);
+    tvtest::SoloLectura ro(cerrada);
+    const struct
+    {
+        fs::path prog;
+        std::string inicio, causa;
+    } casos[] = {
+        {carpeta / "ocupada", "No se puede borrar " + (carpeta / "ocupada" / "Conex.dbf").string() + ": ",
+         plat::TextoErrorSistema(ENOTEMPTY)},
+        {cerrada, "Tabla NomAsg.dbf: ", plat::TextoErrorSistema(ro.Error())},
+    };
+    for (const char* lang : tvtest::kLangs) {
+        tvtest::ConLang l(lang);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(lang) + ", " + c.prog.string());
+            if (c.prog == cerrada && ro.Error() == 0) continue; // nothing here stops a write
+            std::string error;
+            EXPECT_EQ(0, CreaTablasTrabajo(c.prog, qtemp, &error));
+            EXPECT_EQ(error.rfind(c.inicio, 0), 0u) << error;
+            EXPECT_NE(error.find(c.causa), std::string::npos) << error;
+            EXPECT_EQ(tvtest::TextoIngles(error), "") << error;
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace lanzador;
 using tvtest::CarpetaTemporal;
 
@@ -41,6 +45,36 @@ TEST(VersionLocal, SeisCaracteresComoLosLeeUnArchivoDeTexto)
     for (const Caso& c : casos) {
         ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "vi.txt", c.bytes));
         EXPECT_EQ(c.version, LeeVersionLocal(dir / "vi.txt").value_or("<nada>")) << '"' << c.bytes << '"';
+    }
+}
+
+// Runs `f` in a child given ten seconds: a read that waits for a writer, or
+// never ends, fails the test instead of hanging it.
+template <class F> bool AcabaEnHijo(F f)
+{
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::alarm(10);
+        ::_exit(f() ? 0 : 1);
+    }
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+// A pipe or a link to a device in place of the version or the key file is
+// read as no file of ours, at once: never waited on, never read without end.
+TEST(VersionLocal, LoQueNoEsUnArchivoNoSeEspera)
+{
+    CarpetaTemporal dir;
+    ASSERT_EQ(::mkfifo((dir / "tuberia").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "cero");
+    for (const char* n : {"tuberia", "cero"}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(AcabaEnHijo([&] { return !LeeVersionLocal(dir / n).has_value(); }));
+        EXPECT_TRUE(AcabaEnHijo([&] { return !HayClavePublica(dir / n); }));
+        EXPECT_TRUE(AcabaEnHijo(
+            [&] { return CompruebaFirma("datos", std::string(64, 'x'), dir / n) == EstadoFirma::SinClave; }));
     }
 }
 

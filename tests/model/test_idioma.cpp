@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace modelo;
@@ -64,6 +65,31 @@ TEST(IdiomaSinArchivo, UnArchivoDemasiadoGrandeSeDiceYNoSeToca)
     EXPECT_FALSE(IniIdioma()->EscribeCadena("Otros", "SAtencion", "Otra"));
     CierraIdioma();
     EXPECT_EQ(std::filesystem::file_size(ruta), uintmax_t{1} << 40);
+}
+
+// A pipe or a link to a device in place of the language file is a file that
+// cannot be read, said as one too large is: the built-in texts stand.
+TEST(IdiomaSinArchivo, LoQueNoEsUnArchivoSeDiceYQuedanLosTextosDeSerie)
+{
+    tvtest::CarpetaTemporal dir;
+    ASSERT_EQ(::mkfifo((dir / "Tuberia.IDI").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "Cero.IDI");
+    for (const char* n : {"Tuberia.IDI", "Cero.IDI"}) {
+        SCOPED_TRACE(n);
+        {
+            plat::Contestador resp;
+            AbreIdioma(dir / n);
+            ASSERT_EQ(resp.Cajas().size(), 1u);
+            EXPECT_EQ(resp.Cajas()[0].tipo, plat::TipoMensaje::Error);
+            EXPECT_EQ(resp.Cajas()[0].texto,
+                      "El archivo " + (dir / n).string() +
+                          " no se puede leer: no es un archivo. Se usan los textos de serie.");
+        }
+        EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "Atenci\xF3n");
+        EXPECT_FALSE(IniIdioma()->EscribeCadena("Otros", "SAtencion", "Otra"));
+        CierraIdioma();
+    }
+    EXPECT_EQ(std::filesystem::status(dir / "Tuberia.IDI").type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(Idioma, ClavesDeOtrosYDeUnaSeccion)

@@ -3,9 +3,12 @@
 #include "organiser/Carpetas.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/IdiomaSistema.h"
+#include "common/SoloLectura.h"
 #include "organiser/Avisos.h"
 #include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +384,29 @@ TEST_F(Carpetas, UnaCopiaQueFallaNoCambiaLaCarpetaEnUso)
     std::ofstream(programa / "archivo") << "x";
     EXPECT_FALSE(SalvaDatosComo(e, db, programa / "archivo", &error));
     EXPECT_EQ(datos, e.CarpetaDatos);
+}
+
+// "Salvar datos como" into a folder the system refuses to write: the reason is
+// said in Spanish whatever the machine's language, and the folder in use
+// stays.
+TEST_F(Carpetas, SalvarComoEnUnaCarpetaDeSoloLecturaLoDiceEnCastellano)
+{
+    tvtest::CreaCarpetaActual(datos);
+    ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
+    const fs::path nueva = programa / "cerrada";
+    fs::create_directories(nueva);
+    tvtest::SoloLectura ro(nueva);
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    for (const char* lang : tvtest::kLangs) {
+        tvtest::ConLang l(lang);
+        SCOPED_TRACE(lang);
+        std::string error;
+        EXPECT_FALSE(SalvaDatosComo(e, db, nueva, &error));
+        EXPECT_NE(error.find(plat::TextoErrorSistema(ro.Error())), std::string::npos) << error;
+        EXPECT_EQ(tvtest::TextoIngles(error), "") << error;
+        EXPECT_EQ(datos, e.CarpetaDatos);
+        EXPECT_TRUE(fs::is_empty(nueva));
+    }
 }
 
 TEST_F(Carpetas, SalvarComoSinCarpetaEnUsoCreaUnaVacia)

@@ -475,6 +475,29 @@ TEST(Ini, UnArchivoDemasiadoGrandeNoSeLeeNiSeSobrescribe)
     }
 }
 
+// A pipe or a device in place of an ini or language file is a file that
+// cannot be read, said as one too large is; only a name with nothing there
+// is a file that is missing.
+TEST(Ini, LoQueNoEsUnArchivoSeDiceComoIlegible)
+{
+    CarpetaTemporal t;
+    ASSERT_EQ(::mkfifo((t / "tuberia.IDI").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", t / "cero.IDI");
+    std::filesystem::create_directory(t / "carpeta.IDI");
+    std::filesystem::create_symlink(t / "no-existe", t / "roto.IDI");
+    for (const char* n : {"tuberia.IDI", "cero.IDI", "carpeta.IDI"}) {
+        SCOPED_TRACE(n);
+        ArchivoIni ini(t / n);
+        EXPECT_EQ(ini.LeeCadena("S", "K", "?"), "?");
+        EXPECT_EQ(ini.Error(), "El archivo " + (t / n).string() + " no se puede leer: no es un archivo.");
+        EXPECT_FALSE(ini.EscribeCadena("S", "K", "2"));
+    }
+    for (const char* n : {"falta.IDI", "roto.IDI"}) {
+        ArchivoIni ini(t / n);
+        EXPECT_EQ(ini.Error(), "") << n;
+    }
+}
+
 TEST(Win1252, Utf8BienFormado)
 {
     EXPECT_TRUE(EsUtf8Valido("ascii"));

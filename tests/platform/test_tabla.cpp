@@ -902,7 +902,8 @@ TEST_F(TablaPrueba, SinPoderReabrirLaTablaSigueAlDiscoYNoEscribeEnElArchivoSusti
             t.Cancela();
             // Descriptors back before any check speaks: a failure's report needs them.
             sinDescriptores.Restaura();
-            EXPECT_NE(mensaje.find("no se puede abrir (Too many open files)"), std::string::npos) << mensaje;
+            EXPECT_NE(mensaje.find("no se puede abrir (demasiados archivos abiertos)"), std::string::npos)
+                << mensaje;
             EXPECT_EQ(enMemoria, esperadas);
             EXPECT_TRUE(rehusa);
         }

@@ -2,8 +2,10 @@
 // the table layer; the imported work tables are read into the model as the
 // data frame does.
 #include "common/EscuelaPrueba.h"
+#include "common/IdiomaSistema.h"
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
+#include "common/SoloLectura.h"
 #include "common/TablasDbf.h"
 #include "common/TablasExternas.h"
 #include "common/TemporalesUsuario.h"
@@ -17,7 +19,9 @@
 #include "organiser/Importacion.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "shell/Intercambio.h"
 
@@ -47,6 +51,34 @@ const auto N = tvtest::CampoN;
 const auto L = tvtest::CampoL;
 const auto EscribeTabla = tvtest::EscribeTablaDbf;
 const auto LeeFilas = tvtest::LeeFilasDbf;
+
+// Runs `cambio` (an import's or an export's write, under the journal `diario`)
+// with the disk failing the first flush once the journal is gone; checks the
+// change is said done but not confirmed, naming the tables of `carpeta`.
+void CompruebaCambioSinConfirmar(const std::function<bool(std::string*)>& cambio, const fs::path& diario,
+                                 const fs::path& carpeta)
+{
+    bool escrito = false, quitado = false;
+    const plat::SondaDisco previa = plat::InstalaSondaDisco([&](plat::PasoDisco paso, const fs::path& a) {
+        if (paso == plat::PasoDisco::Renombrado && a.filename() == diario.filename()) escrito = true;
+        if (paso != plat::PasoDisco::Sincronizacion || !escrito || quitado || fs::exists(diario)) return true;
+        quitado = true;
+        return false;
+    });
+    tvtest::AlSalir quitaSonda([&] { plat::InstalaSondaDisco(previa); });
+    plat::Contestador caja;
+    std::string error;
+    EXPECT_TRUE(cambio(&error)) << error;
+    EXPECT_TRUE(quitado);
+    ASSERT_EQ(caja.Cajas().size(), 1u) << "a plain success";
+    const std::string& texto = caja.Cajas()[0].texto;
+    EXPECT_EQ(caja.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+    EXPECT_EQ(texto.rfind("El archivo ", 0), 0u) << texto;
+    EXPECT_NE(texto.find(" se ha escrito, pero el disco no ha confirmado que lo conserve."),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find(carpeta.string()), std::string::npos) << texto;
+}
 
 std::string Dias(int d)
 {
@@ -578,7 +610,11 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
         const std::vector<int> pasos =
             PasosQueCuentan(carpeta / "pasos.txt", [&] { AplicaImportacion(imp, prog); });
         ASSERT_GT(pasos.size(), 10u) << "every table, CONEX and each rename is a step";
+        // The last step flushes the journal's removal: the import is done by
+        // then, and a failure there is said as such (ElDiscoQueNoConfirma...).
+        const int confirmacion = pasos[pasos.size() - 2];
         for (int k : pasos) {
+            if (k == confirmacion) continue;
             prepara();
             std::string error;
             ASSERT_TRUE(LeeImportacion(rutina, qtemp, prog, semana, imp, &error)) << error;
@@ -641,6 +677,49 @@ TEST_F(IntercambioGrupos, CarpetaDeIntercambioDeSoloLecturaSeDiceAntes)
     ASSERT_TRUE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error)) << error;
     EXPECT_EQ(CompruebaEscrituraImportacion(imp), "");
     EXPECT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
+}
+
+// The same on a folder the system itself refuses to write (a read-only disk,
+// or what stops root here): the reason is the system's, said in Spanish
+// whatever the machine's language.
+TEST_F(IntercambioGrupos, CarpetaDeIntercambioDeSoloLecturaSeDiceEnCastellano)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Listas();
+    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+    tvtest::SoloLectura ro(qtemp);
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    const std::string aviso = "No se pueden escribir las tablas de la carpeta de intercambio " +
+                              qtemp.string() + ": " + plat::TextoErrorSistema(ro.Error()) + ".";
+    for (const char* lang : tvtest::kLangs) {
+        tvtest::ConLang l(lang);
+        SCOPED_TRACE(lang);
+        std::string error;
+        Importacion imp;
+        ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+        EXPECT_EQ(CompruebaEscrituraImportacion(imp), aviso);
+        EXPECT_FALSE(AplicaImportacion(imp, prog, &error));
+        EXPECT_EQ(error, aviso);
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+        EXPECT_EQ(error, aviso);
+        EXPECT_EQ(tvtest::TextoIngles(error), "");
+    }
+}
+
+// The new tables in place and the journal removed, but the disk does not
+// confirm the removal: the import is done, and says what the data file's save
+// says in the same case, never a plain success.
+TEST_F(IntercambioGrupos, ElDiscoQueNoConfirmaLaImportacionSeDice)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Listas();
+    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+    Importacion imp;
+    ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp));
+    CompruebaCambioSinConfirmar([&](std::string* error) { return AplicaImportacion(imp, prog, error); },
+                                prog / ".cambio-intercambio", qtemp);
+    EXPECT_EQ(LeeFilas(plat::BuscaEnCarpeta(prog, "Grup.dbf")).size(), 3u);
+    EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
 }
 
 // The exchange folder as the environment may give it, with a trailing "/"
@@ -895,6 +974,13 @@ TEST_F(Exportacion, UnaCarpetaExportQueEsUnEnlaceNoSeSigue)
     EXPECT_TRUE(plat::LeeArchivo(usuario / "Prof.dbf", bytes));
     EXPECT_EQ(bytes, "del usuario");
     EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+}
+
+TEST_F(Exportacion, ElDiscoQueNoConfirmaLaExportacionSeDice)
+{
+    CompruebaCambioSinConfirmar([&](std::string* error) { return ExportaIntercambio(prog, qtemp, error); },
+                                prog / ".cambio-intercambio", qtemp);
+    EXPECT_FALSE(LeeFilas(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")).empty());
 }
 
 TEST(HoraHasta, SinLocale)

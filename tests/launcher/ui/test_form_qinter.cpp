@@ -192,6 +192,24 @@ TEST_F(VentanaLanzador, SinServidorNiPreguntaNiMensaje)
     EXPECT_FALSE(v.BarraDescarga->isVisible());
 }
 
+// Settings that cannot be read (too large to be ours) are said at start, as
+// Tarvel says them, and no update is looked for with what they would hold.
+TEST_F(VentanaLanzador, UnaConfiguracionQueNoSeLeeSeDiceAlArrancar)
+{
+    e.VersionLocal("abcdeg");
+    const fs::path ini = e.Programa() / "Velmora.ini";
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(ini, "[Centro]\r\nNombreCentro=Mi centro\r\n"));
+    ASSERT_EQ(::truncate(ini.c_str(), off_t{1} << 40), 0); // sparse: takes no disk
+    TFormQInter v;
+    v.show();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ(0u, cajas.Cajas()[0].texto.rfind("El archivo " + ini.string() +
+                                               " no se puede leer: es demasiado grande"))
+        << cajas.Cajas()[0].texto;
+    EXPECT_FALSE(v.BActualiza->isVisible());
+    EXPECT_EQ(fs::file_size(ini), uintmax_t{1} << 40);
+}
+
 TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
 {
     OfertaConInstalador(FirmaPublicada::Buena, {}, std::string(300000, '#'));

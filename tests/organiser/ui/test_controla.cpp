@@ -40,6 +40,8 @@
 
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using organizador::VentanaPaso;
@@ -424,6 +426,31 @@ TEST_F(Asistente, LaTablaActivaSeOlvidaConSuVentana)
     EXPECT_EQ(&tabla, w->TablaActiva());
     delete duenio;
     EXPECT_EQ(nullptr, w->TablaActiva());
+}
+
+// Settings that cannot be read (too large to be ours, a pipe in their place)
+// are said at start, as Tarvel says them, and left as they are.
+TEST_F(Asistente, AlArrancarUnaConfiguracionQueNoSeLeeSeDice)
+{
+    const fs::path ini = programa / "Velmora.ini";
+    for (const bool tuberia : {false, true}) {
+        SCOPED_TRACE(tuberia ? "tuberia" : "enorme");
+        fs::remove(ini);
+        if (tuberia) {
+            ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(ini, "[Centro]\r\nNombreCentro=Mi centro\r\n"));
+            ASSERT_EQ(::truncate(ini.c_str(), off_t{1} << 40), 0); // sparse: takes no disk
+        }
+        cajas.Limpia();
+        dueno.reset();
+        Crea();
+        ASSERT_EQ(1u, cajas.Cajas().size());
+        EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
+        EXPECT_EQ(0u, cajas.Cajas()[0].texto.rfind("El archivo " + ini.string() + " no se puede leer: "))
+            << cajas.Cajas()[0].texto;
+        EXPECT_EQ(tuberia ? fs::file_type::fifo : fs::file_type::regular, fs::status(ini).type());
+    }
 }
 
 TEST_F(Asistente, SalvarDatosComo)

@@ -1,9 +1,12 @@
 // The print command's printing side: the paper dialog, the list reports it
 // runs, the preview and the file exports.
 #include "common/CarpetaTemporal.h"
+#include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
+#include "common/SoloLectura.h"
 #include "model/Idioma.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "printing/informe/Exportacion.h"
@@ -25,7 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace inf;
 using namespace modelo;
@@ -347,6 +353,96 @@ TEST(Impresion, GuardarComoNoEscribeUnPdfConNombreDeCsv)
     EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), dir / "horario.pdf");
     EXPECT_EQ(Lee(dir / "horario.pdf").rfind("%PDF", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir / "horario.txt"));
+}
+
+// A one-label report in its preview, and a folder to save it in.
+class GuardarHorario : public ::testing::Test
+{
+  protected:
+    static Informe DeUnaEtiqueta()
+    {
+        Informe i;
+        i.AnadeBanda(TipoBanda::Detalle, 20).AnadeEtiqueta("Horario", 0, 0);
+        return i;
+    }
+    tvtest::CarpetaTemporal carpeta;
+    const std::filesystem::path dir = carpeta.Ruta();
+    Informe horario = DeUnaEtiqueta();
+    TFormVistaPrevia v{horario};
+};
+
+// "Guardar como" into a folder the system refuses to write: the message says
+// why in Spanish, whatever the machine's language, and nothing is written.
+TEST_F(GuardarHorario, EnUnaCarpetaDeSoloLecturaLoDiceEnCastellano)
+{
+    tvtest::SoloLectura ro(dir);
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    for (const char* lang : tvtest::kLangs) {
+        tvtest::ConLang l(lang);
+        SCOPED_TRACE(lang);
+        plat::Contestador contesta;
+        EXPECT_EQ(v.GuardaComo(dir / "horario.pdf", FormatoExportacion::Pdf), std::filesystem::path());
+        ASSERT_EQ(contesta.Cajas().size(), 1u);
+        const std::string& texto = contesta.Cajas()[0].texto;
+        EXPECT_NE(texto.find("no se puede crear un archivo en la carpeta de " +
+                             (dir / "horario.pdf").string() + " (" + plat::TextoErrorSistema(ro.Error()) +
+                             ")"),
+                  std::string::npos)
+            << texto;
+        EXPECT_EQ(tvtest::TextoIngles(texto), "") << texto;
+        EXPECT_FALSE(std::filesystem::exists(dir / "horario.pdf"));
+    }
+}
+
+// A report saved over a file of the user's, through a link and owned by
+// another: the link stays, the file it points to takes the report and keeps
+// its owner, group and mode, as every other file the programs rewrite.
+TEST_F(GuardarHorario, ConservaElEnlaceElDuenoYElModo)
+{
+    std::filesystem::create_directory(dir / "real");
+    Documento lista;
+    lista.tabular = true;
+    lista.titulos = {"Nombre"};
+    lista.filas = {{"Ana"}};
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char* nombre;
+        std::function<bool(const std::filesystem::path&, std::string*)> guarda;
+        const char* inicio;
+    } casos[] = {
+        {"horario.pdf", [&](const auto& a, std::string* e) { return EscribePdf(v.Doc(), a, e); }, "%PDF"},
+        {"horario.png", [&](const auto& a, std::string* e) { return EscribePng(v.Doc(), 0, a, 96, e); },
+         "\x89PNG"},
+        {"lista.csv",
+         [&](const auto& a, std::string* e) { return Exporta(lista, FormatoExportacion::Csv, a, e); },
+         "\xEF\xBB\xBF"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::filesystem::path real = dir / "real" / c.nombre;
+        {
+            std::ofstream(real) << "antes";
+        }
+        ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+        if (root) {
+            ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+        }
+        std::filesystem::create_symlink(real, dir / c.nombre);
+        std::string error;
+        ASSERT_TRUE(c.guarda(dir / c.nombre, &error)) << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / c.nombre));
+        EXPECT_EQ(Lee(real).rfind(c.inicio, 0), 0u);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+    }
 }
 
 TEST(Impresion, PaginaParaOtraImpresora)

@@ -3,15 +3,18 @@
 // Velmora.ini), and the import and export commands of the main window.
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
+#include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
 #include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
+#include "common/SoloLectura.h"
 #include "common/TablasDbf.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "shell/ui/AsistentesIntercambio.h"
 
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -353,6 +357,41 @@ class ComandosIntercambio : public AsistentesIntercambio
         };
         w->Archivo().Abre();
     }
+    // The management system's tables and the organiser's, with one
+    // connection for the import to renumber in CONEX.
+    void TablasDelOrganizador()
+    {
+        using namespace tvtest;
+        for (const auto& e : fs::directory_iterator(tablas))
+            fs::copy_file(e.path(), qtemp / e.path().filename());
+        std::vector<plat::DefCampo> tipo = {CampoC("TNCG", 11), CampoC("TNC", 9)};
+        for (const char* raiz : {"ASIG", "DIV", "CON"})
+            for (int n = 1; n <= 20; ++n)
+                tipo.push_back(CampoC(raiz + std::to_string(n), 4));
+        EscribeTablaDbf(qtemp / "TIPGRUP.DBF", tipo, {{"DESO1A", "DESO1", "MAT"}});
+        EscribeTablaDbf(qtemp / "CONEX.DBF", {CampoC("TNCCON", 12), CampoN("NCON")}, {{"DESO1C1", "0"}});
+        EscribeTablaDbf(qtemp / "ASIGCURT.DBF",
+                        {CampoC("NIVEL", 5), CampoC("CURSO", 3), CampoC("ASIG", 4), CampoN("HORAS")},
+                        {{"ESO", "1", "MAT", "4"}});
+    }
+    // "Exportar", counting the wizards it opens (each closed at once). The
+    // watch lasts only while the command runs: one left waiting would close
+    // the next test's first window.
+    int ExportaContandoAsistentes()
+    {
+        int asistentes = 0;
+        QTimer cierra;
+        cierra.setInterval(5);
+        QObject::connect(&cierra, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) {
+                ++asistentes;
+                Pulsa(*m, "BCerrar");
+            }
+        });
+        cierra.start();
+        w->Item(ItemMenu::MExportar).trigger();
+        return asistentes;
+    }
     void ImportaItem(int item, bool cerrar = false)
     {
         tvtest::AlAparecerModal([item, cerrar](QWidget* m) {
@@ -453,17 +492,7 @@ TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
 TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLectura)
 {
     using namespace tvtest;
-    for (const auto& e : fs::directory_iterator(tablas))
-        fs::copy_file(e.path(), qtemp / e.path().filename());
-    std::vector<plat::DefCampo> tipo = {CampoC("TNCG", 11), CampoC("TNC", 9)};
-    for (const char* raiz : {"ASIG", "DIV", "CON"})
-        for (int n = 1; n <= 20; ++n)
-            tipo.push_back(CampoC(raiz + std::to_string(n), 4));
-    EscribeTablaDbf(qtemp / "TIPGRUP.DBF", tipo, {{"DESO1A", "DESO1", "MAT"}});
-    EscribeTablaDbf(qtemp / "CONEX.DBF", {CampoC("TNCCON", 12), CampoN("NCON")}, {{"DESO1C1", "0"}});
-    EscribeTablaDbf(qtemp / "ASIGCURT.DBF",
-                    {CampoC("NIVEL", 5), CampoC("CURSO", 3), CampoC("ASIG", 4), CampoN("HORAS")},
-                    {{"ESO", "1", "MAT", "4"}});
+    TablasDelOrganizador();
     const FotoCarpeta antes = Fotografia(qtemp);
     const plat::SondaDisco previa =
         plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) { return a.parent_path() != qtemp; });
@@ -485,16 +514,8 @@ TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLectura)
     EXPECT_EQ(Escuela().NumLineasAsig, lineas);
     EXPECT_EQ(RutaArchivoDatos, ruta.string());
 
-    int asistentes = 0;
-    const QPointer<QTimer> vigia = AlAparecerModal([&](QWidget* m) {
-        ++asistentes;
-        Pulsa(*m, "BCerrar");
-    });
-    // No wizard is expected: the watch must not outlive `asistentes`.
-    AlSalir sinVigia([&] { delete vigia; });
     ASSERT_TRUE(w->Item(ItemMenu::MExportar).isEnabled());
-    w->Item(ItemMenu::MExportar).trigger();
-    EXPECT_EQ(asistentes, 0);
+    EXPECT_EQ(ExportaContandoAsistentes(), 0);
     EXPECT_FALSE(fs::exists(prog / "Export")) << "half an export";
 
     ASSERT_EQ(caja->Cajas().size(), 2u);
@@ -504,6 +525,38 @@ TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLectura)
                   0u)
             << m.texto;
     EXPECT_EQ(Fotografia(qtemp), antes);
+}
+
+// The same on a folder the system itself refuses to write, under each
+// language a machine may have: "Importar Datos" > "Organizador de grupos" >
+// "Siguiente" and "Exportar" give the system's reason in Spanish.
+TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLecturaSeDiceEnCastellano)
+{
+    TablasDelOrganizador();
+    tvtest::SoloLectura ro(qtemp);
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    const std::string aviso = "No se pueden escribir las tablas de la carpeta de intercambio " +
+                              qtemp.string() + ": " + plat::TextoErrorSistema(ro.Error()) + ".";
+    Arranca();
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        ADD_FAILURE() << "at start: " << m.texto;
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    Fabricas().ParametrosGenerales = [&](TMainForm&) { return 1; };
+    int asistentes = 0;
+    for (const char* lang : tvtest::kLangs) {
+        tvtest::ConLang l(lang);
+        SCOPED_TRACE(lang);
+        caja->Limpia();
+        ImportaItem(2);
+        asistentes += ExportaContandoAsistentes();
+        ASSERT_EQ(caja->Cajas().size(), 2u) << (caja->Cajas().empty() ? "" : caja->Cajas()[0].texto);
+        EXPECT_EQ(caja->Cajas()[0].texto,
+                  aviso + "\nNo se ha importado nada: los datos siguen como estaban.");
+        EXPECT_EQ(caja->Cajas()[1].texto, aviso);
+        for (const plat::CajaMensaje& m : caja->Cajas())
+            EXPECT_EQ(tvtest::TextoIngles(m.texto), "") << m.texto;
+    }
+    EXPECT_EQ(asistentes, 0);
 }
 
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
