@@ -211,6 +211,58 @@ std::string TextoDeClave(const ValorClave& v)
     return v.EsNumero() ? FormateaNumero(v.Numero()) : v.Texto();
 }
 
+// Puts `filas`, records of `dbf`, in the order `o` gives, equal keys in the
+// records' order, as Tabla::ComparaRegistros compares them; but each row's
+// numbers are read and its expression's fields joined once, not at each of
+// the sort's comparisons (some twenty-five a row on 6,000 subject lines,
+// where parsing the same numbers over again cost more than making the grid
+// that shows them). Rows already in that order are left as they are.
+void OrdenaFilas(const ArchivoDbf& dbf, const OrdenTabla& o, std::vector<uint32_t>& filas)
+{
+    const size_t n = filas.size();
+    std::vector<std::string> expresiones;
+    // Per field of the order: its rows' numbers (numeric and logical fields),
+    // or none for a text field, whose bytes are compared in place.
+    std::vector<std::vector<double>> numeros(o.expresion ? 0 : o.campos.size());
+    if (o.expresion) {
+        expresiones.reserve(n);
+        for (uint32_t r : filas)
+            expresiones.push_back(ConcatenaExpresion(dbf, r, o.campos));
+    } else {
+        for (size_t k = 0; k < o.campos.size(); ++k) {
+            const int f = o.campos[k];
+            const CampoDbf& c = dbf.Campos()[static_cast<size_t>(f)];
+            if (!EsNumerico(c) && c.tipoFisico != 'L') continue;
+            numeros[k].reserve(n);
+            for (uint32_t r : filas)
+                numeros[k].push_back(EsNumerico(c) ? NumeroDe(dbf.BytesCampo(r, f))
+                                                   : ValorLogico(dbf.BytesCampo(r, f)));
+        }
+    }
+    const auto menor = [&](uint32_t i, uint32_t j) {
+        int c = 0;
+        if (o.expresion) {
+            c = ComparaTexto(expresiones[i], expresiones[j]);
+        } else {
+            for (size_t k = 0; k < o.campos.size() && c == 0; ++k)
+                c = numeros[k].empty() ? ComparaTexto(dbf.BytesCampo(filas[i], o.campos[k]),
+                                                      dbf.BytesCampo(filas[j], o.campos[k]))
+                                       : Signo(numeros[k][i], numeros[k][j]);
+        }
+        if (c != 0) return (o.descendente ? -c : c) < 0;
+        return filas[i] < filas[j];
+    };
+    std::vector<uint32_t> orden(n);
+    for (size_t i = 0; i < n; ++i)
+        orden[i] = static_cast<uint32_t>(i);
+    if (std::is_sorted(orden.begin(), orden.end(), menor)) return;
+    std::sort(orden.begin(), orden.end(), menor);
+    std::vector<uint32_t> ordenadas(n);
+    for (size_t i = 0; i < n; ++i)
+        ordenadas[i] = filas[orden[i]];
+    filas = std::move(ordenadas);
+}
+
 } // namespace
 
 void Aborta()
@@ -1076,9 +1128,7 @@ void Tabla::ReconstruyeVista() const
     vista_.reserve(n);
     for (uint32_t r = 0; r < n; ++r)
         if (!dbf.Borrado(r) && EnRango(r) && PasaFiltro(r)) vista_.push_back(r);
-    if (orden_)
-        std::sort(vista_.begin(), vista_.end(),
-                  [&](uint32_t a, uint32_t b) { return ComparaRegistros(a, b) < 0; });
+    if (orden_) OrdenaFilas(dbf, *orden_, vista_);
     versionVista_ = dbf.Version();
     ++cambiosVista_;
 }
@@ -1628,9 +1678,10 @@ void Tabla::CambiaOrden(std::string nombreTag, std::string campos)
         !hayRango_ && versionVista_ == archivo_->dbf.Version() && !(filtrada_ && filtroFuncion_);
     hayRango_ = false;
     if (mismasFilas) {
-        const auto menor = [&](uint32_t a, uint32_t b) { return ComparaRegistros(a, b) < 0; };
-        if (!std::is_sorted(vista_.begin(), vista_.end(), menor))
-            std::sort(vista_.begin(), vista_.end(), menor);
+        if (orden_)
+            OrdenaFilas(archivo_->dbf, *orden_, vista_);
+        else if (!std::is_sorted(vista_.begin(), vista_.end()))
+            std::sort(vista_.begin(), vista_.end());
         ++cambiosVista_;
     } else {
         ReconstruyeVista();
