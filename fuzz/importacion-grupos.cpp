@@ -9,8 +9,9 @@
 // Input: read as a stream (missing bytes read as 0). Per table: a flags byte
 // (1 absent, 2 raw file, 4 drop one field, 8 add a memo field), then either
 // a 16-bit length and that many raw bytes, or per field a type byte and a
-// width byte, then a row count and each row's field bytes. One last byte:
-// whether the folder is the one in use when the import runs.
+// width byte, then a row count and each row's bytes (its deletion mark's, then
+// its fields'). One last byte: whether the folder is the one in use when the
+// import runs.
 #include "fuzz/Carpeta.h"
 #include "organiser/CambioTablas.h"
 #include "organiser/Carpetas.h"
@@ -147,8 +148,12 @@ void EscribeTabla(Flujo& in, const fs::path& qtemp, const organizador::DefInterc
     for (const CampoCrudo& c : campos)
         largo += c.ancho;
     std::vector<std::string> filas(in.Byte() % (kMaxFilas + 1));
-    for (std::string& f : filas)
-        f = (in.Byte() & 1 ? "*" : " ") + in.Bytes(largo);
+    // The deletion mark's byte, then the fields': in that order whatever
+    // order a compiler gives the operands of a sum.
+    for (std::string& f : filas) {
+        f.assign(1, in.Byte() & 1 ? '*' : ' ');
+        f += in.Bytes(largo);
+    }
     const std::string s = Dbf(campos, filas, memo);
     fuzz::EscribeCrudo(dbf, s.data(), s.size());
     if (memo) {

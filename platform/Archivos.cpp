@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -442,9 +443,21 @@ int CopiarArchivo(const std::string& destino, const std::string& origen, plat::E
     plat::EscrituraAparte e(destino, true, enlace);
     plat::ResultadoEscritura r = e.Abre();
     if (r) {
-        std::string bloque(1 << 20, '\0');
+        // A small file gets a block of its size (one byte more, so that the
+        // first read takes it whole), left unfilled: the reads write what is
+        // used. Clearing a whole megabyte cost the start's copies of small
+        // tables more than the copying did.
+        constexpr std::uintmax_t kBloqueMinimo = 4096, kBloqueMaximo = 1 << 20;
+        struct stat st
+        {
+        };
+        const std::uintmax_t tam = ::fstat(fd, &st) == 0 && st.st_size >= 0
+                                       ? static_cast<std::uintmax_t>(st.st_size) + 1
+                                       : kBloqueMaximo;
+        const size_t largo = static_cast<size_t>(std::clamp(tam, kBloqueMinimo, kBloqueMaximo));
+        const std::unique_ptr<char[]> bloque = std::make_unique_for_overwrite<char[]>(largo);
         for (;;) {
-            const ssize_t n = ::read(fd, bloque.data(), bloque.size());
+            const ssize_t n = ::read(fd, bloque.get(), largo);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 const int err = errno;
@@ -452,7 +465,7 @@ int CopiarArchivo(const std::string& destino, const std::string& origen, plat::E
                 errno = err;
                 return 0;
             }
-            if (n == 0 || !e.Escribe(std::string_view(bloque.data(), static_cast<size_t>(n)))) break;
+            if (n == 0 || !e.Escribe(std::string_view(bloque.get(), static_cast<size_t>(n)))) break;
         }
         r = e.Confirma();
     }

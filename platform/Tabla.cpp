@@ -212,6 +212,100 @@ std::string TextoDeClave(const ValorClave& v)
     return v.EsNumero() ? FormateaNumero(v.Numero()) : v.Texto();
 }
 
+// A text's sort key: the weights ComparaTexto compares first, two bytes
+// each, then its bytes. Keys of texts of one length compare as the texts do.
+std::string ClaveDeTexto(std::string_view t)
+{
+    const auto& p = Pesos();
+    std::string k;
+    k.reserve(t.size() * 3);
+    for (char ch : t) {
+        const uint16_t w = p[static_cast<unsigned char>(ch)] & ~uint16_t(1);
+        k.push_back(static_cast<char>(w >> 8));
+        k.push_back(static_cast<char>(w & 0xFF));
+    }
+    k.append(t);
+    return k;
+}
+
+// Puts `filas`, records of `dbf`, in the order `o` gives, equal keys in the
+// records' order, as Tabla::ComparaRegistros compares them; but each row's
+// keys are made once (numbers read, an expression's fields joined, a text's
+// weights looked up), not at each of the sort's comparisons: some twenty-five
+// a row on 6,000 subject lines, where parsing the same numbers over again
+// cost more than making the grid that shows them. Rows already in that order
+// are left as they are.
+void OrdenaFilas(const ArchivoDbf& dbf, const OrdenTabla& o, std::vector<uint32_t>& filas)
+{
+    const size_t n = filas.size();
+    // Per part of the order (each field, or the whole expression): the rows'
+    // numbers (numeric and logical fields) or their texts' keys; a text whose
+    // length differs from row to row keeps its own text, compared as it is.
+    struct Parte
+    {
+        std::vector<double> numeros;
+        std::vector<std::string> claves, textos;
+    };
+    std::vector<Parte> partes(o.expresion ? 1 : o.campos.size());
+    const auto textos = [&](Parte& parte, auto&& texto) {
+        parte.claves.reserve(n);
+        size_t largo = 0;
+        bool iguales = true;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string t = texto(filas[i]);
+            if (i == 0) largo = t.size();
+            iguales = iguales && t.size() == largo;
+            parte.claves.push_back(ClaveDeTexto(t));
+            parte.textos.push_back(t);
+        }
+        if (iguales)
+            parte.textos.clear();
+        else
+            parte.claves.clear();
+    };
+    if (o.expresion) {
+        textos(partes[0], [&](uint32_t r) { return ConcatenaExpresion(dbf, r, o.campos); });
+    } else {
+        for (size_t k = 0; k < o.campos.size(); ++k) {
+            const int f = o.campos[k];
+            const CampoDbf& c = dbf.Campos()[static_cast<size_t>(f)];
+            if (EsNumerico(c) || c.tipoFisico == 'L') {
+                partes[k].numeros.reserve(n);
+                for (uint32_t r : filas)
+                    partes[k].numeros.push_back(EsNumerico(c) ? NumeroDe(dbf.BytesCampo(r, f))
+                                                              : ValorLogico(dbf.BytesCampo(r, f)));
+            } else {
+                textos(partes[k], [&](uint32_t r) { return std::string(dbf.BytesCampo(r, f)); });
+            }
+        }
+    }
+    const auto menor = [&](uint32_t i, uint32_t j) {
+        int c = 0;
+        for (size_t k = 0; k < partes.size() && c == 0; ++k) {
+            const Parte& p = partes[k];
+            if (!p.numeros.empty()) {
+                c = Signo(p.numeros[i], p.numeros[j]);
+            } else if (!p.claves.empty()) {
+                const int d = p.claves[i].compare(p.claves[j]);
+                c = d < 0 ? -1 : (d > 0 ? 1 : 0);
+            } else {
+                c = ComparaTexto(p.textos[i], p.textos[j]);
+            }
+        }
+        if (c != 0) return (o.descendente ? -c : c) < 0;
+        return filas[i] < filas[j];
+    };
+    std::vector<uint32_t> orden(n);
+    for (size_t i = 0; i < n; ++i)
+        orden[i] = static_cast<uint32_t>(i);
+    if (std::is_sorted(orden.begin(), orden.end(), menor)) return;
+    std::sort(orden.begin(), orden.end(), menor);
+    std::vector<uint32_t> ordenadas(n);
+    for (size_t i = 0; i < n; ++i)
+        ordenadas[i] = filas[orden[i]];
+    filas = std::move(ordenadas);
+}
+
 } // namespace
 
 void Aborta()
@@ -1077,9 +1171,7 @@ void Tabla::ReconstruyeVista() const
     vista_.reserve(n);
     for (uint32_t r = 0; r < n; ++r)
         if (!dbf.Borrado(r) && EnRango(r) && PasaFiltro(r)) vista_.push_back(r);
-    if (orden_)
-        std::sort(vista_.begin(), vista_.end(),
-                  [&](uint32_t a, uint32_t b) { return ComparaRegistros(a, b) < 0; });
+    if (orden_) OrdenaFilas(dbf, *orden_, vista_);
     versionVista_ = dbf.Version();
     ++cambiosVista_;
 }
@@ -1629,9 +1721,10 @@ void Tabla::CambiaOrden(std::string nombreTag, std::string campos)
         !hayRango_ && versionVista_ == archivo_->dbf.Version() && !(filtrada_ && filtroFuncion_);
     hayRango_ = false;
     if (mismasFilas) {
-        const auto menor = [&](uint32_t a, uint32_t b) { return ComparaRegistros(a, b) < 0; };
-        if (!std::is_sorted(vista_.begin(), vista_.end(), menor))
-            std::sort(vista_.begin(), vista_.end(), menor);
+        if (orden_)
+            OrdenaFilas(archivo_->dbf, *orden_, vista_);
+        else if (!std::is_sorted(vista_.begin(), vista_.end()))
+            std::sort(vista_.begin(), vista_.end());
         ++cambiosVista_;
     } else {
         ReconstruyeVista();

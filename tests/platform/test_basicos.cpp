@@ -209,7 +209,12 @@ TEST(Archivos, CopiarArchivo)
     std::string binario;
     for (int i = 0; i < 70000; ++i)
         binario += static_cast<char>(i * 7);
-    for (const Caso& c : {Caso{"", false}, Caso{"abc\0def", true}, Caso{binario, true}}) {
+    // Larger than a block of the copy: read and written in several.
+    std::string grande;
+    for (int i = 0; i < (2 << 20) + 3; ++i)
+        grande += static_cast<char>(i * 13 + (i >> 20));
+    for (const Caso& c : {Caso{"", false}, Caso{"abc\0def", true}, Caso{binario, true}, Caso{grande, true},
+                          Caso{"x", true}}) {
         Escribe(t / "origen", c.contenido);
         if (c.destinoPrevio) Escribe(t / "destino", std::string(100000, 'z'));
         EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "origen").string()), 1);

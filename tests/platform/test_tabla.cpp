@@ -1145,7 +1145,7 @@ TEST_F(TablaPrueba, OrdenNumericoDeTextoYConEmpatesEnOrdenDeRegistro)
     EXPECT_THROW(t.FijaIndice("NADA"), ErrorTabla);
     EXPECT_EQ(t.CamposIndice(), "PROF"); // a failed switch keeps the order
     t.FijaIndice("");
-    EXPECT_EQ(Columna(t, "N").front(), "10"); // file order
+    EXPECT_EQ(Columna(t, "N"), (V{"10", "9", "-1", "100", "9", "9", "9", "9"})); // file order
 }
 
 TEST_F(TablaPrueba, EtiquetaDeExpresionYDescendentesComoLasDefinenLosEsquemas)
