@@ -627,7 +627,7 @@ void Tabla::VaciaTabla()
         return;
     }
     ArchivoDbf a;
-    a.Abre(p);
+    a.Abre(p, ModoApertura());
     a.Vacia(!desechable_);
 }
 
@@ -675,7 +675,13 @@ void Tabla::EmpaquetaTabla()
     ExigeCerrada("empaquetar");
     fs::path p = Ruta();
     ExigeLibre(p, nombreTabla_);
-    EmpaquetaArchivoDbf(p);
+    EmpaquetaArchivoDbf(p, ModoApertura());
+}
+
+Apertura Tabla::ModoApertura() const
+{
+    if (ajena_) return Apertura::Ajena;
+    return desechable_ ? Apertura::Trabajo : Apertura::Propia;
 }
 
 // --- open, close
@@ -690,7 +696,11 @@ void Tabla::Abre()
     if (!comp) {
         comp = std::make_shared<ArchivoCompartido>();
         comp->clave = clave;
-        comp->dbf.Abre(p);
+        comp->dbf.Abre(p, ModoApertura());
+    } else if (comp->dbf.Modo() == Apertura::Ajena && !ajena_) {
+        // Read so far as another's table, and now written as the program's
+        // own: opened again for writing (the objects on it follow its rows).
+        comp->dbf.Abre(p, ModoApertura());
     }
     const ArchivoDbf& dbf = comp->dbf;
 

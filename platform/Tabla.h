@@ -264,6 +264,9 @@ class Tabla
     // A work table, made afresh at every start: emptying it is not flushed to
     // disk, which on a busy disk costs more than the rest of the emptying.
     void FijaDesechable(bool si) { desechable_ = si; }
+    // A table from outside (an exchange table, one being imported): opened
+    // read-only and read as it stands (see Apertura). Only while closed.
+    void FijaAjena(bool si) { ajena_ = si; }
 
     // --- whole-table operations (the object must be closed, except VaciaTabla)
     bool Existe() const;
@@ -435,6 +438,8 @@ class Tabla
     std::vector<DefIndice> defIndices_;
     bool numericosFlotantes_ = false;
     bool desechable_ = false;
+    bool ajena_ = false;
+    Apertura ModoApertura() const;
 
     std::shared_ptr<ArchivoCompartido> archivo_;
     std::vector<std::unique_ptr<Campo>> campos_;
