@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -239,7 +240,9 @@ EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint6
 // The record of a batch written in place: what it overwrites, kept past the
 // end of the file itself until the batch is whole, so that a batch cut
 // short (a write that fails and goes on failing, a kill) is undone, at the
-// latest by the next open. It travels with the file, never with another.
+// latest by the next open of the file as the work table it is. No other
+// open follows it: a copy of the file, or the same bytes written by anyone
+// else, is no batch of that table's.
 //
 //   previous size (8) | regions (8) | for each: offset (8), length (8), bytes
 //   then: length of all that (8) | its FNV-1a sum (8) | mark (8)
@@ -388,26 +391,18 @@ void Parchea(char* datos, size_t n, uint64_t desde, const Deshacer* d)
     }
 }
 
-// The lock of a table file while a batch is written in place or undone
-// (exclusive) or its rows are read (shared): a batch and an undo never
-// overlap, and no reader takes a batch still being written for one left
-// half-written. An advisory lock of the open file (closing it lets go too)
-// on one byte far past any row: the whole-file locks (flock) that keep the
-// temporaries from the clean-ups, and the record locks of other dBase
-// programs, are left alone.
+// The lock of a work table's file while a batch is written in place or
+// undone (exclusive) or its rows are read (shared): a batch and an undo
+// never overlap, and no reader takes a batch still being written for one
+// left half-written. Advisory, on the open file (closing it lets go too).
+// A work table is never a temporary, whose lock keeps it from the
+// clean-ups: the two never meet on one file for longer than a rename.
 class CerrojoTabla
 {
   public:
     CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
     {
-        struct flock l
-        {
-        };
-        l.l_type = exclusivo ? F_WRLCK : F_RDLCK;
-        l.l_whence = SEEK_SET;
-        l.l_start = kByteCerrojo;
-        l.l_len = 1;
-        while (::fcntl(fd_, F_OFD_SETLKW, &l) != 0)
+        while (::flock(fd_, exclusivo ? LOCK_EX : LOCK_SH) != 0)
             if (errno != EINTR) {
                 // A file system without locks: as before them.
                 fd_ = -1;
@@ -419,20 +414,11 @@ class CerrojoTabla
     CerrojoTabla& operator=(const CerrojoTabla&) = delete;
     void Suelta()
     {
-        if (fd_ < 0) return;
-        struct flock l
-        {
-        };
-        l.l_type = F_UNLCK;
-        l.l_whence = SEEK_SET;
-        l.l_start = kByteCerrojo;
-        l.l_len = 1;
-        (void)::fcntl(fd_, F_OFD_SETLK, &l);
+        if (fd_ >= 0) (void)::flock(fd_, LOCK_UN);
         fd_ = -1;
     }
 
   private:
-    static constexpr off_t kByteCerrojo = 0x7FFFFFFFFFFFFF00;
     int fd_;
 };
 
@@ -684,7 +670,7 @@ void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura d
         };
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(origen, "no es un archivo");
         std::optional<CerrojoTabla> cerrojo;
-        if (de != Apertura::Ajena) cerrojo.emplace(fd, false);
+        if (de == Apertura::Trabajo) cerrojo.emplace(fd, false);
         SinAgotarMemoria(origen, [&] {
             std::optional<Deshacer> d;
             if (de == Apertura::Trabajo) d = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
@@ -933,7 +919,7 @@ void ArchivoDbf::CargaDeDisco()
     // writes; one that cannot be written reads the rows as they were.
     const bool trabajo = modo_ == Apertura::Trabajo;
     std::optional<CerrojoTabla> cerrojo;
-    if (!ajena) cerrojo.emplace(fd, trabajo && !soloLectura);
+    if (trabajo) cerrojo.emplace(fd, !soloLectura);
     std::optional<Deshacer> deshacer;
     if (trabajo) deshacer = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
     std::string sinDeshacer;
@@ -997,6 +983,17 @@ void ArchivoDbf::CargaDeDisco()
     deshacerEnDisco_ = fd_ < 0;
     rota_ = fd_ < 0 ? sinDeshacer : std::string();
     ++version_;
+}
+
+void ArchivoDbf::TomaComoTrabajo()
+{
+    if (modo_ != Apertura::Propia) return;
+    modo_ = Apertura::Trabajo;
+    struct stat st
+    {
+    };
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return;
+    if (SinAgotarMemoria(ruta_, [&] { return LeeDeshacer(fd_, static_cast<uint64_t>(st.st_size)); })) Carga();
 }
 
 void ArchivoDbf::ExigeEscribible()

@@ -176,6 +176,9 @@ class ArchivoDbf
     bool Abierto() const { return fd_ >= 0; }
     bool SoloLectura() const { return soloLectura_; }
     Apertura Modo() const { return modo_; }
+    // From now on the program's own work table (Apertura::Trabajo), as if
+    // opened so: a batch left half-written is undone (the rows read again).
+    void TomaComoTrabajo();
     const std::filesystem::path& Ruta() const { return ruta_; }
     const EstructuraDbf& Estructura() const { return est_; }
     const std::vector<CampoDbf>& Campos() const { return est_.campos; }

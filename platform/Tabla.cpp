@@ -678,6 +678,12 @@ void Tabla::EmpaquetaTabla()
     EmpaquetaArchivoDbf(p, ModoApertura());
 }
 
+void Tabla::FijaDesechable(bool si)
+{
+    desechable_ = si;
+    if (si && archivo_ && !ajena_) archivo_->dbf.TomaComoTrabajo();
+}
+
 Apertura Tabla::ModoApertura() const
 {
     if (ajena_) return Apertura::Ajena;
