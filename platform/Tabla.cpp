@@ -707,6 +707,8 @@ void Tabla::Abre()
         // Read so far as another's table, and now written as the program's
         // own: opened again for writing (the objects on it follow its rows).
         comp->dbf.Abre(p, ModoApertura());
+    } else if (ModoApertura() == Apertura::Trabajo) {
+        comp->dbf.TomaComoTrabajo();
     }
     const ArchivoDbf& dbf = comp->dbf;
 

@@ -1047,6 +1047,57 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
         }
 }
 
+// Whose a table is follows its objects: a file read as another's by one
+// object and opened as the program's own by a second is written through
+// both; a file opened as the program's own and then as a work table (or
+// made one while open) writes its small batches in place.
+TEST_F(TablaPrueba, ElModoDeUnArchivoCompartidoEsElDelObjetoQueMasPide)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 20}});
+    const auto ruta = dir / "t.dbf";
+    auto nodo = [&] {
+        struct stat st
+        {
+        };
+        return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    {
+        Tabla ajena("Prueba", "t");
+        ajena.FijaAjena(true);
+        ajena.Abre();
+        EXPECT_THROW(Pon(ajena, -1, "no"), ErrorTabla);
+        ajena.Cancela();
+        Tabla propia("Prueba", "t");
+        propia.Abre();
+        for (int i = 0; i < 10; ++i)
+            Pon(propia, -1, "fila" + std::to_string(i));
+        ajena.Refresca();
+        EXPECT_EQ(Columna(ajena, "A").size(), 10u);
+    }
+    enum class Como { SegundoObjeto, AlAbrirlo };
+    for (Como como : {Como::SegundoObjeto, Como::AlAbrirlo}) {
+        SCOPED_TRACE(como == Como::SegundoObjeto ? "segundo objeto" : "hecha de trabajo abierta");
+        Tabla propia("Prueba", "t");
+        propia.Abre();
+        Tabla trabajo("Prueba", "t");
+        if (como == Como::SegundoObjeto) {
+            trabajo.FijaDesechable(true);
+            trabajo.Abre();
+        } else {
+            trabajo.Abre();
+            trabajo.FijaDesechable(true);
+        }
+        const auto antes = nodo();
+        {
+            LoteTabla lote(trabajo);
+            Pon(trabajo, 0, "cero");
+            lote.Termina();
+        }
+        EXPECT_EQ(nodo(), antes);
+        EXPECT_EQ(EnDisco("t.dbf")[0], "cero");
+    }
+}
+
 namespace {
 
 // Field A of every row of the file at `p`, read by `lee` in a process of
