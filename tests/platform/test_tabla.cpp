@@ -30,6 +30,15 @@ namespace {
 using tvtest::Columna;
 using V = std::vector<std::string>;
 
+// The inode of the file at `p` (0 when there is none): a write in place keeps it.
+ino_t Nodo(const std::filesystem::path& p)
+{
+    struct stat st
+    {
+    };
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
 {
     std::vector<DefIndice> r;
@@ -933,12 +942,7 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
 {
     Crea("t", {{"A", TipoCampo::Caracter, 20}});
     const auto ruta = dir / "t.dbf";
-    auto nodo = [&] {
-        struct stat st
-        {
-        };
-        return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
-    };
+    auto nodo = [&] { return Nodo(ruta); };
     auto tamano = [&] { return std::filesystem::file_size(ruta); };
     auto abre = [](Tabla& t) {
         t.FijaDesechable(true);
@@ -1055,12 +1059,7 @@ TEST_F(TablaPrueba, ElModoDeUnArchivoCompartidoEsElDelObjetoQueMasPide)
 {
     Crea("t", {{"A", TipoCampo::Caracter, 20}});
     const auto ruta = dir / "t.dbf";
-    auto nodo = [&] {
-        struct stat st
-        {
-        };
-        return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
-    };
+    auto nodo = [&] { return Nodo(ruta); };
     {
         Tabla ajena("Prueba", "t");
         ajena.FijaAjena(true);
