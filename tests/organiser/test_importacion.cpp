@@ -314,9 +314,12 @@ TEST_F(Importacion, UnRegistroDeDeshacerFalsoNoCambiaLaTablaNiLoImportado)
             const std::string antes = tvtest::HuellaArchivo(archivo);
             const std::string carpeta = "Falsa " + std::to_string(++n);
             std::string error;
-            EXPECT_TRUE(Importa(carpeta, &error)) << error;
-            EXPECT_EQ(NumFilas(programa / carpeta, "alum"), 120);
-            EXPECT_EQ(NumFilas(programa / carpeta, "prof"), 2);
+            if (Importa(carpeta, &error)) {
+                EXPECT_EQ(NumFilas(programa / carpeta, "alum"), 120);
+                EXPECT_EQ(NumFilas(programa / carpeta, "prof"), 2);
+            } else {
+                ADD_FAILURE() << error;
+            }
             EXPECT_EQ(tvtest::HuellaArchivo(archivo), antes);
         }
         ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, original));
