@@ -70,7 +70,9 @@ void ConstruyeConvertida(const std::string& bd, const fs::path& carpeta, const T
     nueva.DefIndices() = esq.Tags;
     nueva.CreaTabla();
     nueva.Abre();
+    // The old layout's table is only read, as it stands.
     plat::Tabla vieja(bd, raiz);
+    vieja.FijaAjena(true);
     vieja.Abre();
     struct Par
     {

@@ -32,6 +32,8 @@ class Lector
     Lector(const BaseCarpeta& base, const fs::path& intercambio, const DefIntercambio& d)
         : nombre_(d.Nombre), tabla_(base.Nombre(), ArchivoIntercambio(intercambio, d).filename().string())
     {
+        // Another program's table: read as it stands, never written.
+        tabla_.FijaAjena(true);
         tabla_.Abre();
     }
     plat::Tabla& operator*() { return tabla_; }

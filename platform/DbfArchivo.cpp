@@ -13,9 +13,13 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
+#include <optional>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace plat {
 
@@ -234,16 +238,237 @@ EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint6
     return e;
 }
 
+// The record of a batch written in place: what it overwrites, kept past the
+// end of the file itself until the batch is whole, so that a batch cut
+// short (a write that fails and goes on failing, a kill) is undone, at the
+// latest by the next open of the file as the work table it is. No other
+// open follows it: a copy of the file, or the same bytes written by anyone
+// else, is no batch of that table's.
+//
+//   previous size (8) | regions (8) | for each: offset (8), length (8), bytes
+//   then: length of all that (8) | its FNV-1a sum (8) | mark (8)
+
+constexpr std::string_view kMarcaDeshacer("\x1A"
+                                          "VMDESH\x1A",
+                                          8);
+constexpr size_t kColaDeshacer = 24;
+
+struct Region
+{
+    uint64_t desde = 0;
+    std::string bytes;
+};
+
+void Anade64(std::string& s, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+uint64_t Lee64(const unsigned char* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+uint64_t SumaFnv(std::string_view s)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string RegistroDeshacer(uint64_t tamAnterior, const std::vector<Region>& regiones)
+{
+    std::string c;
+    Anade64(c, tamAnterior);
+    Anade64(c, regiones.size());
+    for (const Region& r : regiones) {
+        Anade64(c, r.desde);
+        Anade64(c, r.bytes.size());
+        c += r.bytes;
+    }
+    const uint64_t largo = c.size(), suma = SumaFnv(c);
+    Anade64(c, largo);
+    Anade64(c, suma);
+    c += kMarcaDeshacer;
+    return c;
+}
+
+// The most a record may hold: a small batch overwrites no more than this
+// (a larger one is written as a whole new file), so a claim beyond it is no
+// record of ours and costs nothing to refuse.
+constexpr uint64_t kMaximoDeshacer = (16ull << 20) + kMaximoCabecera;
+
+size_t LargoRegistroDeshacer(const std::vector<Region>& regiones)
+{
+    size_t n = 16 + kColaDeshacer;
+    for (const Region& r : regiones)
+        n += 16 + r.bytes.size();
+    return n;
+}
+
+// A record of a batch left half-written: the file's size before it, and
+// the old bytes of every region it overwrote.
+struct Deshacer
+{
+    uint64_t tamAnterior = 0;
+    std::vector<Region> regiones;
+};
+
+// The record the file open as `fd` (of `tam` bytes) ends in; none when it
+// ends in none, or in one that does not check out (not ours: the file is
+// read as it stands). Its claimed size is checked before anything of it is
+// read.
+std::optional<Deshacer> LeeDeshacer(int fd, uint64_t tam)
+{
+    if (tam < kColaDeshacer) return std::nullopt;
+    unsigned char cola[kColaDeshacer];
+    size_t n = 0;
+    if (!LeeEn(fd, reinterpret_cast<char*>(cola), sizeof cola, static_cast<off_t>(tam - kColaDeshacer), n) ||
+        n != sizeof cola || std::string_view(reinterpret_cast<const char*>(cola) + 16, 8) != kMarcaDeshacer)
+        return std::nullopt;
+    const uint64_t largo = Lee64(cola), suma = Lee64(cola + 8);
+    if (largo < 16 || largo > tam - kColaDeshacer || largo + kColaDeshacer > kMaximoDeshacer)
+        return std::nullopt;
+    const uint64_t inicio = tam - kColaDeshacer - largo;
+    std::string c(static_cast<size_t>(largo), '\0');
+    if (!LeeEn(fd, c.data(), c.size(), static_cast<off_t>(inicio), n) || n != c.size() || SumaFnv(c) != suma)
+        return std::nullopt;
+    const auto* u = reinterpret_cast<const unsigned char*>(c.data());
+    Deshacer d;
+    d.tamAnterior = Lee64(u);
+    const uint64_t cuantas = Lee64(u + 8);
+    if (d.tamAnterior > inicio) return std::nullopt;
+    size_t at = 16;
+    for (uint64_t i = 0; i < cuantas; ++i) {
+        if (c.size() - at < 16) return std::nullopt;
+        Region r;
+        r.desde = Lee64(u + at);
+        const uint64_t lr = Lee64(u + at + 8);
+        at += 16;
+        if (lr > c.size() - at || r.desde > d.tamAnterior || lr > d.tamAnterior - r.desde)
+            return std::nullopt;
+        r.bytes.assign(c, at, static_cast<size_t>(lr));
+        at += static_cast<size_t>(lr);
+        d.regiones.push_back(std::move(r));
+    }
+    if (at != c.size()) return std::nullopt;
+    return d;
+}
+
+// Puts the old bytes of `d` back into the file open as `fd` and cuts the
+// record off; false (with the reason) when the disk refuses, the record
+// then still whole at the end.
+bool AplicaDeshacer(int fd, const fs::path& ruta, const Deshacer& d, std::string& error)
+{
+    for (const Region& r : d.regiones)
+        if (!EscribeEn(ruta, fd, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde))) {
+            error =
+                std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
+            return false;
+        }
+    if (::ftruncate(fd, static_cast<off_t>(d.tamAnterior)) != 0) {
+        error = std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+// `datos`, the bytes of a file from `desde` on, with the old bytes of `d`
+// over them: the file as it was before the batch.
+void Parchea(char* datos, size_t n, uint64_t desde, const Deshacer* d)
+{
+    if (!d) return;
+    const uint64_t hasta = desde + n;
+    for (const Region& r : d->regiones) {
+        const uint64_t a = std::max(desde, r.desde), b = std::min(hasta, r.desde + r.bytes.size());
+        if (a < b)
+            std::memcpy(datos + (a - desde), r.bytes.data() + (a - r.desde), static_cast<size_t>(b - a));
+    }
+}
+
+// The lock of a work table's file while a batch is written in place or
+// undone (exclusive) or its rows are read (shared): a batch and an undo
+// never overlap, and no reader takes a batch still being written for one
+// left half-written. Advisory, on the open file (closing it lets go too).
+// A work table is never a temporary, whose lock keeps it from the
+// clean-ups: the two never meet on one file for longer than a rename.
+class CerrojoTabla
+{
+  public:
+    CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
+    {
+        while (::flock(fd_, exclusivo ? LOCK_EX : LOCK_SH) != 0)
+            if (errno != EINTR) {
+                // A file system without locks: as before them.
+                fd_ = -1;
+                return;
+            }
+    }
+    ~CerrojoTabla() { Suelta(); }
+    CerrojoTabla(const CerrojoTabla&) = delete;
+    CerrojoTabla& operator=(const CerrojoTabla&) = delete;
+    void Suelta()
+    {
+        if (fd_ >= 0) (void)::flock(fd_, LOCK_UN);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+};
+
+// An open file closed on every way out unless handed over.
+struct Descriptor
+{
+    int fd;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& o) noexcept
+    {
+        std::swap(fd, o.fd);
+        return *this;
+    }
+    int Suelta() { return std::exchange(fd, -1); }
+};
+
+// Runs `f`, a read of the file `ruta`; memory that runs out is the table's
+// error, not a bare exception.
+template <class F> decltype(auto) SinAgotarMemoria(const fs::path& ruta, F&& f)
+{
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        Falla(ruta, "no hay memoria suficiente para leerla");
+    } catch (const std::length_error&) {
+        Falla(ruta, "no hay memoria suficiente para leerla");
+    }
+}
+
 // Reads the header and the rows of the table open as `fd` (of `tamano`
 // bytes): no more than the header states, and nothing of a table too large
-// to hold. `datos` gets the header and the rows.
-EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std::string& datos)
+// to hold. `datos` gets the header and the rows. With `d`, they are read as
+// they were before that batch.
+EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std::string& datos,
+                              const Deshacer* d = nullptr)
 {
+    if (d) tamano = d->tamAnterior;
     datos.assign(static_cast<size_t>(std::min<uint64_t>(tamano, kMaximoCabecera)), '\0');
     size_t leidos = 0;
     if (!LeeEn(fd, datos.data(), datos.size(), 0, leidos))
         Falla(ruta, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
     datos.resize(leidos);
+    Parchea(datos.data(), datos.size(), 0, d);
     EstructuraDbf e = ParseaCabecera(ruta, datos, tamano);
     const uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
                                static_cast<uint64_t>(e.numRegistros) * e.longitudRegistro;
@@ -256,6 +481,7 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
         if (!LeeEn(fd, datos.data() + leidos, datos.size() - leidos, static_cast<off_t>(leidos), mas))
             Falla(ruta, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
         if (leidos + mas != datos.size()) Falla(ruta, "archivo truncado (faltan registros)");
+        Parchea(datos.data() + leidos, mas, leidos, d);
     }
     return e;
 }
@@ -426,41 +652,32 @@ EstructuraDbf LeeEstructuraDbf(const fs::path& dbf)
     return ParseaCabecera(dbf, cab, tamano);
 }
 
-void EmpaquetaArchivoDbf(const fs::path& dbf)
+void EmpaquetaArchivoDbf(const fs::path& dbf, Apertura de)
 {
-    CopiaEmpaquetadaDbf(dbf, dbf);
+    CopiaEmpaquetadaDbf(dbf, dbf, de);
 }
 
-namespace {
-bool DeshazLoteAMedias(int fd, const fs::path& ruta, std::string& error);
-} // namespace
-
-void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf)
+void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
     std::string datos;
     EstructuraDbf e;
     {
-        // A batch left half-written in the table is undone first, as any
-        // open of it does: the copy gets the rows the table holds.
-        int fd = ::open(origen.c_str(), O_RDWR | O_CLOEXEC);
-        std::string error;
-        if (fd >= 0 && !DeshazLoteAMedias(fd, origen, error)) {
-            ::close(fd);
-            Falla(origen, error);
-        }
-        if (fd < 0) fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+        // The source is only read: a work table's batch left half-written is
+        // read as it was before the batch, and stays for its own table to undo.
+        const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) Falla(origen, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
+        const Descriptor cierre(fd);
         struct stat st
         {
         };
-        try {
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(origen, "no es un archivo");
-            e = LeeTablaAcotada(fd, origen, static_cast<uint64_t>(st.st_size), datos);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(origen, "no es un archivo");
+        std::optional<CerrojoTabla> cerrojo;
+        if (de == Apertura::Trabajo) cerrojo.emplace(fd, false);
+        SinAgotarMemoria(origen, [&] {
+            std::optional<Deshacer> d;
+            if (de == Apertura::Trabajo) d = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
+            e = LeeTablaAcotada(fd, origen, static_cast<uint64_t>(st.st_size), datos, d ? &*d : nullptr);
+        });
     }
     std::string salida = datos.substr(0, static_cast<size_t>(e.longitudCabecera));
     uint32_t quedan = 0;
@@ -616,123 +833,6 @@ std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
 }
 
 // ---------------------------------------------------------------------------
-// The record of a batch written in place: what it overwrites, kept past the
-// end of the file itself until the batch is whole, so that a batch cut
-// short (a write that fails and goes on failing, a kill) is undone, at the
-// latest by the next open. It travels with the file, never with another.
-//
-//   previous size (8) | regions (8) | for each: offset (8), length (8), bytes
-//   then: length of all that (8) | its FNV-1a sum (8) | mark (8)
-
-namespace {
-
-constexpr std::string_view kMarcaDeshacer("\x1A"
-                                          "VMDESH\x1A",
-                                          8);
-constexpr size_t kColaDeshacer = 24;
-
-struct Region
-{
-    uint64_t desde = 0;
-    std::string bytes;
-};
-
-void Anade64(std::string& s, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-uint64_t Lee64(const unsigned char* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-uint64_t SumaFnv(std::string_view s)
-{
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string RegistroDeshacer(uint64_t tamAnterior, const std::vector<Region>& regiones)
-{
-    std::string c;
-    Anade64(c, tamAnterior);
-    Anade64(c, regiones.size());
-    for (const Region& r : regiones) {
-        Anade64(c, r.desde);
-        Anade64(c, r.bytes.size());
-        c += r.bytes;
-    }
-    const uint64_t largo = c.size(), suma = SumaFnv(c);
-    Anade64(c, largo);
-    Anade64(c, suma);
-    c += kMarcaDeshacer;
-    return c;
-}
-
-// True when the file open as `fd` ends in no such record, or its old bytes
-// are back and the record gone. A record that does not check out is not
-// ours: the file is read as it stands.
-bool DeshazLoteAMedias(int fd, const fs::path& ruta, std::string& error)
-{
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0) return true;
-    const uint64_t tam = static_cast<uint64_t>(st.st_size);
-    if (tam < kColaDeshacer) return true;
-    unsigned char cola[kColaDeshacer];
-    size_t n = 0;
-    if (!LeeEn(fd, reinterpret_cast<char*>(cola), sizeof cola, static_cast<off_t>(tam - kColaDeshacer), n) ||
-        n != sizeof cola || std::string_view(reinterpret_cast<const char*>(cola) + 16, 8) != kMarcaDeshacer)
-        return true;
-    const uint64_t largo = Lee64(cola), suma = Lee64(cola + 8);
-    if (largo < 16 || largo > tam - kColaDeshacer || largo > 2 * kMaximoBytesTabla) return true;
-    const uint64_t inicio = tam - kColaDeshacer - largo;
-    std::string c(static_cast<size_t>(largo), '\0');
-    if (!LeeEn(fd, c.data(), c.size(), static_cast<off_t>(inicio), n) || n != c.size() || SumaFnv(c) != suma)
-        return true;
-    const auto* u = reinterpret_cast<const unsigned char*>(c.data());
-    const uint64_t tamAnterior = Lee64(u), cuantas = Lee64(u + 8);
-    if (tamAnterior > inicio) return true;
-    std::vector<Region> regiones;
-    size_t at = 16;
-    for (uint64_t i = 0; i < cuantas; ++i) {
-        if (c.size() - at < 16) return true;
-        Region r;
-        r.desde = Lee64(u + at);
-        const uint64_t lr = Lee64(u + at + 8);
-        at += 16;
-        if (lr > c.size() - at || r.desde > tamAnterior || lr > tamAnterior - r.desde) return true;
-        r.bytes.assign(c, at, static_cast<size_t>(lr));
-        at += static_cast<size_t>(lr);
-        regiones.push_back(std::move(r));
-    }
-    if (at != c.size()) return true;
-    for (const Region& r : regiones)
-        if (!EscribeEn(ruta, fd, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde))) {
-            error =
-                std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
-            return false;
-        }
-    if (::ftruncate(fd, static_cast<off_t>(tamAnterior)) != 0) {
-        error = std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-// ---------------------------------------------------------------------------
 // ArchivoDbf
 
 ArchivoDbf::~ArchivoDbf()
@@ -758,9 +858,21 @@ void ArchivoDbf::Cierra()
     // takes them, else at the next open.
     if (deshacerEnDisco_) {
         const int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
-        std::string error;
         if (fd >= 0) {
-            (void)DeshazLoteAMedias(fd, ruta_, error);
+            {
+                CerrojoTabla cerrojo(fd, true);
+                struct stat st
+                {
+                };
+                std::string error;
+                try {
+                    if (::fstat(fd, &st) == 0)
+                        if (const std::optional<Deshacer> d =
+                                LeeDeshacer(fd, static_cast<uint64_t>(st.st_size)))
+                            (void)AplicaDeshacer(fd, ruta_, *d, error);
+                } catch (const std::bad_alloc&) {
+                }
+            }
             ::close(fd);
         }
     }
@@ -769,19 +881,28 @@ void ArchivoDbf::Cierra()
     registros_.clear();
 }
 
-void ArchivoDbf::Abre(const fs::path& dbf)
+void ArchivoDbf::Abre(const fs::path& dbf, Apertura modo)
 {
     Cierra();
     ruta_ = dbf;
+    modo_ = modo;
     Carga();
 }
 
 void ArchivoDbf::Carga()
 {
+    SinAgotarMemoria(ruta_, [&] { CargaDeDisco(); });
+}
+
+void ArchivoDbf::CargaDeDisco()
+{
     if (fd_ >= 0) ::close(fd_);
     if (fdMemo_ >= 0) ::close(fdMemo_);
     fd_ = fdMemo_ = -1;
-    int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+    // A table from outside is never opened for writing: nothing of it is
+    // ever written back, whatever it holds.
+    const bool ajena = modo_ == Apertura::Ajena;
+    int fd = ajena ? -1 : ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
     bool soloLectura = false;
     if (fd < 0) {
         fd = ::open(ruta_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -789,65 +910,59 @@ void ArchivoDbf::Carga()
     }
     // A file that does not open at all says nothing of whether it may be written.
     if (fd < 0) Falla(ruta_, std::string("no se puede abrir (") + TextoErrorSistema(errno) + ")");
-    soloLectura_ = soloLectura;
+    Descriptor tabla(fd);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        Falla(ruta_, "no es un archivo");
-    }
-    if (!soloLectura_) {
-        std::string error;
-        if (!DeshazLoteAMedias(fd, ruta_, error) || ::fstat(fd, &st) != 0) {
-            ::close(fd);
-            Falla(ruta_, error);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(ruta_, "no es un archivo");
+    // Only a work table's batches leave a record, and only its own batch
+    // ever wrote one: elsewhere, what follows the rows is not rows. A work
+    // table undoes it on disk, under the lock the batch holds while it
+    // writes; one that cannot be written reads the rows as they were.
+    const bool trabajo = modo_ == Apertura::Trabajo;
+    std::optional<CerrojoTabla> cerrojo;
+    if (trabajo) cerrojo.emplace(fd, !soloLectura);
+    std::optional<Deshacer> deshacer;
+    if (trabajo) deshacer = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
+    std::string sinDeshacer;
+    if (deshacer && !soloLectura) {
+        if (AplicaDeshacer(fd, ruta_, *deshacer, sinDeshacer)) {
+            deshacer.reset();
+            if (::fstat(fd, &st) != 0)
+                Falla(ruta_, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
+        } else {
+            // The disk refuses: the record is still whole at the end, and the
+            // rows are read as it says. Nothing is written over them until an
+            // open can put them back.
+            sinDeshacer += "; la tabla vuelve a como estaba al abrirla de nuevo";
         }
     }
     std::string datos;
-    EstructuraDbf e;
-    try {
-        e = LeeTablaAcotada(fd, ruta_, static_cast<uint64_t>(st.st_size), datos);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    int fdm = -1;
+    const EstructuraDbf e =
+        LeeTablaAcotada(fd, ruta_, static_cast<uint64_t>(st.st_size), datos, deshacer ? &*deshacer : nullptr);
+    if (cerrojo) cerrojo->Suelta();
     uint32_t siguiente = 1;
     fs::path rutaMemo;
+    Descriptor memo(-1);
     if (e.tieneMemo) {
         rutaMemo = RutaMemo(ruta_);
-        fdm = ::open(rutaMemo.c_str(), soloLectura_ ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
-        if (fdm < 0) fdm = ::open(rutaMemo.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fdm < 0) {
-            ::close(fd);
-            Falla(ruta_, "falta el archivo de memos " + NombreArchivo(rutaMemo));
-        }
+        memo = Descriptor(::open(rutaMemo.c_str(), soloLectura ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CLOEXEC));
+        if (memo.fd < 0) memo = Descriptor(::open(rutaMemo.c_str(), O_RDONLY | O_CLOEXEC));
+        if (memo.fd < 0) Falla(ruta_, "falta el archivo de memos " + NombreArchivo(rutaMemo));
         unsigned char cab[24] = {};
         size_t n = 0;
-        if (!LeeEn(fdm, reinterpret_cast<char*>(cab), sizeof cab, 0, n) || n < 4) {
-            ::close(fd);
-            ::close(fdm);
+        if (!LeeEn(memo.fd, reinterpret_cast<char*>(cab), sizeof cab, 0, n) || n < 4)
             Falla(ruta_, "archivo de memos danado");
-        }
         // New memos go after the last block in the file, whatever the header
         // says: a next-block number inside the file would overwrite memos, one far
         // beyond it would make a huge sparse file.
         struct stat sm
         {
         };
-        if (::fstat(fdm, &sm) != 0) {
-            ::close(fd);
-            ::close(fdm);
-            Falla(ruta_, "archivo de memos danado");
-        }
-        const uint64_t tamBloque = TamBloqueMemo(fdm, e.version);
+        if (::fstat(memo.fd, &sm) != 0) Falla(ruta_, "archivo de memos danado");
+        const uint64_t tamBloque = TamBloqueMemo(memo.fd, e.version);
         const uint64_t bloques = (static_cast<uint64_t>(sm.st_size) + tamBloque - 1) / tamBloque;
-        if (bloques >= UINT32_MAX) {
-            ::close(fd);
-            ::close(fdm);
-            Falla(ruta_, "archivo de memos danado");
-        }
+        if (bloques >= UINT32_MAX) Falla(ruta_, "archivo de memos danado");
         siguiente = static_cast<uint32_t>(std::max<uint64_t>(1, bloques));
     }
     std::vector<std::string> regs;
@@ -856,8 +971,9 @@ void ArchivoDbf::Carga()
         regs.emplace_back(
             datos, static_cast<size_t>(e.longitudCabecera) + static_cast<size_t>(i) * e.longitudRegistro,
             static_cast<size_t>(e.longitudRegistro));
-    fd_ = fd;
-    fdMemo_ = fdm;
+    fd_ = sinDeshacer.empty() || !deshacer ? tabla.Suelta() : -1;
+    fdMemo_ = memo.Suelta();
+    soloLectura_ = soloLectura;
     rutaMemo_ = rutaMemo;
     est_ = std::move(e);
     registros_ = std::move(regs);
@@ -866,9 +982,20 @@ void ArchivoDbf::Carga()
     tamano_ = static_cast<int64_t>(st.st_size);
     primerPendiente_ = NumRegistros();
     originales_.clear();
-    deshacerEnDisco_ = false;
-    rota_.clear();
+    deshacerEnDisco_ = fd_ < 0;
+    rota_ = fd_ < 0 ? sinDeshacer : std::string();
     ++version_;
+}
+
+void ArchivoDbf::TomaComoTrabajo()
+{
+    if (modo_ != Apertura::Propia) return;
+    modo_ = Apertura::Trabajo;
+    struct stat st
+    {
+    };
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return;
+    if (SinAgotarMemoria(ruta_, [&] { return LeeDeshacer(fd_, static_cast<uint64_t>(st.st_size)); })) Carga();
 }
 
 void ArchivoDbf::ExigeEscribible()
@@ -881,6 +1008,7 @@ void ArchivoDbf::ExigeEscribible()
     // what this object shows.
     const std::vector<std::string> mostrados = registros_;
     Carga();
+    if (fd_ < 0) Falla(ruta_, rota_);
     if (registros_ != mostrados) Falla(ruta_, "ha cambiado en el disco y se ha leido de nuevo");
 }
 
@@ -1166,10 +1294,9 @@ void ArchivoDbf::VuelcaLote(bool duradero)
     const uint64_t reescritos = originales.size() * static_cast<uint64_t>(est_.longitudRegistro);
     const uint64_t tamNuevo = static_cast<uint64_t>(est_.longitudCabecera) +
                               registros_.size() * static_cast<uint64_t>(est_.longitudRegistro) + 1;
-    if (!duradero && 2 * reescritos <= tamNuevo) {
-        VuelcaEnSitio(originales, primero);
+    if (!duradero && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
+        VuelcaEnSitio(originales, primero))
         return;
-    }
     std::string datos(est_.longitudCabecera, '\0');
     size_t leidos = 0;
     if (!LeeEn(fd_, datos.data(), datos.size(), 0, leidos) || leidos != datos.size()) {
@@ -1212,7 +1339,7 @@ void ArchivoDbf::SigueAlNuevoArchivo()
     LeeSello(fd_, mtime_, tamano_);
 }
 
-void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero)
+bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero)
 {
     const uint64_t cabecera = static_cast<uint64_t>(est_.longitudCabecera);
     const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
@@ -1222,6 +1349,8 @@ void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
         VuelveAntesDelLote(originales, primero);
         Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(err) + ")");
     };
+    // No one reads the rows, nor undoes a batch, while this one is written.
+    CerrojoTabla cerrojo(fd_, true);
     struct stat st
     {
     };
@@ -1270,6 +1399,9 @@ void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
         nuevos.push_back(std::move(nuevo));
     }
 
+    // More than a small batch may overwrite goes as a whole new file: the
+    // open that undoes a batch reads no larger record.
+    if (LargoRegistroDeshacer(antes) > kMaximoDeshacer) return false;
     const std::string deshacer = RegistroDeshacer(tamAnterior, antes);
     if (!EscribeEn(ruta_, fd_, deshacer.data(), deshacer.size(), static_cast<off_t>(registro))) {
         const int err = errno;
@@ -1286,7 +1418,7 @@ void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     if (err == 0) {
         est_.indicaMdx = false;
         LeeSello(fd_, mtime_, tamano_);
-        return;
+        return true;
     }
     // The old bytes back; the record goes only once they all are.
     bool vuelto = true;
@@ -1296,6 +1428,7 @@ void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     if (!vuelto) {
         // The record stays at the end of the file, which the next open
         // reads back from; until then this table writes nothing over it.
+        cerrojo.Suelta();
         ::close(fd_);
         fd_ = -1;
         deshacerEnDisco_ = true;
@@ -1306,6 +1439,7 @@ void ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     }
     LeeSello(fd_, mtime_, tamano_);
     falla(err);
+    return false;
 }
 
 void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)

@@ -104,6 +104,25 @@ TipoCampo TipoLogico(char tipoFisico, int longitud, int decimales);
 // The schema type and size that would recreate a file field (for copies).
 DefCampo DefinicionDe(const CampoDbf& c);
 
+// Whose a table is, said when it is opened. A batch written in place leaves
+// a record of what it overwrites past the file's end until it is whole (see
+// EmpiezaLote); only a work table's batches are written so, and only a work
+// table's record is ever followed.
+enum class Apertura {
+    // The program's own table, written row by row or as a whole new file,
+    // never in place under a record: whatever follows its rows is not rows.
+    Propia,
+    // A work table of the program's own, made afresh at every start: small
+    // batches are written in place. A batch left half-written (a kill, a
+    // failure that lasts) is undone under the file's lock before the rows
+    // are read: on disk when the file can be written, else in memory only.
+    // A batch and an undo never overlap: the batch holds the lock too.
+    Trabajo,
+    // A table from outside (exchange tables, imports): opened read-only and
+    // read as it stands, whatever follows its rows.
+    Ajena,
+};
+
 // Creates an empty table (and its .dbt when it has memo fields), replacing any
 // existing file; written through a temporary file so a failure keeps the old one.
 void CreaArchivoDbf(const std::filesystem::path& dbf, const std::vector<DefCampo>& campos);
@@ -114,11 +133,13 @@ void CreaArchivoDbf(const std::filesystem::path& dbf, const std::vector<DefCampo
 EstructuraDbf LeeEstructuraDbf(const std::filesystem::path& dbf);
 
 // Rewrites a table without its deleted records (through a temporary file).
-void EmpaquetaArchivoDbf(const std::filesystem::path& dbf);
+void EmpaquetaArchivoDbf(const std::filesystem::path& dbf, Apertura de = Apertura::Propia);
 // Writes `dbf` as a copy of the table `origen` without its deleted records
 // (through a temporary file): what another program reads, which may not
-// look at the deletion mark.
-void CopiaEmpaquetadaDbf(const std::filesystem::path& origen, const std::filesystem::path& dbf);
+// look at the deletion mark. `origen` is only read: a work table's batch
+// left half-written is undone in the copy, never in the source.
+void CopiaEmpaquetadaDbf(const std::filesystem::path& origen, const std::filesystem::path& dbf,
+                         Apertura de = Apertura::Propia);
 
 // The memo file beside a table: same name, extension .dbt (.DBT when the
 // table's extension is upper case); an existing file is found without regard
@@ -148,11 +169,16 @@ class ArchivoDbf
     ArchivoDbf(const ArchivoDbf&) = delete;
     ArchivoDbf& operator=(const ArchivoDbf&) = delete;
 
-    // Loads the whole file; read-only when it cannot be opened for writing.
-    void Abre(const std::filesystem::path& dbf);
+    // Loads the whole file; read-only when it cannot be opened for writing
+    // (or is `Ajena`). A file that cannot be held in memory is an ErrorTabla.
+    void Abre(const std::filesystem::path& dbf, Apertura modo = Apertura::Propia);
     void Cierra();
     bool Abierto() const { return fd_ >= 0; }
     bool SoloLectura() const { return soloLectura_; }
+    Apertura Modo() const { return modo_; }
+    // From now on the program's own work table (Apertura::Trabajo), as if
+    // opened so: a batch left half-written is undone (the rows read again).
+    void TomaComoTrabajo();
     const std::filesystem::path& Ruta() const { return ruta_; }
     const EstructuraDbf& Estructura() const { return est_; }
     const std::vector<CampoDbf>& Campos() const { return est_.campos; }
@@ -191,14 +217,16 @@ class ArchivoDbf
     // memory too, drops the appended ones and throws ErrorTabla. Closing or
     // reloading writes them first; emptying drops them.
     //
-    // A batch that must reach the disk (`duradero`), or that rewrites most of
-    // the rows, goes as a whole new file renamed over the old one. Any other
-    // is written over the file, at the cost of the rows it writes: first a
-    // record of the bytes it overwrites, past the end of the file, then the
-    // rows, then the record is cut off. A failure puts the old bytes back
-    // from it; should even that fail (a failure that lasts), the record
-    // stays, the table refuses writes, and the next open puts the old bytes
-    // back before it reads.
+    // A batch that must reach the disk (`duradero`), that rewrites most of
+    // the rows, that would overwrite more than a small batch may, or that is
+    // not a work table's (Apertura::Trabajo), goes as a whole new file
+    // renamed over the old one. Any other is written over the file, at the
+    // cost of the rows it writes, under the file's lock: first a record of
+    // the bytes it overwrites, past the end of the file, then the rows, then
+    // the record is cut off. A failure puts the old bytes back from it;
+    // should even that fail (a failure that lasts), the record stays, the
+    // table refuses writes, and the next open as a work table puts the old
+    // bytes back before it reads (or reads them so when it cannot write).
     void EmpiezaLote();
     void TerminaLote(bool duradero = true);
 
@@ -208,9 +236,10 @@ class ArchivoDbf
   private:
     void EscribeCabecera();
     void Carga();
+    void CargaDeDisco();
     void ExigeEscribible();
     void VuelcaLote(bool duradero = true);
-    void VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero);
+    bool VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero);
     void VuelveAntesDelLote(std::map<uint32_t, std::string>& originales, uint32_t primero);
     void SigueAlNuevoArchivo();
     std::filesystem::path ruta_;
@@ -218,6 +247,7 @@ class ArchivoDbf
     int fd_ = -1;
     int fdMemo_ = -1;
     bool soloLectura_ = false;
+    Apertura modo_ = Apertura::Propia;
     EstructuraDbf est_;
     std::vector<std::string> registros_;
     uint32_t siguienteBloque_ = 1;

@@ -722,7 +722,7 @@ void Tabla::VaciaTabla()
         return;
     }
     ArchivoDbf a;
-    a.Abre(p);
+    a.Abre(p, ModoApertura());
     a.Vacia(!desechable_);
 }
 
@@ -770,7 +770,19 @@ void Tabla::EmpaquetaTabla()
     ExigeCerrada("empaquetar");
     fs::path p = Ruta();
     ExigeLibre(p, nombreTabla_);
-    EmpaquetaArchivoDbf(p);
+    EmpaquetaArchivoDbf(p, ModoApertura());
+}
+
+void Tabla::FijaDesechable(bool si)
+{
+    desechable_ = si;
+    if (si && archivo_ && !ajena_) archivo_->dbf.TomaComoTrabajo();
+}
+
+Apertura Tabla::ModoApertura() const
+{
+    if (ajena_) return Apertura::Ajena;
+    return desechable_ ? Apertura::Trabajo : Apertura::Propia;
 }
 
 // --- open, close
@@ -785,7 +797,13 @@ void Tabla::Abre()
     if (!comp) {
         comp = std::make_shared<ArchivoCompartido>();
         comp->clave = clave;
-        comp->dbf.Abre(p);
+        comp->dbf.Abre(p, ModoApertura());
+    } else if (comp->dbf.Modo() == Apertura::Ajena && !ajena_) {
+        // Read so far as another's table, and now written as the program's
+        // own: opened again for writing (the objects on it follow its rows).
+        comp->dbf.Abre(p, ModoApertura());
+    } else if (ModoApertura() == Apertura::Trabajo) {
+        comp->dbf.TomaComoTrabajo();
     }
     const ArchivoDbf& dbf = comp->dbf;
 

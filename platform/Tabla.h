@@ -263,7 +263,11 @@ class Tabla
     void FijaNumericosFlotantes(bool si) { numericosFlotantes_ = si; }
     // A work table, made afresh at every start: emptying it is not flushed to
     // disk, which on a busy disk costs more than the rest of the emptying.
-    void FijaDesechable(bool si) { desechable_ = si; }
+    // On an open table, its file is a work table's from then on.
+    void FijaDesechable(bool si);
+    // A table from outside (an exchange table, one being imported): opened
+    // read-only and read as it stands (see Apertura). Only while closed.
+    void FijaAjena(bool si) { ajena_ = si; }
 
     // --- whole-table operations (the object must be closed, except VaciaTabla)
     bool Existe() const;
@@ -435,6 +439,8 @@ class Tabla
     std::vector<DefIndice> defIndices_;
     bool numericosFlotantes_ = false;
     bool desechable_ = false;
+    bool ajena_ = false;
+    Apertura ModoApertura() const;
 
     std::shared_ptr<ArchivoCompartido> archivo_;
     std::vector<std::unique_ptr<Campo>> campos_;

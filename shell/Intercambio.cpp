@@ -63,7 +63,8 @@ class Fuente
         : nombre_(std::move(nombre))
     {
         try {
-            dbf_.Abre(archivo);
+            // Another program's table: read as it stands, never written.
+            dbf_.Abre(archivo, plat::Apertura::Ajena);
         } catch (const plat::ErrorTabla& e) {
             throw Fallo{std::string("No se puede leer la tabla ") + nombre_ + " (" + RutaVisible(archivo) +
                         "): " + e.what()};

@@ -6,6 +6,7 @@
 #include "organiser/Importacion.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/RegistroFalso.h"
 #include "common/TablasExternas.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Esquema.h"
@@ -292,6 +293,37 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
         EXPECT_EQ(NumFilas(d, t), 0) << t;
     // Nothing of the work is left beside the tables.
     EXPECT_FALSE(fs::exists(d / ".importacion"));
+}
+
+// An exchange table is another program's: a record of a batch written in
+// place forged onto it is never followed. The import reads the rows its
+// header states and the file stays byte for byte as it was.
+TEST_F(Importacion, UnRegistroDeDeshacerFalsoNoCambiaLaTablaNiLoImportado)
+{
+    tvtest::EscribeTablasExternas(intercambio, Escuela());
+    ASSERT_FALSE(HasFatalFailure());
+    int n = 0;
+    for (const char* tabla : {"ALUMNOST.DBF", "PROFT.DBF"}) {
+        const fs::path archivo = plat::BuscaEnCarpeta(intercambio, tabla);
+        std::string original;
+        ASSERT_TRUE(plat::LeeArchivo(archivo, original));
+        for (const tvtest::RegistroFalso& r : tvtest::RegistrosFalsos()) {
+            SCOPED_TRACE(std::string(tabla) + ", " + r.nombre);
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, original));
+            ASSERT_TRUE(r.anade(archivo));
+            const std::string antes = tvtest::HuellaArchivo(archivo);
+            const std::string carpeta = "Falsa " + std::to_string(++n);
+            std::string error;
+            if (Importa(carpeta, &error)) {
+                EXPECT_EQ(NumFilas(programa / carpeta, "alum"), 120);
+                EXPECT_EQ(NumFilas(programa / carpeta, "prof"), 2);
+            } else {
+                ADD_FAILURE() << error;
+            }
+            EXPECT_EQ(tvtest::HuellaArchivo(archivo), antes);
+        }
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, original));
+    }
 }
 
 TEST_F(Importacion, SinGruptNiAulatEsasTablasQuedanVacias)

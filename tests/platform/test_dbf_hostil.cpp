@@ -1,6 +1,7 @@
 // Tables made by hand, the way a damaged or hostile file would come: numbers
 // that are no numbers, memo pointers outside any memo file, memo bytes 0x1A.
 #include "common/CarpetaTemporal.h"
+#include "common/RegistroFalso.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Tabla.h"
@@ -311,4 +312,92 @@ TEST_F(DbfHostil, UnaTablaOUnMemoDemasiadoGrandesSeRechazanSinLeerlos)
         if (c.dbt.empty()) dice([&] { CopiaEmpaquetadaDbf(dir / dbf, dir / "copia.dbf"); });
         std::filesystem::remove(dir / dbf);
     }
+}
+
+// A record of a batch written in place belongs to a work table, written by
+// its own batch. One forged onto any other table (from outside, or the
+// program's own but never batched in place) is not followed by any reader:
+// the file stays byte for byte as it was, and the rows read are those its
+// header states. Nor does a work table read a record larger than any small
+// batch writes: its claimed size is refused before anything of it is read.
+TEST_F(DbfHostil, UnRegistroDeDeshacerFalsoNoSeSigueFueraDeLasTablasDeTrabajo)
+{
+    const std::string tres = Dbf(0x03, {{"A", 'C', 10}}, {"uno", "dos", "tres"});
+    const auto filas = [](const ArchivoDbf& a) {
+        std::vector<std::string> v;
+        for (uint32_t i = 0; i < a.NumRegistros(); ++i)
+            v.push_back(TextoDeCampo(a.Campos()[0], a.BytesCampo(i, 0)));
+        return v;
+    };
+    const std::vector<std::string> esperadas = {"uno", "dos", "tres"};
+    struct Lector
+    {
+        const char* nombre;
+        std::function<std::vector<std::string>(const std::filesystem::path&)> lee;
+        bool deTrabajo; // reads as a work table: only the record too large to be one is ignored
+    };
+    const auto abre = [&](Apertura modo) {
+        return [&, modo](const std::filesystem::path& p) {
+            ArchivoDbf a;
+            a.Abre(p, modo);
+            return filas(a);
+        };
+    };
+    const auto copia = [&](Apertura modo) {
+        return [&, modo](const std::filesystem::path& p) {
+            CopiaEmpaquetadaDbf(p, dir / "copia.dbf", modo);
+            ArchivoDbf a;
+            a.Abre(dir / "copia.dbf");
+            return filas(a);
+        };
+    };
+    const std::vector<Lector> lectores = {
+        {"ajena", abre(Apertura::Ajena), false},
+        {"propia", abre(Apertura::Propia), false},
+        {"tabla ajena",
+         [&](const std::filesystem::path& p) {
+             Tabla t("Hostil", p.filename().string());
+             t.FijaAjena(true);
+             t.Abre();
+             std::vector<std::string> v;
+             for (t.Primero(); !t.Eof(); t.Siguiente())
+                 v.push_back(t("A").ComoTexto());
+             EXPECT_THROW(t.Anade(), ErrorTabla);
+             return v;
+         },
+         false},
+        {"copia de una propia", copia(Apertura::Propia), false},
+        {"copia de una ajena", copia(Apertura::Ajena), false},
+        {"empaquetar una propia",
+         [&](const std::filesystem::path& p) {
+             std::filesystem::copy_file(p, dir / "empaquetada.dbf",
+                                        std::filesystem::copy_options::overwrite_existing);
+             EmpaquetaArchivoDbf(dir / "empaquetada.dbf");
+             ArchivoDbf a;
+             a.Abre(dir / "empaquetada.dbf");
+             return filas(a);
+         },
+         false},
+        {"de trabajo", abre(Apertura::Trabajo), true},
+        {"copia de una de trabajo", copia(Apertura::Trabajo), true},
+    };
+    for (const tvtest::RegistroFalso& r : tvtest::RegistrosFalsos())
+        for (const Lector& l : lectores) {
+            const bool grande = std::string(r.nombre) == "cientos de MB";
+            if (l.deTrabajo && !grande) continue;
+            SCOPED_TRACE(std::string(r.nombre) + ", " + l.nombre);
+            const auto ruta = dir / "falsa.dbf";
+            Escribe("falsa.dbf", tres);
+            ASSERT_TRUE(r.anade(ruta));
+            const std::string antes = tvtest::HuellaArchivo(ruta);
+            std::vector<std::string> leidas;
+            try {
+                leidas = l.lee(ruta);
+            } catch (const ErrorTabla& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(leidas, esperadas);
+            EXPECT_EQ(tvtest::HuellaArchivo(ruta), antes);
+            std::filesystem::remove(ruta);
+        }
 }

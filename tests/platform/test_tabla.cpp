@@ -10,6 +10,11 @@
 
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +29,15 @@ namespace {
 
 using tvtest::Columna;
 using V = std::vector<std::string>;
+
+// The inode of the file at `p` (0 when there is none): a write in place keeps it.
+ino_t Nodo(const std::filesystem::path& p)
+{
+    struct stat st
+    {
+    };
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
 {
@@ -113,11 +127,12 @@ class TablaPrueba : public ::testing::Test
         t.CreaTabla();
     }
 
-    // Field `campo` of every row of a table's file, as another program reads it.
-    V EnDisco(const std::string& archivo, int campo = 0) const
+    // Field `campo` of every row of a table's file, as another program reads
+    // it (or, with `modo`, as the program opens it again).
+    V EnDisco(const std::string& archivo, int campo = 0, Apertura modo = Apertura::Propia) const
     {
         ArchivoDbf otro;
-        otro.Abre(dir / archivo);
+        otro.Abre(dir / archivo, modo);
         V r;
         for (uint32_t i = 0; i < otro.NumRegistros(); ++i)
             r.push_back(TextoDeCampo(otro.Campos()[static_cast<size_t>(campo)], otro.BytesCampo(i, campo)));
@@ -928,12 +943,7 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
 {
     Crea("t", {{"A", TipoCampo::Caracter, 20}});
     const auto ruta = dir / "t.dbf";
-    auto nodo = [&] {
-        struct stat st
-        {
-        };
-        return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
-    };
+    auto nodo = [&] { return Nodo(ruta); };
     auto tamano = [&] { return std::filesystem::file_size(ruta); };
     auto abre = [](Tabla& t) {
         t.FijaDesechable(true);
@@ -1001,7 +1011,7 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
                 cortado = WEXITSTATUS(estado) == 3;
                 // Whoever reads the file next finds it whole: a copy for
                 // another program too.
-                CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf");
+                CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
                 if (cortado) {
                     EXPECT_EQ(EnDisco("copia.dbf"), filas);
                 }
@@ -1029,7 +1039,7 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
                         t.Cancela();
                     }
                 }
-                if (cortado) (void)EnDisco("t.dbf"); // the next open
+                if (cortado) (void)EnDisco("t.dbf", 0, Apertura::Trabajo); // the next open
             }
             if (!cortado) break; // the whole batch went through
             std::string despues;
@@ -1040,6 +1050,351 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
             Pon(t, 0, "sigue " + std::to_string(desde)); // writes again
             if (HasFailure()) return;
         }
+}
+
+// Whose a table is follows its objects: a file read as another's by one
+// object and opened as the program's own by a second is written through
+// both; a file opened as the program's own and then as a work table (or
+// made one while open) writes its small batches in place.
+TEST_F(TablaPrueba, ElModoDeUnArchivoCompartidoEsElDelObjetoQueMasPide)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 20}});
+    const auto ruta = dir / "t.dbf";
+    auto nodo = [&] { return Nodo(ruta); };
+    {
+        Tabla ajena("Prueba", "t");
+        ajena.FijaAjena(true);
+        ajena.Abre();
+        EXPECT_THROW(Pon(ajena, -1, "no"), ErrorTabla);
+        ajena.Cancela();
+        Tabla propia("Prueba", "t");
+        propia.Abre();
+        for (int i = 0; i < 10; ++i)
+            Pon(propia, -1, "fila" + std::to_string(i));
+        ajena.Refresca();
+        EXPECT_EQ(Columna(ajena, "A").size(), 10u);
+    }
+    enum class Como { SegundoObjeto, AlAbrirlo };
+    for (Como como : {Como::SegundoObjeto, Como::AlAbrirlo}) {
+        SCOPED_TRACE(como == Como::SegundoObjeto ? "segundo objeto" : "hecha de trabajo abierta");
+        Tabla propia("Prueba", "t");
+        propia.Abre();
+        Tabla trabajo("Prueba", "t");
+        if (como == Como::SegundoObjeto) {
+            trabajo.FijaDesechable(true);
+            trabajo.Abre();
+        } else {
+            trabajo.Abre();
+            trabajo.FijaDesechable(true);
+        }
+        const auto antes = nodo();
+        {
+            LoteTabla lote(trabajo);
+            Pon(trabajo, 0, "cero");
+            lote.Termina();
+        }
+        EXPECT_EQ(nodo(), antes);
+        EXPECT_EQ(EnDisco("t.dbf")[0], "cero");
+    }
+}
+
+namespace {
+
+// Field A of every row of the file at `p`, read by `lee` in a process of
+// its own that runs as a user who may not write the file (as root drops to
+// "nobody"; otherwise the file is made read-only for it), one row a line.
+V LeidoPorOtroUsuario(const std::filesystem::path& p,
+                      const std::function<V(const std::filesystem::path&)>& lee)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0) return {"(sin tubo)"};
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        if (::geteuid() == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        } else if (::chmod(p.c_str(), 0444) != 0) {
+            ::_exit(2);
+        }
+        std::string salida;
+        try {
+            for (const std::string& f : lee(p))
+                salida += f + "\n";
+        } catch (const ErrorTabla& e) {
+            salida = std::string("(error) ") + e.what();
+        }
+        if (::write(tubo[1], salida.data(), salida.size()) != static_cast<ssize_t>(salida.size())) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    std::string leido;
+    char b[4096];
+    for (ssize_t n; (n = ::read(tubo[0], b, sizeof b)) > 0;)
+        leido.append(b, static_cast<size_t>(n));
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (::geteuid() != 0) ::chmod(p.c_str(), 0644);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return {"(el lector acaba mal)"};
+    V r;
+    for (size_t at = 0, fin; (fin = leido.find('\n', at)) != std::string::npos; at = fin + 1)
+        r.push_back(leido.substr(at, fin - at));
+    if (r.empty() && !leido.empty()) r.push_back(leido);
+    return r;
+}
+
+// While it lives, the file cannot be written by anyone, root included (the
+// immutable attribute); `Puesto` says whether the file system took it.
+class Inmutable
+{
+  public:
+    explicit Inmutable(const std::filesystem::path& p) : fd_(::open(p.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        int f = 0;
+        puesto_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &f) == 0 && (f |= FS_IMMUTABLE_FL, true) &&
+                  ::ioctl(fd_, FS_IOC_SETFLAGS, &f) == 0;
+    }
+    ~Inmutable()
+    {
+        int f = 0;
+        if (puesto_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &f) == 0) {
+            f &= ~FS_IMMUTABLE_FL;
+            (void)::ioctl(fd_, FS_IOC_SETFLAGS, &f);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Inmutable(const Inmutable&) = delete;
+    Inmutable& operator=(const Inmutable&) = delete;
+    bool Puesto() const { return puesto_; }
+
+  private:
+    int fd_;
+    bool puesto_ = false;
+};
+
+// Field A of every row of a work table's file as `ArchivoDbf` opens it.
+V DeTrabajo(const std::filesystem::path& p)
+{
+    ArchivoDbf a;
+    a.Abre(p, Apertura::Trabajo);
+    V r;
+    for (uint32_t i = 0; i < a.NumRegistros(); ++i)
+        r.push_back(TextoDeCampo(a.Campos()[0], a.BytesCampo(i, 0)));
+    return r;
+}
+
+// A work table of 200 rows, and the batch the next tests cut short: 12 rows
+// rewritten, 3 appended.
+struct LoteDe200
+{
+    V viejas, nuevas;
+    std::string original;
+};
+
+} // namespace
+
+class LoteDeTrabajo : public TablaPrueba
+{
+  protected:
+    std::filesystem::path ruta = dir / "t.dbf";
+    LoteDe200 l;
+
+    void SetUp() override
+    {
+        std::filesystem::permissions(
+            dir.Ruta(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                            std::filesystem::perms::others_exec);
+        Crea("t", {{"A", TipoCampo::Caracter, 20}});
+        Tabla t("Prueba", "t");
+        t.FijaDesechable(true);
+        t.Abre();
+        {
+            LoteTabla lote(t);
+            for (int i = 0; i < 200; ++i)
+                Pon(t, -1, "fila" + std::to_string(i));
+            lote.Termina();
+        }
+        l.viejas = Columna(t, "A");
+        t.Cierra();
+        l.nuevas = l.viejas;
+        for (int k = 0; k < 12; ++k)
+            l.nuevas[static_cast<size_t>(k * 16 + 3)] = "nueva" + std::to_string(k);
+        for (int k = 0; k < 3; ++k)
+            l.nuevas.push_back("anadida" + std::to_string(k));
+        ASSERT_TRUE(LeeArchivo(ruta, l.original));
+    }
+
+    // The batch, as the program writes it on its work table.
+    static void Lote(Tabla& t)
+    {
+        LoteTabla lote(t);
+        for (int k = 0; k < 12; ++k)
+            Pon(t, k * 16 + 3, "nueva" + std::to_string(k));
+        for (int k = 0; k < 3; ++k)
+            Pon(t, -1, "anadida" + std::to_string(k));
+        lote.Termina();
+    }
+
+    // In a child process: the batch on the table, `alPaso` called at every
+    // step it takes on the disk (it may end the process there). Its exit
+    // status: 0 when the batch said it was written, 1 when it said it failed.
+    pid_t LoteEnOtroProceso(const std::function<void(int paso)>& alPaso)
+    {
+        const pid_t hijo = ::fork();
+        if (hijo != 0) return hijo;
+        int paso = 0;
+        InstalaSondaDisco([&](PasoDisco, const std::filesystem::path&) {
+            alPaso(++paso);
+            return true;
+        });
+        try {
+            Tabla t("Prueba", "t");
+            t.FijaDesechable(true);
+            t.Abre();
+            Lote(t);
+        } catch (const ErrorTabla&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+};
+
+// A small batch of a work table killed at any step, then read by whoever
+// comes next without being able to write the file (another user; a file
+// that became read-only, made immutable here since root writes any file
+// whatever its mode) or copied for another program: it reads the rows as
+// they were before the batch, never a mix, and leaves the file as the kill
+// left it, for the work table's own next open to put back byte for byte.
+TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
+{
+    struct Lector
+    {
+        const char* nombre;
+        std::function<V()> lee;
+    };
+    bool sinInmutable = false;
+    const std::vector<Lector> lectores = {
+        {"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }},
+        {"archivo inmutable",
+         [&] {
+             Inmutable inmutable(ruta);
+             if (!inmutable.Puesto()) {
+                 sinInmutable = true;
+                 return l.viejas;
+             }
+             V r = DeTrabajo(ruta);
+             EXPECT_THROW(
+                 {
+                     ArchivoDbf a;
+                     a.Abre(ruta, Apertura::Trabajo);
+                     a.Anade(a.RegistroVacio());
+                 },
+                 ErrorTabla);
+             return r;
+         }},
+        {"copia",
+         [&] {
+             CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
+             return EnDisco("copia.dbf");
+         }},
+        {"copia de un archivo inmutable",
+         [&] {
+             Inmutable inmutable(ruta);
+             CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
+             return EnDisco("copia.dbf");
+         }},
+    };
+    int muertes = 0;
+    for (int desde = 1;; ++desde) {
+        SCOPED_TRACE("paso " + std::to_string(desde));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        const pid_t hijo = LoteEnOtroProceso([&](int paso) {
+            if (paso == desde) ::_exit(3);
+        });
+        int estado = 0;
+        ::waitpid(hijo, &estado, 0);
+        ASSERT_TRUE(WIFEXITED(estado));
+        const bool cortado = WEXITSTATUS(estado) == 3;
+        if (!cortado) {
+            ASSERT_EQ(WEXITSTATUS(estado), 0);
+        }
+        std::string tras;
+        ASSERT_TRUE(LeeArchivo(ruta, tras));
+        for (const Lector& lector : lectores) {
+            SCOPED_TRACE(lector.nombre);
+            const V leidas = lector.lee();
+            EXPECT_EQ(leidas, cortado ? l.viejas : l.nuevas);
+            std::string despues;
+            ASSERT_TRUE(LeeArchivo(ruta, despues));
+            EXPECT_TRUE(despues == tras);
+        }
+        // The work table itself opens it again and puts the old bytes back.
+        EXPECT_EQ(DeTrabajo(ruta), cortado ? l.viejas : l.nuevas);
+        if (cortado) {
+            std::string despues;
+            ASSERT_TRUE(LeeArchivo(ruta, despues));
+            EXPECT_TRUE(despues == l.original);
+        }
+        if (HasFailure() || !cortado) break;
+        ++muertes;
+    }
+    EXPECT_GT(muertes, 10);
+    if (sinInmutable) std::cout << "[          ] el sistema de archivos no admite archivos inmutables\n";
+}
+
+// Two processes on one work table: one writes a small batch (slowed at its
+// second step on the disk), the other opens the table, or copies it, in
+// the middle of it. The batch and the undo of a batch left half-written
+// exclude each other: the reader waits for the batch and reads its rows,
+// the batch says it was written and it was, and nothing is mixed.
+TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
+{
+    struct Lector
+    {
+        const char* nombre;
+        std::function<V()> lee;
+    };
+    const std::vector<Lector> lectores = {
+        {"apertura", [&] { return DeTrabajo(ruta); }},
+        {"apertura con la tabla",
+         [&] {
+             Tabla t("Prueba", "t");
+             t.FijaDesechable(true);
+             t.Abre();
+             return Columna(t, "A");
+         }},
+        {"copia",
+         [&] {
+             CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
+             return EnDisco("copia.dbf");
+         }},
+        {"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }},
+    };
+    for (const Lector& lector : lectores) {
+        SCOPED_TRACE(lector.nombre);
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = LoteEnOtroProceso([&](int paso) {
+            if (paso != 2) return;
+            // Its record and header are on the disk, the rows are not yet.
+            (void)::write(tubo[1], "x", 1);
+            ::usleep(300'000);
+        });
+        ::close(tubo[1]);
+        char c = 0;
+        ASSERT_EQ(::read(tubo[0], &c, 1), 1);
+        ::close(tubo[0]);
+        const V leidas = lector.lee();
+        int estado = 0;
+        ::waitpid(hijo, &estado, 0);
+        ASSERT_TRUE(WIFEXITED(estado));
+        EXPECT_EQ(WEXITSTATUS(estado), 0);
+        EXPECT_EQ(leidas, l.nuevas);
+        EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
+        EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
+    }
 }
 
 // The shown rows a table object keeps in step through edits and order

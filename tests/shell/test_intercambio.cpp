@@ -4,6 +4,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModuloPrueba.h"
+#include "common/RegistroFalso.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
 #include "common/TablasDbf.h"
@@ -168,6 +169,28 @@ TEST_F(Intercambio, GestionLeeListasLineasYTextos)
     EXPECT_STRNE(PresentacionActual().TextosHoras[0].Texto, "Mal");
     EXPECT_NE(InicioTextoHora(PresentacionActual().TextosHoras[0]), "7:00");
     EXPECT_EQ(MinutosTextoHora(PresentacionActual().TextosHoras[4]), "1234567890"); // cut at 10
+}
+
+// An exchange table is another program's: a record of a batch written in
+// place forged onto it is never followed. The import reads the rows its
+// header states and the file stays byte for byte as it was.
+TEST_F(Intercambio, UnRegistroDeDeshacerFalsoNoCambiaLaTablaNiLoImportado)
+{
+    for (const char* tabla : {"PROFT.DBF", "AULAT.DBF"})
+        for (const tvtest::RegistroFalso& r : tvtest::RegistrosFalsos()) {
+            SCOPED_TRACE(std::string(tabla) + ", " + r.nombre);
+            fs::remove_all(qtemp);
+            fs::create_directories(qtemp);
+            Listas();
+            const fs::path archivo = qtemp / tabla;
+            ASSERT_TRUE(r.anade(archivo));
+            const std::string antes = tvtest::HuellaArchivo(archivo);
+            std::string error;
+            EXPECT_TRUE(Importa(Rutina::Gestion, &error)) << error;
+            EXPECT_EQ(Escuela().NumProfes, 2);
+            EXPECT_EQ(Escuela().NumAulas, 1);
+            EXPECT_EQ(tvtest::HuellaArchivo(archivo), antes);
+        }
 }
 
 TEST_F(Intercambio, ConMediasHorasLaHoraCuentaMedias)
