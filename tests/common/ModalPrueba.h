@@ -5,17 +5,48 @@
 // a window under build/test/capturas/.
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace tvtest {
+
+namespace modal_detalle {
+
+// The actions armed by the test that runs. None outlives it: one armed for a
+// dialog that never came would act on the next test's dialog, over the ended
+// test's variables.
+inline std::vector<QPointer<QTimer>>& Armadas()
+{
+    static std::vector<QPointer<QTimer>> v;
+    return v;
+}
+
+class DesarmaAlAcabar : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const QPointer<QTimer>& t : Armadas())
+            delete t.data();
+        Armadas().clear();
+    }
+};
+
+inline const bool desarmaInstalado = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DesarmaAlAcabar);
+    return true;
+}();
+
+} // namespace modal_detalle
 
 inline void AlAparecerModal(std::function<void(QWidget*)> accion)
 {
     auto* t = new QTimer;
+    modal_detalle::Armadas().push_back(t);
     t->setInterval(5);
     QObject::connect(t, &QTimer::timeout, [t, accion] {
         QWidget* w = QApplication::activeModalWidget();
