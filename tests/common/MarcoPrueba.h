@@ -3,6 +3,7 @@
 // frame created on it (offscreen), the frame's services emptied and the
 // data-entry options put back when the test ends.
 #include "common/ModuloPrueba.h"
+#include "common/VentanasDeArranque.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
 #include "platform/qt/ModeloTabla.h"
@@ -18,6 +19,7 @@ namespace tvtest {
 class ConMarco : public ConModulo
 {
   protected:
+    PlantillasDeArranque plantillas;
     std::unique_ptr<TMarcoDatos> marcoDatos;
     // The main window's information panel and the pointers through which it
     // owns the side panels, once InstalaPanelInfo() put them in place.

@@ -11,14 +11,42 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace tvtest {
 
-// The watch stays until a modal window comes up; a test that expects none
-// stops it before its locals go (the timer it returns).
-inline QPointer<QTimer> AlAparecerModal(std::function<void(QWidget*)> accion)
+namespace modal_detalle {
+
+// The actions armed by the test that runs. None outlives it: one armed for a
+// dialog that never came would act on the next test's dialog, over the ended
+// test's variables.
+inline std::vector<QPointer<QTimer>>& Armadas()
+{
+    static std::vector<QPointer<QTimer>> v;
+    return v;
+}
+
+class DesarmaAlAcabar : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const QPointer<QTimer>& t : Armadas())
+            delete t.data();
+        Armadas().clear();
+    }
+};
+
+inline const bool desarmaInstalado = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DesarmaAlAcabar);
+    return true;
+}();
+
+} // namespace modal_detalle
+
+inline void AlAparecerModal(std::function<void(QWidget*)> accion)
 {
     auto* t = new QTimer;
+    modal_detalle::Armadas().push_back(t);
     t->setInterval(5);
     QObject::connect(t, &QTimer::timeout, [t, accion] {
         QWidget* w = QApplication::activeModalWidget();
@@ -28,7 +56,6 @@ inline QPointer<QTimer> AlAparecerModal(std::function<void(QWidget*)> accion)
         accion(w);
     });
     t->start();
-    return t;
 }
 
 // The window of type T named `nombre` while it exists, whoever owns it;

@@ -4,6 +4,7 @@
 // capacity and the data-entry flags at their start values. A fake data frame
 // (MarcoFalso) answers what the new-record rules and the transfers ask of it.
 #include "common/CarpetaTemporal.h"
+#include "common/EntradaDeArranque.h"
 #include "common/EscuelaPrueba.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
@@ -61,6 +62,7 @@ class MarcoFalso : public entrada::InterfazMarco
 class ConModulo : public ::testing::Test
 {
   protected:
+    EntradaDeArranque arranque;
     CarpetaTemporal carpeta;
     std::filesystem::path prog = carpeta / "programa";
     std::filesystem::path qtemp = carpeta / "QTEMP";
@@ -72,7 +74,6 @@ class ConModulo : public ::testing::Test
         std::filesystem::create_directories(prog);
         std::filesystem::create_directories(qtemp);
         ModeloVacio();
-        entrada::ReiniciaEstadoMarco();
         std::string error;
         ASSERT_EQ(entrada::CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
         modulo = std::make_unique<entrada::TDataMod>(prog);
@@ -82,7 +83,6 @@ class ConModulo : public ::testing::Test
     void TearDown() override
     {
         modulo.reset();
-        entrada::ReiniciaEstadoMarco();
         Escuela().ImpedirCambiarNombres = 0;
         LiberaModelo();
     }

@@ -7,9 +7,11 @@
 // and the runner come back as they were when it ends, after the windows are
 // gone, so nothing a test scripted (nor anything the wiring left out) reaches
 // the next test.
+#include "Restaura.h"
 #include "apps/Grupos/DuenoVentanas.h"
 #include "apps/Grupos/Instalacion.h"
 #include "organiser/Pasos.h"
+#include "organiser/ui/AsigCurForm.h"
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/VentanasPaso.h"
 #include "printing/informe/Render.h"
@@ -55,6 +57,9 @@ class ConGrupos : public ::testing::Test
     std::unique_ptr<TDuenoGrupos> dueno;
 
   private:
+    // The course editor's counts outlive its window, as the program's do.
+    Restaura<int> ultimoN_{UltimoN, 0};
+    Restaura<int> numGruposCurso_{NumGruposCurso, 0};
     std::optional<InstalacionGrupos> instalacion_;
     std::map<organizador::VentanaPaso, FabricaVentanaPaso> fabricasAntes_;
     inf::EjecutorInforme ejecutorAntes_;

@@ -8,6 +8,7 @@
 #include "CarpetaTemporal.h"
 #include "EscuelaPrueba.h"
 #include "Restaura.h"
+#include "VentanasDeArranque.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ReglasModulo.h"
 #include "model/Estado.h"
@@ -48,6 +49,7 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
     }
 
   protected:
+    TarvelDeArranque arranque;
     CarpetaTemporal carpeta;
     std::filesystem::path prog = carpeta / "programa";
     std::filesystem::path qtemp = carpeta / "QTEMP";
@@ -62,9 +64,6 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
         setenv("QTEMP", qtemp.c_str(), 1);
         plat::FijaDirPrograma(prog);
         ReiniciaEstado();
-        RutaArchivoDatos.clear();
-        NombreArchivoDatos.clear();
-        UltimoDirDatos.clear();
         Fabricas() = FabricasVentanas{};
         puertaAnterior_ = InstalaVentanasTarvel(this);
     }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs every test program of the test build whole, one process each, as a
+# debugger or --gtest_repeat runs it: CTest gives every test a process of its
+# own, which hides a test that leans on what the ones before it left. Each
+# program gets the environment and folder CTest gives its tests. Extra
+# arguments go to every program, e.g.
+#     scripts/pruebas-enteras.sh --gtest_shuffle --gtest_repeat=3
+# TV_PARALELO programs run at once (3 unless set); a program's output goes to
+# build/test/enteras/NAME.log and each program's line says how it ended and,
+# when shuffled, with which seeds.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+RAIZ=$PWD
+BUILD=$RAIZ/build/test
+SALIDA=$BUILD/enteras
+mkdir -p "$SALIDA"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$RAIZ/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+corre() {
+  local p=$1
+  shift
+  local log=$SALIDA/$(basename "$p").log inicio=$SECONDS rc=0
+  (cd "$BUILD/tests" && "$p" "$@") >"$log" 2>&1 || rc=$?
+  local semillas
+  semillas=$(grep -o 'seed of [0-9]*' "$log" | awk '{print $3}' | tr '\n' ' ')
+  echo "$(basename "$p"): $([ $rc = 0 ] && echo ok || echo "FAILED ($rc)") $((SECONDS - inicio)) s${semillas:+, seeds $semillas}"
+  echo $rc >"$log.rc"
+}
+
+rm -f "$SALIDA"/*.rc
+for p in "$BUILD"/bin/test_*; do
+  [ -x "$p" ] || continue
+  while [ "$(jobs -rp | wc -l)" -ge "${TV_PARALELO:-3}" ]; do sleep 1; done
+  corre "$p" "$@" &
+done
+wait
+fallos=$(grep -L '^0$' "$SALIDA"/*.rc | wc -l)
+[ "$fallos" = 0 ] || echo "$fallos program(s) failed; see $SALIDA"
+exit $((fallos > 0))
