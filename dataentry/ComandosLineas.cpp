@@ -231,6 +231,20 @@ bool SuprimeFila(TDataMod& m, plat::Tabla& t, std::unique_ptr<plat::Tabla>& depo
     return true;
 }
 
+void InsertaFila(plat::Tabla& t)
+{
+    // In number order, with the current row's number and written after it,
+    // the new row stands right below the row the user was on; the page's
+    // numbering gives it the number between its neighbours' when left.
+    t.FijaIndice("N");
+    // An empty table keeps the number the new-record rules give.
+    const bool conFilas = t.NumRegistros() > 0;
+    const std::string n = NActual(t);
+    t.InsertaEnSuSitio([conFilas, &n](plat::Tabla& nueva) {
+        if (conFilas) nueva("N").FijaTexto(n);
+    });
+}
+
 bool RecuperaFila(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito)
 {
     if (!DepositoUtil(t, deposito) || Bloqueada(m, t)) return false;

@@ -43,6 +43,10 @@ bool BorraFilas(TDataMod& m, plat::Tabla& t, std::vector<plat::Marcador>& selecc
 // Suppress: the current row into the scratch table and deleted. A subject
 // name in use is asked about first ("SAsigUsada"); No leaves everything.
 bool SuprimeFila(TDataMod& m, plat::Tabla& t, std::unique_ptr<plat::Tabla>& deposito);
+// Insert line: a new row shown right after the current one, with its N, the
+// table put in N order; the new-record rules give it its slot and defaults.
+// It is written once something is typed into it, else it goes when left.
+void InsertaFila(plat::Tabla& t);
 // Recover: the first scratch row inserted before the current row with its N,
 // in a new slot; again and again as often as asked.
 bool RecuperaFila(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito);

@@ -1104,26 +1104,63 @@ void Tabla::ValidaFiltro() const
             throw ErrorTabla("Filtro: la tabla " + nombreTabla_ + " no tiene el campo " + c.campo);
 }
 
+namespace {
+
+// Two rows' keys in an order, each row read through its own field bytes (a
+// record's, or the buffer of a row not yet written).
+template <class BytesA, class BytesB>
+int ComparaClaves(const OrdenTabla& o, const ArchivoDbf& dbf, BytesA a, BytesB b)
+{
+    int c = 0;
+    if (o.expresion) {
+        std::string ka, kb;
+        for (int f : o.campos) {
+            ka.append(a(f));
+            kb.append(b(f));
+        }
+        c = ComparaTexto(ka, kb);
+    } else {
+        for (int f : o.campos) {
+            c = ComparaCampo(dbf.Campos()[static_cast<size_t>(f)], a(f), b(f));
+            if (c != 0) break;
+        }
+    }
+    return o.descendente ? -c : c;
+}
+
+} // namespace
+
 int Tabla::ComparaRegistros(uint32_t a, uint32_t b) const
 {
     if (a == b) return 0;
     if (orden_) {
         const ArchivoDbf& dbf = archivo_->dbf;
-        int c = 0;
-        if (orden_->expresion) {
-            c = ComparaTexto(ConcatenaExpresion(dbf, a, orden_->campos),
-                             ConcatenaExpresion(dbf, b, orden_->campos));
-        } else {
-            for (int f : orden_->campos) {
-                c = ComparaCampo(dbf.Campos()[static_cast<size_t>(f)], dbf.BytesCampo(a, f),
-                                 dbf.BytesCampo(b, f));
-                if (c != 0) break;
-            }
-        }
-        if (c != 0) return orden_->descendente ? -c : c;
+        const int c = ComparaClaves(
+            *orden_, dbf, [&](int f) { return dbf.BytesCampo(a, f); },
+            [&](int f) { return dbf.BytesCampo(b, f); });
+        if (c != 0) return c;
     }
     // Equal keys keep the order of the records.
     return a < b ? -1 : 1;
+}
+
+int Tabla::SitioDelNuevo() const
+{
+    Sincroniza();
+    // Written, the row is appended: after every row of an equal key, and
+    // last of all in the records' order.
+    if (!orden_) return static_cast<int>(vista_.size());
+    const ArchivoDbf& dbf = archivo_->dbf;
+    const auto delNuevo = [&](int f) {
+        const CampoDbf& c = dbf.Campos()[static_cast<size_t>(f)];
+        return std::string_view(buffer_).substr(static_cast<size_t>(c.desplazamiento),
+                                                static_cast<size_t>(c.longitud));
+    };
+    const auto antes = std::partition_point(vista_.begin(), vista_.end(), [&](uint32_t r) {
+        return ComparaClaves(
+                   *orden_, dbf, [&](int f) { return dbf.BytesCampo(r, f); }, delNuevo) <= 0;
+    });
+    return static_cast<int>(antes - vista_.begin());
 }
 
 int Tabla::ComparaConClave(uint32_t r, const ValoresClave& clave, bool prefijo) const
@@ -1571,7 +1608,7 @@ void Tabla::Edita()
     modificado_ = false;
 }
 
-void Tabla::EmpiezaNuevo(bool alFinal)
+void Tabla::EmpiezaNuevo(bool alFinal, const std::function<void(Tabla&)>* valores)
 {
     ExigeActiva();
     SalDeEdicion();
@@ -1584,10 +1621,12 @@ void Tabla::EmpiezaNuevo(bool alFinal)
     posInsercion_ = alFinal ? static_cast<int>(vista_.size()) : std::max(pos_, 0);
     eof_ = bof_ = false;
     ++cambiosVista_;
-    if (AlNuevoRegistro) {
+    if (AlNuevoRegistro || valores) {
         enNuevoRegistro_ = true;
         try {
-            AlNuevoRegistro(*this);
+            if (AlNuevoRegistro) AlNuevoRegistro(*this);
+            // A rule may have dropped the row.
+            if (valores && *valores && estado_ == EstadoTabla::Insertando) (*valores)(*this);
         } catch (...) {
             enNuevoRegistro_ = false;
             if (estado_ == EstadoTabla::Insertando) Cancela();
@@ -1595,17 +1634,29 @@ void Tabla::EmpiezaNuevo(bool alFinal)
         }
         enNuevoRegistro_ = false;
     }
-    if (estado_ == EstadoTabla::Insertando) modificado_ = false;
+    if (estado_ == EstadoTabla::Insertando) {
+        modificado_ = false;
+        // The views heard of the row at its first place while the rules
+        // wrote it: they hear of the move.
+        if (const int sitio = valores ? SitioDelNuevo() : posInsercion_; sitio != posInsercion_) {
+            posInsercion_ = sitio;
+            ++cambiosVista_;
+        }
+    }
     CambioRegistro();
 }
 
 void Tabla::Inserta()
 {
-    EmpiezaNuevo(false);
+    EmpiezaNuevo(false, nullptr);
 }
 void Tabla::Anade()
 {
-    EmpiezaNuevo(true);
+    EmpiezaNuevo(true, nullptr);
+}
+void Tabla::InsertaEnSuSitio(const std::function<void(Tabla&)>& valores)
+{
+    EmpiezaNuevo(false, &valores);
 }
 
 void Tabla::Publica()

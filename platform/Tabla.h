@@ -326,6 +326,12 @@ class Tabla
     void Edita();   // on an empty table this inserts, as the engine does
     void Inserta(); // new row before the current one
     void Anade();   // new row at the end
+    // A new row whose new-record rules are followed by `valores`, defaults
+    // of the caller's that count as unchanged as the rules' own do (a row
+    // nothing is typed into still goes when left); it shows where writing
+    // it puts it in the current order, after the rows of an equal key, so
+    // that it stays where the user sees it once written.
+    void InsertaEnSuSitio(const std::function<void(Tabla&)>& valores);
     void Publica(); // on disk when it returns
     void Cancela();
     // Leaves the row being edited or inserted as moving off it does: written
@@ -418,7 +424,8 @@ class Tabla
     int ComparaRegistros(uint32_t a, uint32_t b) const;
     int ComparaConClave(uint32_t r, const ValoresClave& clave, bool prefijo) const;
     size_t LimiteInferior(const ValoresClave& clave, bool prefijo) const;
-    void EmpiezaNuevo(bool alFinal);
+    void EmpiezaNuevo(bool alFinal, const std::function<void(Tabla&)>* valores);
+    int SitioDelNuevo() const; // where the row being inserted goes once written
     void ValidaFiltro() const;
     bool Cumple(uint32_t r, const Filtro& f) const;
     // Puts a written record at its place in the view; its position, -1 when

@@ -1,5 +1,6 @@
 #include "dataentry/ui/MarcoDatos.h"
 
+#include "dataentry/ComandosLineas.h"
 #include "dataentry/ComprobacionesModulo.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
@@ -18,6 +19,7 @@
 #include "model/Texto.h"
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -311,12 +313,21 @@ void TMarcoDatos::InsertaLinea()
     rejillaActual_->setFocus();
     plat::SinAborto([&] {
         try {
-            t->Inserta();
+            InsertaFila(*t);
         } catch (const plat::ErrorTabla& e) {
             if (t->Estado() != plat::EstadoTabla::Navegando) t->Cancela();
             plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
         }
     });
+    // As after a sort, a line's cursor stands on its building: a plain cell,
+    // not a lookup whose list would open on a line with nothing in it yet.
+    plat::ModeloTabla* modelo = rejillaActual_->Modelo();
+    if ((t == &m_.TablaAsig || t == &m_.TablaAsigEstruct) && t->Estado() == plat::EstadoTabla::Insertando &&
+        modelo && &modelo->TablaBase() == t) {
+        const int edificio = modelo->ColumnaDeCampo("EDIFICIO");
+        if (edificio >= 0 && modelo->FilaActual() >= 0)
+            rejillaActual_->setCurrentIndex(modelo->index(modelo->FilaActual(), edificio));
+    }
 }
 
 // ---- multi-selection ----

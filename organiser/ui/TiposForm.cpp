@@ -184,6 +184,9 @@ void TTiposForm::CreaPanelTipos()
     capa2->setContentsMargins(0, 0, 0, 0);
     capa2->setSpacing(0);
     auto* arriba = new QHBoxLayout;
+    // The grouping fields' titles keep their leading blanks: the group
+    // headers' expand marks sit in front of the texts below them.
+    const QString tipo = QStringLiteral("      Tipo");
     ODBRVTipos = new TVistaAgrupada(panel2);
     ODBRVTipos->setObjectName(QStringLiteral("ODBRVTipos"));
     ODBRVTipos->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -191,10 +194,12 @@ void TTiposForm::CreaPanelTipos()
         {{QStringLiteral("simple"),
           QStringLiteral("Simple"),
           "ASIGSCU",
+          tipo,
           {{"ASIGS", QStringLiteral("Asignaturas")}, {"NALUM", QStringLiteral("Alum"), true}}},
          {QStringLiteral("columnas"),
           QStringLiteral("Columnas"),
           "ASIGSCU",
+          tipo,
           {{"ASIGSCOL", QStringLiteral("Asignaturas")}, {"NALUM", QStringLiteral("Alum"), true}}}},
         0);
     SGTipos = Rejilla(panel2, "SGTipos", {28, 23}, {QStringLiteral("AsigDv"), QStringLiteral("Alum")});
@@ -208,6 +213,7 @@ void TTiposForm::CreaPanelTipos()
     ODBRVConex->FijaVistas({{QStringLiteral("A"),
                              QStringLiteral("A"),
                              "CON",
+                             QStringLiteral("Conex"),
                              {{"GRUPO", QStringLiteral("G")},
                               {"ASIGDIV", QStringLiteral("AsigDv")},
                               {"NALUM1", QStringLiteral("Alum")}}}},
@@ -286,21 +292,26 @@ void TTiposForm::CreaPanelGrupos()
     ODBRVTipGrup = new TVistaAgrupada(panel5);
     ODBRVTipGrup->setObjectName(QStringLiteral("ODBRVTipGrup"));
     const QString titulo = QStringLiteral("Asignatura.Division:Conexion");
+    const QString grupo = QStringLiteral("        Alumnos en el grupo");
     ODBRVTipGrup->FijaVistas({{QStringLiteral("A"),
                                QStringLiteral("Simple"),
                                "GRUPO",
+                               grupo,
                                {{"NALUM", QStringLiteral("Alum"), true}, {"ASIGSDC", titulo}}},
                               {QStringLiteral("B"),
                                QStringLiteral("Asig en columnas"),
                                "GRUPO",
+                               grupo,
                                {{"NALUM", QStringLiteral("Alum"), true}, {"ASIGSDC1", titulo}}},
                               {QStringLiteral("C"),
                                QStringLiteral("Conex y Asig en Columnas"),
                                "GRUPO",
+                               grupo,
                                {{"NALUM", QStringLiteral("Alum"), true}, {"ASIGSDC2", titulo}}},
                               {QStringLiteral("C_1"),
                                QStringLiteral("Solo Conex en Columnas"),
                                "GRUPO",
+                               grupo,
                                {{"NALUM", QStringLiteral("Alum"), true}, {"ASIGSDC3", titulo}}}},
                              3);
     SGTipGrup = Rejilla(panel5, "SGTipGrup", {42, 22, 23},

@@ -58,10 +58,10 @@ void TVistaAgrupada::Reconstruye()
     clear();
     if (vistas_.empty()) return;
     const DefVista& v = vistas_[size_t(activa_)];
-    QStringList titulos;
+    QStringList titulos{v.TituloGrupo};
     for (const ColumnaVista& c : v.Columnas)
         titulos << c.Titulo;
-    setColumnCount(int(v.Columnas.size()));
+    setColumnCount(int(titulos.size()));
     setHeaderLabels(titulos);
     // Groups in the order of their texts; rows keep their table order.
     std::map<std::string, std::vector<const FilaVista*>> grupos;
@@ -83,14 +83,13 @@ void TVistaAgrupada::Reconstruye()
             int suma = 0;
             for (const FilaVista* f : filas)
                 suma += Entero(*f, v.Columnas[c].Campo);
-            cab->setText(int(c),
-                         (c == 0 ? cab->text(0) + QStringLiteral("  ") : QString()) + QString::number(suma));
+            cab->setText(int(c) + 1, QString::number(suma));
         }
         for (const FilaVista* f : filas) {
             auto* it = new QTreeWidgetItem(cab);
             for (size_t c = 0; c < v.Columnas.size(); ++c) {
                 auto campo = f->find(v.Columnas[c].Campo);
-                if (campo != f->end()) it->setText(int(c), plat::AQString(campo->second));
+                if (campo != f->end()) it->setText(int(c) + 1, plat::AQString(campo->second));
             }
             it->setData(0, kRolN, Entero(*f, "N"));
             it->setData(0, kRolCabecera, false);

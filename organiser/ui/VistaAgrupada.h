@@ -1,10 +1,11 @@
 #pragma once
 // A report view of step 5: the rows of a table grouped by one field, each
 // group under a header with the students' total, in one of several named
-// views (which field groups, which columns show). Either a row or a group
-// header is selected; a header stands for the rows under it. Every group is
-// expanded after each refresh. Column texts are laid out for a fixed-pitch
-// font.
+// views (which field groups, which columns show). The grouping field is the
+// first column, under its own title, filled on the headers only. Either a row
+// or a group header is selected; a header stands for the rows under it. Every
+// group is expanded after each refresh. Column texts are laid out for a
+// fixed-pitch font.
 #include "organiser/Tipos.h"
 
 #include <QTreeWidget>
@@ -26,6 +27,7 @@ struct DefVista
     QString Nombre; // the view's name ("simple", "A", ...)
     QString Titulo; // as the view chooser shows it
     std::string CampoGrupo;
+    QString TituloGrupo; // the grouping field's title
     std::vector<ColumnaVista> Columnas;
 };
 

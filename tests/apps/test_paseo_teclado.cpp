@@ -460,6 +460,41 @@ class PaseoTeclado : public tvtest::ConTarvel
         return i.row() == (adelante ? m->rowCount() - 1 : 0) && i.column() == c;
     }
 
+    // What is wrong with the row Insert opened ("" when nothing): pressed in
+    // the grid it opens one; the row is numbered as the row above it, which
+    // is `debajoDe` (when that is a record) or one of its number after it,
+    // and a subject line's cursor is in its building's column.
+    static std::string LineaAbierta(plat::RejillaTabla* r, bool enRejilla, int64_t debajoDe)
+    {
+        plat::ModeloTabla& m = *r->Modelo();
+        plat::Tabla& t = m.TablaBase();
+        const int f = m.FilaActual();
+        if (t.Estado() != plat::EstadoTabla::Insertando || f < 0 || t.RegistroEnFila(f) != -1)
+            return enRejilla ? "Insert in the grid opened no new row" : "";
+        if (r->currentIndex().row() != f) return "the cursor is not on the new row";
+        if (t.BuscaCampo("EDIFICIO") && r->currentIndex().column() != m.ColumnaDeCampo("EDIFICIO"))
+            return "the new line's cursor is not in its building's column";
+        if (f == 0) return debajoDe >= 0 ? "the new row opened above the row it was asked for" : "";
+        const int n = t("N").Indice();
+        if (t.EnteroEnFila(f, n) != t.EnteroEnFila(f - 1, n)) {
+            std::string filas;
+            for (int k = 0; k < t.FilasVisibles(); ++k)
+                filas += " " + std::to_string(t.RegistroEnFila(k)) + ":'" + t.TextoEnFila(k, n) + "'";
+            return "the new row is numbered " + t.TextoEnFila(f, n) + ", the row above it " +
+                   t.TextoEnFila(f - 1, n) + " (record:N" + filas + ", below record " +
+                   std::to_string(debajoDe) + ")";
+        }
+        // Below the row asked for, or below the rows of its number after it
+        // (rows opened there before): written, a row of an equal number goes
+        // after them.
+        if (debajoDe < 0) return "";
+        int k = f - 1;
+        while (k > 0 && t.RegistroEnFila(k) != debajoDe && t.EnteroEnFila(k - 1, n) == t.EnteroEnFila(f, n))
+            --k;
+        if (t.RegistroEnFila(k) != debajoDe) return "the new row did not open below the row it was asked for";
+        return "";
+    }
+
     // One step of a walk; false once the oracle disagrees.
     void UnPaso(const Hoja& h, unsigned semilla)
     {
@@ -566,9 +601,21 @@ class PaseoTeclado : public tvtest::ConTarvel
             tabEnBorde = k == Qt::Key_Tab && EnBorde(r, true);
             Tecla(k);
         } else if (accion < 78 && h.lineas) {
+            // From a written row of the grid, no cell open: the new row comes
+            // right below it. Elsewhere the grid may take the keyboard back
+            // first and number its lines again.
+            plat::ModeloTabla& m = *r->Modelo();
+            const bool enRejilla = r->hasFocus();
+            const int64_t debajoDe =
+                enRejilla && m.FilaActual() >= 0 ? m.TablaBase().RegistroEnFila(m.FilaActual()) : -1;
             Paso("Insert");
             Tecla(Qt::Key_Insert);
             insercionPendiente = true;
+            const std::string mal = LineaAbierta(r, enRejilla, debajoDe);
+            if (!mal.empty()) {
+                Falla(mal, semilla);
+                return;
+            }
         } else if (accion < 83 && h.lineas) {
             // Ctrl+S takes away the line the user sees selected.
             if (id >= 0 && oraculo.count(id) && r->hasFocus()) {

@@ -5,6 +5,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaTarvel.h"
+#include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/PanelPref.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -45,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -381,6 +383,125 @@ TEST_F(TecleoDatos, LineasInsertadasSeguidasConservanCadaUnaSuHueco)
     for (const char* l : {"- 1A   1 1 0", "- 1B   1 1 0", "- 2A   1 1 0"})
         EXPECT_TRUE(HayLinea(l)) << l << " in " << ::testing::PrintToString(Lineas());
     EXPECT_EQ(Lineas().size(), 13u);
+}
+
+namespace {
+
+// The rows of a grid as it shows them, every visible field but the number.
+std::vector<std::string> FilasSinNumero(plat::RejillaTabla* r)
+{
+    plat::ModeloTabla& m = *r->Modelo();
+    std::vector<std::string> v;
+    for (int f = 0; f < m.rowCount(); ++f) {
+        std::string fila;
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.Columna(c)->campo != "N") fila += plat::DeQString(m.data(m.index(f, c)).toString()) + "|";
+        v.push_back(fila);
+    }
+    return v;
+}
+
+std::string ValorEnFila(plat::RejillaTabla* r, int fila, const char* campo)
+{
+    plat::ModeloTabla& m = *r->Modelo();
+    return plat::DeQString(m.data(m.index(fila, m.ColumnaDeCampo(campo))).toString());
+}
+
+int NumeroEnFila(plat::RejillaTabla* r, int fila)
+{
+    return std::atoi(ValorEnFila(r, fila, "N").c_str());
+}
+
+} // namespace
+
+// Editar > "Inserta línea" (the main window's item, or Ins in the grid) opens
+// the new row right below the row the user is on, numbered as it, with the
+// cursor on it (on a subject line, in its building's column). Typed into, it
+// stays there; the page, left, numbers it between its neighbours; "Salvar
+// datos" keeps it and every other record as it was. The row once opened with
+// the next free number and went to the end of the table once typed into.
+TEST_F(TecleoDatos, InsertarLineaLaAbreDebajoDeLaActual)
+{
+    // The pages number their rows in the order they show when left.
+    tvtest::Restaura nombres(IndiceNomAsg, std::string("N")), lineas(IndiceAsig, std::string("N")),
+        profes(IndiceProf, std::string("N")), asigProf(IndiceAsigProf, std::string("N"));
+    struct Caso
+    {
+        const char* que;
+        PaginaMarco pagina;
+        const char* rejilla;
+        bool porMenu; // else Ins in the grid
+        int fila;     // the row the user is on; -1 the last
+        const char* campo;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {"subject names, menu, first row", PaginaMarco::NomAsg, "DBGridNomAsg", true, 0, "ABREV", "QUI"},
+        {"subject names, Ins, last row", PaginaMarco::NomAsg, "DBGridNomAsg", false, -1, "ABREV", "FIS"},
+        {"subject lines, menu, a middle row", PaginaMarco::Asig, "DBGridAsig", true, 4, "NALUM", "33"},
+        {"subject lines, Ins, last row", PaginaMarco::Asig, "DBGridAsig", false, -1, "NALUM", "34"},
+        {"a teacher's lines, Ins", PaginaMarco::Profes, "DBGridAsigProf", false, 0, "NALUM", "35"},
+        {"teachers' subjects, menu", PaginaMarco::AsigProf, "DBGridAsigDeProf", true, 0, "ASIG", "REL"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Pagina(c.pagina);
+        plat::RejillaTabla* r = Rejilla(c.rejilla);
+        plat::ModeloTabla& m = *r->Modelo();
+        const std::vector<std::string> antes = FilasSinNumero(r);
+        ASSERT_FALSE(antes.empty());
+        const int fila = c.fila < 0 ? static_cast<int>(antes.size()) - 1 : c.fila;
+        r->setFocus();
+        r->setCurrentIndex(m.index(fila, m.ColumnaDeCampo(c.campo)));
+        QApplication::processEvents();
+        const int n = NumeroEnFila(r, fila);
+        if (c.porMenu) {
+            auto* insertar = w->findChild<QAction*>(QStringLiteral("MInsertar"));
+            ASSERT_NE(insertar, nullptr);
+            insertar->trigger();
+            QApplication::processEvents();
+        } else {
+            Tecla(Qt::Key_Insert);
+        }
+        ASSERT_EQ(m.rowCount(), static_cast<int>(antes.size()) + 1);
+        EXPECT_EQ(m.FilaActual(), fila + 1) << "right below the row the user was on";
+        EXPECT_EQ(r->currentIndex().row(), fila + 1);
+        EXPECT_EQ(NumeroEnFila(r, fila + 1), n) << "numbered as the row it was opened from";
+        if (m.ColumnaDeCampo("EDIFICIO") >= 0) {
+            EXPECT_EQ(r->currentIndex().column(), m.ColumnaDeCampo("EDIFICIO"));
+        }
+        Celda(r, fila + 1, c.campo, QString::fromLatin1(c.valor));
+        EXPECT_EQ(ValorEnFila(r, fila + 1, c.campo), c.valor) << "typed into, it stays where it opened";
+
+        // Left, the page numbers it between its neighbours.
+        Pagina(PaginaMarco::Comentarios);
+        Pagina(c.pagina);
+        std::vector<std::string> despues = FilasSinNumero(r);
+        ASSERT_EQ(despues.size(), antes.size() + 1);
+        EXPECT_EQ(despues[static_cast<size_t>(fila)], antes[static_cast<size_t>(fila)]);
+        EXPECT_EQ(ValorEnFila(r, fila + 1, c.campo), c.valor);
+        for (int f = 1; f < m.rowCount(); ++f)
+            EXPECT_GT(NumeroEnFila(r, f), NumeroEnFila(r, f - 1)) << "row " << f;
+        despues.erase(despues.begin() + fila + 1);
+        EXPECT_EQ(despues, antes) << "no other row changed";
+
+        // Saved and opened again: the new row with what was typed, every
+        // other one as it was.
+        GuardaYReabre();
+        Pagina(c.pagina);
+        plat::RejillaTabla* leida = Rejilla(c.rejilla);
+        std::vector<std::string> leidas = FilasSinNumero(leida), esperadas = antes;
+        int nuevas = 0;
+        for (int f = leida->Modelo()->rowCount() - 1; f >= 0; --f) {
+            if (ValorEnFila(leida, f, c.campo) != c.valor) continue;
+            ++nuevas;
+            leidas.erase(leidas.begin() + f);
+        }
+        EXPECT_EQ(nuevas, 1);
+        std::sort(leidas.begin(), leidas.end());
+        std::sort(esperadas.begin(), esperadas.end());
+        EXPECT_EQ(leidas, esperadas);
+    }
 }
 
 // "+", an abbreviation, a name typed and "+" again at once: the name belongs

@@ -437,6 +437,61 @@ TEST_F(TablaPrueba, InsercionSinModificarSeDescartaAlNavegar)
     EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT", "."}));
 }
 
+// A row inserted beside the current one with the caller's own values shows
+// where writing it puts it (after the rows of an equal key), stays there once
+// written, and, untouched, still goes when left: the caller's values are
+// defaults as the rules' are.
+TEST_F(TablaPrueba, InsertarEnSuSitioMuestraLaFilaDondeQuedaAlEscribirla)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG"}));
+    struct Caso
+    {
+        const char* indice; // "" for the records' order
+        int actual;         // the row the cursor is on
+        int fila;           // where the new row shows and stays
+        V orden;            // PROF of every row once written
+    };
+    const Caso casos[] = {
+        {"N", 0, 1, {"P1", "NUE", "P2", "P3", "P4"}},
+        // Rows of an equal number: after the last of them.
+        {"N", 1, 3, {"P1", "P2", "P3", "NUE", "P4"}},
+        {"N", 3, 4, {"P1", "P2", "P3", "P4", "NUE"}},
+        {"ASIG", 0, 1, {"P1", "NUE", "P2", "P3", "P4"}},
+        {"", 0, 4, {"P1", "P2", "P3", "P4", "NUE"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.indice) + " on row " + std::to_string(c.actual));
+        Tabla t("Prueba", "Asig");
+        t.Abre();
+        t.VaciaTabla();
+        Filas(t, {{"a", "P1", 1}, {"b", "P2", 2}, {"b2", "P3", 2}, {"c", "P4", 3}});
+        t.FijaIndice(c.indice);
+        t.AlNuevoRegistro = [](Tabla& x) { x("PROF").FijaTexto("P9"); };
+        ASSERT_TRUE(t.IrAFilaVisible(c.actual));
+        const std::string n = t("N").ComoTexto(), asig = t("ASIG").ComoTexto();
+        const auto valores = [&](Tabla& x) {
+            x("N").FijaTexto(n);
+            x("ASIG").FijaTexto(asig);
+        };
+        t.InsertaEnSuSitio(valores);
+        EXPECT_FALSE(t.Modificado()) << "the caller's values are defaults";
+        EXPECT_EQ(t.FilasVisibles(), 5);
+        EXPECT_EQ(t.FilaVisibleActual(), c.fila);
+        EXPECT_EQ(t.RegistroEnFila(c.fila), -1);
+        EXPECT_EQ(t.TextoEnFila(c.fila, t("PROF").Indice()), "P9") << "the rules ran first";
+        // Untouched, it goes when left.
+        t.Primero();
+        EXPECT_EQ(t.NumRegistros(), 4);
+        // Typed into and written, it stays where it showed.
+        ASSERT_TRUE(t.IrAFilaVisible(c.actual));
+        t.InsertaEnSuSitio(valores);
+        t("PROF").FijaTexto("NUE");
+        t.Publica();
+        EXPECT_EQ(t.FilaVisibleActual(), c.fila);
+        EXPECT_EQ(Columna(t, "PROF"), c.orden);
+    }
+}
+
 TEST_F(TablaPrueba, ManejadorDeNuevoRegistroQueVaAlPrimeroOPublica)
 {
     Crea("Asig", CamposAsig());

@@ -137,6 +137,48 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
     EXPECT_EQ(2, t.NumRegistros());
 }
 
+// Every view shows its columns under their fields' titles, the grouping
+// field's first, filled on the group headers only: the placed types' groups
+// under "        Alumnos en el grupo", the types under "      Tipo", the
+// connections under "Conex" (those columns had no title of their own).
+TEST_F(VentanaTipos, CadaVistaConLosTitulosDeSusCampos)
+{
+    auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
+    const QString tipo = QStringLiteral("      Tipo"), grupo = QStringLiteral("        Alumnos en el grupo"),
+                  asig = QStringLiteral("Asignatura.Division:Conexion");
+    const struct
+    {
+        TVistaAgrupada* vista;
+        QComboBox* eleccion; // the view chooser, when there is one
+        int indice;
+        QStringList titulos;
+    } casos[] = {
+        {w->ODBRVTipos, w->OvcViewComboBox1, 0, {tipo, "Asignaturas", "Alum"}},
+        {w->ODBRVTipos, w->OvcViewComboBox1, 1, {tipo, "Asignaturas", "Alum"}},
+        {w->ODBRVTipGrup, w->OvcViewComboBox2, 0, {grupo, "Alum", asig}},
+        {w->ODBRVTipGrup, w->OvcViewComboBox2, 1, {grupo, "Alum", asig}},
+        {w->ODBRVTipGrup, w->OvcViewComboBox2, 2, {grupo, "Alum", asig}},
+        {w->ODBRVTipGrup, w->OvcViewComboBox2, 3, {grupo, "Alum", asig}},
+        {w->ODBRVConex, nullptr, 0, {"Conex", "G", "AsigDv", "Alum"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.vista->objectName() + QStringLiteral(" ") + QString::number(c.indice)).toStdString());
+        if (c.eleccion) c.eleccion->setCurrentIndex(c.indice);
+        ASSERT_EQ(c.vista->VistaActiva(), c.indice);
+        QStringList titulos;
+        for (int k = 0; k < c.vista->columnCount(); ++k)
+            titulos << c.vista->headerItem()->text(k);
+        EXPECT_EQ(titulos, c.titulos);
+    }
+    // A group's header: the group, then its students; its rows leave the
+    // group's column empty.
+    QTreeWidgetItem* a = w->ODBRVTipGrup->Cabecera("A");
+    ASSERT_NE(nullptr, a);
+    ASSERT_EQ(1, a->childCount());
+    EXPECT_EQ((QStringList{"A", "1"}), (QStringList{a->text(0), a->text(1)}));
+    EXPECT_EQ((QStringList{"", "1"}), (QStringList{a->child(0)->text(0), a->child(0)->text(1)}));
+}
+
 TEST(EsperaForm, CajaConSuTexto)
 {
     {

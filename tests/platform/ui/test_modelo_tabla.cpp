@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -531,6 +532,43 @@ TEST_F(RejillaSeisMil, LaCeldaYSuEditorSiguenASuRegistro)
     const int fila = vista.currentIndex().row();
     EXPECT_EQ(QStringLiteral("G9"), modelo.index(fila, grup).data().toString());
     EXPECT_EQ(0, reinicios);
+}
+
+// A row opened where writing it puts it, after the new-record rules wrote
+// their defaults at the place an insert first takes: the grid has it where
+// the table shows it, and what stands on it there (the current cell, an open
+// editor) stays on it once it is written. The grid once kept it at its first
+// place and moved the row below into the cell being typed.
+TEST_F(RejillaSeisMil, LaFilaAbiertaEnSuSitioEstaDondeLaTablaLaMuestra)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    RejillaTabla vista;
+    vista.resize(500, 300);
+    vista.FijaModelo(&modelo);
+    vista.show();
+    t->AlNuevoRegistro = [](Tabla& x) {
+        x("ASIG").FijaTexto(".");
+        x("N").FijaEntero(Filas + 1);
+    };
+    const int grup = modelo.ColumnaDeCampo("GRUP");
+    vista.setCurrentIndex(modelo.index(10, grup));
+    QApplication::processEvents();
+    const int64_t encima = t->RegistroEnFila(10), debajo = t->RegistroEnFila(11);
+    const std::string n = (*t)("N").ComoTexto();
+    t->InsertaEnSuSitio([&n](Tabla& x) { x("N").FijaTexto(n); });
+    QApplication::processEvents();
+    ASSERT_EQ(modelo.rowCount(), Filas + 1);
+    EXPECT_EQ(modelo.FilaActual(), 11);
+    EXPECT_EQ(vista.currentIndex().row(), 11);
+    const QPersistentModelIndex nueva(modelo.index(11, grup)), siguiente(modelo.index(12, grup));
+    (*t)("GRUP").FijaTexto("G9");
+    t->Publica();
+    QApplication::processEvents();
+    EXPECT_EQ(t->RegistroEnFila(10), encima);
+    EXPECT_EQ(t->RegistroEnFila(12), debajo);
+    EXPECT_EQ(nueva.row(), 11) << "the new row";
+    EXPECT_EQ(siguiente.row(), 12) << "the row below it";
+    EXPECT_EQ(QStringLiteral("G9"), nueva.data().toString());
 }
 
 // A press and release of the left button at the middle of a widget.
