@@ -657,28 +657,46 @@ void EmpaquetaArchivoDbf(const fs::path& dbf, Apertura de)
     CopiaEmpaquetadaDbf(dbf, dbf, de);
 }
 
+namespace {
+
+// The header and rows of `origen` for a copy of it (`datos`): the source is
+// only read; a work table's batch left half-written is read as it was before
+// the batch, and stays for its own table to undo.
+EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& datos)
+{
+    EstructuraDbf e;
+    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Falla(origen, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
+    const Descriptor cierre(fd);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(origen, "no es un archivo");
+    std::optional<CerrojoTabla> cerrojo;
+    if (de == Apertura::Trabajo) cerrojo.emplace(fd, false);
+    SinAgotarMemoria(origen, [&] {
+        std::optional<Deshacer> d;
+        if (de == Apertura::Trabajo) d = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
+        e = LeeTablaAcotada(fd, origen, static_cast<uint64_t>(st.st_size), datos, d ? &*d : nullptr);
+    });
+    return e;
+}
+
+} // namespace
+
+void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
+{
+    std::string datos;
+    LeeParaCopia(origen, de, datos);
+    datos += '\x1A';
+    const ResultadoEscritura r = EscribeArchivo(dbf, datos);
+    if (!r) Falla(dbf, "no se puede escribir: " + r.error);
+}
+
 void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
     std::string datos;
-    EstructuraDbf e;
-    {
-        // The source is only read: a work table's batch left half-written is
-        // read as it was before the batch, and stays for its own table to undo.
-        const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) Falla(origen, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
-        const Descriptor cierre(fd);
-        struct stat st
-        {
-        };
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(origen, "no es un archivo");
-        std::optional<CerrojoTabla> cerrojo;
-        if (de == Apertura::Trabajo) cerrojo.emplace(fd, false);
-        SinAgotarMemoria(origen, [&] {
-            std::optional<Deshacer> d;
-            if (de == Apertura::Trabajo) d = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
-            e = LeeTablaAcotada(fd, origen, static_cast<uint64_t>(st.st_size), datos, d ? &*d : nullptr);
-        });
-    }
+    const EstructuraDbf e = LeeParaCopia(origen, de, datos);
     std::string salida = datos.substr(0, static_cast<size_t>(e.longitudCabecera));
     uint32_t quedan = 0;
     for (uint32_t i = 0; i < e.numRegistros; ++i) {

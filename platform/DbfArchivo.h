@@ -140,6 +140,11 @@ void EmpaquetaArchivoDbf(const std::filesystem::path& dbf, Apertura de = Apertur
 // left half-written is undone in the copy, never in the source.
 void CopiaEmpaquetadaDbf(const std::filesystem::path& origen, const std::filesystem::path& dbf,
                          Apertura de = Apertura::Propia);
+// Writes `dbf` as a copy of the table `origen` with every record, the
+// deleted ones too: the table as it stands, for a folder of copies. A work
+// table's batch left half-written is undone in the copy, never in the
+// source, and one being written is waited for.
+void CopiaDbf(const std::filesystem::path& origen, const std::filesystem::path& dbf, Apertura de);
 
 // The memo file beside a table: same name, extension .dbt (.DBT when the
 // table's extension is upper case); an existing file is found without regard

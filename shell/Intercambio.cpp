@@ -583,15 +583,40 @@ class Reemplazos
     // when it is to be changed); `nombre` names it in messages.
     fs::path Copia(const fs::path& destino, const fs::path& origen, const std::string& nombre)
     {
+        return Aparta(destino, nombre, [&](const fs::path& t) {
+            if (!plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)) {
+                const int err = errno;
+                plat::BorraArchivo(t); // in place when only its folder's flush failed
+                errno = err;
+                throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
+                            "): " + plat::TextoErrorSistema(errno) + "."};
+            }
+        });
+    }
+
+    // The same for a work table of the program folder: copied as its rows
+    // stand, a batch of its own left half-written (a write that went on
+    // failing) read as it was before, and one another program writes waited
+    // for, never copied half-way.
+    fs::path CopiaDeTrabajo(const fs::path& destino, const fs::path& origen, const std::string& nombre)
+    {
+        return Aparta(destino, nombre, [&](const fs::path& t) {
+            try {
+                plat::CopiaDbf(origen, t, plat::Apertura::Trabajo);
+            } catch (const plat::ErrorTabla& e) {
+                plat::BorraArchivo(t);
+                throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
+                            "): " + e.what() + "."};
+            }
+        });
+    }
+
+  private:
+    template <class F> fs::path Aparta(const fs::path& destino, const std::string& nombre, F&& copia)
+    {
         plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
         const fs::path t = plat::NombreTemporalJunto(destino);
-        if (!plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)) {
-            const int err = errno;
-            plat::BorraArchivo(t); // in place when only its folder's flush failed
-            errno = err;
-            throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
-                        "): " + plat::TextoErrorSistema(errno) + "."};
-        }
+        copia(t);
         // Held locked until it is put in place, so no clean-up takes it.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) (void)::flock(fd, LOCK_EX);
@@ -599,6 +624,7 @@ class Reemplazos
         return t;
     }
 
+  public:
     // Every temporary takes its target's place; nothing changes when one
     // cannot.
     void Confirma()
@@ -882,8 +908,11 @@ void CopiaTabla(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path&
     for (const char* ext : {".dbf", ".mdx"}) {
         const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, raiz + ext);
         if (!plat::ExisteArchivo(origen)) continue;
-        nuevas.Copia(plat::BuscaEnCarpeta(destino, origen.filename().string()), origen,
-                     origen.filename().string());
+        const fs::path copia = plat::BuscaEnCarpeta(destino, origen.filename().string());
+        if (std::string_view(ext) == ".dbf")
+            nuevas.CopiaDeTrabajo(copia, origen, origen.filename().string());
+        else
+            nuevas.Copia(copia, origen, origen.filename().string());
     }
 }
 

@@ -1359,6 +1359,11 @@ TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
              CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
              return EnDisco("copia.dbf");
          }},
+        {"copia entera",
+         [&] {
+             CopiaDbf(ruta, dir / "entera.dbf", Apertura::Trabajo);
+             return EnDisco("entera.dbf");
+         }},
     };
     int muertes = 0;
     for (int desde = 1;; ++desde) {
@@ -1424,6 +1429,11 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
              CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
              return EnDisco("copia.dbf");
          }},
+        {"copia entera",
+         [&] {
+             CopiaDbf(ruta, dir / "entera.dbf", Apertura::Trabajo);
+             return EnDisco("entera.dbf");
+         }},
         {"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }},
     };
     for (const Lector& lector : lectores) {
@@ -1450,6 +1460,23 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
         EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
         EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
     }
+}
+
+// A whole copy of a table with no batch in it is the table byte for byte,
+// its deleted rows and its header's marks included: what a folder of copies
+// held when the copy was the file's own bytes.
+TEST_F(LoteDeTrabajo, LaCopiaEnteraEsLaTablaTalCual)
+{
+    {
+        ArchivoDbf a;
+        a.Abre(ruta, Apertura::Trabajo);
+        a.MarcaBorrado(7, true);
+    }
+    std::string fuente, copia;
+    ASSERT_TRUE(LeeArchivo(ruta, fuente));
+    CopiaDbf(ruta, dir / "entera.dbf", Apertura::Trabajo);
+    ASSERT_TRUE(LeeArchivo(dir / "entera.dbf", copia));
+    EXPECT_TRUE(copia == fuente);
 }
 
 // The shown rows a table object keeps in step through edits and order
