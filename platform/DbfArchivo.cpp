@@ -367,17 +367,13 @@ std::optional<Deshacer> LeeDeshacer(int fd, uint64_t tam)
 // then still whole at the end.
 bool AplicaDeshacer(int fd, const fs::path& ruta, const Deshacer& d, std::string& error)
 {
+    bool escrito = true;
     for (const Region& r : d.regiones)
-        if (!EscribeEn(ruta, fd, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde))) {
-            error =
-                std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
-            return false;
-        }
-    if (::ftruncate(fd, static_cast<off_t>(d.tamAnterior)) != 0) {
-        error = std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
-        return false;
-    }
-    return true;
+        if (escrito)
+            escrito = EscribeEn(ruta, fd, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde));
+    if (escrito && ::ftruncate(fd, static_cast<off_t>(d.tamAnterior)) == 0) return true;
+    error = std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
+    return false;
 }
 
 // `datos`, the bytes of a file from `desde` on, with the old bytes of `d`

@@ -248,20 +248,17 @@ void OrdenaFilas(const ArchivoDbf& dbf, const OrdenTabla& o, std::vector<uint32_
     };
     std::vector<Parte> partes(o.expresion ? 1 : o.campos.size());
     const auto textos = [&](Parte& parte, auto&& texto) {
+        parte.textos.reserve(n);
+        for (uint32_t r : filas)
+            parte.textos.push_back(texto(r));
+        const size_t largo = n ? parte.textos[0].size() : 0;
+        if (std::any_of(parte.textos.begin(), parte.textos.end(),
+                        [&](const std::string& t) { return t.size() != largo; }))
+            return;
         parte.claves.reserve(n);
-        size_t largo = 0;
-        bool iguales = true;
-        for (size_t i = 0; i < n; ++i) {
-            const std::string t = texto(filas[i]);
-            if (i == 0) largo = t.size();
-            iguales = iguales && t.size() == largo;
+        for (const std::string& t : parte.textos)
             parte.claves.push_back(ClaveDeTexto(t));
-            parte.textos.push_back(t);
-        }
-        if (iguales)
-            parte.textos.clear();
-        else
-            parte.claves.clear();
+        parte.textos.clear();
     };
     if (o.expresion) {
         textos(partes[0], [&](uint32_t r) { return ConcatenaExpresion(dbf, r, o.campos); });

@@ -584,13 +584,9 @@ class Reemplazos
     fs::path Copia(const fs::path& destino, const fs::path& origen, const std::string& nombre)
     {
         return Aparta(destino, nombre, [&](const fs::path& t) {
-            if (!plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)) {
-                const int err = errno;
-                plat::BorraArchivo(t); // in place when only its folder's flush failed
-                errno = err;
-                throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
-                            "): " + plat::TextoErrorSistema(errno) + "."};
-            }
+            return plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)
+                       ? std::string()
+                       : plat::TextoErrorSistema(errno);
         });
     }
 
@@ -603,20 +599,24 @@ class Reemplazos
         return Aparta(destino, nombre, [&](const fs::path& t) {
             try {
                 plat::CopiaDbf(origen, t, plat::Apertura::Trabajo);
+                return std::string();
             } catch (const plat::ErrorTabla& e) {
-                plat::BorraArchivo(t);
-                throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
-                            "): " + e.what() + "."};
+                return std::string(e.what());
             }
         });
     }
 
   private:
+    // `copia` writes the temporary and says why it could not ("" when it did).
     template <class F> fs::path Aparta(const fs::path& destino, const std::string& nombre, F&& copia)
     {
         plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
         const fs::path t = plat::NombreTemporalJunto(destino);
-        copia(t);
+        if (const std::string error = copia(t); !error.empty()) {
+            plat::BorraArchivo(t); // in place when only its folder's flush failed
+            throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
+                        "): " + error + "."};
+        }
         // Held locked until it is put in place, so no clean-up takes it.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) (void)::flock(fd, LOCK_EX);

@@ -1280,6 +1280,17 @@ class LoteDeTrabajo : public TablaPrueba
         ASSERT_TRUE(LeeArchivo(ruta, l.original));
     }
 
+    // The table copied for another program, packed or whole, and read back.
+    V Copiada(bool entera)
+    {
+        const std::string nombre = entera ? "entera.dbf" : "copia.dbf";
+        if (entera)
+            CopiaDbf(ruta, dir / nombre, Apertura::Trabajo);
+        else
+            CopiaEmpaquetadaDbf(ruta, dir / nombre, Apertura::Trabajo);
+        return EnDisco(nombre);
+    }
+
     // The batch, as the program writes it on its work table.
     static void Lote(Tabla& t)
     {
@@ -1348,22 +1359,13 @@ TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
                  ErrorTabla);
              return r;
          }},
-        {"copia",
-         [&] {
-             CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
-             return EnDisco("copia.dbf");
-         }},
+        {"copia", [&] { return Copiada(false); }},
         {"copia de un archivo inmutable",
          [&] {
              Inmutable inmutable(ruta);
-             CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
-             return EnDisco("copia.dbf");
+             return Copiada(false);
          }},
-        {"copia entera",
-         [&] {
-             CopiaDbf(ruta, dir / "entera.dbf", Apertura::Trabajo);
-             return EnDisco("entera.dbf");
-         }},
+        {"copia entera", [&] { return Copiada(true); }},
     };
     int muertes = 0;
     for (int desde = 1;; ++desde) {
@@ -1424,16 +1426,8 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
              t.Abre();
              return Columna(t, "A");
          }},
-        {"copia",
-         [&] {
-             CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf", Apertura::Trabajo);
-             return EnDisco("copia.dbf");
-         }},
-        {"copia entera",
-         [&] {
-             CopiaDbf(ruta, dir / "entera.dbf", Apertura::Trabajo);
-             return EnDisco("entera.dbf");
-         }},
+        {"copia", [&] { return Copiada(false); }},
+        {"copia entera", [&] { return Copiada(true); }},
         {"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }},
     };
     for (const Lector& lector : lectores) {
