@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         // table, which is not flushed to disk, and on one that is.
         for (const int lote : {1, 30})
             for (const bool desechable : {true, false}) {
-                t.FijaDesechable(desechable);
+                t.FijaApertura(desechable ? Apertura::Trabajo : Apertura::Propia);
                 const int vueltas = 200;
                 inicio = Reloj::now();
                 for (int v = 0; v < vueltas; ++v) {
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
                                         (desechable ? " (work table)" : " (flushed table)");
                 Informa(que.c_str(), Ms(inicio), vueltas);
             }
-        t.FijaDesechable(false);
+        t.FijaApertura(Apertura::Propia);
 
         Tabla otra("Bench", "Asig");
         otra.FijaIndice("PROF");

@@ -243,6 +243,16 @@ void Copia(const fs::path& destino, const fs::path& origen)
         throw plat::ErrorTabla("No se puede copiar " + origen.string() + " en " + destino.string());
 }
 
+// The same from the program folder: a work table is copied as its rows
+// stand, never half-way through a batch another program writes.
+void CopiaDeTrabajo(const fs::path& destino, const fs::path& origen)
+{
+    if (plat::MinusculasAscii(origen.extension().string()) == ".dbf")
+        plat::CopiaDbf(origen, destino, plat::Apertura::Trabajo);
+    else
+        Copia(destino, origen);
+}
+
 } // namespace
 
 void CreaTablaVacia(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
@@ -279,7 +289,8 @@ void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaT
             BorraSiExiste(intercambio, temp + ext);
         for (const char* ext : {".dbf", ".mdx"}) {
             const fs::path origen = plat::BuscaEnCarpeta(dir, raiz + ext);
-            if (plat::ExisteArchivo(origen)) Copia(plat::BuscaEnCarpeta(intercambio, x + ext), origen);
+            if (plat::ExisteArchivo(origen))
+                CopiaDeTrabajo(plat::BuscaEnCarpeta(intercambio, x + ext), origen);
         }
         plat::Tabla copia(intercambio.string(), x);
         // The names other programs look for in the exchange folder.
@@ -290,7 +301,7 @@ void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaT
         }
     } else {
         // Without an exchange folder the copy is made in place.
-        Copia(dir / (temp + ".dbf"), plat::BuscaEnCarpeta(dir, raiz + ".dbf"));
+        CopiaDeTrabajo(dir / (temp + ".dbf"), plat::BuscaEnCarpeta(dir, raiz + ".dbf"));
     }
     plat::RegistraIndices(temp, IndicesDe(t));
 }
@@ -317,7 +328,7 @@ void PreparaImport(const fs::path& dir)
             for (const char* ext : {".dbf", ".mdx"})
                 if (n == std::string(base) + ext) {
                     const fs::path destino = plat::BuscaEnCarpeta(import, e.path().filename().string());
-                    if (!fs::exists(destino, ec)) Copia(destino, e.path());
+                    if (!fs::exists(destino, ec)) CopiaDeTrabajo(destino, e.path());
                 }
     }
     // An "Asig" of the older layout (marked by TIPOCON) keeps its rows; any

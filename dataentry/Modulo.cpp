@@ -72,6 +72,9 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
     const std::filesystem::path dir = dirPrograma.empty() ? plat::DirPrograma() : dirPrograma;
     Database.FijaNombre("Tarvel");
     Database.FijaCarpeta(dir);
+    // Every table of the program folder is a work table, made again at every
+    // start: so is it for every reader, whatever names its folder.
+    Database.FijaApertura(plat::Apertura::Trabajo);
     DatabasePlanti.FijaNombre("TarvelPl");
     DatabasePlanti.FijaCarpeta(plat::ResuelveRuta("plantillas/general", dir));
     // A database opens only on an existing folder; the templates' folder may
@@ -88,8 +91,6 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
         t.FijaNombreTabla(d.tabla);
         // The data module's tables present numeric fields as floating point.
         t.FijaNumericosFlotantes(true);
-        // Every table of the program folder is a work table, made again at every start.
-        t.FijaDesechable(std::string_view(d.base) == "Tarvel");
         tablas_.push_back(&t);
     }
     DataMod = this;

@@ -72,7 +72,7 @@ void ConstruyeConvertida(const std::string& bd, const fs::path& carpeta, const T
     nueva.Abre();
     // The old layout's table is only read, as it stands.
     plat::Tabla vieja(bd, raiz);
-    vieja.FijaAjena(true);
+    vieja.FijaApertura(plat::Apertura::Ajena);
     vieja.Abre();
     struct Par
     {

@@ -33,7 +33,7 @@ class Lector
         : nombre_(d.Nombre), tabla_(base.Nombre(), ArchivoIntercambio(intercambio, d).filename().string())
     {
         // Another program's table: read as it stands, never written.
-        tabla_.FijaAjena(true);
+        tabla_.FijaApertura(plat::Apertura::Ajena);
         tabla_.Abre();
     }
     plat::Tabla& operator*() { return tabla_; }

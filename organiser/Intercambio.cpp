@@ -107,7 +107,7 @@ std::string ProblemaTablaIntercambio(const fs::path& archivo, const DefIntercamb
     try {
         BaseCarpeta base(archivo.parent_path());
         plat::Tabla t(base.Nombre(), archivo.filename().string());
-        t.FijaAjena(true);
+        t.FijaApertura(plat::Apertura::Ajena);
         t.Abre();
         for (const std::string& campo : d.Campos)
             if (!t.BuscaCampo(campo))

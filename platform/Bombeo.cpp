@@ -1,5 +1,6 @@
 #include "platform/Bombeo.h"
 
+#include "platform/Ambito.h"
 #include "platform/Reemplazable.h"
 
 namespace plat {
@@ -8,10 +9,12 @@ namespace {
 struct Estado
 {
     Reemplazable<FuncionBomba> bomba;
+    Reemplazable<FuncionBomba> bombaEspera;
     Reemplazable<Reloj> reloj;
     std::chrono::steady_clock::time_point ultimo{};
     int ocupado = 0;
     bool dentro = false;
+    bool dentroEspera = false;
 };
 
 Estado& E()
@@ -53,6 +56,20 @@ void BombeaYa()
 {
     E().ultimo = Ahora();
     Ejecuta();
+}
+
+FuncionBomba InstalaBombaEspera(FuncionBomba f)
+{
+    return E().bombaEspera.Instala(std::move(f));
+}
+
+void BombeaEspera()
+{
+    Estado& e = E();
+    if (!e.bombaEspera || e.dentroEspera) return;
+    const ValorMientras<bool> dentro(e.dentroEspera, true);
+    FuncionBomba f = e.bombaEspera.Actual();
+    f();
 }
 
 void InstalaReloj(Reloj r)

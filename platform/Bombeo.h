@@ -19,6 +19,13 @@ void Bombea();
 // Runs the pump now, whatever the time.
 void BombeaYa();
 
+// While a table waits for a lock another program holds, the windows stay
+// painted but take nothing from the user: nothing the user does may start
+// in the middle of the open, copy or write that waits. The window layer
+// installs this pump; without one, the wait only waits.
+FuncionBomba InstalaBombaEspera(FuncionBomba f);
+void BombeaEspera();
+
 inline constexpr std::chrono::milliseconds IntervaloBombeo{20};
 
 // A monotonic clock that tests can replace.

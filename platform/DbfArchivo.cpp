@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -74,42 +75,6 @@ void Pon32(std::string& s, size_t at, uint32_t v)
 bool VersionAceptada(uint8_t v)
 {
     return v == 0x03 || v == 0x04 || v == 0x83 || v == 0x8B;
-}
-
-// Writes all of `datos` at `offset` of `ruta` (open as `fd`); false on any failure.
-bool EscribeEn(const fs::path& ruta, int fd, const char* datos, size_t n, off_t offset)
-{
-    if (!SondaPermite(PasoDisco::Escritura, ruta)) return false;
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd, datos, n, offset);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (w == 0) return false;
-        datos += w;
-        n -= static_cast<size_t>(w);
-        offset += w;
-    }
-    return true;
-}
-
-bool LeeEn(int fd, char* datos, size_t n, off_t offset, size_t& leidos)
-{
-    leidos = 0;
-    while (n > 0) {
-        ssize_t r = ::pread(fd, datos, n, offset);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (r == 0) break;
-        datos += r;
-        n -= static_cast<size_t>(r);
-        offset += r;
-        leidos += static_cast<size_t>(r);
-    }
-    return true;
 }
 
 // Today's date of last update and the row count, bytes 1 to 7 of a header.
@@ -238,188 +203,6 @@ EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint6
     return e;
 }
 
-// The record of a batch written in place: what it overwrites, kept past the
-// end of the file itself until the batch is whole, so that a batch cut
-// short (a write that fails and goes on failing, a kill) is undone, at the
-// latest by the next open of the file as the work table it is. No other
-// open follows it: a copy of the file, or the same bytes written by anyone
-// else, is no batch of that table's.
-//
-//   previous size (8) | regions (8) | for each: offset (8), length (8), bytes
-//   then: length of all that (8) | its FNV-1a sum (8) | mark (8)
-
-constexpr std::string_view kMarcaDeshacer("\x1A"
-                                          "VMDESH\x1A",
-                                          8);
-constexpr size_t kColaDeshacer = 24;
-
-struct Region
-{
-    uint64_t desde = 0;
-    std::string bytes;
-};
-
-void Anade64(std::string& s, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-uint64_t Lee64(const unsigned char* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-uint64_t SumaFnv(std::string_view s)
-{
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string RegistroDeshacer(uint64_t tamAnterior, const std::vector<Region>& regiones)
-{
-    std::string c;
-    Anade64(c, tamAnterior);
-    Anade64(c, regiones.size());
-    for (const Region& r : regiones) {
-        Anade64(c, r.desde);
-        Anade64(c, r.bytes.size());
-        c += r.bytes;
-    }
-    const uint64_t largo = c.size(), suma = SumaFnv(c);
-    Anade64(c, largo);
-    Anade64(c, suma);
-    c += kMarcaDeshacer;
-    return c;
-}
-
-// The most a record may hold: a small batch overwrites no more than this
-// (a larger one is written as a whole new file), so a claim beyond it is no
-// record of ours and costs nothing to refuse.
-constexpr uint64_t kMaximoDeshacer = (16ull << 20) + kMaximoCabecera;
-
-size_t LargoRegistroDeshacer(const std::vector<Region>& regiones)
-{
-    size_t n = 16 + kColaDeshacer;
-    for (const Region& r : regiones)
-        n += 16 + r.bytes.size();
-    return n;
-}
-
-// A record of a batch left half-written: the file's size before it, and
-// the old bytes of every region it overwrote.
-struct Deshacer
-{
-    uint64_t tamAnterior = 0;
-    std::vector<Region> regiones;
-};
-
-// The record the file open as `fd` (of `tam` bytes) ends in; none when it
-// ends in none, or in one that does not check out (not ours: the file is
-// read as it stands). Its claimed size is checked before anything of it is
-// read.
-std::optional<Deshacer> LeeDeshacer(int fd, uint64_t tam)
-{
-    if (tam < kColaDeshacer) return std::nullopt;
-    unsigned char cola[kColaDeshacer];
-    size_t n = 0;
-    if (!LeeEn(fd, reinterpret_cast<char*>(cola), sizeof cola, static_cast<off_t>(tam - kColaDeshacer), n) ||
-        n != sizeof cola || std::string_view(reinterpret_cast<const char*>(cola) + 16, 8) != kMarcaDeshacer)
-        return std::nullopt;
-    const uint64_t largo = Lee64(cola), suma = Lee64(cola + 8);
-    if (largo < 16 || largo > tam - kColaDeshacer || largo + kColaDeshacer > kMaximoDeshacer)
-        return std::nullopt;
-    const uint64_t inicio = tam - kColaDeshacer - largo;
-    std::string c(static_cast<size_t>(largo), '\0');
-    if (!LeeEn(fd, c.data(), c.size(), static_cast<off_t>(inicio), n) || n != c.size() || SumaFnv(c) != suma)
-        return std::nullopt;
-    const auto* u = reinterpret_cast<const unsigned char*>(c.data());
-    Deshacer d;
-    d.tamAnterior = Lee64(u);
-    const uint64_t cuantas = Lee64(u + 8);
-    if (d.tamAnterior > inicio) return std::nullopt;
-    size_t at = 16;
-    for (uint64_t i = 0; i < cuantas; ++i) {
-        if (c.size() - at < 16) return std::nullopt;
-        Region r;
-        r.desde = Lee64(u + at);
-        const uint64_t lr = Lee64(u + at + 8);
-        at += 16;
-        if (lr > c.size() - at || r.desde > d.tamAnterior || lr > d.tamAnterior - r.desde)
-            return std::nullopt;
-        r.bytes.assign(c, at, static_cast<size_t>(lr));
-        at += static_cast<size_t>(lr);
-        d.regiones.push_back(std::move(r));
-    }
-    if (at != c.size()) return std::nullopt;
-    return d;
-}
-
-// Puts the old bytes of `d` back into the file open as `fd` and cuts the
-// record off; false (with the reason) when the disk refuses, the record
-// then still whole at the end.
-bool AplicaDeshacer(int fd, const fs::path& ruta, const Deshacer& d, std::string& error)
-{
-    bool escrito = true;
-    for (const Region& r : d.regiones)
-        if (escrito)
-            escrito = EscribeEn(ruta, fd, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde));
-    if (escrito && ::ftruncate(fd, static_cast<off_t>(d.tamAnterior)) == 0) return true;
-    error = std::string("no se puede deshacer una escritura a medias (") + TextoErrorSistema(errno) + ")";
-    return false;
-}
-
-// `datos`, the bytes of a file from `desde` on, with the old bytes of `d`
-// over them: the file as it was before the batch.
-void Parchea(char* datos, size_t n, uint64_t desde, const Deshacer* d)
-{
-    if (!d) return;
-    const uint64_t hasta = desde + n;
-    for (const Region& r : d->regiones) {
-        const uint64_t a = std::max(desde, r.desde), b = std::min(hasta, r.desde + r.bytes.size());
-        if (a < b)
-            std::memcpy(datos + (a - desde), r.bytes.data() + (a - r.desde), static_cast<size_t>(b - a));
-    }
-}
-
-// The lock of a work table's file while a batch is written in place or
-// undone (exclusive) or its rows are read (shared): a batch and an undo
-// never overlap, and no reader takes a batch still being written for one
-// left half-written. Advisory, on the open file (closing it lets go too).
-// A work table is never a temporary, whose lock keeps it from the
-// clean-ups: the two never meet on one file for longer than a rename.
-class CerrojoTabla
-{
-  public:
-    CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
-    {
-        while (::flock(fd_, exclusivo ? LOCK_EX : LOCK_SH) != 0)
-            if (errno != EINTR) {
-                // A file system without locks: as before them.
-                fd_ = -1;
-                return;
-            }
-    }
-    ~CerrojoTabla() { Suelta(); }
-    CerrojoTabla(const CerrojoTabla&) = delete;
-    CerrojoTabla& operator=(const CerrojoTabla&) = delete;
-    void Suelta()
-    {
-        if (fd_ >= 0) (void)::flock(fd_, LOCK_UN);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_;
-};
-
 // An open file closed on every way out unless handed over.
 struct Descriptor
 {
@@ -451,6 +234,43 @@ template <class F> decltype(auto) SinAgotarMemoria(const fs::path& ruta, F&& f)
     }
 }
 
+// "(reason)" of a system error, for a message.
+std::string Causa(int err)
+{
+    return "(" + TextoErrorSistema(err) + ")";
+}
+
+// Opens a table's file (or its memo file) for reading or writing; -1 with
+// errno when it does not open. Whatever is no plain file is refused at once
+// (`noEsArchivo`), never waited on: a pipe opened for reading would block
+// until a writer came.
+int AbreArchivoTabla(const fs::path& ruta, int flags, bool& noEsArchivo)
+{
+    noEsArchivo = false;
+    const int fd = ::open(ruta.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        noEsArchivo = true;
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// The same, refusing with the table's error.
+int AbreArchivoTabla(const fs::path& ruta, int flags, const char* que)
+{
+    bool noEsArchivo = false;
+    const int fd = AbreArchivoTabla(ruta, flags, noEsArchivo);
+    if (noEsArchivo) Falla(ruta, "no es un archivo");
+    if (fd < 0) Falla(ruta, std::string(que) + " " + Causa(errno));
+    return fd;
+}
+
 // Reads the header and the rows of the table open as `fd` (of `tamano`
 // bytes): no more than the header states, and nothing of a table too large
 // to hold. `datos` gets the header and the rows. With `d`, they are read as
@@ -461,10 +281,10 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
     if (d) tamano = d->tamAnterior;
     datos.assign(static_cast<size_t>(std::min<uint64_t>(tamano, kMaximoCabecera)), '\0');
     size_t leidos = 0;
-    if (!LeeEn(fd, datos.data(), datos.size(), 0, leidos))
-        Falla(ruta, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
+    if (const int err = LeeEnArchivo(fd, datos.data(), datos.size(), 0, leidos); err != 0)
+        Falla(ruta, "no se puede leer " + Causa(err));
     datos.resize(leidos);
-    Parchea(datos.data(), datos.size(), 0, d);
+    if (d) Parchea(datos.data(), datos.size(), 0, *d);
     EstructuraDbf e = ParseaCabecera(ruta, datos, tamano);
     const uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
                                static_cast<uint64_t>(e.numRegistros) * e.longitudRegistro;
@@ -474,12 +294,22 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
     datos.resize(static_cast<size_t>(necesario));
     if (necesario > leidos) {
         size_t mas = 0;
-        if (!LeeEn(fd, datos.data() + leidos, datos.size() - leidos, static_cast<off_t>(leidos), mas))
-            Falla(ruta, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
+        if (const int err = LeeEnArchivo(fd, datos.data() + leidos, datos.size() - leidos,
+                                         static_cast<off_t>(leidos), mas);
+            err != 0)
+            Falla(ruta, "no se puede leer " + Causa(err));
         if (leidos + mas != datos.size()) Falla(ruta, "archivo truncado (faltan registros)");
-        Parchea(datos.data() + leidos, mas, leidos, d);
+        if (d) Parchea(datos.data() + leidos, mas, leidos, *d);
     }
     return e;
+}
+
+// A work table's file open as `fd`, under its lock, as `LecturaTrabajo`
+// finds it; a lock another program keeps is the table's error, said so.
+void ExigeLectura(const fs::path& ruta, const LecturaTrabajo& l)
+{
+    if (l.Ocupado()) Falla(ruta, TextoCerrojoOcupado());
+    if (l.ErrorEstado() != 0) Falla(ruta, "no se puede leer " + Causa(l.ErrorEstado()));
 }
 
 int64_t MTime(const struct stat& st)
@@ -506,7 +336,7 @@ uint64_t TamBloqueMemo(int fdMemo, uint8_t version)
     if (version != 0x8B) return kBloqueMemo;
     unsigned char cab[24] = {};
     size_t n = 0;
-    if (LeeEn(fdMemo, reinterpret_cast<char*>(cab), sizeof cab, 0, n) && n >= 22) {
+    if (LeeEnArchivo(fdMemo, reinterpret_cast<char*>(cab), sizeof cab, 0, n) == 0 && n >= 22) {
         uint16_t b = Lee16(cab + 20);
         if (b >= 64) return b;
     }
@@ -629,21 +459,18 @@ void CreaArchivoDbf(const fs::path& dbf, const std::vector<DefCampo>& defs)
 
 EstructuraDbf LeeEstructuraDbf(const fs::path& dbf)
 {
-    int fd = ::open(dbf.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Falla(dbf, "no se puede abrir");
+    // The fields only: a batch never changes them, and whatever it left
+    // past the rows lies past what the header states.
+    const Descriptor fd(AbreArchivoTabla(dbf, O_RDONLY, "no se puede abrir"));
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        Falla(dbf, "no se puede leer");
-    }
+    if (::fstat(fd.fd, &st) != 0) Falla(dbf, "no se puede leer " + Causa(errno));
     const uint64_t tamano = static_cast<uint64_t>(st.st_size);
     std::string cab(static_cast<size_t>(std::min<uint64_t>(tamano, kMaximoCabecera)), '\0');
     size_t leidos = 0;
-    bool ok = LeeEn(fd, cab.data(), cab.size(), 0, leidos);
-    ::close(fd);
-    if (!ok) Falla(dbf, "no se puede leer");
+    if (const int err = LeeEnArchivo(fd.fd, cab.data(), cab.size(), 0, leidos); err != 0)
+        Falla(dbf, "no se puede leer " + Causa(err));
     cab.resize(leidos);
     return ParseaCabecera(dbf, cab, tamano);
 }
@@ -660,22 +487,20 @@ namespace {
 // the batch, and stays for its own table to undo.
 EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& datos)
 {
-    EstructuraDbf e;
-    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Falla(origen, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
-    const Descriptor cierre(fd);
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(origen, "no es un archivo");
-    std::optional<CerrojoTabla> cerrojo;
-    if (de == Apertura::Trabajo) cerrojo.emplace(fd, false);
-    SinAgotarMemoria(origen, [&] {
-        std::optional<Deshacer> d;
-        if (de == Apertura::Trabajo) d = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
-        e = LeeTablaAcotada(fd, origen, static_cast<uint64_t>(st.st_size), datos, d ? &*d : nullptr);
+    const Descriptor fd(AbreArchivoTabla(origen, O_RDONLY, "no se puede leer"));
+    return SinAgotarMemoria(origen, [&] {
+        if (de != Apertura::Trabajo) {
+            struct stat st
+            {
+            };
+            if (::fstat(fd.fd, &st) != 0) Falla(origen, "no se puede leer " + Causa(errno));
+            return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos);
+        }
+        const LecturaTrabajo lectura(fd.fd, origen, false);
+        ExigeLectura(origen, lectura);
+        return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(lectura.Estado().st_size), datos,
+                               lectura.Pendiente());
     });
-    return e;
 }
 
 } // namespace
@@ -871,23 +696,13 @@ void ArchivoDbf::Cierra()
     // A batch left half-written in place: its old rows back now if the disk
     // takes them, else at the next open.
     if (deshacerEnDisco_) {
-        const int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            {
-                CerrojoTabla cerrojo(fd, true);
-                struct stat st
-                {
-                };
-                std::string error;
-                try {
-                    if (::fstat(fd, &st) == 0)
-                        if (const std::optional<Deshacer> d =
-                                LeeDeshacer(fd, static_cast<uint64_t>(st.st_size)))
-                            (void)AplicaDeshacer(fd, ruta_, *d, error);
-                } catch (const std::bad_alloc&) {
-                }
+        bool noEsArchivo = false;
+        const Descriptor fd(AbreArchivoTabla(ruta_, O_RDWR, noEsArchivo));
+        if (fd.fd >= 0) {
+            try {
+                const LecturaTrabajo deshecho(fd.fd, ruta_, true);
+            } catch (const std::bad_alloc&) {
             }
-            ::close(fd);
         }
     }
     deshacerEnDisco_ = false;
@@ -916,56 +731,59 @@ void ArchivoDbf::CargaDeDisco()
     // A table from outside is never opened for writing: nothing of it is
     // ever written back, whatever it holds.
     const bool ajena = modo_ == Apertura::Ajena;
-    int fd = ajena ? -1 : ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+    bool noEsArchivo = false;
+    int fd = ajena ? -1 : AbreArchivoTabla(ruta_, O_RDWR, noEsArchivo);
     bool soloLectura = false;
-    if (fd < 0) {
-        fd = ::open(ruta_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && !noEsArchivo) {
+        fd = AbreArchivoTabla(ruta_, O_RDONLY, noEsArchivo);
         soloLectura = fd >= 0;
     }
+    if (noEsArchivo) Falla(ruta_, "no es un archivo");
     // A file that does not open at all says nothing of whether it may be written.
-    if (fd < 0) Falla(ruta_, std::string("no se puede abrir (") + TextoErrorSistema(errno) + ")");
+    if (fd < 0) Falla(ruta_, "no se puede abrir " + Causa(errno));
     Descriptor tabla(fd);
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Falla(ruta_, "no es un archivo");
     // Only a work table's batches leave a record, and only its own batch
     // ever wrote one: elsewhere, what follows the rows is not rows. A work
     // table undoes it on disk, under the lock the batch holds while it
     // writes; one that cannot be written reads the rows as they were.
-    const bool trabajo = modo_ == Apertura::Trabajo;
-    std::optional<CerrojoTabla> cerrojo;
-    if (trabajo) cerrojo.emplace(fd, !soloLectura);
-    std::optional<Deshacer> deshacer;
-    if (trabajo) deshacer = LeeDeshacer(fd, static_cast<uint64_t>(st.st_size));
-    std::string sinDeshacer;
-    if (deshacer && !soloLectura) {
-        if (AplicaDeshacer(fd, ruta_, *deshacer, sinDeshacer)) {
-            deshacer.reset();
-            if (::fstat(fd, &st) != 0)
-                Falla(ruta_, std::string("no se puede leer (") + TextoErrorSistema(errno) + ")");
-        } else {
-            // The disk refuses: the record is still whole at the end, and the
-            // rows are read as it says. Nothing is written over them until an
-            // open can put them back.
-            sinDeshacer += "; la tabla vuelve a como estaba al abrirla de nuevo";
-        }
+    std::optional<LecturaTrabajo> lectura;
+    struct stat st
+    {
+    };
+    if (modo_ == Apertura::Trabajo) {
+        lectura.emplace(fd, ruta_, !soloLectura);
+        ExigeLectura(ruta_, *lectura);
+        st = lectura->Estado();
+    } else if (::fstat(fd, &st) != 0) {
+        Falla(ruta_, "no se puede leer " + Causa(errno));
     }
+    const Deshacer* deshacer = lectura ? lectura->Pendiente() : nullptr;
+    // The disk refused to undo it: the record is still whole at the end, and
+    // the rows are read as it says. Nothing is written over them until an
+    // open can put them back.
+    const std::string sinDeshacer = lectura && lectura->ErrorDeshacer() != 0
+                                        ? "no se puede deshacer una escritura a medias " +
+                                              Causa(lectura->ErrorDeshacer()) +
+                                              "; la tabla vuelve a como estaba al abrirla de nuevo"
+                                        : std::string();
     std::string datos;
-    const EstructuraDbf e =
-        LeeTablaAcotada(fd, ruta_, static_cast<uint64_t>(st.st_size), datos, deshacer ? &*deshacer : nullptr);
-    if (cerrojo) cerrojo->Suelta();
+    const EstructuraDbf e = LeeTablaAcotada(fd, ruta_, static_cast<uint64_t>(st.st_size), datos, deshacer);
+    if (lectura) lectura->Suelta();
     uint32_t siguiente = 1;
     fs::path rutaMemo;
     Descriptor memo(-1);
     if (e.tieneMemo) {
         rutaMemo = RutaMemo(ruta_);
-        memo = Descriptor(::open(rutaMemo.c_str(), soloLectura ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CLOEXEC));
-        if (memo.fd < 0) memo = Descriptor(::open(rutaMemo.c_str(), O_RDONLY | O_CLOEXEC));
+        bool memoNoEsArchivo = false;
+        memo = Descriptor(AbreArchivoTabla(rutaMemo, soloLectura ? O_RDONLY : O_RDWR, memoNoEsArchivo));
+        if (memo.fd < 0 && !memoNoEsArchivo)
+            memo = Descriptor(AbreArchivoTabla(rutaMemo, O_RDONLY, memoNoEsArchivo));
+        if (memoNoEsArchivo)
+            Falla(ruta_, "el archivo de memos " + NombreArchivo(rutaMemo) + " no es un archivo");
         if (memo.fd < 0) Falla(ruta_, "falta el archivo de memos " + NombreArchivo(rutaMemo));
         unsigned char cab[24] = {};
         size_t n = 0;
-        if (!LeeEn(memo.fd, reinterpret_cast<char*>(cab), sizeof cab, 0, n) || n < 4)
+        if (LeeEnArchivo(memo.fd, reinterpret_cast<char*>(cab), sizeof cab, 0, n) != 0 || n < 4)
             Falla(ruta_, "archivo de memos danado");
         // New memos go after the last block in the file, whatever the header
         // says: a next-block number inside the file would overwrite memos, one far
@@ -1005,11 +823,13 @@ void ArchivoDbf::TomaComoTrabajo()
 {
     if (modo_ != Apertura::Propia) return;
     modo_ = Apertura::Trabajo;
-    struct stat st
-    {
-    };
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return;
-    if (SinAgotarMemoria(ruta_, [&] { return LeeDeshacer(fd_, static_cast<uint64_t>(st.st_size)); })) Carga();
+    if (fd_ < 0) return;
+    const bool pendiente = SinAgotarMemoria(ruta_, [&] {
+        const LecturaTrabajo lectura(fd_, ruta_, false);
+        ExigeLectura(ruta_, lectura);
+        return lectura.Pendiente() != nullptr;
+    });
+    if (pendiente) Carga();
 }
 
 void ArchivoDbf::ExigeEscribible()
@@ -1106,8 +926,9 @@ std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) 
         const size_t antes = datos.size();
         datos.resize(antes + n);
         size_t leidos = 0;
-        if (!LeeEn(fdMemo_, datos.data() + antes, n, static_cast<off_t>(at), leidos))
-            Falla(ruta_, "no se puede leer el archivo de memos");
+        if (const int err = LeeEnArchivo(fdMemo_, datos.data() + antes, n, static_cast<off_t>(at), leidos);
+            err != 0)
+            Falla(ruta_, "no se puede leer el archivo de memos " + Causa(err));
         datos.resize(antes + leidos);
         fin = leidos < n;
     };
@@ -1169,31 +990,38 @@ std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
     datos.resize(static_cast<size_t>(bloques * tamBloque), '\0');
     const uint32_t bloque = siguienteBloque_;
     if (bloques > UINT32_MAX - bloque) Falla(ruta_, "el archivo de memos esta lleno");
-    if (!EscribeEn(rutaMemo_, fdMemo_, datos.data(), datos.size(), static_cast<off_t>(bloque * tamBloque)))
-        Falla(ruta_,
-              std::string("no se puede escribir el archivo de memos (") + TextoErrorSistema(errno) + ")");
+    if (const int err = EscribeEnArchivo(rutaMemo_, fdMemo_, datos, static_cast<off_t>(bloque * tamBloque));
+        err != 0)
+        Falla(ruta_, "no se puede escribir el archivo de memos " + Causa(err));
     std::string cab(4, '\0');
     Pon32(cab, 0, static_cast<uint32_t>(bloque + bloques));
-    if (!EscribeEn(rutaMemo_, fdMemo_, cab.data(), 4, 0))
-        Falla(ruta_,
-              std::string("no se puede escribir el archivo de memos (") + TextoErrorSistema(errno) + ")");
+    if (const int err = EscribeEnArchivo(rutaMemo_, fdMemo_, cab, 0); err != 0)
+        Falla(ruta_, "no se puede escribir el archivo de memos " + Causa(err));
     siguienteBloque_ = static_cast<uint32_t>(bloque + bloques);
     std::string num = std::to_string(bloque);
     return std::string(static_cast<size_t>(c.longitud) - num.size(), ' ') + num;
 }
 
-void ArchivoDbf::EscribeCabecera()
+int ArchivoDbf::EscribeCabecera()
 {
     // Count and date of last update; a production index flag is cleared since
     // that index no longer matches the rows.
-    std::string cab(29, '\0');
+    std::string cab(8, '\0');
     cab[0] = static_cast<char>(est_.version);
     PonFechaYCuenta(cab, static_cast<uint32_t>(registros_.size()));
-    if (!EscribeEn(ruta_, fd_, cab.data(), 8, 0))
-        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(errno) + ")");
-    if (est_.indicaMdx) {
-        if (EscribeEn(ruta_, fd_, "\0", 1, 28)) est_.indicaMdx = false;
-    }
+    if (const int err = EscribeEnArchivo(ruta_, fd_, cab, 0); err != 0) return err;
+    if (est_.indicaMdx && EscribeEnArchivo(ruta_, fd_, std::string_view("\0", 1), 28) == 0)
+        est_.indicaMdx = false;
+    return 0;
+}
+
+void ArchivoDbf::TomaParaEscribir(std::optional<CerrojoTabla>& cerrojo)
+{
+    // A row written in place is a small batch of its own: no reader of the
+    // work table takes it half-written.
+    if (modo_ != Apertura::Trabajo) return;
+    cerrojo.emplace(fd_, true);
+    if (cerrojo->Ocupado()) Falla(ruta_, TextoCerrojoOcupado());
 }
 
 uint32_t ArchivoDbf::Anade(const std::string& registro)
@@ -1209,6 +1037,8 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
+    std::optional<CerrojoTabla> cerrojo;
+    TomaParaEscribir(cerrojo);
     struct stat st
     {
     };
@@ -1218,24 +1048,17 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     // is undone by cutting the file back to its size, no write needed.
     std::string cola = registro.substr(1);
     cola += '\x1A';
-    bool ok = EscribeEn(ruta_, fd_, cola.data(), cola.size(), at + 1);
-    bool primero = ok && EscribeEn(ruta_, fd_, registro.data(), 1, at);
-    ok = primero;
-    if (ok) {
+    int err = EscribeEnArchivo(ruta_, fd_, cola, at + 1);
+    const bool primero = err == 0 && (err = EscribeEnArchivo(ruta_, fd_, registro.substr(0, 1), at)) == 0;
+    if (primero) {
         registros_.push_back(registro);
-        try {
-            EscribeCabecera();
-        } catch (...) {
-            registros_.pop_back();
-            ok = false;
-        }
+        if ((err = EscribeCabecera()) != 0) registros_.pop_back();
     }
-    if (!ok) {
-        int err = errno;
+    if (err != 0) {
         // The old end mark back where the row's first byte went, then the old size.
-        if (primero) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
+        if (primero) (void)EscribeEnArchivo(ruta_, fd_, "\x1A", at);
         (void)::ftruncate(fd_, tam);
-        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(err) + ")");
+        Falla(ruta_, "no se puede escribir " + Causa(err));
     }
     LeeSello(fd_, mtime_, tamano_);
     ++version_;
@@ -1261,13 +1084,15 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
     }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
-    if (!EscribeEn(ruta_, fd_, registro.data(), registro.size(), at)) {
-        int err = errno;
-        (void)EscribeEn(ruta_, fd_, registros_[i].data(), registros_[i].size(), at);
-        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(err) + ")");
+    std::optional<CerrojoTabla> cerrojo;
+    TomaParaEscribir(cerrojo);
+    if (const int err = EscribeEnArchivo(ruta_, fd_, registro, at); err != 0) {
+        (void)EscribeEnArchivo(ruta_, fd_, registros_[i], at);
+        Falla(ruta_, "no se puede escribir " + Causa(err));
     }
     registros_[i] = registro;
-    if (est_.indicaMdx) EscribeCabecera();
+    // Only the index mark is at stake: the row is written either way.
+    if (est_.indicaMdx) (void)EscribeCabecera();
     LeeSello(fd_, mtime_, tamano_);
     ++version_;
 }
@@ -1313,10 +1138,11 @@ void ArchivoDbf::VuelcaLote(bool duradero)
         return;
     std::string datos(est_.longitudCabecera, '\0');
     size_t leidos = 0;
-    if (!LeeEn(fd_, datos.data(), datos.size(), 0, leidos) || leidos != datos.size()) {
-        const int err = errno;
+    if (const int err = LeeEnArchivo(fd_, datos.data(), datos.size(), 0, leidos);
+        err != 0 || leidos != datos.size()) {
         VuelveAntesDelLote(originales, primero);
-        Falla(ruta_, std::string("no se puede leer (") + TextoErrorSistema(err) + ")");
+        Falla(ruta_, err != 0 ? "no se puede leer " + Causa(err)
+                              : std::string("archivo truncado (cabecera incompleta)"));
     }
     PonFechaYCuenta(datos, static_cast<uint32_t>(registros_.size()));
     // The production index no longer matches the rows.
@@ -1343,10 +1169,11 @@ void ArchivoDbf::SigueAlNuevoArchivo()
     ::close(fd_);
     fd_ = -1;
     est_.indicaMdx = false;
-    const int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+    bool noEsArchivo = false;
+    const int fd = AbreArchivoTabla(ruta_, O_RDWR, noEsArchivo);
     if (fd < 0) {
         // Until it opens again, this table refuses every write.
-        rota_ = std::string("no se puede abrir (") + TextoErrorSistema(errno) + ")";
+        rota_ = noEsArchivo ? std::string("no es un archivo") : "no se puede abrir " + Causa(errno);
         Falla(ruta_, rota_);
     }
     fd_ = fd;
@@ -1359,74 +1186,76 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
     const uint64_t filas = registros_.size();
     const bool anadidas = filas > primero;
-    const auto falla = [&](int err) {
+    const auto falla = [&](const std::string& que) {
         VuelveAntesDelLote(originales, primero);
-        Falla(ruta_, std::string("no se puede escribir (") + TextoErrorSistema(err) + ")");
+        Falla(ruta_, que);
+    };
+    // Reads `r.bytes.size()` bytes of the file at `r.desde` into `r`.
+    const auto lee = [&](RegionDeshacer& r) {
+        size_t n = 0;
+        const int err = LeeEnArchivo(fd_, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde), n);
+        if (err != 0) falla("no se puede leer " + Causa(err));
+        if (n != r.bytes.size()) falla("archivo truncado (faltan registros)");
     };
     // No one reads the rows, nor undoes a batch, while this one is written.
     CerrojoTabla cerrojo(fd_, true);
+    if (cerrojo.Ocupado()) falla(TextoCerrojoOcupado());
     struct stat st
     {
     };
-    if (::fstat(fd_, &st) != 0) falla(errno);
-    const uint64_t tamAnterior = static_cast<uint64_t>(st.st_size);
+    if (::fstat(fd_, &st) != 0) falla("no se puede leer " + Causa(errno));
     const uint64_t finNuevo = cabecera + filas * largo + 1;
-    // The record goes past everything the file holds now or will hold.
-    const uint64_t registro = std::max(tamAnterior, finNuevo);
-
     // What the batch overwrites, as the disk holds it, and what it writes.
-    std::vector<Region> antes, nuevos;
+    Deshacer antes;
+    antes.tamAnterior = static_cast<uint64_t>(st.st_size);
+    // The record goes past everything the file holds now or will hold.
+    const uint64_t registro = std::max(antes.tamAnterior, finNuevo);
+    std::vector<RegionDeshacer> nuevos;
     if (anadidas || est_.indicaMdx) {
-        std::string cab(32, '\0');
-        size_t n = 0;
-        if (!LeeEn(fd_, cab.data(), cab.size(), 0, n) || n != cab.size()) falla(errno ? errno : EIO);
-        antes.push_back({0, cab});
-        PonFechaYCuenta(cab, static_cast<uint32_t>(filas));
-        cab[28] = '\0';
-        nuevos.push_back({0, std::move(cab)});
+        RegionDeshacer cab{0, std::string(32, '\0')};
+        lee(cab);
+        antes.regiones.push_back(cab);
+        PonFechaYCuenta(cab.bytes, static_cast<uint32_t>(filas));
+        cab.bytes[28] = '\0';
+        nuevos.push_back(std::move(cab));
     }
     for (auto it = originales.begin(); it != originales.end();) {
         const uint32_t desde = it->first;
-        Region viejo{cabecera + desde * largo, {}}, nuevo{viejo.desde, {}};
+        RegionDeshacer viejo{cabecera + desde * largo, {}}, nuevo{viejo.desde, {}};
         for (uint32_t i = desde; it != originales.end() && it->first == i; ++it, ++i) {
             viejo.bytes += it->second;
             nuevo.bytes += registros_[i];
         }
-        antes.push_back(std::move(viejo));
+        antes.regiones.push_back(std::move(viejo));
         nuevos.push_back(std::move(nuevo));
     }
     if (anadidas) {
-        Region nuevo{cabecera + primero * largo, {}};
+        RegionDeshacer nuevo{cabecera + primero * largo, {}};
         for (uint64_t i = primero; i < filas; ++i)
             nuevo.bytes += registros_[static_cast<size_t>(i)];
         nuevo.bytes += '\x1A';
         // The old end mark (and whatever followed it) under the new rows.
-        const uint64_t hasta = std::min(tamAnterior, finNuevo);
+        const uint64_t hasta = std::min(antes.tamAnterior, finNuevo);
         if (hasta > nuevo.desde) {
-            Region viejo{nuevo.desde, std::string(static_cast<size_t>(hasta - nuevo.desde), '\0')};
-            size_t n = 0;
-            if (!LeeEn(fd_, viejo.bytes.data(), viejo.bytes.size(), static_cast<off_t>(viejo.desde), n) ||
-                n != viejo.bytes.size())
-                falla(errno ? errno : EIO);
-            antes.push_back(std::move(viejo));
+            RegionDeshacer viejo{nuevo.desde, std::string(static_cast<size_t>(hasta - nuevo.desde), '\0')};
+            lee(viejo);
+            antes.regiones.push_back(std::move(viejo));
         }
         nuevos.push_back(std::move(nuevo));
     }
 
     // More than a small batch may overwrite goes as a whole new file: the
     // open that undoes a batch reads no larger record.
-    if (LargoRegistroDeshacer(antes) > kMaximoDeshacer) return false;
-    const std::string deshacer = RegistroDeshacer(tamAnterior, antes);
-    if (!EscribeEn(ruta_, fd_, deshacer.data(), deshacer.size(), static_cast<off_t>(registro))) {
-        const int err = errno;
-        (void)::ftruncate(fd_, static_cast<off_t>(tamAnterior));
+    const std::optional<std::string> deshacer = RegistroDeshacer(antes);
+    if (!deshacer) return false;
+    if (const int err = EscribeEnArchivo(ruta_, fd_, *deshacer, static_cast<off_t>(registro)); err != 0) {
+        (void)::ftruncate(fd_, static_cast<off_t>(antes.tamAnterior));
         LeeSello(fd_, mtime_, tamano_);
-        falla(err);
+        falla("no se puede escribir " + Causa(err));
     }
     int err = 0;
-    for (const Region& r : nuevos)
-        if (err == 0 && !EscribeEn(ruta_, fd_, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde)))
-            err = errno ? errno : EIO;
+    for (const RegionDeshacer& r : nuevos)
+        if (err == 0) err = EscribeEnArchivo(ruta_, fd_, r.bytes, static_cast<off_t>(r.desde));
     // Cutting the record off is what makes the batch whole.
     if (err == 0 && ::ftruncate(fd_, static_cast<off_t>(registro)) != 0) err = errno;
     if (err == 0) {
@@ -1435,24 +1264,19 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
         return true;
     }
     // The old bytes back; the record goes only once they all are.
-    bool vuelto = true;
-    for (const Region& r : antes)
-        vuelto = vuelto && EscribeEn(ruta_, fd_, r.bytes.data(), r.bytes.size(), static_cast<off_t>(r.desde));
-    vuelto = vuelto && ::ftruncate(fd_, static_cast<off_t>(tamAnterior)) == 0;
-    if (!vuelto) {
+    if (AplicaDeshacer(fd_, ruta_, antes) != 0) {
         // The record stays at the end of the file, which the next open
         // reads back from; until then this table writes nothing over it.
         cerrojo.Suelta();
         ::close(fd_);
         fd_ = -1;
         deshacerEnDisco_ = true;
-        rota_ = std::string("no se puede escribir (") + TextoErrorSistema(err) +
-                "); la tabla vuelve a como estaba al abrirla de nuevo";
+        rota_ = "no se puede escribir " + Causa(err) + "; la tabla vuelve a como estaba al abrirla de nuevo";
         VuelveAntesDelLote(originales, primero);
         Falla(ruta_, rota_);
     }
     LeeSello(fd_, mtime_, tamano_);
-    falla(err);
+    falla("no se puede escribir " + Causa(err));
     return false;
 }
 

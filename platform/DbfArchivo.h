@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -160,6 +161,8 @@ std::string CodificaNumero(const CampoDbf& c, double valor);          // N/F
 std::string FormateaNumero(double valor);                             // shortest exact text
 bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
+class CerrojoTabla; // LoteEnSitio.h
+
 // One open .dbf kept in memory with its memo file. Writes go to disk at once
 // (but for a batch, see EmpiezaLote); a failed write leaves file and memory
 // as they were and throws ErrorTabla. Memory follows the disk: once a write
@@ -239,7 +242,8 @@ class ArchivoDbf
     uint64_t Version() const { return version_; }
 
   private:
-    void EscribeCabecera();
+    int EscribeCabecera(); // 0, or the error number
+    void TomaParaEscribir(std::optional<CerrojoTabla>& cerrojo);
     void Carga();
     void CargaDeDisco();
     void ExigeEscribible();

@@ -73,6 +73,21 @@ std::shared_ptr<ArchivoCompartido> Compartido(const fs::path& p)
     return it == R().abiertos.end() ? nullptr : it->second.lock();
 }
 
+// How a table of database `baseDatos` in `carpeta` opens when it does not
+// say: as its database says, or as the database of its folder does, however
+// the table names that folder.
+Apertura AperturaDeCarpeta(std::string_view baseDatos, const fs::path& carpeta)
+{
+    std::string clave;
+    for (BaseDatos* b : R().bases) {
+        if (b->ModoApertura() == Apertura::Propia) continue;
+        if (IgualesSinCaso(b->Nombre(), baseDatos)) return b->ModoApertura();
+        if (clave.empty()) clave = ClaveArchivo(carpeta);
+        if (ClaveArchivo(b->Carpeta()) == clave) return b->ModoApertura();
+    }
+    return Apertura::Propia;
+}
+
 std::string NombreVisible(const fs::path& p)
 {
     return Utf8ACp1252(p.filename().string());
@@ -708,19 +723,20 @@ void Tabla::VaciaTabla()
 {
     if (archivo_) {
         if (estado_ != EstadoTabla::Navegando) Cancela();
-        archivo_->dbf.Vacia(!desechable_);
+        archivo_->dbf.Vacia(ModoApertura() != Apertura::Trabajo);
         Sincroniza();
         CambioRegistro();
         return;
     }
     fs::path p = Ruta();
     if (auto c = Compartido(p)) {
-        c->dbf.Vacia(!desechable_);
+        c->dbf.Vacia(ModoApertura() != Apertura::Trabajo);
         return;
     }
     ArchivoDbf a;
-    a.Abre(p, ModoApertura());
-    a.Vacia(!desechable_);
+    const Apertura modo = ModoApertura();
+    a.Abre(p, modo);
+    a.Vacia(modo != Apertura::Trabajo);
 }
 
 void Tabla::RenombraTabla(std::string nuevoNombre)
@@ -770,16 +786,20 @@ void Tabla::EmpaquetaTabla()
     EmpaquetaArchivoDbf(p, ModoApertura());
 }
 
-void Tabla::FijaDesechable(bool si)
+void Tabla::FijaApertura(Apertura a)
 {
-    desechable_ = si;
-    if (si && archivo_ && !ajena_) archivo_->dbf.TomaComoTrabajo();
+    apertura_ = a;
+    if (archivo_ && a == Apertura::Trabajo) {
+        aperturaAbierta_ = a;
+        archivo_->dbf.TomaComoTrabajo();
+    }
 }
 
 Apertura Tabla::ModoApertura() const
 {
-    if (ajena_) return Apertura::Ajena;
-    return desechable_ ? Apertura::Trabajo : Apertura::Propia;
+    if (apertura_) return *apertura_;
+    if (archivo_) return aperturaAbierta_;
+    return AperturaDeCarpeta(baseDatos_, Ruta().parent_path());
 }
 
 // --- open, close
@@ -791,15 +811,16 @@ void Tabla::Abre()
     if (!ExisteArchivo(p)) throw ErrorTabla("No se encuentra la tabla " + NombreVisible(p));
     std::string clave = ClaveArchivo(p);
     std::shared_ptr<ArchivoCompartido> comp = Compartido(p);
+    const Apertura modo = apertura_ ? *apertura_ : AperturaDeCarpeta(baseDatos_, p.parent_path());
     if (!comp) {
         comp = std::make_shared<ArchivoCompartido>();
         comp->clave = clave;
-        comp->dbf.Abre(p, ModoApertura());
-    } else if (comp->dbf.Modo() == Apertura::Ajena && !ajena_) {
+        comp->dbf.Abre(p, modo);
+    } else if (comp->dbf.Modo() == Apertura::Ajena && modo != Apertura::Ajena) {
         // Read so far as another's table, and now written as the program's
         // own: opened again for writing (the objects on it follow its rows).
-        comp->dbf.Abre(p, ModoApertura());
-    } else if (ModoApertura() == Apertura::Trabajo) {
+        comp->dbf.Abre(p, modo);
+    } else if (modo == Apertura::Trabajo) {
         comp->dbf.TomaComoTrabajo();
     }
     const ArchivoDbf& dbf = comp->dbf;
@@ -836,6 +857,7 @@ void Tabla::Abre()
 
     std::shared_ptr<ArchivoCompartido> anterior = archivo_;
     archivo_ = comp;
+    aperturaAbierta_ = modo;
     tags_ = std::move(tags);
     try {
         PreparaOrden();
@@ -882,7 +904,7 @@ const ArchivoDbf* Tabla::Archivo() const
     return archivo_ ? &archivo_->dbf : nullptr;
 }
 
-LoteTabla::LoteTabla(Tabla& t) : archivo_(t.archivo_), duradero_(!t.desechable_)
+LoteTabla::LoteTabla(Tabla& t) : archivo_(t.archivo_), duradero_(t.ModoApertura() != Apertura::Trabajo)
 {
     if (archivo_) archivo_->dbf.EmpiezaLote();
 }

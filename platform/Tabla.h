@@ -50,6 +50,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,12 @@ class BaseDatos
     void FijaCarpeta(std::filesystem::path carpeta);
     const std::string& Nombre() const { return nombre_; }
     const std::filesystem::path& Carpeta() const { return carpeta_; }
+    // How the tables of its folder open, whatever names the folder (this
+    // name or a path), unless a table says otherwise: the program's work
+    // tables are read under their lock by every reader, not only by those
+    // that know them for what they are.
+    void FijaApertura(Apertura a) { apertura_ = a; }
+    Apertura ModoApertura() const { return apertura_; }
 
     // Opening registers the name; a folder that does not exist is an ErrorTabla.
     void Abre();
@@ -103,6 +110,7 @@ class BaseDatos
     std::string nombre_;
     std::filesystem::path carpeta_;
     bool abierta_ = false;
+    Apertura apertura_ = Apertura::Propia;
 };
 
 // The open database of that name, or nullptr.
@@ -261,13 +269,16 @@ class Tabla
     std::vector<DefIndice>& DefIndices() { return defIndices_; }
     // With true, numeric fields present themselves as Flotante.
     void FijaNumericosFlotantes(bool si) { numericosFlotantes_ = si; }
-    // A work table, made afresh at every start: emptying it is not flushed to
-    // disk, which on a busy disk costs more than the rest of the emptying.
-    // On an open table, its file is a work table's from then on.
-    void FijaDesechable(bool si);
-    // A table from outside (an exchange table, one being imported): opened
-    // read-only and read as it stands (see Apertura). Only while closed.
-    void FijaAjena(bool si) { ajena_ = si; }
+    // Whose the table is (see Apertura). A work table (Trabajo), made afresh
+    // at every start, is read under its file's lock and batched in place,
+    // and emptying it is not flushed to disk, which on a busy disk costs more
+    // than the rest of the emptying; on an open table, its file is a work
+    // table's from then on. A table from outside (Ajena: an exchange table,
+    // one being imported) is opened read-only and read as it stands; set it
+    // only while closed. Unless set, a table is as its folder's database
+    // says (BaseDatos::FijaApertura), else the program's own.
+    void FijaApertura(Apertura a);
+    Apertura ModoApertura() const;
 
     // --- whole-table operations (the object must be closed, except VaciaTabla)
     bool Existe() const;
@@ -445,9 +456,8 @@ class Tabla
     std::vector<DefCampo> defCampos_;
     std::vector<DefIndice> defIndices_;
     bool numericosFlotantes_ = false;
-    bool desechable_ = false;
-    bool ajena_ = false;
-    Apertura ModoApertura() const;
+    std::optional<Apertura> apertura_;            // none: its folder's
+    Apertura aperturaAbierta_ = Apertura::Propia; // what it was opened as
 
     std::shared_ptr<ArchivoCompartido> archivo_;
     std::vector<std::unique_ptr<Campo>> campos_;

@@ -454,11 +454,13 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                 });
 }
 
-// A database of its own naming a folder, for the time one operation runs.
+// A database of its own naming a folder, for the time one operation runs,
+// whose tables open as `apertura` says: the program folder's work tables
+// under their lock, the temporaries this unit writes as its own files.
 class Carpeta
 {
   public:
-    explicit Carpeta(const fs::path& dir)
+    Carpeta(const fs::path& dir, plat::Apertura apertura) : apertura_(apertura)
     {
         static std::atomic<unsigned> contador{0};
         db_.FijaNombre(std::string("TARVEL_INTERCAMBIO_") + std::to_string(contador++));
@@ -469,12 +471,14 @@ class Carpeta
     std::unique_ptr<plat::Tabla> Tabla(const std::string& nombre) const
     {
         auto t = std::make_unique<plat::Tabla>(db_.Nombre(), nombre);
+        t->FijaApertura(apertura_);
         t->Abre();
         return t;
     }
 
   private:
     plat::BaseDatos db_;
+    plat::Apertura apertura_;
 };
 
 // The journal of a set of files being put in place, in the program folder:
@@ -687,7 +691,8 @@ template <class F> bool SinFallo(std::string* error, F&& paso)
 template <class F> void EnTabla(const fs::path& archivo, const std::string& nombre, F&& f)
 {
     try {
-        Carpeta c(archivo.parent_path());
+        // A temporary of this unit's own, whatever folder it lies in.
+        Carpeta c(archivo.parent_path(), plat::Apertura::Propia);
         auto t = c.Tabla(archivo.filename().string());
         f(*t);
     } catch (const plat::ErrorTabla& e) {
@@ -767,13 +772,13 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
     const bool hecho = SinFallo(error, [&] {
         // CONEX, renumbered, is the one exchange table an import writes.
         Reemplazos nuevas(dirPrograma, imp.Conex.empty() ? fs::path() : imp.Conex.parent_path());
-        const Carpeta trabajo(dirPrograma);
+        const Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
             if (!plat::ExisteArchivo(destino))
                 throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) +
                             ")."};
-            EnTabla(nuevas.Copia(destino, destino, ti.Tabla), ti.Tabla, [&](plat::Tabla& t) {
+            EnTabla(nuevas.CopiaDeTrabajo(destino, destino, ti.Tabla), ti.Tabla, [&](plat::Tabla& t) {
                 t.VaciaTabla();
                 for (const auto& fila : ti.Filas) {
                     t.Anade();
@@ -877,7 +882,7 @@ void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::pat
     if (!plat::ExisteArchivo(origen))
         throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) + "."};
     const std::vector<FilaSoluc> filas = FilasSolucion();
-    EnTabla(nuevas.Copia(destino, origen, "SOLUC"), "SOLUC", [&](plat::Tabla& t) {
+    EnTabla(nuevas.CopiaDeTrabajo(destino, origen, "SOLUC"), "SOLUC", [&](plat::Tabla& t) {
         t.VaciaTabla();
         for (const FilaSoluc& f : filas) {
             t.Anade();
@@ -1012,7 +1017,9 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
                 horas.push_back(std::move(h));
             }
 
-        Carpeta trabajo(dirPrograma);
+        // The work tables are read as another program's batch leaves them
+        // whole: never half-way through one.
+        Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
         struct Lista
         {
             const char* nombre;

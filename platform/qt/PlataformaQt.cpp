@@ -170,6 +170,8 @@ void InstalaPlataformaQt()
 {
     InstalaManejadorMensajes(CajaQt);
     InstalaBomba([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+    // Painted, but no click or key reaches a window while a table waits.
+    InstalaBombaEspera([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10); });
     CargaTextosQtEspanol();
     InstalaEstiloMenus();
 }

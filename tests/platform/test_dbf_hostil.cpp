@@ -357,7 +357,7 @@ TEST_F(DbfHostil, UnRegistroDeDeshacerFalsoNoSeSigueFueraDeLasTablasDeTrabajo)
         {"tabla ajena",
          [&](const std::filesystem::path& p) {
              Tabla t("Hostil", p.filename().string());
-             t.FijaAjena(true);
+             t.FijaApertura(Apertura::Ajena);
              t.Abre();
              std::vector<std::string> v;
              for (t.Primero(); !t.Eof(); t.Siguiente())

@@ -1,23 +1,32 @@
 #include "common/CarpetaTemporal.h"
+#include "common/DuenoDetenido.h"
 #include "common/Restaura.h"
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
+#include "platform/Bombeo.h"
 #include "platform/DbfArchivo.h"
+#include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
 #include <linux/fs.h>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -941,7 +950,7 @@ TEST_F(TablaPrueba, SinPoderReabrirLaTablaSigueAlDiscoYNoEscribeEnElArchivoSusti
         SCOPED_TRACE(que == Que::Lote ? "lote" : "vaciado");
         Crea("t", {{"A", TipoCampo::Caracter, 200}});
         Tabla t("Prueba", "t");
-        t.FijaDesechable(true); // no folder flush: the first open after the rename is the table's
+        t.FijaApertura(Apertura::Trabajo); // no folder flush: the first open after the rename is the table's
         t.Abre();
         Pon(t, -1, "uno");
         Pon(t, -1, "dos");
@@ -1001,7 +1010,7 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
     auto nodo = [&] { return Nodo(ruta); };
     auto tamano = [&] { return std::filesystem::file_size(ruta); };
     auto abre = [](Tabla& t) {
-        t.FijaDesechable(true);
+        t.FijaApertura(Apertura::Trabajo);
         t.Abre();
     };
     Tabla t("Prueba", "t");
@@ -1118,7 +1127,7 @@ TEST_F(TablaPrueba, ElModoDeUnArchivoCompartidoEsElDelObjetoQueMasPide)
     auto nodo = [&] { return Nodo(ruta); };
     {
         Tabla ajena("Prueba", "t");
-        ajena.FijaAjena(true);
+        ajena.FijaApertura(Apertura::Ajena);
         ajena.Abre();
         EXPECT_THROW(Pon(ajena, -1, "no"), ErrorTabla);
         ajena.Cancela();
@@ -1136,11 +1145,11 @@ TEST_F(TablaPrueba, ElModoDeUnArchivoCompartidoEsElDelObjetoQueMasPide)
         propia.Abre();
         Tabla trabajo("Prueba", "t");
         if (como == Como::SegundoObjeto) {
-            trabajo.FijaDesechable(true);
+            trabajo.FijaApertura(Apertura::Trabajo);
             trabajo.Abre();
         } else {
             trabajo.Abre();
-            trabajo.FijaDesechable(true);
+            trabajo.FijaApertura(Apertura::Trabajo);
         }
         const auto antes = nodo();
         {
@@ -1262,7 +1271,7 @@ class LoteDeTrabajo : public TablaPrueba
                             std::filesystem::perms::others_exec);
         Crea("t", {{"A", TipoCampo::Caracter, 20}});
         Tabla t("Prueba", "t");
-        t.FijaDesechable(true);
+        t.FijaApertura(Apertura::Trabajo);
         t.Abre();
         {
             LoteTabla lote(t);
@@ -1316,7 +1325,7 @@ class LoteDeTrabajo : public TablaPrueba
         });
         try {
             Tabla t("Prueba", "t");
-            t.FijaDesechable(true);
+            t.FijaApertura(Apertura::Trabajo);
             t.Abre();
             Lote(t);
         } catch (const ErrorTabla&) {
@@ -1406,10 +1415,13 @@ TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
 }
 
 // Two processes on one work table: one writes a small batch (slowed at its
-// second step on the disk), the other opens the table, or copies it, in
-// the middle of it. The batch and the undo of a batch left half-written
-// exclude each other: the reader waits for the batch and reads its rows,
-// the batch says it was written and it was, and nothing is mixed.
+// first step on the disk, before anything of it is written, or at its
+// second, its record and header written but not its rows), the other opens
+// the table, or copies it, in the middle of it. The batch and the undo of a
+// batch left half-written exclude each other: the reader waits for the
+// batch and reads its rows (the file grown by the rows it appends, which a
+// size taken before the wait would take for a truncated table), the batch
+// says it was written and it was, and nothing is mixed.
 TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
 {
     struct Lector
@@ -1422,7 +1434,17 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
         {"apertura con la tabla",
          [&] {
              Tabla t("Prueba", "t");
-             t.FijaDesechable(true);
+             t.FijaApertura(Apertura::Trabajo);
+             t.Abre();
+             return Columna(t, "A");
+         }},
+        {"apertura por la carpeta",
+         [&] {
+             // Named by its folder, as a window that does not know it for a
+             // work table names it: the folder's database says whose it is.
+             db.FijaApertura(Apertura::Trabajo);
+             const tvtest::AlSalir vuelve([&] { db.FijaApertura(Apertura::Propia); });
+             Tabla t(dir.Ruta().string(), "t");
              t.Abre();
              return Columna(t, "A");
          }},
@@ -1430,30 +1452,30 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
         {"copia entera", [&] { return Copiada(true); }},
         {"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }},
     };
-    for (const Lector& lector : lectores) {
-        SCOPED_TRACE(lector.nombre);
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
-        int tubo[2];
-        ASSERT_EQ(::pipe(tubo), 0);
-        const pid_t hijo = LoteEnOtroProceso([&](int paso) {
-            if (paso != 2) return;
-            // Its record and header are on the disk, the rows are not yet.
-            (void)::write(tubo[1], "x", 1);
-            ::usleep(300'000);
-        });
-        ::close(tubo[1]);
-        char c = 0;
-        ASSERT_EQ(::read(tubo[0], &c, 1), 1);
-        ::close(tubo[0]);
-        const V leidas = lector.lee();
-        int estado = 0;
-        ::waitpid(hijo, &estado, 0);
-        ASSERT_TRUE(WIFEXITED(estado));
-        EXPECT_EQ(WEXITSTATUS(estado), 0);
-        EXPECT_EQ(leidas, l.nuevas);
-        EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
-        EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
-    }
+    for (const int pausa : {1, 2})
+        for (const Lector& lector : lectores) {
+            SCOPED_TRACE(lector.nombre + std::string(", pausa en el paso ") + std::to_string(pausa));
+            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+            int tubo[2];
+            ASSERT_EQ(::pipe(tubo), 0);
+            const pid_t hijo = LoteEnOtroProceso([&](int paso) {
+                if (paso != pausa) return;
+                (void)::write(tubo[1], "x", 1);
+                ::usleep(300'000);
+            });
+            ::close(tubo[1]);
+            char c = 0;
+            ASSERT_EQ(::read(tubo[0], &c, 1), 1);
+            ::close(tubo[0]);
+            const V leidas = lector.lee();
+            int estado = 0;
+            ::waitpid(hijo, &estado, 0);
+            ASSERT_TRUE(WIFEXITED(estado));
+            EXPECT_EQ(WEXITSTATUS(estado), 0);
+            EXPECT_EQ(leidas, l.nuevas);
+            EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
+            EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
+        }
 }
 
 // A whole copy of a table with no batch in it is the table byte for byte,
@@ -1471,6 +1493,218 @@ TEST_F(LoteDeTrabajo, LaCopiaEnteraEsLaTablaTalCual)
     CopiaDbf(ruta, dir / "entera.dbf", Apertura::Trabajo);
     ASSERT_TRUE(LeeArchivo(dir / "entera.dbf", copia));
     EXPECT_TRUE(copia == fuente);
+}
+
+// Another program holds a work table's lock and is stopped (a debugger, a
+// program hung): every open, copy and write of the table waits a bounded
+// time, the windows kept painted, then says that another program is using
+// the table, having changed nothing; once the holder is gone (a killed
+// process lets go at once) the same command goes through.
+TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
+{
+    auto espera = tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    int bombeos = 0;
+    auto bomba = tvtest::Instalado(InstalaBombaEspera, FuncionBomba([&] { ++bombeos; }));
+    V conLote = l.viejas;
+    conLote[0] = "cambiada";
+    struct Orden
+    {
+        const char* nombre;
+        std::function<V()> corre;
+        V esperadas;
+    };
+    // Opened before the holder came: the write finds the lock taken.
+    Tabla abierta("Prueba", "t");
+    const std::vector<Orden> ordenes = {
+        {"apertura", [&] { return DeTrabajo(ruta); }, l.viejas},
+        {"apertura con la tabla",
+         [&] {
+             // Not shared with an object of this process that has the rows.
+             abierta.Cierra();
+             Tabla t("Prueba", "t");
+             t.FijaApertura(Apertura::Trabajo);
+             t.Abre();
+             return Columna(t, "A");
+         },
+         l.viejas},
+        {"copia", [&] { return Copiada(false); }, l.viejas},
+        {"copia entera", [&] { return Copiada(true); }, l.viejas},
+        {"lote en su sitio",
+         [&] {
+             Lote(abierta);
+             return EnDisco("t.dbf");
+         },
+         l.nuevas},
+        {"fila en su sitio",
+         [&] {
+             Pon(abierta, 0, "cambiada");
+             return EnDisco("t.dbf");
+         },
+         conLote},
+    };
+    for (const Orden& orden : ordenes) {
+        SCOPED_TRACE(orden.nombre);
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        abierta.Cierra();
+        abierta.FijaApertura(Apertura::Trabajo);
+        abierta.Abre();
+        std::string mensaje;
+        {
+            tvtest::DuenoDetenido dueno(ruta);
+            ASSERT_TRUE(dueno.Detenido());
+            bombeos = 0;
+            try {
+                (void)orden.corre();
+            } catch (const ErrorTabla& e) {
+                mensaje = e.what();
+            }
+            if (abierta.Activa() && abierta.Estado() != EstadoTabla::Navegando) abierta.Cancela();
+            EXPECT_NE(mensaje.find("la est\xE1 usando otro programa"), std::string::npos) << mensaje;
+            EXPECT_NE(mensaje.find("no se ha cambiado nada"), std::string::npos) << mensaje;
+            EXPECT_GT(bombeos, 0);
+            std::string tras;
+            ASSERT_TRUE(LeeArchivo(ruta, tras));
+            EXPECT_TRUE(tras == l.original);
+            if (abierta.Activa()) {
+                EXPECT_EQ(Columna(abierta, "A"), l.viejas);
+            }
+            dueno.Mata();
+            EXPECT_EQ(orden.corre(), orden.esperadas);
+        }
+    }
+}
+
+// One process meeting its own lock (another open file of the table, as two
+// objects that do not share it hold) waits the same bounded time.
+TEST_F(LoteDeTrabajo, ElPropioCerrojoEnOtroArchivoAbiertoTambienSeEsperaAcotado)
+{
+    auto espera = tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(100));
+    const int otro = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(otro, 0);
+    ASSERT_EQ(::flock(otro, LOCK_EX), 0);
+    EXPECT_THROW(DeTrabajo(ruta), ErrorTabla);
+    ::close(otro);
+    EXPECT_EQ(DeTrabajo(ruta), l.viejas);
+}
+
+// A pipe at a table's name (put there between the callers' check and the
+// open) is refused at once by every reader, outside tables, copies and the
+// structure read among them, never waited on for a writer that may never
+// come; so is a pipe at a memo file's name.
+TEST_F(TablaPrueba, UnaTuberiaEnLugarDeLaTablaSeRechazaSinEsperar)
+{
+    Crea("conmemo", {{"A", TipoCampo::Caracter, 10}, {"M", TipoCampo::Memo, 0}});
+    const auto tuberia = dir / "tuberia.dbf";
+    ASSERT_EQ(::mkfifo(tuberia.c_str(), 0644), 0);
+    const auto memo = dir / "conmemo.dbt";
+    std::filesystem::remove(memo);
+    ASSERT_EQ(::mkfifo(memo.c_str(), 0644), 0);
+    struct Lector
+    {
+        const char* nombre;
+        std::function<void()> lee;
+    };
+    const std::vector<Lector> lectores = {
+        {"ajena",
+         [&] {
+             ArchivoDbf a;
+             a.Abre(tuberia, Apertura::Ajena);
+         }},
+        {"de trabajo",
+         [&] {
+             ArchivoDbf a;
+             a.Abre(tuberia, Apertura::Trabajo);
+         }},
+        {"copia", [&] { CopiaEmpaquetadaDbf(tuberia, dir / "copia.dbf", Apertura::Propia); }},
+        {"copia entera", [&] { CopiaDbf(tuberia, dir / "copia.dbf", Apertura::Trabajo); }},
+        {"estructura", [&] { (void)LeeEstructuraDbf(tuberia); }},
+        {"memo de una ajena",
+         [&] {
+             ArchivoDbf a;
+             a.Abre(dir / "conmemo.dbf", Apertura::Ajena);
+         }},
+    };
+    for (const Lector& lector : lectores) {
+        SCOPED_TRACE(lector.nombre);
+        // Should an open wait for a writer, one comes after a while: the
+        // test then fails instead of hanging.
+        std::atomic<bool> esperado{false}, hecho{false};
+        std::thread escritor([&] {
+            for (int i = 0; i < 100 && !hecho; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            while (!hecho) {
+                for (const auto& p : {tuberia, memo})
+                    if (const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                        esperado = true;
+                        ::close(fd);
+                    }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        std::string mensaje;
+        try {
+            lector.lee();
+        } catch (const ErrorTabla& e) {
+            mensaje = e.what();
+        }
+        hecho = true;
+        escritor.join();
+        EXPECT_FALSE(esperado);
+        EXPECT_NE(mensaje.find("no es un archivo"), std::string::npos) << mensaje;
+    }
+}
+
+// A batch whose old bytes could not go back (a failure that lasts) leaves
+// its record at the end of the file; closing its table, once the disk takes
+// writes again, puts them back, so that whoever reads the file next (any
+// program, not only this table's next open) finds it as it was.
+TEST_F(LoteDeTrabajo, AlCerrarseLaTablaDeshaceElLoteQueNoPudoDeshacer)
+{
+    Tabla t("Prueba", "t");
+    t.FijaApertura(Apertura::Trabajo);
+    t.Abre();
+    {
+        // Every step from the second on fails: the record is written, the
+        // rows are not, nor are the old bytes put back.
+        int paso = 0;
+        auto sonda = tvtest::Instalado(
+            InstalaSondaDisco,
+            SondaDisco([&](PasoDisco, const std::filesystem::path&) { return ++paso < 2; }));
+        EXPECT_THROW(Lote(t), ErrorTabla);
+    }
+    std::string tras;
+    ASSERT_TRUE(LeeArchivo(ruta, tras));
+    ASSERT_FALSE(tras == l.original);
+    t.Cierra();
+    std::string cerrada;
+    ASSERT_TRUE(LeeArchivo(ruta, cerrada));
+    EXPECT_TRUE(cerrada == l.original);
+    EXPECT_EQ(EnDisco("t.dbf"), l.viejas);
+}
+
+// A read that comes short of what the header promises (the file cut by
+// someone else under a batch) is said as what it is, not as whatever
+// error the system last reported for something else.
+TEST_F(LoteDeTrabajo, UnaLecturaCortaSeDiceComoTal)
+{
+    for (const bool enSitio : {true, false}) {
+        SCOPED_TRACE(enSitio ? "en su sitio" : "archivo nuevo");
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        Tabla t("Prueba", "t");
+        t.FijaApertura(enSitio ? Apertura::Trabajo : Apertura::Propia);
+        t.Abre();
+        ASSERT_EQ(::truncate(ruta.c_str(), 20), 0);
+        std::string mensaje;
+        errno = EACCES;
+        try {
+            Lote(t);
+        } catch (const ErrorTabla& e) {
+            mensaje = e.what();
+        }
+        EXPECT_NE(mensaje.find("truncado"), std::string::npos) << mensaje;
+        EXPECT_EQ(mensaje.find(TextoErrorSistema(EACCES)), std::string::npos) << mensaje;
+        EXPECT_EQ(Columna(t, "A"), l.viejas);
+    }
 }
 
 // The shown rows a table object keeps in step through edits and order
@@ -1931,7 +2165,7 @@ TEST_F(TablaPrueba, UnaTablaDesechableSeVaciaSinSincronizar)
     for (bool desechable : {false, true}) {
         SCOPED_TRACE(desechable);
         Tabla t("Prueba", "Asig");
-        t.FijaDesechable(desechable);
+        t.FijaApertura(desechable ? Apertura::Trabajo : Apertura::Propia);
         t.Abre();
         Filas(t, {{"A", "", 1}});
         int sincronizaciones = 0;

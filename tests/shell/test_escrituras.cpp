@@ -73,7 +73,7 @@ void ConTabla(const fs::path& carpeta, bool desechable, const std::function<void
 {
     plat::BaseDatos db("Escrituras", carpeta);
     plat::Tabla t("Escrituras", "T");
-    t.FijaDesechable(desechable);
+    t.FijaApertura(desechable ? plat::Apertura::Trabajo : plat::Apertura::Propia);
     t.Abre();
     f(t);
 }

@@ -1084,6 +1084,89 @@ TEST_F(Exportacion, MatadaEnCualquierPasoDejaLoViejoOLoNuevo)
     }
 }
 
+// Another program (a second Tarvel on the same program folder) writes a
+// small batch to the teachers' work table while the export reads it for the
+// exchange lists: the export waits for the batch and lists the old rows or
+// the new ones, never a mix of both (a row half-written, a blank one).
+TEST_F(Exportacion, ConUnLoteDeOtroProgramaLasListasSonLasViejasOLasNuevas)
+{
+    // The frame's tables closed, as another window may leave them: the export
+    // reads the file itself.
+    M().CierraTablas();
+    const fs::path prof = plat::BuscaEnCarpeta(prog, "Prof.dbf");
+    std::string original;
+    ASSERT_TRUE(plat::LeeArchivo(prof, original));
+    // The batch: a teacher renamed and one appended, written in place as the
+    // data frame writes its small batches.
+    auto lote = [&] {
+        plat::BaseDatos db("OtroPrograma", prog);
+        plat::Tabla t("OtroPrograma", "Prof");
+        t.FijaApertura(plat::Apertura::Trabajo);
+        t.Abre();
+        plat::LoteTabla l(t);
+        t.Ultimo();
+        t.Edita();
+        t("NOMBRE").FijaTexto("NOMBRE NUEVO");
+        t.Publica();
+        t.Anade();
+        t("ABREV").FijaTexto("PN");
+        t("NOMBRE").FijaTexto("Profesora nueva");
+        t.Publica();
+        l.Termina();
+    };
+    auto exporta = [&] {
+        for (const auto& e : fs::directory_iterator(qtemp))
+            fs::remove_all(e.path());
+        EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)},
+                     {{"P1", "Ana", "Ciencias"}});
+        std::string error;
+        EXPECT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+        std::vector<std::string> filas;
+        for (const auto& f : LeeFilas(qtemp / "PROFT.DBF"))
+            filas.push_back(f.at("ABREV") + "|" + f.at("NOMBRE"));
+        return filas;
+    };
+    const auto viejas = exporta();
+    lote();
+    const auto nuevas = exporta();
+    ASSERT_NE(viejas, nuevas);
+    for (int pausa = 1; pausa <= 4; ++pausa) {
+        SCOPED_TRACE("pausa en el paso " + std::to_string(pausa));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(prof, original));
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = ::fork();
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            int paso = 0;
+            plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path&) {
+                if (++paso == pausa) {
+                    (void)::write(tubo[1], "x", 1);
+                    ::usleep(300'000);
+                }
+                return true;
+            });
+            try {
+                lote();
+            } catch (const plat::ErrorTabla&) {
+                ::_exit(1);
+            }
+            ::_exit(paso >= pausa ? 0 : 2);
+        }
+        ::close(tubo[1]);
+        char c = 0;
+        const bool enMedio = ::read(tubo[0], &c, 1) == 1;
+        ::close(tubo[0]);
+        const auto leidas = exporta();
+        int estado = 0;
+        ::waitpid(hijo, &estado, 0);
+        ASSERT_TRUE(WIFEXITED(estado));
+        ASSERT_EQ(WEXITSTATUS(estado), 0);
+        ASSERT_TRUE(enMedio);
+        EXPECT_TRUE(leidas == viejas || leidas == nuevas) << ::testing::PrintToString(leidas);
+    }
+}
+
 TEST(Convertidores, ProgramaDesdeLaConfiguracion)
 {
     tvtest::CarpetaTemporal c;

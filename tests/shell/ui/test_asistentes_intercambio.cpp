@@ -1,6 +1,7 @@
 // The import and export wizards with a stand-in converter (a script that
 // copies fixture tables into the exchange folder and reports through
 // Velmora.ini), and the import and export commands of the main window.
+#include "common/DuenoDetenido.h"
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
@@ -14,8 +15,10 @@
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "platform/Archivos.h"
+#include "platform/Bombeo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/LoteEnSitio.h"
 #include "shell/ui/AsistentesIntercambio.h"
 
 #include <QAbstractButton>
@@ -557,6 +560,52 @@ TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLecturaSeDiceEnCastellano)
             EXPECT_EQ(tvtest::TextoIngles(m.texto), "") << m.texto;
     }
     EXPECT_EQ(asistentes, 0);
+}
+
+// "Exportar" while another program that holds a work table's lock is
+// stopped: the window is not frozen; after a bounded wait a message says
+// another program is using the table and nothing was changed, and once that
+// program is gone the same command exports.
+TEST_F(ComandosIntercambio, ExportarConUnaTablaRetenidaLoDiceYLuegoExporta)
+{
+    Arranca();
+    for (const auto& e : fs::directory_iterator(tablas))
+        if (e.path().filename() != "ASIGT.DBF") fs::copy_file(e.path(), qtemp / e.path().filename());
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(300));
+    int bombeos = 0;
+    auto bomba = tvtest::Instalado(plat::InstalaBombaEspera, plat::FuncionBomba([&] {
+                                       ++bombeos;
+                                       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                   }));
+    auto exporta = [&] {
+        tvtest::AlAparecerModal([](QWidget* m) {
+            Elige(*m, 0);
+            Pulsa(*m, "BSiguiente");
+        });
+        w->Item(ItemMenu::MExportar).trigger();
+    };
+    const tvtest::FotoCarpeta antes = tvtest::Fotografia(qtemp);
+    {
+        tvtest::DuenoDetenido dueno(plat::BuscaEnCarpeta(prog, "Prof.dbf"));
+        ASSERT_TRUE(dueno.Detenido());
+        caja->Limpia();
+        exporta();
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        const std::string& texto = caja->Cajas()[0].texto;
+        EXPECT_NE(texto.find("Prof.dbf"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("la est\xE1 usando otro programa"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("no se ha cambiado nada"), std::string::npos) << texto;
+        EXPECT_GT(bombeos, 0);
+        EXPECT_FALSE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf")));
+        EXPECT_EQ(tvtest::Fotografia(qtemp), antes);
+    }
+    caja->Limpia();
+    exporta();
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        ADD_FAILURE() << m.texto;
+    EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf")));
+    EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")));
 }
 
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)

@@ -1,0 +1,142 @@
+#pragma once
+// A small batch of a work table is written over the file itself, under the
+// file's lock and under a record of the bytes it overwrites kept past the
+// file's end until the batch is whole. This unit is that record and that
+// lock, in one place: what writes the record, what reads it back, what puts
+// the old bytes back and what reads the rows as they were, so that the
+// writer's format and bound are the reader's.
+//
+//   previous size (8) | regions (8) | for each: offset (8), length (8), bytes
+//   then: length of all that (8) | its FNV-1a sum (8) | mark (8)
+//
+// A record is followed only on a work table's file (Apertura::Trabajo in
+// DbfArchivo.h): a copy of the file, or the same bytes written by anyone
+// else, is no batch of that table's.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+namespace plat {
+
+// ---- reads and writes at an offset ----
+
+// Writes all of `datos` at `offset` of the file open as `fd` (`ruta` names
+// it to the disk probe of Archivos.h): 0, or the error number of the failure
+// itself (EIO for a write the system takes none of).
+int EscribeEnArchivo(const std::filesystem::path& ruta, int fd, std::string_view datos, off_t offset);
+// Reads up to `n` bytes at `offset` into `datos`; `leidos` says how many
+// (fewer only at the end of the file). 0, or the error number.
+int LeeEnArchivo(int fd, char* datos, size_t n, off_t offset, size_t& leidos);
+
+// ---- the record ----
+
+struct RegionDeshacer
+{
+    uint64_t desde = 0;
+    std::string bytes;
+};
+
+// The file as it was before a batch: its size, and the old bytes of every
+// region the batch overwrites.
+struct Deshacer
+{
+    uint64_t tamAnterior = 0;
+    std::vector<RegionDeshacer> regiones;
+};
+
+// The most a record may hold, its tail included: a batch that would need a
+// larger one is written as a whole new file, and a record that claims more
+// is none of ours, refused before anything of it is read.
+inline constexpr uint64_t kMaximoRegistroDeshacer = (16ull << 20) + 65535;
+
+// The bytes of the record of `d`, to be written past the file's end; none
+// when they would exceed kMaximoRegistroDeshacer.
+std::optional<std::string> RegistroDeshacer(const Deshacer& d);
+
+// The record the file open as `fd` (of `tam` bytes) ends in; none when it
+// ends in none, or in one that does not check out.
+std::optional<Deshacer> LeeDeshacer(int fd, uint64_t tam);
+
+// `datos`, the bytes of a file from `desde` on, with the old bytes of `d`
+// over them: the file as it was before the batch.
+void Parchea(char* datos, size_t n, uint64_t desde, const Deshacer& d);
+
+// Puts the old bytes of `d` back into the file open as `fd` and cuts the
+// record off: 0, or the error number of the step that failed, the record
+// then still whole at the end.
+int AplicaDeshacer(int fd, const std::filesystem::path& ruta, const Deshacer& d);
+
+// ---- the lock ----
+
+// How long a work table's open, copy, batch or undo waits for a lock another
+// program (or another open file of this one) holds before it gives up,
+// changing nothing: a holder that is stopped or hung must not freeze the
+// program. While it waits the windows stay painted (plat::BombeaEspera).
+std::chrono::milliseconds EsperaMaximaCerrojo();
+// Sets it; returns the one it replaces.
+std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espera);
+
+// Why a table was given up on after that wait, for a message after its name.
+std::string TextoCerrojoOcupado();
+
+// The advisory lock of a work table's open file: exclusive while a batch or
+// a row is written in place or a batch is undone, shared while the rows are
+// read, so no reader takes a batch still being written for one left
+// half-written. Closing the file lets go too.
+class CerrojoTabla
+{
+  public:
+    CerrojoTabla(int fd, bool exclusivo);
+    ~CerrojoTabla() { Suelta(); }
+    CerrojoTabla(const CerrojoTabla&) = delete;
+    CerrojoTabla& operator=(const CerrojoTabla&) = delete;
+    // Another holder kept the lock for the whole wait: not taken.
+    bool Ocupado() const { return ocupado_; }
+    void Suelta();
+
+  private:
+    int fd_;
+    bool ocupado_ = false;
+};
+
+// A work table's file open as `fd`, as a reader finds it under its lock (a
+// shared one, or an exclusive one to undo): its state taken once the lock is
+// held, since a batch another program was writing meanwhile may have made it
+// grow, and the record of a batch left half-written. With `deshace`, that
+// batch is undone on the disk when the disk takes it; otherwise (or when it
+// does not) the record stays and the rows are read as it says.
+class LecturaTrabajo
+{
+  public:
+    LecturaTrabajo(int fd, const std::filesystem::path& ruta, bool deshace);
+    LecturaTrabajo(const LecturaTrabajo&) = delete;
+    LecturaTrabajo& operator=(const LecturaTrabajo&) = delete;
+
+    // The lock stayed with another holder: nothing was read or changed.
+    bool Ocupado() const { return cerrojo_.Ocupado(); }
+    // The file could not be examined: the error number.
+    int ErrorEstado() const { return errorEstado_; }
+    const struct stat& Estado() const { return st_; }
+    // A record still at the end of the file: the rows are to be read through it.
+    const Deshacer* Pendiente() const { return pendiente_ ? &*pendiente_ : nullptr; }
+    // Why a record could not be undone on the disk (0 when it was, or none was asked).
+    int ErrorDeshacer() const { return errorDeshacer_; }
+    void Suelta() { cerrojo_.Suelta(); }
+
+  private:
+    CerrojoTabla cerrojo_;
+    struct stat st_
+    {
+    };
+    int errorEstado_ = 0;
+    std::optional<Deshacer> pendiente_;
+    int errorDeshacer_ = 0;
+};
+
+} // namespace plat

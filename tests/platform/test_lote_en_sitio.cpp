@@ -1,0 +1,116 @@
+#include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
+#include "platform/Bombeo.h"
+#include "platform/LoteEnSitio.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace plat;
+using tvtest::CarpetaTemporal;
+
+namespace {
+
+// `datos` written to `p`, and the file open for reading and writing.
+int ArchivoCon(const std::filesystem::path& p, const std::string& datos)
+{
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0 && EscribeEnArchivo(p, fd, datos, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+// The largest record a batch may write past a file's end is read back whole
+// by the open that undoes the batch, and the writer makes none larger: a
+// writer that wrote records the reader refuses would leave a batch cut
+// short that nothing ever puts back.
+TEST(LoteEnSitio, ElRegistroMasGrandeQueSeEscribeEsElQueSeLee)
+{
+    CarpetaTemporal dir;
+    // Previous size, count, one region's offset and length, and the tail.
+    const uint64_t sobra = 8 + 8 + 16 + 24;
+    for (const uint64_t mas : {uint64_t{0}, uint64_t{1}}) {
+        SCOPED_TRACE(mas == 0 ? "en la cota" : "un byte de mas");
+        Deshacer d;
+        const uint64_t bytes = kMaximoRegistroDeshacer - sobra + mas;
+        d.tamAnterior = bytes;
+        d.regiones.push_back({0, std::string(static_cast<size_t>(bytes), 'v')});
+        const std::optional<std::string> registro = RegistroDeshacer(d);
+        if (mas > 0) {
+            EXPECT_FALSE(registro);
+            continue;
+        }
+        ASSERT_TRUE(registro);
+        EXPECT_EQ(registro->size(), kMaximoRegistroDeshacer);
+        const std::string nuevos(static_cast<size_t>(bytes), 'n');
+        const int fd = ArchivoCon(dir / "t", nuevos + *registro);
+        ASSERT_GE(fd, 0);
+        const std::optional<Deshacer> leido = LeeDeshacer(fd, bytes + registro->size());
+        ASSERT_TRUE(leido);
+        EXPECT_EQ(leido->tamAnterior, d.tamAnterior);
+        ASSERT_EQ(leido->regiones.size(), 1u);
+        EXPECT_TRUE(leido->regiones[0].bytes == d.regiones[0].bytes);
+        EXPECT_EQ(AplicaDeshacer(fd, dir / "t", *leido), 0);
+        ::close(fd);
+        EXPECT_EQ(std::filesystem::file_size(dir / "t"), bytes);
+    }
+}
+
+// A lock another open file holds (another program's, or this one's through
+// a second table object) is waited for a bounded time with the windows
+// painted, and is then not taken; one let go during the wait is taken.
+TEST(LoteEnSitio, ElCerrojoDeOtroSeEsperaUnTiempoAcotado)
+{
+    CarpetaTemporal dir;
+    const int suyo = ArchivoCon(dir / "t", "datos");
+    const int mio = ::open((dir / "t").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(suyo, 0);
+    ASSERT_GE(mio, 0);
+    const auto espera = FijaEsperaMaximaCerrojo(std::chrono::milliseconds(150));
+    const tvtest::AlSalir vuelve([&] { FijaEsperaMaximaCerrojo(espera); });
+    int bombeos = 0;
+    bool soltar = false;
+    auto bomba = tvtest::Instalado(InstalaBombaEspera, FuncionBomba([&] {
+                                       ++bombeos;
+                                       if (soltar) ::flock(suyo, LOCK_UN);
+                                   }));
+    struct Caso
+    {
+        const char* que;
+        bool suyoExclusivo, mioExclusivo, ocupado;
+    };
+    const Caso casos[] = {
+        {"lectura contra escritura", true, false, true},
+        {"escritura contra lectura", false, true, true},
+        {"escritura contra escritura", true, true, true},
+        {"lectura contra lectura", false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_EQ(::flock(suyo, c.suyoExclusivo ? LOCK_EX : LOCK_SH), 0);
+        bombeos = 0;
+        {
+            CerrojoTabla cerrojo(mio, c.mioExclusivo);
+            EXPECT_EQ(cerrojo.Ocupado(), c.ocupado);
+            EXPECT_EQ(bombeos > 0, c.ocupado);
+        }
+        // Let go while it waits: taken then.
+        soltar = true;
+        {
+            CerrojoTabla cerrojo(mio, c.mioExclusivo);
+            EXPECT_FALSE(cerrojo.Ocupado());
+        }
+        soltar = false;
+        ::flock(suyo, LOCK_UN);
+    }
+    ::close(mio);
+    ::close(suyo);
+}
