@@ -42,9 +42,10 @@ namespace {
 
 const std::string Libre(200, '.');
 
+// A path in a message, which is Windows-1252 as every text the windows show.
 std::string RutaVisible(const fs::path& p)
 {
-    return p.string();
+    return plat::Utf8ACp1252(p.string());
 }
 
 // Thrown while an import is read: the message names what is wrong.

@@ -559,6 +559,25 @@ TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLecturaSeDiceEnCastellano)
     EXPECT_EQ(asistentes, 0);
 }
 
+// Without the exchange folder the export says where it looked, a name out of
+// plain letters as the windows show it.
+TEST_F(ComandosIntercambio, ExportarSinCarpetaDeIntercambioLaNombra)
+{
+    const fs::path q = carpeta / "Intercambio a\xC3\xB1o";
+    setenv("QTEMP", q.c_str(), 1);
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    caja->Limpia();
+    ASSERT_TRUE(w->Item(ItemMenu::MExportar).isEnabled());
+    EXPECT_EQ(ExportaContandoAsistentes(), 1);
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto.rfind("No existe la carpeta de intercambio " +
+                                               (carpeta / "Intercambio a").string() + "\xF1o: ",
+                                           0),
+              0u)
+        << caja->Cajas()[0].texto;
+}
+
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
 {
     Arranca();
