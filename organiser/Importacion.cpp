@@ -10,6 +10,8 @@
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -197,9 +199,20 @@ std::string CompruebaImportacion(const fs::path& intercambio)
 {
     std::error_code ec;
     if (!fs::is_directory(intercambio, ec)) return MensajeSinCarpetaIntercambio(intercambio);
-    for (const DefIntercambio* d :
-         {&IntercambioAsigNomt(), &IntercambioCursos(), &IntercambioAsigCur(), &IntercambioGrupt(),
-          &IntercambioProf(), &IntercambioAulas(), &IntercambioAlumnosImportados()}) {
+    const DefIntercambio* const tablas[] = {
+        &IntercambioAsigNomt(), &IntercambioCursos(), &IntercambioAsigCur(),          &IntercambioGrupt(),
+        &IntercambioProf(),     &IntercambioAulas(),  &IntercambioAlumnosImportados()};
+    // A folder the converter left nothing in is said as such, not as its
+    // first missing table.
+    if (std::none_of(std::begin(tablas), std::end(tablas),
+                     [&](const DefIntercambio* d) { return !ArchivoIntercambio(intercambio, *d).empty(); })) {
+        std::string nombres;
+        for (const DefIntercambio* d : tablas)
+            nombres += (nombres.empty() ? "" : ", ") + d->Nombre;
+        return "La carpeta de intercambio " + RutaMostrable(intercambio) +
+               " no contiene ninguna de las tablas que se importan (" + nombres + ").";
+    }
+    for (const DefIntercambio* d : tablas) {
         const fs::path archivo = ArchivoIntercambio(intercambio, *d);
         const bool opcional = d == &IntercambioGrupt() || d == &IntercambioAulas();
         if (archivo.empty()) {

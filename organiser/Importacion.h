@@ -17,7 +17,8 @@ inline constexpr const char* kMensajeProcesoTerminado = "Proceso terminado";
 // Whether the exchange folder holds what the import reads: the required
 // tables (AsigNomt, CURSOSt, ASIGCURt, PROFT, ALUMNOST) and the optional ones
 // that are there (GRUPT, AULAT) open and have the fields it reads. "" when
-// they do, else the message (Windows-1252) naming the table or field.
+// they do, else the message (Windows-1252) naming the table or field, or the
+// folder when it is missing or holds none of those tables.
 std::string CompruebaImportacion(const std::filesystem::path& intercambio);
 
 // Fills the empty tables of database `baseDatos` from the exchange tables,

@@ -42,9 +42,10 @@ namespace {
 
 const std::string Libre(200, '.');
 
+// A path in a message, which is Windows-1252 as every text the windows show.
 std::string RutaVisible(const fs::path& p)
 {
-    return p.string();
+    return plat::Utf8ACp1252(p.string());
 }
 
 // Thrown while an import is read: the message names what is wrong.
@@ -131,6 +132,59 @@ fs::path Buscar(const fs::path& carpeta, const std::string& nombre)
     return plat::ExisteArchivo(p) ? p : fs::path();
 }
 
+// The folder a routine reads and the tables of it that bring something on
+// their own (one read only beside another, as CONEX beside TIPGRUP, is not
+// among them). A folder that does not exist, holds none of them or only
+// empty ones would import nothing but an empty data set in place of the open
+// one: the read refuses it, naming the folder.
+class Origen
+{
+  public:
+    // `clase` names the folder in messages ("de intercambio").
+    Origen(fs::path carpeta, std::string clase, std::vector<std::string> tablas)
+        : carpeta_(std::move(carpeta)), clase_(std::move(clase)), tablas_(std::move(tablas))
+    {
+    }
+
+    const fs::path& Carpeta() const { return carpeta_; }
+
+    // Before any table is read: the folder exists and holds one of the tables.
+    void CompruebaCarpeta()
+    {
+        std::error_code ec;
+        if (!fs::is_directory(carpeta_, ec)) throw Fallo{"No existe la carpeta " + Nombre() + "."};
+        for (const std::string& t : tablas_)
+            if (!Buscar(carpeta_, t).empty()) halladas_.push_back(t);
+        if (halladas_.empty())
+            throw Fallo{"La carpeta " + Nombre() + " no contiene ninguna de las tablas que se importan (" +
+                        Lista(tablas_) + ")."};
+    }
+    // One of the tables was read with `filas` rows.
+    void Leida(size_t filas) { conFilas_ = conFilas_ || filas > 0; }
+    // After the read: one of the tables held a row.
+    void CompruebaFilas() const
+    {
+        if (!conFilas_)
+            throw Fallo{"Las tablas que se importan de la carpeta " + Nombre() + " (" + Lista(halladas_) +
+                        ") est\xE1n vac\xED"
+                        "as: no hay nada que importar."};
+    }
+
+  private:
+    std::string Nombre() const { return clase_ + " " + RutaVisible(carpeta_); }
+    static std::string Lista(const std::vector<std::string>& v)
+    {
+        std::string s;
+        for (const std::string& t : v)
+            s += (s.empty() ? "" : ", ") + t;
+        return s;
+    }
+    fs::path carpeta_;
+    std::string clase_;
+    std::vector<std::string> tablas_, halladas_;
+    bool conFilas_ = false;
+};
+
 // A whole number written in a text field ("3", " 12 "); nullopt otherwise.
 std::optional<long> EnteroDeTexto(const std::string& t)
 {
@@ -162,13 +216,14 @@ std::string HorasDeLinea(double horas)
     return std::to_string(std::max(1L, static_cast<long>(std::clamp(std::trunc(horas), -1e6, 1e6))));
 }
 
-void ListaSimple(Importacion& imp, const fs::path& qtemp, const char* origen, const char* destino,
+void ListaSimple(Importacion& imp, Origen& o, const char* origen, const char* destino,
                  const std::vector<std::string>& campos,
                  const std::function<void(const Fuente&, size_t, Fila&)>& f)
 {
-    const fs::path p = Buscar(qtemp, origen);
+    const fs::path p = Buscar(o.Carpeta(), origen);
     if (p.empty()) return;
     Fuente t(p, origen, campos);
+    o.Leida(t.Filas());
     TablaImportada ti{destino, {}};
     for (size_t j = 0; j < t.Filas(); ++j) {
         Fila fila;
@@ -178,9 +233,9 @@ void ListaSimple(Importacion& imp, const fs::path& qtemp, const char* origen, co
     imp.Tablas.push_back(std::move(ti));
 }
 
-void Listas(Importacion& imp, const fs::path& qtemp)
+void Listas(Importacion& imp, Origen& o)
 {
-    ListaSimple(imp, qtemp, "AsigNomt", "NomAsg.dbf", {"NOMBRE", "COD", "CODLARGO"},
+    ListaSimple(imp, o, "AsigNomt", "NomAsg.dbf", {"NOMBRE", "COD", "CODLARGO"},
                 [](const Fuente& t, size_t j, Fila& f) {
                     const bool tarea = t.Tiene("ESTAREA") && t.Logico(j, "ESTAREA");
                     f = {{"N", std::to_string(j + 1)},
@@ -195,13 +250,13 @@ void Listas(Importacion& imp, const fs::path& qtemp)
                          {"ACTIV", tarea ? "1" : "0"}};
                 });
     const std::vector<std::string> camposGrupo = {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"};
-    ListaSimple(imp, qtemp, "GRUPOST", "Grup", camposGrupo, [&](const Fuente& t, size_t j, Fila& f) {
+    ListaSimple(imp, o, "GRUPOST", "Grup", camposGrupo, [&](const Fuente& t, size_t j, Fila& f) {
         f = {{"N", std::to_string(10 * (j + 1))}, {"ID", std::to_string(j)}};
         for (const std::string& c : camposGrupo)
             f.push_back({c, t.Texto(j, c)});
         f.insert(f.end(), {{"MAXALUM", "0"}, {"CUAD1", Libre}, {"CUAD2", Libre}});
     });
-    ListaSimple(imp, qtemp, "proft", "Prof", {"ABREV", "NOMBRE", "DEPART"},
+    ListaSimple(imp, o, "proft", "Prof", {"ABREV", "NOMBRE", "DEPART"},
                 [](const Fuente& t, size_t j, Fila& f) {
                     f = {{"N", std::to_string(10 * (j + 1))},
                          {"ID", std::to_string(j)},
@@ -213,7 +268,7 @@ void Listas(Importacion& imp, const fs::path& qtemp)
                          {"CUAD1", Libre},
                          {"CUAD2", Libre}};
                 });
-    ListaSimple(imp, qtemp, "AULAT", "Aula", {"ABREV", "NOMBRE", "EDIFICIO"},
+    ListaSimple(imp, o, "AULAT", "Aula", {"ABREV", "NOMBRE", "EDIFICIO"},
                 [](const Fuente& t, size_t j, Fila& f) {
                     f = {{"N", std::to_string(10 * (j + 1))},
                          {"ID", std::to_string(j)},
@@ -226,10 +281,10 @@ void Listas(Importacion& imp, const fs::path& qtemp)
                 });
 }
 
-void Gestion(Importacion& imp, const fs::path& qtemp, const Semana& semana)
+void Gestion(Importacion& imp, Origen& o, const Semana& semana)
 {
-    Listas(imp, qtemp);
-    ListaSimple(imp, qtemp, "ASIGT", "Asig", {"CASIG", "CPROF", "CGRUP", "CAULA", "HORAS", "SESIONES"},
+    Listas(imp, o);
+    ListaSimple(imp, o, "ASIGT", "Asig", {"CASIG", "CPROF", "CGRUP", "CAULA", "HORAS", "SESIONES"},
                 [](const Fuente& t, size_t j, Fila& f) {
                     const std::string horas = HorasDeLinea(t.Numero(j, "HORAS", MinHorasLinea, MaxHoras));
                     f = {{"N", std::to_string(j + 1)},
@@ -244,9 +299,10 @@ void Gestion(Importacion& imp, const fs::path& qtemp, const Semana& semana)
                          {"SESI", t.Texto(j, "SESIONES").substr(0, 14)}};
                 });
 
-    const fs::path p = Buscar(qtemp, "DIASHORAST");
+    const fs::path p = Buscar(o.Carpeta(), "DIASHORAST");
     if (p.empty()) return;
     Fuente t(p, "DIASHORAST", {"DIA", "TEXTODIA", "HORA", "HORADESDE", "MINUTOS"});
+    o.Leida(t.Filas());
     const int paso = semana.MediasHoras ? 1 : 2;
     const bool conTextoHora = t.Tiene("TEXTOHOR");
     for (size_t j = 0; j < t.Filas(); ++j) {
@@ -276,9 +332,10 @@ void Gestion(Importacion& imp, const fs::path& qtemp, const Semana& semana)
     }
 }
 
-void Grupos(Importacion& imp, const fs::path& qtemp, const Semana& semana)
+void Grupos(Importacion& imp, Origen& o, const Semana& semana)
 {
-    Listas(imp, qtemp);
+    const fs::path& qtemp = o.Carpeta();
+    Listas(imp, o);
     const fs::path pTipos = Buscar(qtemp, "TIPGRUP");
     if (pTipos.empty()) return;
     std::vector<std::string> camposTipo = {"TNCG", "TNC"};
@@ -286,6 +343,7 @@ void Grupos(Importacion& imp, const fs::path& qtemp, const Semana& semana)
         for (int n = 1; n <= 20; ++n)
             camposTipo.push_back(std::string(raiz) + std::to_string(n));
     Fuente tipos(pTipos, "TIPGRUP", camposTipo);
+    o.Leida(tipos.Filas());
     auto requerida = [&](const char* nombre) {
         const fs::path p = Buscar(qtemp, nombre);
         if (p.empty())
@@ -375,9 +433,8 @@ void Grupos(Importacion& imp, const fs::path& qtemp, const Semana& semana)
 }
 
 // The older Import layout: availability copied, empty cells become free.
-void GestionV10(Importacion& imp, const fs::path& dirPrograma)
+void GestionV10(Importacion& imp, Origen& o)
 {
-    const fs::path carpeta = plat::BuscaEnCarpeta(dirPrograma, "Import");
     auto cuadros = [](const Fuente& t, size_t j, Fila& f) {
         f.push_back({"PREF", t.Texto(j, "PREF")});
         for (const char* c : {"CUAD1", "CUAD2"}) {
@@ -386,7 +443,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
         }
     };
     ListaSimple(
-        imp, carpeta, "ASIG", "Asig",
+        imp, o, "ASIG", "Asig",
         {"ASIG", "PROF", "GRUP", "AULA", "NHORAS", "SESI", "TIPO", "NCON", "SESICON", "EDIFICIO", "PREF"},
         [](const Fuente& t, size_t j, Fila& f) {
             const std::string horas = HorasDeLinea(t.Numero(j, "NHORAS", MinHorasLinea, MaxHoras));
@@ -406,7 +463,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                  {"PREF", t.Texto(j, "PREF")}};
             if (t.Tiene("NCONFLEX")) f.push_back({"NCONFLEX", t.Texto(j, "NCONFLEX")});
         });
-    ListaSimple(imp, carpeta, "NOMASG", "NomAsg.dbf", {"NOMBRE", "ABREV", "ABREV8"},
+    ListaSimple(imp, o, "NOMASG", "NomAsg.dbf", {"NOMBRE", "ABREV", "ABREV8"},
                 [](const Fuente& t, size_t j, Fila& f) {
                     f = {{"N", std::to_string(j + 1)},
                          {"ID", std::to_string(j)},
@@ -418,7 +475,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                          {"ESTILOFOND", "5"},
                          {"POND", "1"}};
                 });
-    ListaSimple(imp, carpeta, "GRUP", "Grup",
+    ListaSimple(imp, o, "GRUP", "Grup",
                 {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "MAXALUM", "PREF", "CUAD1", "CUAD2"},
                 [&](const Fuente& t, size_t j, Fila& f) {
                     f = {{"N", std::to_string(10 * (j + 1))}, {"ID", std::to_string(j)}};
@@ -427,7 +484,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                     f.push_back({"MAXALUM", std::to_string(t.Entero(j, "MAXALUM", 0, MaxCuenta))});
                     cuadros(t, j, f);
                 });
-    ListaSimple(imp, carpeta, "PROF", "Prof",
+    ListaSimple(imp, o, "PROF", "Prof",
                 {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF", "CUAD1", "CUAD2"},
                 [&](const Fuente& t, size_t j, Fila& f) {
                     const int maxh = t.Entero(j, "MAXHDIA", 0, MaxCuenta),
@@ -441,8 +498,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                          {"MINHDIA", std::to_string(minh == 0 ? 2 : minh)}};
                     cuadros(t, j, f);
                 });
-    ListaSimple(imp, carpeta, "aula", "Aula",
-                {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF", "CUAD1", "CUAD2"},
+    ListaSimple(imp, o, "aula", "Aula", {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF", "CUAD1", "CUAD2"},
                 [&](const Fuente& t, size_t j, Fila& f) {
                     f = {{"N", std::to_string(10 * (j + 1))},
                          {"ID", std::to_string(j)},
@@ -452,6 +508,20 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                          {"MAXALUM", std::to_string(t.Entero(j, "MAXALUM", 0, MaxCuenta))}};
                     cuadros(t, j, f);
                 });
+}
+
+// Where `rutina` reads and the tables there that bring something on their own.
+Origen OrigenDe(Rutina rutina, const fs::path& qtemp, const fs::path& dirPrograma)
+{
+    if (rutina == Rutina::GestionV10)
+        return Origen(plat::BuscaEnCarpeta(dirPrograma, "Import"), "de importaci\xF3n",
+                      {"ASIG", "NOMASG", "GRUP", "PROF", "aula"});
+    std::vector<std::string> tablas = {"AsigNomt", "GRUPOST", "proft", "AULAT"};
+    if (rutina == Rutina::Gestion)
+        tablas.insert(tablas.end(), {"ASIGT", "DIASHORAST"});
+    else
+        tablas.push_back("TIPGRUP");
+    return Origen(qtemp, "de intercambio", std::move(tablas));
 }
 
 // A database of its own naming a folder, for the time one operation runs,
@@ -732,17 +802,20 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
 {
     imp = {};
     if (SinFallo(error, [&] {
+            Origen o = OrigenDe(rutina, qtemp, dirPrograma);
+            o.CompruebaCarpeta();
             switch (rutina) {
             case Rutina::Gestion:
-                Gestion(imp, qtemp, semana);
+                Gestion(imp, o, semana);
                 break;
             case Rutina::Grupos:
-                Grupos(imp, qtemp, semana);
+                Grupos(imp, o, semana);
                 break;
             case Rutina::GestionV10:
-                GestionV10(imp, dirPrograma);
+                GestionV10(imp, o);
                 break;
             }
+            o.CompruebaFilas();
         }))
         return true;
     imp = {};

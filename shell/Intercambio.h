@@ -67,6 +67,9 @@ struct Importacion
 // Reads what `rutina` imports from the exchange folder `qtemp` (or from
 // `<dirPrograma>/Import`). False with a message (Windows-1252) naming the
 // table, and the row and field when a value is at fault; `imp` is then empty.
+// A folder that would import nothing (missing, holding none of the tables the
+// routine reads, or only empty ones) is refused too, the message naming it
+// and the tables looked for.
 bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPrograma, const Semana& semana,
                     Importacion& imp, std::string* error = nullptr);
 

@@ -88,6 +88,12 @@ void TDatosForm::BSelecClick()
 void TDatosForm::BImportarClick()
 {
     namespace fs = std::filesystem;
+    // An exchange folder with nothing to import (missing, empty, a bad table)
+    // is said before a folder is named or a question asked.
+    if (const std::string p = organizador::CompruebaImportacion(plat::CarpetaIntercambio()); !p.empty()) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, p);
+        return;
+    }
     QString texto;
     // Cancelling the box imports nothing, as does an empty name.
     if (!PideNombreCarpeta(this, QString::fromLatin1(organizador::kCarpetaImportacion), texto)) return;

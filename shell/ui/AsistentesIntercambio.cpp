@@ -8,6 +8,7 @@
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
@@ -459,7 +460,8 @@ void MExportarClick(LadoPrincipal& w)
     }
     if (!hayIntercambio)
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
-                             std::string("No existe la carpeta de intercambio ") + qtemp.string() +
+                             std::string("No existe la carpeta de intercambio ") +
+                                 plat::Utf8ACp1252(qtemp.string()) +
                                  ": los datos se han exportado a la carpeta Export, pero no las tablas de "
                                  "intercambio.");
     TFormAsistenteExportar asistente(&w.Ventana());

@@ -6,6 +6,7 @@
 #include "organiser/Importacion.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/FotoCarpeta.h"
 #include "common/RegistroFalso.h"
 #include "common/TablasExternas.h"
 #include "organiser/Carpetas.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -428,6 +430,51 @@ TEST_F(Importacion, UnaCarpetaDeIntercambioInservibleNoCambiaNada)
     EXPECT_FALSE(ImportaDatos(e, db, enUso, programa / "no existe", &error));
     EXPECT_NE(error.find("No existe la carpeta de intercambio"), std::string::npos) << error;
     EXPECT_EQ(e.CarpetaDatos, enUso);
+}
+
+// An exchange folder missing, or holding none of the tables the import reads
+// (only tables of Tarvel's, a file of the user's), is named, with the tables
+// looked for; the folder in use and the program folder stay byte for byte,
+// and no folder is made for the import.
+TEST_F(Importacion, SinCarpetaOSinNingunaTablaSeDiceYNoCambiaNada)
+{
+    const fs::path enUso = CarpetaEnUso("Actual");
+    const std::string ruta = intercambio.string();
+    struct Caso
+    {
+        const char* que;
+        std::function<void()> prepara;
+        std::string mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"sin carpeta", [&] { fs::remove_all(intercambio); },
+         "No existe la carpeta de intercambio " + ruta + "."},
+        {"sin ninguna tabla",
+         [&] {
+             fs::create_directories(intercambio);
+             tvtest::EscribeTablasExternas(intercambio,
+                                           {{"TIPGRUP.DBF", "TNCG C(11); TNC C(9)", {{"DESO1A", "DESO1"}}}});
+             plat::EscribeArchivoAtomico(intercambio / "notas.txt", "del usuario");
+         },
+         "La carpeta de intercambio " + ruta +
+             " no contiene ninguna de las tablas que se importan (AsigNomt, CURSOSt, ASIGCURt, GRUPT, PROFT, "
+             "AULAT, ALUMNOST)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        c.prepara();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(CompruebaImportacion(intercambio), c.mensaje);
+        const tvtest::FotoCarpeta antes = tvtest::Fotografia(programa.Ruta());
+        for (const fs::path& destino : {enUso, programa / "Otra"}) {
+            std::string error;
+            EXPECT_FALSE(ImportaDatos(e, db, destino, intercambio, &error));
+            EXPECT_EQ(error, c.mensaje);
+            EXPECT_EQ(e.CarpetaDatos, enUso);
+            EXPECT_TRUE(db.Abierta());
+        }
+        EXPECT_EQ(tvtest::Fotografia(programa.Ruta()), antes);
+    }
 }
 
 // A failure once the tables are being built (here a number that is not one,

@@ -2,6 +2,7 @@
 // the table layer; the imported work tables are read into the model as the
 // data frame does.
 #include "common/EscuelaPrueba.h"
+#include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModuloPrueba.h"
 #include "common/RegistroFalso.h"
@@ -468,6 +469,147 @@ TEST_F(IntercambioGrupos, FaltaConexSeDice)
     std::string error;
     EXPECT_FALSE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error));
     EXPECT_NE(error.find("CONEX"), std::string::npos) << error;
+}
+
+// A folder that would import nothing, for each routine: the exchange folder
+// (Import for the older layout) missing, holding none of the tables the
+// routine reads on their own (tables it reads only beside another, a file of
+// the user's), or holding them without a row, as the program's start leaves
+// Import. Each is said naming the folder (a name out of plain letters as the
+// windows show it) and the tables looked for or found; nothing is read or
+// written.
+TEST_F(Intercambio, CarpetaSinNadaQueImportarSeDice)
+{
+    const fs::path import = plat::BuscaEnCarpeta(prog, "Import");
+    const fs::path importInicial = carpeta / "import-inicial";
+    fs::copy(import, importInicial, fs::copy_options::recursive);
+    const std::vector<plat::DefCampo> listas[] = {
+        {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
+        {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+        {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)},
+        {C("ABREV", 4), C("NOMBRE", 40), C("EDIFICIO", 1)}};
+    std::vector<plat::DefCampo> tipos = {C("TNCG", 11), C("TNC", 9)};
+    for (const char* raiz : {"ASIG", "DIV", "CON"})
+        for (int n = 1; n <= 20; ++n)
+            tipos.push_back(C(raiz + std::to_string(n), 4));
+    const std::vector<plat::DefCampo> conex = {C("TNCCON", 12), N("NCON")},
+                                      asigcurt = {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 4), N("HORAS")};
+    // Tables only read beside TIPGRUP, and a file of the user's.
+    auto sinTablas = [&](const fs::path& q) {
+        EscribeTabla(q / "CONEX.DBF", conex, {{"DESO1C1", "1"}});
+        EscribeTabla(q / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "4"}});
+        plat::EscribeArchivoAtomico(q / "notas.txt", "del usuario");
+    };
+    auto vacias = [&](Rutina r, const fs::path& q) {
+        const char* nombres[] = {"ASIGNOMT.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF"};
+        for (size_t i = 0; i < std::size(nombres); ++i)
+            EscribeTabla(q / nombres[i], listas[i], {});
+        if (r == Rutina::Gestion) {
+            EscribeTabla(
+                q / "ASIGT.DBF",
+                {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
+                {});
+            EscribeTabla(q / "DIASHORAST.DBF",
+                         {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("HORADESDE", 20), C("MINUTOS", 20)},
+                         {});
+        } else {
+            EscribeTabla(q / "TIPGRUP.DBF", tipos, {});
+            EscribeTabla(q / "CONEX.DBF", conex, {});
+            EscribeTabla(q / "ASIGCURT.DBF", asigcurt, {});
+        }
+    };
+
+    enum class Estado { Falta, SinTablas, Vacias };
+    struct Caso
+    {
+        Rutina rutina;
+        Estado estado;
+        std::string mensaje; // "@" stands for the folder
+    };
+    const std::string gestion = "AsigNomt, GRUPOST, proft, AULAT, ASIGT, DIASHORAST",
+                      grupos = "AsigNomt, GRUPOST, proft, AULAT, TIPGRUP",
+                      antiguas = "ASIG, NOMASG, GRUP, PROF, aula";
+    const std::string ninguna = " no contiene ninguna de las tablas que se importan (",
+                      vaciasTexto = ") est\xE1n vac\xED"
+                                    "as: no hay nada que importar.";
+    const std::vector<Caso> casos = {
+        {Rutina::Gestion, Estado::Falta, "No existe la carpeta de intercambio @."},
+        {Rutina::Gestion, Estado::SinTablas, "La carpeta de intercambio @" + ninguna + gestion + ")."},
+        {Rutina::Gestion, Estado::Vacias,
+         "Las tablas que se importan de la carpeta de intercambio @ (" + gestion + vaciasTexto},
+        {Rutina::Grupos, Estado::Falta, "No existe la carpeta de intercambio @."},
+        {Rutina::Grupos, Estado::SinTablas, "La carpeta de intercambio @" + ninguna + grupos + ")."},
+        {Rutina::Grupos, Estado::Vacias,
+         "Las tablas que se importan de la carpeta de intercambio @ (" + grupos + vaciasTexto},
+        {Rutina::GestionV10, Estado::Falta, "No existe la carpeta de importaci\xF3n @."},
+        {Rutina::GestionV10, Estado::SinTablas, "La carpeta de importaci\xF3n @" + ninguna + antiguas + ")."},
+        {Rutina::GestionV10, Estado::Vacias,
+         "Las tablas que se importan de la carpeta de importaci\xF3n @ (" + antiguas + vaciasTexto},
+    };
+    // The exchange folder as the fixture names it, and one whose name is
+    // written in UTF-8 on the disk.
+    const std::pair<fs::path, std::string> intercambios[] = {
+        {qtemp, qtemp.string()},
+        {carpeta / "Intercambio a\xC3\xB1o", (carpeta / "Intercambio a").string() + "\xF1o"}};
+    for (const auto& [q, visible] : intercambios)
+        for (const Caso& c : casos) {
+            const bool antigua = c.rutina == Rutina::GestionV10;
+            if (antigua && q != qtemp) continue;
+            SCOPED_TRACE(q.string() + ", caso " + std::to_string(&c - casos.data()));
+            const fs::path lugar = antigua ? import : q;
+            fs::remove_all(lugar);
+            if (c.estado == Estado::SinTablas) {
+                fs::create_directories(lugar);
+                if (antigua)
+                    plat::EscribeArchivoAtomico(lugar / "notas.txt", "del usuario");
+                else
+                    sinTablas(lugar);
+            } else if (c.estado == Estado::Vacias) {
+                if (antigua) {
+                    fs::copy(importInicial, import, fs::copy_options::recursive);
+                } else {
+                    fs::create_directories(lugar);
+                    vacias(c.rutina, lugar);
+                }
+            }
+            std::string mensaje = c.mensaje;
+            mensaje.replace(mensaje.find('@'), 1, antigua ? import.string() : visible);
+
+            const tvtest::FotoCarpeta antes = tvtest::Fotografia(carpeta.Ruta());
+            Importacion imp;
+            std::string error;
+            EXPECT_FALSE(LeeImportacion(c.rutina, q, prog, semana, imp, &error));
+            EXPECT_EQ(error, mensaje);
+            EXPECT_TRUE(imp.Tablas.empty() && imp.Dias.empty() && imp.Horas.empty() && imp.NconConex.empty());
+            EXPECT_EQ(tvtest::Fotografia(carpeta.Ruta()), antes);
+        }
+}
+
+// One table of those a routine reads on its own, with a row, is enough: the
+// others stay optional.
+TEST_F(IntercambioGrupos, UnaTablaConFilasBasta)
+{
+    fs::remove_all(plat::BuscaEnCarpeta(prog, "Import"));
+    fs::create_directories(prog / "Import");
+    EscribeTabla(prog / "Import" / "NOMASG.DBF", {C("NOMBRE", 40), C("ABREV", 4), C("ABREV8", 8)},
+                 {{"Matem\xE1ticas", "MAT", "MATEM"}});
+    EscribeTabla(qtemp / "AULAT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("EDIFICIO", 1)},
+                 {{"A1", "Aula 1", "1"}});
+    for (Rutina r : {Rutina::Gestion, Rutina::Grupos, Rutina::GestionV10}) {
+        Importacion imp;
+        std::string error;
+        EXPECT_TRUE(LeeImportacion(r, qtemp, prog, semana, imp, &error)) << error;
+        ASSERT_EQ(imp.Tablas.size(), 1u);
+        EXPECT_EQ(imp.Tablas[0].Filas.size(), 1u);
+    }
+    // TIPGRUP's rows count too, though none of its groups is listed.
+    fs::remove(qtemp / "AULAT.DBF");
+    Organizador({{"DESO1C1", "0"}});
+    EscribeTabla(qtemp / "GRUPOST.DBF",
+                 {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)}, {});
+    Importacion imp;
+    std::string error;
+    EXPECT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
 }
 
 // ---- faults and kills while tables are written ----

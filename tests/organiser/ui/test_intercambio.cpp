@@ -2,6 +2,7 @@
 // data dialog with its folder-name box and questions, and the export dialog
 // of step 7.
 #include "common/CarpetaGrupos.h"
+#include "common/FotoCarpeta.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaGrupos.h"
 #include "common/TablasExternas.h"
@@ -188,12 +189,53 @@ TEST_F(Intercambio, ImportarEnUnaCarpetaQueExisteLoPregunta)
 
 TEST_F(Intercambio, UnaImportacionQueNoPuedeHacerseLoDiceYNoCambiaNada)
 {
-    Crea(); // the exchange folder is empty
+    tvtest::EscribeTablasExternas(qtemp, {Escuela()[0]}); // AsigNomt alone
+    ASSERT_FALSE(HasFatalFailure());
+    Crea();
     ImportaComo("Curso 2025");
     ASSERT_EQ(1u, cajas.Cajas().size());
-    EXPECT_EQ(cajas.Cajas()[0].texto.rfind("Falta la tabla AsigNomt", 0), 0u) << cajas.Cajas()[0].texto;
+    EXPECT_EQ(cajas.Cajas()[0].texto.rfind("Falta la tabla CURSOSt", 0), 0u) << cajas.Cajas()[0].texto;
     EXPECT_FALSE(fs::exists(programa / "Curso 2025"));
     EXPECT_FALSE(w->Estado.HayCarpeta());
+}
+
+// "Importar datos" with the exchange folder missing, or holding none of the
+// tables the import reads: said before a folder is named, and the data
+// folder in use stays in use, byte for byte, even when named as the target.
+TEST_F(Intercambio, ImportarSinNadaQueImportarLoDiceAntesYNoCambiaNada)
+{
+    const fs::path datos = programa / "Curso";
+    tvtest::CreaCarpetaActual(datos);
+    tvtest::AnadeFilas(
+        datos, "cursos",
+        {{{"N", "1"}, {"ABREV", "1A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", "DESO1"}}});
+    plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
+    Crea();
+    ASSERT_TRUE(organizador::SeleccionaCarpeta(w->Estado, w->Database, datos));
+    const std::string q = qtemp.string();
+    const std::pair<bool, std::string> casos[] = {
+        {false, "No existe la carpeta de intercambio " + q + "."},
+        {true, "La carpeta de intercambio " + q +
+                   " no contiene ninguna de las tablas que se importan (AsigNomt, CURSOSt, ASIGCURt, GRUPT, "
+                   "PROFT, AULAT, ALUMNOST)."}};
+    for (const auto& [hayCarpeta, mensaje] : casos) {
+        SCOPED_TRACE(mensaje);
+        fs::remove_all(qtemp);
+        if (hayCarpeta) {
+            fs::create_directories(qtemp);
+            plat::EscribeArchivoAtomico(qtemp / "notas.txt", "del usuario");
+        }
+        const tvtest::FotoCarpeta antes = tvtest::Fotografia(programa.Ruta());
+        cajas.Limpia();
+        porDefecto_.clear();
+        ImportaComo("Curso");
+        EXPECT_EQ(Textos(), std::vector<std::string>{mensaje});
+        EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Error);
+        EXPECT_TRUE(porDefecto_.isEmpty()) << "a folder name was asked for";
+        EXPECT_EQ(w->Estado.CarpetaDatos, datos);
+        EXPECT_TRUE(w->Database.Abierta());
+        EXPECT_EQ(tvtest::Fotografia(programa.Ruta()), antes);
+    }
 }
 
 // Step 7 from the menu: the dialog, a capture of it, Cancel that changes

@@ -608,6 +608,105 @@ TEST_F(ComandosIntercambio, ExportarConUnaTablaRetenidaLoDiceYLuegoExporta)
     EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")));
 }
 
+// An import of nothing through the wizard, for each routine: the folder it
+// reads missing or holding none of the tables it reads, and the older
+// layout's Import as the program's start leaves it (its tables without a
+// row). The message names the folder before anything is asked; the open
+// school (its name, file and data) stays as it was.
+TEST_F(ComandosIntercambio, ImportarDeUnaCarpetaSinNadaLoDiceYDejaLaEscuela)
+{
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    int preguntas = 0;
+    Fabricas().ParametrosGenerales = [&](TMainForm&) {
+        ++preguntas;
+        return 1;
+    };
+    const std::string nombre = NombreArchivoDatos, imagen = entorno::ImagenArchivoDatos();
+    std::string archivo;
+    ASSERT_TRUE(plat::LeeArchivo(ruta, archivo));
+    const QWidget* marco = datos;
+    const fs::path import = plat::BuscaEnCarpeta(prog, "Import");
+    const fs::path importInicial = carpeta / "import-inicial";
+    fs::copy(import, importInicial, fs::copy_options::recursive);
+
+    enum class Estado { Falta, SinTablas, ComoAlArrancar };
+    struct Caso
+    {
+        int item;
+        Estado estado;
+        std::string mensaje;
+    };
+    const std::string ninguna = " no contiene ninguna de las tablas que se importan (";
+    const std::string q = qtemp.string(), i = import.string();
+    const std::vector<Caso> casos = {
+        {0, Estado::Falta, "No existe la carpeta de intercambio " + q + "."},
+        {0, Estado::SinTablas,
+         "La carpeta de intercambio " + q + ninguna + "AsigNomt, GRUPOST, proft, AULAT, ASIGT, DIASHORAST)."},
+        {2, Estado::Falta, "No existe la carpeta de intercambio " + q + "."},
+        {2, Estado::SinTablas,
+         "La carpeta de intercambio " + q + ninguna + "AsigNomt, GRUPOST, proft, AULAT, TIPGRUP)."},
+        {1, Estado::Falta, "No existe la carpeta de importaci\xF3n " + i + "."},
+        {1, Estado::SinTablas,
+         "La carpeta de importaci\xF3n " + i + ninguna + "ASIG, NOMASG, GRUP, PROF, aula)."},
+        {1, Estado::ComoAlArrancar,
+         "Las tablas que se importan de la carpeta de importaci\xF3n " + i +
+             " (ASIG, NOMASG, GRUP, PROF, aula) est\xE1n vac\xED"
+             "as: no hay nada que "
+             "importar."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("caso " + std::to_string(&c - casos.data()));
+        const fs::path lugar = c.item == 1 ? import : qtemp;
+        fs::remove_all(lugar);
+        if (c.estado == Estado::SinTablas) {
+            fs::create_directories(lugar);
+            plat::EscribeArchivoAtomico(lugar / "notas.txt", "del usuario");
+            // Read only beside TIPGRUP: no import on its own.
+            if (c.item != 1)
+                tvtest::EscribeTablaDbf(lugar / "CONEX.DBF",
+                                        {tvtest::CampoC("TNCCON", 12), tvtest::CampoN("NCON")},
+                                        {{"DESO1C1", "1"}});
+        } else if (c.estado == Estado::ComoAlArrancar) {
+            fs::copy(importInicial, import, fs::copy_options::recursive);
+        }
+        caja->Limpia();
+        ImportaItem(c.item);
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        EXPECT_EQ(caja->Cajas()[0].tipo, plat::TipoMensaje::Error);
+        EXPECT_EQ(caja->Cajas()[0].texto, c.mensaje);
+        EXPECT_EQ(preguntas, 0) << "the general parameters were asked for";
+        EXPECT_EQ(NombreArchivoDatos, nombre);
+        EXPECT_EQ(RutaArchivoDatos, ruta.string());
+        EXPECT_EQ(entorno::ImagenArchivoDatos(), imagen);
+        EXPECT_EQ(Escuela().DatosModificados, 0);
+        EXPECT_EQ(datos, marco) << "the data frame was made again";
+        std::string ahora;
+        EXPECT_TRUE(plat::LeeArchivo(ruta, ahora));
+        EXPECT_EQ(ahora, archivo);
+        if (HasFailure()) break;
+    }
+}
+
+// Without the exchange folder the export says where it looked, a name out of
+// plain letters as the windows show it.
+TEST_F(ComandosIntercambio, ExportarSinCarpetaDeIntercambioLaNombra)
+{
+    const fs::path q = carpeta / "Intercambio a\xC3\xB1o";
+    setenv("QTEMP", q.c_str(), 1);
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    caja->Limpia();
+    ASSERT_TRUE(w->Item(ItemMenu::MExportar).isEnabled());
+    EXPECT_EQ(ExportaContandoAsistentes(), 1);
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto.rfind("No existe la carpeta de intercambio " +
+                                               (carpeta / "Intercambio a").string() + "\xF1o: ",
+                                           0),
+              0u)
+        << caja->Cajas()[0].texto;
+}
+
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
 {
     Arranca();
