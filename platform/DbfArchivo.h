@@ -28,6 +28,8 @@
 // (Windows ANSI, code page 1252) at byte 29, no production index (byte 28 = 0).
 // Readers accept 0x03, 0x04, 0x83 and 0x8B headers (dBase III/IV memos
 // alike); a header that says it has a production index opens without it.
+#include "platform/ErrorSistema.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,10 +43,10 @@ namespace plat {
 // Errors of the table layer: files that cannot be read or written, malformed
 // files, unknown fields, operations in the wrong state. The message is
 // Spanish, Windows-1252, ready for a message box.
-class ErrorTabla : public std::runtime_error
+class ErrorTabla : public ErrorPrograma
 {
   public:
-    using std::runtime_error::runtime_error;
+    using ErrorPrograma::ErrorPrograma;
 };
 
 enum class TipoCampo { Caracter, EnteroCorto, Entero, Flotante, Logico, Fecha, Memo };
