@@ -49,6 +49,24 @@ class ErrorTabla : public ErrorPrograma
     using ErrorPrograma::ErrorPrograma;
 };
 
+// A value a field cannot take: a text that is no number or no date, a number
+// beyond what the field holds. Its message names the field by its name, as a
+// caller without a window can; a window that shows the field under a title
+// of its own (a column's, a label's) says the same with that title.
+class ErrorValorCampo : public ErrorTabla
+{
+  public:
+    enum class Motivo { NoNumerico, NumeroNoValido, FechaNoValida, FueraDeRango };
+    ErrorValorCampo(Motivo motivo, std::string campo, std::string valor);
+    const std::string& Campo() const { return campo_; }
+    // The message naming the field as `nombre` ("la columna Pond.").
+    std::string Mensaje(const std::string& nombre) const;
+
+  private:
+    Motivo motivo_;
+    std::string campo_, valor_;
+};
+
 enum class TipoCampo { Caracter, EnteroCorto, Entero, Flotante, Logico, Fecha, Memo };
 
 // A field as a schema declares it. `tamano` counts only for Caracter.

@@ -220,7 +220,7 @@ void RejillaTabla::ClickTitulo(int columna)
         t->FijaIndice(tag);
     } catch (const AbortoSilencioso&) {
     } catch (const ErrorTabla& e) {
-        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+        MuestraMensaje(TipoMensaje::Error, "Error", modelo_->TextoError(e));
     }
 }
 
@@ -481,7 +481,7 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
                 t.Borra();
             } catch (const AbortoSilencioso&) {
             } catch (const ErrorTabla& ex) {
-                MuestraMensaje(TipoMensaje::Error, "Error", ex.what());
+                MuestraMensaje(TipoMensaje::Error, "Error", modelo_->TextoError(ex));
             }
         }
         return;
