@@ -159,8 +159,8 @@ TEST(ErrorSistema, UnaCarpetaDeSoloLecturaSeDiceEnCastellano)
         EXPECT_EQ(texto, causa);
         std::string error;
         EXPECT_FALSE(plat::EscribeArchivoAtomico(t / "nuevo.txt", "nuevo", &error));
-        EXPECT_EQ(error, "no se puede crear un archivo en la carpeta de " + (t / "nuevo.txt").string() +
-                             " (" + causa + ")");
+        EXPECT_EQ(error,
+                  "no se puede crear un archivo en la carpeta " + t.Ruta().string() + " (" + causa + ")");
         EXPECT_EQ(tvtest::TextoIngles(error), "");
     }
 }
