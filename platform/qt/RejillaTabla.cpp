@@ -475,7 +475,9 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
         e->modifiers() == Qt::ControlModifier) {
         Tabla& t = modelo_->TablaBase();
         if (t.Activa() && !t.Vacia() &&
-            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar", "Borrar registro?",
+            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar",
+                           "\xBF"
+                           "Borrar registro?",
                            Botones::AceptarCancelar) == Respuesta::Aceptar) {
             try {
                 t.Borra();
