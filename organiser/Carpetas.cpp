@@ -355,15 +355,23 @@ void ColocaCopias(const fs::path& origen, const fs::path& nueva)
 
 } // namespace
 
+bool CreaCarpeta(const fs::path& carpeta, std::string* error)
+{
+    std::error_code ec, ecCarpeta;
+    fs::create_directories(carpeta, ec);
+    if (fs::is_directory(carpeta, ecCarpeta)) return true;
+    // The making's failure says why; without one, what stands at the name.
+    if (!ec) ec = ecCarpeta ? ecCarpeta : std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        *error =
+            "No se puede crear la carpeta " + Mostrable(carpeta) + " (" + plat::TextoErrorSistema(ec) + ")";
+    return false;
+}
+
 bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& nueva, std::string* error)
 {
     if (MismaCarpeta(nueva, e.CarpetaDatos)) return true;
-    std::error_code ec;
-    fs::create_directories(nueva, ec);
-    if (!fs::is_directory(nueva, ec)) {
-        if (error) *error = "No se puede crear la carpeta " + Mostrable(nueva);
-        return false;
-    }
+    if (!CreaCarpeta(nueva, error)) return false;
     const fs::path anterior = e.CarpetaDatos;
     auto vuelve = [&] {
         try {

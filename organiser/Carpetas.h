@@ -59,6 +59,10 @@ void RecalculaCursos(std::string_view baseDatos = kBaseDatos);
 bool CopiaTablasCarpeta(const std::filesystem::path& origen, const std::filesystem::path& destino,
                         std::string* error = nullptr);
 
+// Makes `carpeta` with its parents; one already there will do. False with
+// `error` set, naming the folder and the system's reason, when it cannot.
+bool CreaCarpeta(const std::filesystem::path& carpeta, std::string* error = nullptr);
+
 // "Save as": creates `nueva` (with its parents), copies the tables of the
 // folder in use there (none when no folder is in use) and takes it into use.
 // False with `error` set when the folder cannot be made or a file copied; the

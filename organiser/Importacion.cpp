@@ -263,9 +263,7 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
 
     std::error_code ec;
     const bool nueva = !fs::exists(carpeta, ec);
-    fs::create_directories(carpeta, ec);
-    if (!fs::is_directory(carpeta, ec))
-        return falla("No se puede crear la carpeta " + RutaMostrable(carpeta));
+    if (std::string m; !CreaCarpeta(carpeta, &m)) return falla(m);
     const fs::path obra = carpeta / kCarpetaObra;
     // Another Grupos at work in the folder would have its tables swapped
     // under it.

@@ -37,6 +37,20 @@ std::string Plegado(std::string_view s)
     return MayusculasCp1252(Utf8ACp1252(s));
 }
 
+std::string Mostrable(const fs::path& p)
+{
+    return Utf8ACp1252(p.string());
+}
+
+// The folder a file is written in, as a message names it: a bare name's is
+// the current folder, said in full.
+std::string CarpetaMostrable(const fs::path& archivo)
+{
+    std::error_code ec;
+    const fs::path absoluta = fs::absolute(archivo, ec);
+    return Mostrable((ec ? archivo : absoluta).parent_path());
+}
+
 bool EscribeTodo(int fd, const char* p, size_t n)
 {
     while (n > 0) {
@@ -158,9 +172,10 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
     // right after a save may bring back the old file, or none. Said, not
     // hidden: the new file is in place, but not yet safe.
     if (duradero && !SincronizaCarpeta(destino.parent_path())) {
+        const int err = errno;
         if (error)
-            *error = "no se ha podido asegurar en el disco la carpeta de " + destino.string() + " (" +
-                     TextoErrorSistema(errno) + ")";
+            *error = "no se ha podido asegurar en el disco la carpeta " + CarpetaMostrable(destino) + " (" +
+                     TextoErrorSistema(err) + ")";
         return false;
     }
     return true;
@@ -208,11 +223,6 @@ bool SondaPermite(PasoDisco paso, const fs::path& archivo)
 }
 
 namespace {
-
-std::string Mostrable(const fs::path& p)
-{
-    return Utf8ACp1252(p.string());
-}
 
 ResultadoEscritura Falla(FinEscritura fin, int err, std::string texto)
 {
@@ -264,7 +274,7 @@ ResultadoEscritura EscrituraAparte::Abre()
         const int err = errno;
         temporal_.clear();
         return Falla(FinEscritura::NoEscrito, err,
-                     "no se puede crear un archivo en la carpeta de " + Mostrable(real_) + " (" +
+                     "no se puede crear un archivo en la carpeta " + CarpetaMostrable(real_) + " (" +
                          TextoErrorSistema(err) + ")");
     }
     // Held until the rename, so another writer's clean-up leaves it alone.

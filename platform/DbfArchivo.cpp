@@ -566,9 +566,40 @@ std::string FormateaNumero(double valor)
     return std::string(buf, r.ptr);
 }
 
+namespace {
+
+std::string TextoValorCampo(ErrorValorCampo::Motivo motivo, const std::string& valor,
+                            const std::string& nombre)
+{
+    switch (motivo) {
+    case ErrorValorCampo::Motivo::NoNumerico:
+        return "Valor no num\xE9rico para " + nombre;
+    case ErrorValorCampo::Motivo::NumeroNoValido:
+        return "'" + valor + "' no es un valor num\xE9rico v\xE1lido para " + nombre;
+    case ErrorValorCampo::Motivo::FechaNoValida:
+        return "'" + valor + "' no es una fecha AAAAMMDD v\xE1lida para " + nombre;
+    case ErrorValorCampo::Motivo::FueraDeRango:
+        break;
+    }
+    return "'" + valor + "' est\xE1 fuera de rango para " + nombre;
+}
+
+} // namespace
+
+ErrorValorCampo::ErrorValorCampo(Motivo motivo, std::string campo, std::string valor)
+    : ErrorTabla(TextoValorCampo(motivo, valor, "el campo " + campo)), motivo_(motivo),
+      campo_(std::move(campo)), valor_(std::move(valor))
+{
+}
+
+std::string ErrorValorCampo::Mensaje(const std::string& nombre) const
+{
+    return TextoValorCampo(motivo_, valor_, nombre);
+}
+
 std::string CodificaNumero(const CampoDbf& c, double valor)
 {
-    if (!std::isfinite(valor)) throw ErrorTabla("Valor no numerico para el campo " + c.nombre);
+    if (!std::isfinite(valor)) throw ErrorValorCampo(ErrorValorCampo::Motivo::NoNumerico, c.nombre, "");
     std::string texto;
     const int ancho = c.longitud;
     if (c.decimales == 0) {
@@ -583,7 +614,7 @@ std::string CodificaNumero(const CampoDbf& c, double valor)
             maximo = 1e300;
         }
         if (redondo < minimo || redondo > maximo)
-            throw ErrorTabla("Valor fuera de rango para el campo " + c.nombre + ": " + FormateaNumero(valor));
+            throw ErrorValorCampo(ErrorValorCampo::Motivo::FueraDeRango, c.nombre, FormateaNumero(valor));
         texto = FormateaNumero(redondo);
     } else {
         texto = FormateaNumero(valor);
@@ -601,7 +632,7 @@ std::string CodificaNumero(const CampoDbf& c, double valor)
         }
     }
     if (static_cast<int>(texto.size()) > ancho)
-        throw ErrorTabla("Valor fuera de rango para el campo " + c.nombre + ": " + FormateaNumero(valor));
+        throw ErrorValorCampo(ErrorValorCampo::Motivo::FueraDeRango, c.nombre, FormateaNumero(valor));
     return std::string(static_cast<size_t>(ancho) - texto.size(), ' ') + texto;
 }
 
@@ -636,7 +667,7 @@ std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
             return std::string(static_cast<size_t>(c.longitud), ' ');
         double v;
         if (!LeeNumero(texto, v))
-            throw ErrorTabla("'" + std::string(texto) + "' no es un valor numerico valido para " + c.nombre);
+            throw ErrorValorCampo(ErrorValorCampo::Motivo::NumeroNoValido, c.nombre, std::string(texto));
         return CodificaNumero(c, v);
     }
     case 'L': {
@@ -659,8 +690,7 @@ std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
             int mes = std::stoi(d.substr(4, 2)), dia = std::stoi(d.substr(6, 2));
             ok = mes >= 1 && mes <= 12 && dia >= 1 && dia <= 31;
         }
-        if (!ok)
-            throw ErrorTabla("'" + std::string(texto) + "' no es una fecha AAAAMMDD valida para " + c.nombre);
+        if (!ok) throw ErrorValorCampo(ErrorValorCampo::Motivo::FechaNoValida, c.nombre, std::string(texto));
         return d;
     }
     default: {

@@ -28,6 +28,8 @@
 // (Windows ANSI, code page 1252) at byte 29, no production index (byte 28 = 0).
 // Readers accept 0x03, 0x04, 0x83 and 0x8B headers (dBase III/IV memos
 // alike); a header that says it has a production index opens without it.
+#include "platform/ErrorSistema.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -42,10 +44,28 @@ namespace plat {
 // Errors of the table layer: files that cannot be read or written, malformed
 // files, unknown fields, operations in the wrong state. The message is
 // Spanish, Windows-1252, ready for a message box.
-class ErrorTabla : public std::runtime_error
+class ErrorTabla : public ErrorPrograma
 {
   public:
-    using std::runtime_error::runtime_error;
+    using ErrorPrograma::ErrorPrograma;
+};
+
+// A value a field cannot take: a text that is no number or no date, a number
+// beyond what the field holds. Its message names the field by its name, as a
+// caller without a window can; a window that shows the field under a title
+// of its own (a column's, a label's) says the same with that title.
+class ErrorValorCampo : public ErrorTabla
+{
+  public:
+    enum class Motivo { NoNumerico, NumeroNoValido, FechaNoValida, FueraDeRango };
+    ErrorValorCampo(Motivo motivo, std::string campo, std::string valor);
+    const std::string& Campo() const { return campo_; }
+    // The message naming the field as `nombre` ("la columna Pond.").
+    std::string Mensaje(const std::string& nombre) const;
+
+  private:
+    Motivo motivo_;
+    std::string campo_, valor_;
 };
 
 enum class TipoCampo { Caracter, EnteroCorto, Entero, Flotante, Logico, Fecha, Memo };

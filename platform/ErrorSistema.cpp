@@ -63,7 +63,7 @@ std::string TextoErrorSistema(const std::error_code& ec)
     // something else.
     if (ec.category() == std::generic_category() || ec.category() == std::system_category())
         return TextoErrorSistema(ec.value());
-    return "error n\xFAmero " + std::to_string(ec.value()) + " de " + ec.category().name();
+    return "error n\xFAmero " + std::to_string(ec.value());
 }
 
 std::string TextoExcepcion(const std::exception& e)
@@ -75,7 +75,10 @@ std::string TextoExcepcion(const std::exception& e)
     }
     if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return TextoErrorSistema(s->code());
     if (dynamic_cast<const std::bad_alloc*>(&e)) return TextoErrorSistema(ENOMEM);
-    return e.what();
+    if (dynamic_cast<const ErrorPrograma*>(&e)) return e.what();
+    // A standard exception's text ("stoi", "vector::_M_range_check") tells
+    // the user nothing, and not in Spanish.
+    return "error inesperado del programa";
 }
 
 } // namespace plat

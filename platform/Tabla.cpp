@@ -503,7 +503,7 @@ double Campo::ComoFlotante() const
     std::string t = ComoTexto();
     if (Recorta(t).empty()) return 0;
     double v;
-    if (!LeeNumero(t, v)) throw ErrorTabla("'" + t + "' no es un valor numerico valido (" + c.nombre + ")");
+    if (!LeeNumero(t, v)) throw ErrorValorCampo(ErrorValorCampo::Motivo::NumeroNoValido, c.nombre, t);
     return v;
 }
 
@@ -1565,7 +1565,7 @@ int Tabla::EnteroEnFila(int fila, int campo) const
         if (c.tipoFisico == 'L')
             v = ValorLogico(archivo_->dbf.BytesCampo(static_cast<uint32_t>(r), campo));
         else if (!t.empty() && !LeeNumero(t, v))
-            throw ErrorTabla("'" + t + "' no es un valor numerico valido (" + c.nombre + ")");
+            throw ErrorValorCampo(ErrorValorCampo::Motivo::NumeroNoValido, c.nombre, t);
         return static_cast<int>(std::clamp(std::nearbyint(v), double(INT_MIN), double(INT_MAX)));
     }
     const double v = std::nearbyint(NumeroDe(archivo_->dbf.BytesCampo(static_cast<uint32_t>(r), campo)));

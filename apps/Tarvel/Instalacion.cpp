@@ -12,6 +12,7 @@
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/ui/FormGenerar.h"
 #include "model/ui/FormIncidencias.h"
+#include "platform/ErrorSistema.h"
 #include "printing/ui/Cuadros.h"
 #include "printing/ui/Impresion.h"
 #include "shell/ui/Traduccion.h"
@@ -19,7 +20,6 @@
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 
-#include <stdexcept>
 #include <string>
 
 using namespace entrada;
@@ -72,7 +72,7 @@ void InstalacionTarvel::Comprueba()
     const ElectorAula elector = InstalaElectorAula({});
     InstalaElectorAula(elector);
     exige(bool(elector), "InstalaElectorAula");
-    if (!faltan.empty()) throw std::logic_error("Tarvel se instal\xF3 sin: " + faltan);
+    if (!faltan.empty()) throw plat::ErrorPrograma("Tarvel se instal\xF3 sin: " + faltan);
 }
 
 InstalacionTarvel::InstalacionTarvel()

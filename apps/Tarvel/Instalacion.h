@@ -6,8 +6,8 @@
 // the presentation settings the configuration files fill and the language. The
 // program holds one for its whole run; the application tests hold one as the
 // program does, so they run its wiring instead of copies of it. Its end puts
-// back what was installed before. Its making fails (std::logic_error naming
-// what is missing) when a factory or service the program needs was left out.
+// back what was installed before. Its making fails (plat::ErrorPrograma
+// naming what is missing) when a factory or service the program needs was left out.
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/EdicionSesiones.h"
 #include "model/FormatoCelda.h"
@@ -39,7 +39,7 @@ class InstalacionTarvel
     // The data module the program works with, on `dirPrograma` (the program
     // folder by default), with every rule of its tables installed.
     std::unique_ptr<entrada::TDataMod> NuevoModulo(const std::filesystem::path& dirPrograma = {}) const;
-    // Throws std::logic_error naming every factory or service of the program
+    // Throws plat::ErrorPrograma naming every factory or service of the program
     // that is not installed now.
     static void Comprueba();
 

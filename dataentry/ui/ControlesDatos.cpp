@@ -2,6 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
@@ -33,8 +34,18 @@ void PublicaPendiente(plat::Tabla& t)
     if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
 }
 
+std::string TituloDeEtiqueta(const QLabel* etiqueta)
+{
+    if (!etiqueta) return {};
+    QString t = etiqueta->text();
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    if (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    return plat::DeQString(t.trimmed());
+}
+
 bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::string& texto,
-                        const std::function<void()>& antes, bool insertaEnVacia)
+                        const std::function<void()>& antes, bool insertaEnVacia, const std::string& titulo)
 {
     if (!t.Activa()) return false;
     plat::Campo* c = t.BuscaCampo(campo);
@@ -60,7 +71,12 @@ bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::str
         if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
     } catch (const plat::ErrorTabla& e) {
         if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+        // A rule run by the post may refuse another field than this one: that
+        // keeps its own name.
+        const auto* valor = dynamic_cast<const plat::ErrorValorCampo*>(&e);
+        const bool esteCampo = valor && !titulo.empty() && plat::IgualesSinCasoAscii(valor->Campo(), campo);
+        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error",
+                             esteCampo ? valor->Mensaje(titulo) : e.what());
     }
     return false;
 }
@@ -109,8 +125,8 @@ bool EditCampo::Confirma()
 {
     if (isReadOnly() || !isModified()) return false;
     setModified(false);
-    const bool escrito =
-        EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), AntesDePublicar, InsertaEnVacia);
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), AntesDePublicar,
+                                            InsertaEnVacia, TituloDeEtiqueta(Etiqueta));
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;
@@ -164,8 +180,8 @@ void BusquedaCampo::Muestra()
 
 bool BusquedaCampo::Confirma()
 {
-    const bool escrito =
-        EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), AntesDePublicar, InsertaEnVacia);
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), AntesDePublicar,
+                                            InsertaEnVacia, TituloDeEtiqueta(Etiqueta));
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;

@@ -8,7 +8,9 @@
 #include "platform/Tabla.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -28,9 +30,15 @@ void PublicaPendiente(plat::Tabla& t);
 // numeric field empties it) and posts it; `antes` runs between the write and
 // the post. False when nothing was written (same value, closed table, abort,
 // error). With `insertaEnVacia`, text typed into an empty table starts its
-// first row, as the navigator's insert does; otherwise it is not written.
+// first row, as the navigator's insert does; otherwise it is not written. A
+// value the field cannot take is said naming it `titulo`, the name the user
+// sees it by (its label), when there is one.
 bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::string& texto,
-                        const std::function<void()>& antes = {}, bool insertaEnVacia = false);
+                        const std::function<void()>& antes = {}, bool insertaEnVacia = false,
+                        const std::string& titulo = {});
+
+// The text of a label as a message names what it labels.
+std::string TituloDeEtiqueta(const QLabel* etiqueta);
 
 class EditCampo : public QLineEdit
 {
@@ -45,6 +53,8 @@ class EditCampo : public QLineEdit
     std::function<void()> AntesDePublicar, DespuesDePublicar;
     // Text typed while the table has no row starts one (see EscribeCampoActual).
     bool InsertaEnVacia = false;
+    // The label the user knows the field by: a value refused names it.
+    QPointer<QLabel> Etiqueta;
     // Shows the current row's value again.
     void Muestra();
     // Writes what the user typed; false when nothing was written.
@@ -68,6 +78,7 @@ class BusquedaCampo : public QComboBox
     ~BusquedaCampo() override;
     std::function<void()> AntesDePublicar, DespuesDePublicar;
     bool InsertaEnVacia = false;
+    QPointer<QLabel> Etiqueta;
     void Muestra();
     bool Confirma();
     void showPopup() override;

@@ -456,11 +456,13 @@ QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& 
     const int letra = marco_.Ventana()->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     int fila = 0;
     for (const Def& d : defs) {
-        g->addWidget(Etiqueta(datos, (std::string("L") + d.nombre).c_str(), d.etiqueta), fila, 0);
+        QLabel* etiqueta = Etiqueta(datos, (std::string("L") + d.nombre).c_str(), d.etiqueta);
+        g->addWidget(etiqueta, fila, 0);
         QWidget* control = nullptr;
         if (std::strcmp(d.campo, "DEPART") == 0) {
             auto* b = new BusquedaCampo(t, d.campo, m_.TablaDepart, "DEP", datos);
             b->InsertaEnVacia = true;
+            b->Etiqueta = etiqueta;
             b->AntesDePublicar = [this] {
                 Escuela().DatosModificados = 1;
                 TablasModificadas = 1;
@@ -485,6 +487,7 @@ QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& 
             // A school typed from nothing starts on empty pages: what is typed
             // there makes the first teacher, group or room.
             e->InsertaEnVacia = true;
+            e->Etiqueta = etiqueta;
             e->AntesDePublicar = [] {
                 Escuela().DatosModificados = 1;
                 TablasModificadas = 1;

@@ -78,7 +78,7 @@ void CompruebaInstalacion()
     std::string lista;
     for (const std::string& f : faltan)
         lista += (lista.empty() ? "" : ", ") + f;
-    throw std::runtime_error("Grupos no puede empezar; falta por instalar: " + lista + ".");
+    throw plat::ErrorPrograma("Grupos no puede empezar; falta por instalar: " + lista + ".");
 }
 
 } // namespace
@@ -269,7 +269,7 @@ void TControlaForm::AbrePaso()
         // Emptied after the start: still no blank window in its place.
         const FabricaVentanaPaso& fabrica = FabricaDe(d->Ventana);
         if (!fabrica)
-            throw std::runtime_error(std::string("Falta la ventana ") + NombreVentanaPaso(d->Ventana));
+            throw plat::ErrorPrograma(std::string("Falta la ventana ") + NombreVentanaPaso(d->Ventana));
         w = fabrica(this);
     } catch (const std::exception& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));

@@ -111,6 +111,23 @@ void ModeloTabla::FijaTituloOrdenRojo(bool si)
     if (!visibles_.empty()) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
 }
 
+std::string ModeloTabla::TextoError(const ErrorTabla& e) const
+{
+    const auto* valor = dynamic_cast<const ErrorValorCampo*>(&e);
+    if (!valor) return e.what();
+    // A rule run by the post may have refused another field than the one
+    // typed: its own column names it, and a field no column shows keeps its
+    // name.
+    for (int k : visibles_) {
+        const ColumnaRejilla& c = columnas_[static_cast<size_t>(k)];
+        if (!IgualesSinCasoAscii(c.campo, valor->Campo())) continue;
+        std::string titulo = c.titulo.empty() ? c.campo : c.titulo;
+        std::replace(titulo.begin(), titulo.end(), '~', ' ');
+        return valor->Mensaje("la columna " + titulo);
+    }
+    return e.what();
+}
+
 int ModeloTabla::IndiceFisico(const ColumnaRejilla& c) const
 {
     const ArchivoDbf* a = tabla_.Archivo();
@@ -145,7 +162,7 @@ bool ModeloTabla::MueveAFila(int fila)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const ErrorTabla& e) {
-        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+        MuestraMensaje(TipoMensaje::Error, "Error", TextoError(e));
         return false;
     }
 }
@@ -368,7 +385,7 @@ bool ModeloTabla::setData(const QModelIndex& indice, const QVariant& valor, int 
         if (tabla_.Activa()) tabla_.Cancela();
     } catch (const ErrorTabla& e) {
         if (tabla_.Activa()) tabla_.Cancela();
-        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+        MuestraMensaje(TipoMensaje::Error, "Error", TextoError(e));
     }
     return false;
 }

@@ -56,6 +56,9 @@ class ModeloTabla : public QAbstractTableModel
     int LineasTitulos() const;
     // The title of the field the table is ordered by shows in red.
     void FijaTituloOrdenRojo(bool si);
+    // A table error as the grid's user reads it: a value a field cannot take
+    // names the field by its column's title as shown, not by the field's name.
+    std::string TextoError(const ErrorTabla& e) const;
     void FijaSoloLectura(bool si) { soloLectura_ = si; }
 
     // ---- rows and cursor ----

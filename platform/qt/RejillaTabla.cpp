@@ -220,7 +220,7 @@ void RejillaTabla::ClickTitulo(int columna)
         t->FijaIndice(tag);
     } catch (const AbortoSilencioso&) {
     } catch (const ErrorTabla& e) {
-        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+        MuestraMensaje(TipoMensaje::Error, "Error", modelo_->TextoError(e));
     }
 }
 
@@ -475,13 +475,15 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
         e->modifiers() == Qt::ControlModifier) {
         Tabla& t = modelo_->TablaBase();
         if (t.Activa() && !t.Vacia() &&
-            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar", "Borrar registro?",
+            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar",
+                           "\xBF"
+                           "Borrar registro?",
                            Botones::AceptarCancelar) == Respuesta::Aceptar) {
             try {
                 t.Borra();
             } catch (const AbortoSilencioso&) {
             } catch (const ErrorTabla& ex) {
-                MuestraMensaje(TipoMensaje::Error, "Error", ex.what());
+                MuestraMensaje(TipoMensaje::Error, "Error", modelo_->TextoError(ex));
             }
         }
         return;

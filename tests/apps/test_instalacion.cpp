@@ -12,6 +12,7 @@
 #include "model/EdicionSesiones.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/VentanasImpresion.h"
@@ -316,7 +317,7 @@ TEST_F(Instalacion, LoQueFaltaSeNombraAlArrancar)
         try {
             InstalacionTarvel::Comprueba();
             ADD_FAILURE() << "nothing said";
-        } catch (const std::logic_error& e) {
+        } catch (const plat::ErrorPrograma& e) {
             EXPECT_NE(std::string(e.what()).find(c.nombre), std::string::npos) << e.what();
         }
     }

@@ -362,6 +362,40 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
     }
 }
 
+// A value a field cannot take is refused with a message that names the
+// column or the box it was typed in as the user reads them, never the field's
+// name; the saved file keeps what it had.
+TEST_F(TecleoDatos, UnValorRechazadoSeNombraComoLoVeElUsuario)
+{
+    const int asig = BuscaNomAsig("ING", -1);
+    ASSERT_GE(asig, 0);
+    const int pond = Escuela().NomAsig[asig].POND;
+    const int grupo = Entidad(Escuela().Grupos, Escuela().NumGrupos, "1B");
+    ASSERT_GE(grupo, 0);
+    const int maxAlum = Escuela().Grupos[grupo].MAXALUM();
+    caja->Limpia();
+
+    Pagina(PaginaMarco::NomAsg);
+    plat::RejillaTabla* r = Rejilla("DBGridNomAsg");
+    Celda(r, Fila(r, "ABREV", "ING"), "POND", QStringLiteral("LEN"));
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto, "'LEN' no es un valor num\xE9rico v\xE1lido para la columna Pond.");
+    EXPECT_EQ(caja->Cajas()[0].tipo, plat::TipoMensaje::Error);
+
+    caja->Limpia();
+    Pagina(PaginaMarco::Grupos);
+    VeA(DataMod->TablaGrup, "1B");
+    Edit("wwDBEditMaxAlumGrup", QStringLiteral("abc"));
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto, "'abc' no es un valor num\xE9rico v\xE1lido para M\xE1x. alumnos");
+
+    GuardaYReabre();
+    EXPECT_EQ(Escuela().NomAsig[BuscaNomAsig("ING", -1)].POND, pond);
+    const int g = Entidad(Escuela().Grupos, Escuela().NumGrupos, "1B");
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(Escuela().Grupos[g].MAXALUM(), maxAlum);
+}
+
 TEST_F(TecleoDatos, LineasInsertadasSeguidasConservanCadaUnaSuHueco)
 {
     Pagina(PaginaMarco::Asig);

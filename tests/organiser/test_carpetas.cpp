@@ -383,12 +383,15 @@ TEST_F(Carpetas, UnaCopiaQueFallaNoCambiaLaCarpetaEnUso)
     // A file where the folder should be.
     std::ofstream(programa / "archivo") << "x";
     EXPECT_FALSE(SalvaDatosComo(e, db, programa / "archivo", &error));
+    EXPECT_EQ("No se puede crear la carpeta " + (programa / "archivo").string() + " (no es una carpeta)",
+              error);
     EXPECT_EQ(datos, e.CarpetaDatos);
 }
 
-// "Salvar datos como" into a folder the system refuses to write: the reason is
-// said in Spanish whatever the machine's language, and the folder in use
-// stays.
+// "Salvar datos como" into a folder the system refuses to write, or to a new
+// folder inside it, which cannot be made: the reason is said in Spanish
+// whatever the machine's language (and the folder that cannot be made is
+// named), and the folder in use stays.
 TEST_F(Carpetas, SalvarComoEnUnaCarpetaDeSoloLecturaLoDiceEnCastellano)
 {
     tvtest::CreaCarpetaActual(datos);
@@ -404,6 +407,11 @@ TEST_F(Carpetas, SalvarComoEnUnaCarpetaDeSoloLecturaLoDiceEnCastellano)
         EXPECT_FALSE(SalvaDatosComo(e, db, nueva, &error));
         EXPECT_NE(error.find(plat::TextoErrorSistema(ro.Error())), std::string::npos) << error;
         EXPECT_EQ(tvtest::TextoIngles(error), "") << error;
+        EXPECT_EQ(datos, e.CarpetaDatos);
+        EXPECT_FALSE(SalvaDatosComo(e, db, nueva / "Copia", &error));
+        EXPECT_EQ("No se puede crear la carpeta " + (nueva / "Copia").string() + " (" +
+                      plat::TextoErrorSistema(ro.Error()) + ")",
+                  error);
         EXPECT_EQ(datos, e.CarpetaDatos);
         EXPECT_TRUE(fs::is_empty(nueva));
     }

@@ -8,10 +8,12 @@
 #include "common/CarpetaGrupos.h"
 #include "common/FotoCarpeta.h"
 #include "common/RegistroFalso.h"
+#include "common/SoloLectura.h"
 #include "common/TablasExternas.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Esquema.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +477,26 @@ TEST_F(Importacion, SinCarpetaOSinNingunaTablaSeDiceYNoCambiaNada)
         }
         EXPECT_EQ(tvtest::Fotografia(programa.Ruta()), antes);
     }
+}
+
+// An import into a new folder that cannot be made (its parent read-only)
+// names the folder and the system's reason; the folder in use stays.
+TEST_F(Importacion, UnaCarpetaQueNoSePuedeCrearDiceElMotivo)
+{
+    tvtest::EscribeTablasExternas(intercambio, Escuela());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path enUso = CarpetaEnUso("Actual");
+    const fs::path cerrada = programa / "cerrada";
+    fs::create_directories(cerrada);
+    tvtest::SoloLectura ro(cerrada);
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    std::string error;
+    EXPECT_FALSE(ImportaDatos(e, db, cerrada / "Nueva", intercambio, &error));
+    EXPECT_EQ("No se puede crear la carpeta " + (cerrada / "Nueva").string() + " (" +
+                  plat::TextoErrorSistema(ro.Error()) + ")",
+              error);
+    EXPECT_EQ(e.CarpetaDatos, enUso);
+    EXPECT_TRUE(db.Abierta());
 }
 
 // A failure once the tables are being built (here a number that is not one,

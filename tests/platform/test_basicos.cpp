@@ -4,6 +4,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Constantes.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/OrdenaShell.h"
@@ -795,17 +796,21 @@ TEST(Procesos, LoQueDejaElConvertidorAcabaCuandoAcaba)
 }
 
 // A program whose body fails shows the error and ends with a status that
-// says so; one that ends normally gives its own status.
+// says so; one that ends normally gives its own status. A standard
+// exception's own (English) text is never shown.
 TEST(Mensajes, UnErrorQueEscapaTerminaConFallo)
 {
     Contestador cajas;
-    EXPECT_EQ(EjecutaOInforma([]() -> int { throw std::runtime_error("sin memoria"); }, "Atenci\xF3n"), 1);
+    EXPECT_EQ(EjecutaOInforma([]() -> int { throw ErrorPrograma("sin memoria"); }, "Atenci\xF3n"), 1);
     ASSERT_EQ(cajas.Cajas().size(), 1u);
     EXPECT_EQ(cajas.Cajas()[0].texto, "sin memoria");
     EXPECT_EQ(cajas.Cajas()[0].tipo, TipoMensaje::Error);
+    EXPECT_EQ(EjecutaOInforma([]() -> int { return std::stoi("doce"); }, "Atenci\xF3n"), 1);
+    ASSERT_EQ(cajas.Cajas().size(), 2u);
+    EXPECT_EQ(cajas.Cajas()[1].texto, "error inesperado del programa");
     EXPECT_EQ(EjecutaOInforma([] { return 0; }, "Atenci\xF3n"), 0);
     EXPECT_EQ(EjecutaOInforma([] { return 4; }, "Atenci\xF3n"), 4);
-    EXPECT_EQ(cajas.Cajas().size(), 1u);
+    EXPECT_EQ(cajas.Cajas().size(), 2u);
 }
 
 TEST(Constantes, Rejilla)

@@ -3,6 +3,7 @@
 #include "common/SoloLectura.h"
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
+#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <ios>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -87,7 +91,53 @@ TEST(ErrorSistema, LaExcepcionDelSistemaSeDiceEnCastellano)
             plat::TextoExcepcion(std::system_error(std::make_error_code(std::errc::read_only_file_system))),
             "el disco es de solo lectura");
         EXPECT_EQ(plat::TextoExcepcion(std::bad_alloc()), "no hay memoria suficiente");
-        EXPECT_EQ(plat::TextoExcepcion(std::runtime_error("La tabla no cabe.")), "La tabla no cabe.");
+        EXPECT_EQ(plat::TextoExcepcion(plat::ErrorPrograma("Falta la ventana TiposForm")),
+                  "Falta la ventana TiposForm");
+        EXPECT_EQ(plat::TextoExcepcion(plat::ErrorTabla("La tabla no cabe.")), "La tabla no cabe.");
+    }
+}
+
+// Whatever else the standard library throws or names carries an English text
+// of its own: a message says the error in Spanish, never that text.
+TEST(ErrorSistema, LoQueNoEsDelSistemaNiDelProgramaSeDiceEnCastellano)
+{
+    const auto lanzado = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return plat::TextoExcepcion(e);
+        }
+        return std::string("nada");
+    };
+    const struct
+    {
+        const char* que;
+        std::string texto;
+    } casos[] = {
+        {"std::stoi", lanzado([] { (void)std::stoi("doce"); })},
+        {"at", lanzado([] { (void)std::string("ab").at(5); })},
+        {"runtime_error", lanzado([] { throw std::runtime_error("locale::facet::_S_create_c_locale"); })},
+        {"logic_error", lanzado([] { throw std::logic_error("the main window's menus lack MIAbrir"); })},
+        {"future_error", lanzado([] {
+             std::promise<int> p;
+             (void)p.get_future();
+             (void)p.get_future();
+         })},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(c.texto, "error inesperado del programa");
+        EXPECT_EQ(tvtest::TextoIngles(c.texto), "") << c.texto;
+    }
+    // A code of a category neither the system's nor the library's generic one
+    // says its number, without the category's English name.
+    const std::error_code otros[] = {std::make_error_code(std::io_errc::stream),
+                                     std::make_error_code(std::future_errc::no_state)};
+    for (const std::error_code& ec : otros) {
+        SCOPED_TRACE(ec.category().name());
+        const std::string texto = plat::TextoErrorSistema(ec);
+        EXPECT_EQ(texto, "error n\xFAmero " + std::to_string(ec.value()));
+        EXPECT_EQ(plat::TextoExcepcion(std::system_error(ec)), texto);
     }
 }
 
@@ -109,8 +159,8 @@ TEST(ErrorSistema, UnaCarpetaDeSoloLecturaSeDiceEnCastellano)
         EXPECT_EQ(texto, causa);
         std::string error;
         EXPECT_FALSE(plat::EscribeArchivoAtomico(t / "nuevo.txt", "nuevo", &error));
-        EXPECT_EQ(error, "no se puede crear un archivo en la carpeta de " + (t / "nuevo.txt").string() +
-                             " (" + causa + ")");
+        EXPECT_EQ(error,
+                  "no se puede crear un archivo en la carpeta " + t.Ruta().string() + " (" + causa + ")");
         EXPECT_EQ(tvtest::TextoIngles(error), "");
     }
 }

@@ -308,6 +308,60 @@ TEST_F(TablaPrueba, ValoresQueNoCabenSeRechazan)
     EXPECT_THROW(t("TXT").FijaTexto("x"), ErrorTabla);
 }
 
+// A value a field cannot take is said in Spanish, accents and all, naming the
+// field; a window that shows the field under a title says the same with it.
+TEST_F(TablaPrueba, UnValorRechazadoSeDiceNombrandoElCampo)
+{
+    Crea("t", {{"CORTO", TipoCampo::EnteroCorto},
+               {"DIA", TipoCampo::Fecha},
+               {"REAL", TipoCampo::Flotante},
+               {"TXT", TipoCampo::Caracter, 3}});
+    Tabla t("Prueba", "t");
+    t.Abre();
+    t.Anade();
+    t("TXT").FijaTexto("abc");
+    t.Publica();
+    t.Edita();
+    const struct
+    {
+        const char* que;
+        std::function<void()> escribe;
+        const char* campo;
+        const char* texto; // with "%" where the field is named
+    } casos[] = {
+        {"texto en un numero", [&] { t("CORTO").FijaTexto("LEN"); }, "CORTO",
+         "'LEN' no es un valor num\xE9rico v\xE1lido para %"},
+        {"fecha imposible", [&] { t("DIA").FijaTexto("2024-13-01"); }, "DIA",
+         "'2024-13-01' no es una fecha AAAAMMDD v\xE1lida para %"},
+        {"fuera de rango", [&] { t("CORTO").FijaEntero(32768); }, "CORTO",
+         "'32768' est\xE1 fuera de rango para %"},
+        {"sin valor", [&] { t("REAL").FijaFlotante(std::nan("")); }, "REAL", "Valor no num\xE9rico para %"},
+        {"texto leido como numero", [&] { (void)t("TXT").ComoEntero(); }, "TXT",
+         "'abc' no es un valor num\xE9rico v\xE1lido para %"},
+        // Last: read from the row as it stands, out of edit.
+        {"texto de una fila leido como numero",
+         [&] {
+             t.Cancela();
+             (void)t.EnteroEnFila(0, 3);
+         },
+         "TXT", "'abc' no es un valor num\xE9rico v\xE1lido para %"},
+    };
+    const auto con = [](std::string texto, const std::string& nombre) {
+        return texto.replace(texto.find('%'), 1, nombre);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        try {
+            c.escribe();
+            ADD_FAILURE() << "taken";
+        } catch (const ErrorValorCampo& e) {
+            EXPECT_EQ(e.Campo(), c.campo);
+            EXPECT_EQ(e.what(), con(c.texto, std::string("el campo ") + c.campo));
+            EXPECT_EQ(e.Mensaje("la columna Pond."), con(c.texto, "la columna Pond."));
+        }
+    }
+}
+
 TEST_F(TablaPrueba, NumericosComoFlotantes)
 {
     Crea("t", {{"N", TipoCampo::EnteroCorto}});

@@ -6,9 +6,11 @@
 #include "organiser/ui/ControlaForm.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaGrupos.h"
 #include "common/Restaura.h"
+#include "common/SoloLectura.h"
 #include "common/Teclas.h"
 #include "organiser/Avisos.h"
 #include "organiser/CambioTablas.h"
@@ -20,6 +22,7 @@
 #include "organiser/ui/VentanasGrupos.h"
 #include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
@@ -507,6 +510,40 @@ TEST_F(Asistente, SalvarDatosComo)
               "Continuar?",
               cajas.Cajas()[0].texto);
     EXPECT_EQ(nueva, w->Estado.CarpetaDatos);
+}
+
+// "Salvar datos como" where the new folder cannot be made (the program folder
+// read-only): the message names the folder and the system's reason, in
+// Spanish whatever the machine's language; the folder in use stays.
+TEST_F(Asistente, SalvarDatosComoSinPoderCrearLaCarpetaDiceElMotivo)
+{
+    // The data in use on another disk, which stays writable.
+    tvtest::CarpetaTemporal otroDisco;
+    const fs::path origen = otroDisco / "Curso 2025";
+    tvtest::CreaCarpetaActual(origen);
+    Crea();
+    DatosQueEligen(origen);
+    w->BSiguienteClick();
+    InstalaRespuestaNombreCarpeta([](const QString&, QString& nombre) {
+        nombre = QStringLiteral("Copia");
+        return true;
+    });
+    tvtest::SoloLectura ro(programa.Ruta());
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    for (const char* lang : tvtest::kLangs) {
+        tvtest::ConLang l(lang);
+        SCOPED_TRACE(lang);
+        cajas.Limpia();
+        w->Salvardatoscomo1->trigger();
+        ASSERT_EQ(1u, cajas.Cajas().size()) << cajas.Cajas().back().texto;
+        EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
+        EXPECT_EQ("No se puede crear la carpeta " + (programa / "Copia").string() + " (" +
+                      plat::TextoErrorSistema(ro.Error()) + ")",
+                  cajas.Cajas()[0].texto);
+        EXPECT_EQ(tvtest::TextoIngles(cajas.Cajas()[0].texto), "");
+        EXPECT_EQ(origen, w->Estado.CarpetaDatos);
+        EXPECT_FALSE(fs::exists(programa / "Copia"));
+    }
 }
 
 TEST_F(Asistente, AyudaYMemoria)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -263,6 +264,46 @@ TEST_F(RejillaSeisMil, UnAbortoCancelaLaEdicion)
     EXPECT_EQ(t->Estado(), EstadoTabla::Navegando);
 }
 
+// A value a field cannot take is said naming the column the user sees, by its
+// title as the grid shows it (its lines joined, translated or not), never by
+// the field's name; a field no column shows keeps its name.
+TEST_F(RejillaSeisMil, UnValorRechazadoNombraLaColumnaPorSuTitulo)
+{
+    ModeloTabla modelo(
+        *t, {{"N", 4, "N\xBA~orden"}, {"N2", 4, ""}, {"ASIG", 6, "Asig."}, {"ID", 4, "Id", false}});
+    const struct
+    {
+        const char* campo;
+        const char* tecleado;
+        std::function<void()> prepara;
+        const char* mensaje;
+    } casos[] = {
+        {"N", "LEN", {}, "'LEN' no es un valor num\xE9rico v\xE1lido para la columna N\xBA orden"},
+        {"N", "99999", {}, "'99999' est\xE1 fuera de rango para la columna N\xBA orden"},
+        {"N", "LEN", [&] { modelo.FijaTitulo("N", "Orden"); },
+         "'LEN' no es un valor num\xE9rico v\xE1lido para la columna Orden"},
+        {"N2", "x", {}, "'x' no es un valor num\xE9rico v\xE1lido para la columna N2"},
+        // A rule run by the post refuses another field: its own column, or
+        // its name when no column shows it.
+        {"ASIG", "MAT", [&] { t->AntesDePublicar = [](Tabla& a) { a("N2").FijaTexto("MAT"); }; },
+         "'MAT' no es un valor num\xE9rico v\xE1lido para la columna N2"},
+        {"ASIG", "MAT", [&] { t->AntesDePublicar = [](Tabla& a) { a("ID").FijaTexto("MAT"); }; },
+         "'MAT' no es un valor num\xE9rico v\xE1lido para el campo ID"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        if (c.prepara) c.prepara();
+        Contestador caja;
+        EXPECT_FALSE(
+            modelo.setData(modelo.index(3, modelo.ColumnaDeCampo(c.campo)), QString::fromLatin1(c.tecleado)));
+        ASSERT_EQ(caja.Cajas().size(), 1u);
+        EXPECT_EQ(caja.Cajas()[0].texto, c.mensaje);
+        EXPECT_EQ(t->Estado(), EstadoTabla::Navegando);
+        EXPECT_EQ((*t)("ASIG").ComoTexto(), Abrev(3));
+        t->AntesDePublicar = nullptr;
+    }
+}
+
 // Column changes: hiding and showing a field, titles.
 TEST_F(RejillaSeisMil, ColumnasVisiblesYTitulos)
 {
@@ -457,7 +498,9 @@ TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
     };
     ctrlSupr();
     ASSERT_EQ(1u, cajas.Cajas().size());
-    EXPECT_EQ("Borrar registro?", cajas.Cajas()[0].texto);
+    EXPECT_EQ("\xBF"
+              "Borrar registro?",
+              cajas.Cajas()[0].texto);
     EXPECT_EQ(Filas, t->NumRegistros());
     cajas.Encola(Respuesta::Aceptar);
     ctrlSupr();

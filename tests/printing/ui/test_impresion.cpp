@@ -371,8 +371,9 @@ class GuardarHorario : public ::testing::Test
     TFormVistaPrevia v{horario};
 };
 
-// "Guardar como" into a folder the system refuses to write: the message says
-// why in Spanish, whatever the machine's language, and nothing is written.
+// "Guardar como" into a folder the system refuses to write: the message names
+// the file and the folder and says why in Spanish, whatever the machine's
+// language, and nothing is written.
 TEST_F(GuardarHorario, EnUnaCarpetaDeSoloLecturaLoDiceEnCastellano)
 {
     tvtest::SoloLectura ro(dir);
@@ -384,11 +385,8 @@ TEST_F(GuardarHorario, EnUnaCarpetaDeSoloLecturaLoDiceEnCastellano)
         EXPECT_EQ(v.GuardaComo(dir / "horario.pdf", FormatoExportacion::Pdf), std::filesystem::path());
         ASSERT_EQ(contesta.Cajas().size(), 1u);
         const std::string& texto = contesta.Cajas()[0].texto;
-        EXPECT_NE(texto.find("no se puede crear un archivo en la carpeta de " +
-                             (dir / "horario.pdf").string() + " (" + plat::TextoErrorSistema(ro.Error()) +
-                             ")"),
-                  std::string::npos)
-            << texto;
+        EXPECT_EQ(texto, (dir / "horario.pdf").string() + ": no se puede crear un archivo en la carpeta " +
+                             dir.string() + " (" + plat::TextoErrorSistema(ro.Error()) + ")");
         EXPECT_EQ(tvtest::TextoIngles(texto), "") << texto;
         EXPECT_FALSE(std::filesystem::exists(dir / "horario.pdf"));
     }
