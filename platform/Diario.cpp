@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,14 +180,27 @@ void QuitaArbol(const LugarDiario& l, const fs::path& p)
     if (AbrePadre(l, p, false, fd, n)) QuitaArbolEn(*fd, n.c_str());
 }
 
-// The folder holding `p` flushed to disk, as the disk probe allows.
+// The folder holding `p` flushed to disk, as the disk probe allows; false
+// (errno set) when the disk did not confirm it.
 bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p)
 {
     const std::optional<fs::path> c = l.CarpetaDe(p);
+    if (!c) errno = EINVAL;
     if (!c || !SondaPermite(PasoDisco::Sincronizacion, *c)) return false;
     Fd fd;
     std::string n;
     return AbrePadre(l, p, false, fd, n) && ::fsync(*fd) == 0;
+}
+
+// The folders holding `rutas` flushed, each once; false (errno set) at the
+// first one the disk did not confirm.
+bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas)
+{
+    std::set<fs::path> hechas;
+    for (const fs::path& p : rutas)
+        if (const std::optional<fs::path> c = l.CarpetaDe(p); !c || hechas.insert(*c).second)
+            if (!SincronizaCarpetaDe(l, p)) return false;
+    return true;
 }
 
 // The file `p` flushed to disk.
@@ -196,6 +211,36 @@ void SincronizaArchivo(const LugarDiario& l, const fs::path& p)
     if (!AbrePadre(l, p, false, fd, n)) return;
     const Fd archivo(::openat(*fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (*archivo >= 0) (void)::fsync(*archivo);
+}
+
+// A temporary about to take its target's place: the file at its name now,
+// opened without following a link, locked so that no clean-up of killed
+// writers takes it, and flushed. A table written aside in turn is another
+// file than the one its writer first opened: flushing or locking that one
+// would leave the file that moves in unconfirmed and unguarded. `fd` is the
+// writer's descriptor of the temporary (or -1); when it still holds the file
+// at the name, its lock stands and it is the one flushed. `propio` keeps the
+// descriptor opened here; `id` gets the file's identity. 0 or the system's
+// error.
+int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, Fd& propio, IdArchivo& id)
+{
+    Fd padre;
+    std::string n;
+    if (!AbrePadre(l, p, false, padre, n)) return errno ? errno : ENOENT;
+    propio.Cambia(::openat(*padre, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st, delEscritor;
+    if (*propio < 0 || ::fstat(*propio, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    int aSincronizar = *propio;
+    // Held by another: no file this run may take as its own. On a file
+    // system without locks, as before them.
+    if (fd >= 0 && ::fstat(fd, &delEscritor) == 0 && IdDe(delEscritor) == IdDe(st))
+        aSincronizar = fd;
+    else if (::flock(*propio, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return errno;
+    if (!SondaPermite(PasoDisco::Sincronizacion, p) || ::fsync(aSincronizar) != 0) return errno ? errno : EIO;
+    id = IdDe(st);
+    return 0;
 }
 
 // A file's path with its folder as CarpetaNormal gives it.
@@ -397,8 +442,10 @@ bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, bool 
 }
 
 // The old files of replaced ones back: each as it was before the set began
-// to move in. False when one could not be put back.
-bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado)
+// to move in. False when one could not be put back. `tocados` gets the paths
+// whose folders changed.
+bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado,
+                      std::vector<fs::path>& tocados)
 {
     bool ok = true;
     for (auto it = v.rbegin(); it != v.rend(); ++it) {
@@ -410,10 +457,13 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
                 ec = QuitaArchivo(l, it->respaldo);
             if (EsElMismo(l, it->temporal, it->idTemporal, probado)) (void)QuitaArchivo(l, it->temporal);
         } else if (!it->respaldo.empty()) {
-            if (Hay(l, it->respaldo) && EsElMismo(l, it->respaldo, it->idRespaldo, probado))
+            if (Hay(l, it->respaldo) && EsElMismo(l, it->respaldo, it->idRespaldo, probado)) {
                 ec = Mueve(l, it->respaldo, it->destino);
+                tocados.push_back(it->destino);
+            }
         } else if (Hay(l, it->destino) && EsElMismo(l, it->destino, it->idTemporal, probado)) {
             ec = QuitaArchivo(l, it->destino); // a new file that had moved in where none was
+            tocados.push_back(it->destino);
         }
         ok = ok && !ec;
     }
@@ -425,7 +475,8 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
 void Deshaz(const LugarDiario& l, const Diario& d)
 {
     const bool probado = Probado(d);
-    if (!DeshazReemplazos(l, d.reemplazos, probado))
+    std::vector<fs::path> tocados;
+    if (!DeshazReemplazos(l, d.reemplazos, probado, tocados))
         throw ErrorTabla("No se pueden devolver las tablas anteriores (" + Mostrable(l.Ruta()) + ").");
     for (const auto* lista : {&d.entran, &d.salen})
         for (auto it = lista->rbegin(); it != lista->rend(); ++it) {
@@ -640,54 +691,54 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     Diario d;
     d.fase = FaseDiario::Cambio;
     std::vector<Reemplazo>& v = d.reemplazos;
+    std::vector<fs::path> destinos;
     // Before the journal: only the links aside were made.
     auto deshazVinculos = [&] {
         for (const Reemplazo& r : v)
             if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     };
-    auto causa = [](int err) { return std::string(TextoErrorSistema(err)); };
+    auto falla = [&](size_t indice, int err) {
+        deshazVinculos();
+        return FalloReemplazo{indice, TextoErrorSistema(err)};
+    };
+    // After it: back to the old set. A journal that cannot go (nor, until
+    // the disk confirms the old names, may) is finished by the next start,
+    // which puts the same old set back.
+    auto deshaz = [&] {
+        std::vector<fs::path> tocados;
+        if (DeshazReemplazos(lugar, v, true, tocados) && SincronizaCarpetas(lugar, tocados))
+            (void)QuitaArchivo(lugar, lugar.Ruta());
+    };
+    // The temporaries that move in, held until they have.
+    std::deque<Fd> retenidos;
     // The new versions on disk, and the old ones linked aside, before the
     // journal names them.
     for (size_t i = 0; i < pendientes.size(); ++i) {
         const PendienteReemplazo& p = pendientes[i];
         struct stat st;
-        if (p.fd >= 0) (void)::fsync(p.fd);
         // Named as the recovery compares them, whatever the folders the
         // writer was given ("QTEMP/", a relative one).
         Reemplazo r{Absoluta(p.destino), Absoluta(p.temporal), {}, {}, {}};
-        // The temporary as it stands now: a table written aside in turn has
-        // another file than the one first opened.
-        SincronizaArchivo(lugar, r.temporal);
-        r.idTemporal = Id(lugar, r.temporal);
-        if (!r.idTemporal.Conocida()) {
-            const int err = errno ? errno : ENOENT;
-            deshazVinculos();
-            return FalloReemplazo{i, causa(err)};
-        }
+        if (const int err = RetieneTemporal(lugar, r.temporal, p.fd, retenidos.emplace_back(), r.idTemporal))
+            return falla(i, err);
         if (Estado(lugar, r.destino, st)) {
-            if (S_ISDIR(st.st_mode)) {
-                deshazVinculos();
-                return FalloReemplazo{i, causa(EISDIR)};
-            }
+            if (S_ISDIR(st.st_mode)) return falla(i, EISDIR);
             r.respaldo = NombreTemporalJunto(r.destino);
             r.idRespaldo = IdDe(st);
             Fd de, a;
             std::string nDe, nA;
             if (!SondaPermite(PasoDisco::Renombrado, r.respaldo) ||
                 !AbrePadre(lugar, r.destino, false, de, nDe) || !AbrePadre(lugar, r.respaldo, false, a, nA) ||
-                ::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0) {
-                const int err = errno;
-                deshazVinculos();
-                return FalloReemplazo{i, causa(err)};
-            }
+                ::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0)
+                return falla(i, errno);
         } else if (errno != ENOENT) {
             // The way to the file is barred (a link on it, a folder missing).
-            const int err = errno;
-            deshazVinculos();
-            return FalloReemplazo{i, causa(err)};
+            return falla(i, errno);
         }
         v.push_back(r);
+        destinos.push_back(r.destino);
     }
+    if (!SincronizaCarpetas(lugar, destinos)) return falla(FalloReemplazo{}.indice, errno);
     try {
         EscribeDiario(lugar, d);
     } catch (const ErrorTabla& e) {
@@ -702,20 +753,16 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         else
             ec = Mueve(lugar, v[i].temporal, v[i].destino);
         if (ec) {
-            // Back to the old set; a journal that cannot go is finished by
-            // the next start, which puts the same old set back.
-            if (DeshazReemplazos(lugar, v, true)) (void)QuitaArchivo(lugar, lugar.Ruta());
+            deshaz();
             return FalloReemplazo{i, TextoErrorSistema(ec)};
         }
     }
     // The new names on disk before the journal goes.
-    bool ok = true;
-    for (const Reemplazo& r : v)
-        ok = ok && SincronizaCarpetaDe(lugar, r.destino);
-    if (!ok || !SondaPermite(PasoDisco::Renombrado, lugar.Ruta()) || QuitaArchivo(lugar, lugar.Ruta())) {
+    if (!SincronizaCarpetas(lugar, destinos) || !SondaPermite(PasoDisco::Renombrado, lugar.Ruta()) ||
+        QuitaArchivo(lugar, lugar.Ruta())) {
         const int err = errno;
-        if (DeshazReemplazos(lugar, v, true)) (void)QuitaArchivo(lugar, lugar.Ruta());
-        return FalloReemplazo{FalloReemplazo{}.indice, causa(err)};
+        deshaz();
+        return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(err)};
     }
     // What was kept aside of the old set goes once the journal's removal is
     // on disk; until then (a kill, or a flush that fails) the copies stay as
@@ -725,7 +772,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     int err = 0;
     if (*carpeta < 0 || !SondaPermite(PasoDisco::Sincronizacion, lugar.Carpeta()) || ::fsync(*carpeta) != 0)
         err = errno ? errno : EIO;
-    if (err != 0) return FalloReemplazo{FalloReemplazo{}.indice, causa(err), true};
+    if (err != 0) return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(err), true};
     for (const Reemplazo& r : v)
         if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     return std::nullopt;

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -607,6 +608,12 @@ class Reemplazos
     }
 
   private:
+    static Fallo NoSeEscribe(const std::string& nombre, const fs::path& destino, const std::string& causa)
+    {
+        return Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) + "): " + causa +
+                     "."};
+    }
+
     // `copia` writes the temporary and says why it could not ("" when it did).
     template <class F> fs::path Aparta(const fs::path& destino, const std::string& nombre, F&& copia)
     {
@@ -614,8 +621,7 @@ class Reemplazos
         const fs::path t = plat::NombreTemporalJunto(destino);
         if (const std::string error = copia(t); !error.empty()) {
             plat::BorraArchivo(t); // in place when only its folder's flush failed
-            throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
-                        "): " + error + "."};
+            throw NoSeEscribe(nombre, destino, error);
         }
         // Held locked until it is put in place, so no clean-up takes it.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
@@ -625,6 +631,30 @@ class Reemplazos
     }
 
   public:
+    // The temporary `t` held again once the table layer has written it: a
+    // table emptied or packed is written anew through a temporary of its
+    // own, so the file first held is no longer the one at `t`, and its lock
+    // no longer keeps the clean-ups off the file to be put in place.
+    void Retiene(const fs::path& t)
+    {
+        const auto p = std::find_if(pendientes_.begin(), pendientes_.end(),
+                                    [&](const Pendiente& q) { return q.temporal == t; });
+        if (p == pendientes_.end()) return;
+        const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat nuevo, anterior;
+        int err = fd < 0 || ::fstat(fd, &nuevo) != 0 ? errno : 0;
+        const bool mismo = err == 0 && p->fd >= 0 && ::fstat(p->fd, &anterior) == 0 &&
+                           anterior.st_dev == nuevo.st_dev && anterior.st_ino == nuevo.st_ino;
+        // Another holder is a writer of the same name at work; a file system
+        // without locks, as before them.
+        if (err == 0 && !mismo && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) err = errno;
+        if ((err != 0 || mismo) && fd >= 0) ::close(fd);
+        if (err != 0) throw NoSeEscribe(p->nombre, p->destino, plat::TextoErrorSistema(err));
+        if (mismo) return; // still the file held
+        if (p->fd >= 0) ::close(p->fd);
+        p->fd = fd;
+    }
+
     // Every temporary takes its target's place; nothing changes when one
     // cannot.
     void Confirma()
@@ -693,6 +723,18 @@ template <class F> void EnTabla(const fs::path& archivo, const std::string& nomb
     } catch (const plat::ErrorTabla& e) {
         throw Fallo{"No se puede escribir la tabla " + nombre + ": " + e.what()};
     }
+}
+
+// A temporary for `destino` holding a copy of `origen`, written by `f`
+// through the table layer (`nombre` names it in messages), then held as the
+// table layer left it.
+template <class F>
+void Reescribe(Reemplazos& nuevas, const fs::path& destino, const fs::path& origen, const std::string& nombre,
+               F&& f)
+{
+    const fs::path t = nuevas.Copia(destino, origen, nombre);
+    EnTabla(t, nombre, std::forward<F>(f));
+    nuevas.Retiene(t);
 }
 
 } // namespace
@@ -773,7 +815,7 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
             if (!plat::ExisteArchivo(destino))
                 throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) +
                             ")."};
-            EnTabla(nuevas.Copia(destino, destino, ti.Tabla), ti.Tabla, [&](plat::Tabla& t) {
+            Reescribe(nuevas, destino, destino, ti.Tabla, [&](plat::Tabla& t) {
                 t.VaciaTabla();
                 for (const auto& fila : ti.Filas) {
                     t.Anade();
@@ -785,7 +827,7 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
         }
         if (!imp.NconConex.empty()) {
             const std::map<int64_t, int> porRegistro(imp.NconConex.begin(), imp.NconConex.end());
-            EnTabla(nuevas.Copia(imp.Conex, imp.Conex, "CONEX"), "CONEX", [&](plat::Tabla& t) {
+            Reescribe(nuevas, imp.Conex, imp.Conex, "CONEX", [&](plat::Tabla& t) {
                 plat::Campo& ncon = t("NCON");
                 for (t.Primero(); !t.Eof(); t.Siguiente()) {
                     // RecNo counts from 1.
@@ -877,7 +919,7 @@ void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::pat
     if (!plat::ExisteArchivo(origen))
         throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) + "."};
     const std::vector<FilaSoluc> filas = FilasSolucion();
-    EnTabla(nuevas.Copia(destino, origen, "SOLUC"), "SOLUC", [&](plat::Tabla& t) {
+    Reescribe(nuevas, destino, origen, "SOLUC", [&](plat::Tabla& t) {
         t.VaciaTabla();
         for (const FilaSoluc& f : filas) {
             t.Anade();
@@ -1052,7 +1094,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             const Lista* l = presente.first;
             const fs::path& p = presente.second;
             auto origen = trabajo.Tabla(l->origen);
-            EnTabla(nuevas.Copia(p, p, l->nombre), l->nombre, [&](plat::Tabla& destino) {
+            Reescribe(nuevas, p, p, l->nombre, [&](plat::Tabla& destino) {
                 std::vector<std::string> hay;
                 for (destino.Primero(); !destino.Eof(); destino.Siguiente())
                     hay.push_back(destino(l->clave).ComoTexto());
@@ -1079,7 +1121,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         if (!pDias.empty()) {
             Fuente comprueba(pDias, "DiasHorast",
                              {"DIA", "HORA", "DIHO", "TEXTODIA", "HORADESDE", "HORAHASTA", "MINUTOS"});
-            EnTabla(nuevas.Copia(pDias, pDias, "DiasHorast"), "DiasHorast", [&](plat::Tabla& t) {
+            Reescribe(nuevas, pDias, pDias, "DiasHorast", [&](plat::Tabla& t) {
                 plat::Campo* textohor = t.BuscaCampo("TEXTOHOR");
                 for (const Hora& h : horas) {
                     bool alguna = false;
