@@ -203,14 +203,15 @@ bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas
     return true;
 }
 
-// The file `p` flushed to disk.
-void SincronizaArchivo(const LugarDiario& l, const fs::path& p)
+// The file `p` flushed to disk, as the disk probe allows; false (errno set)
+// when the disk did not confirm it.
+bool SincronizaArchivo(const LugarDiario& l, const fs::path& p)
 {
     Fd fd;
     std::string n;
-    if (!AbrePadre(l, p, false, fd, n)) return;
+    if (!AbrePadre(l, p, false, fd, n)) return false;
     const Fd archivo(::openat(*fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (*archivo >= 0) (void)::fsync(*archivo);
+    return *archivo >= 0 && SondaPermite(PasoDisco::Sincronizacion, p) && ::fsync(*archivo) == 0;
 }
 
 // A temporary about to take its target's place: the file at its name now,
@@ -414,10 +415,12 @@ void EscribeDiario(const LugarDiario& l, const Diario& d)
                          error);
 }
 
+// The journal removed. Not flushed here: a journal a power cut brings back
+// finds its work done and goes again. Where its removal is what makes a
+// change stand, the caller flushes and says what the disk did not confirm.
 void BorraDiario(const LugarDiario& l)
 {
     if (QuitaArchivo(l, l.Ruta())) throw ErrorTabla("No se puede borrar " + Mostrable(l.Ruta()));
-    (void)SincronizaCarpeta(l.Carpeta());
 }
 
 void BorraObra(const LugarDiario& l, const std::vector<Obra>& obra)
@@ -472,6 +475,8 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
 
 // Every move back where it came from, the new files first (they may carry
 // the names of the old ones). A move not made, or already undone, is skipped.
+// The journal goes once the disk has confirmed the old set's names; until
+// then it stays, with what the run built, for the next recovery to confirm.
 void Deshaz(const LugarDiario& l, const Diario& d)
 {
     const bool probado = Probado(d);
@@ -486,13 +491,14 @@ void Deshaz(const LugarDiario& l, const Diario& d)
             if (const std::error_code ec = Mueve(l, it->a, it->de))
                 throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / it->a) + " a " +
                                  Mostrable(l.Carpeta() / it->de) + ": " + TextoErrorSistema(ec));
+            tocados.insert(tocados.end(), {it->a, it->de});
         }
     // The old set must stand whole before anything it could be in goes.
     for (const Traslado& t : d.salen)
         if (Hay(l, t.a) || !Hay(l, t.de))
             throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / t.a) + " a " +
                              Mostrable(l.Carpeta() / t.de));
-    (void)SincronizaCarpeta(l.Carpeta());
+    if (!SincronizaCarpetas(l, tocados)) return;
     BorraObra(l, d.obra);
     BorraDiario(l);
 }
@@ -621,36 +627,38 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
     Paso("obra");
 }
 
-void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
+bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
                     const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
 {
     Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}};
+    auto noSeColocan = [&](const fs::path& archivo, int err) {
+        return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) + " (" +
+                          Mostrable(archivo.filename()) + "): " + TextoErrorSistema(err));
+    };
     // What each file is, so that a recovery moves back only these files.
     for (auto* lista : {&d.salen, &d.entran})
         for (Traslado& t : *lista) {
             t.id = Id(lugar, t.de);
-            if (!t.id.Conocida())
-                throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
-                                 " (" + Mostrable(t.de.filename()) + "): " + TextoErrorSistema(ENOENT));
+            if (!t.id.Conocida()) throw noSeColocan(t.de, ENOENT);
         }
-    // The new files reach the disk before any name points at them.
+    // The new files reach the disk before any name points at them: one the
+    // disk does not confirm fails the change before anything moves.
     // A file of each folder the moves touch stands for its folder.
-    std::set<fs::path> carpetas{lugar.Ruta()};
+    std::vector<fs::path> carpetas{lugar.Ruta()};
     for (const Traslado& t : d.entran) {
-        SincronizaArchivo(lugar, t.de);
-        carpetas.insert(t.de);
+        if (!SincronizaArchivo(lugar, t.de)) throw noSeColocan(t.de, errno);
+        carpetas.push_back(t.de);
     }
     for (const Traslado& t : d.salen) {
         Fd fd;
         std::string n;
         (void)AbrePadre(lugar, t.a, true, fd, n);
-        carpetas.insert(t.a);
+        carpetas.push_back(t.a);
     }
     auto sincroniza = [&] {
-        std::set<fs::path> hechas;
-        for (const fs::path& p : carpetas)
-            if (const std::optional<fs::path> c = lugar.CarpetaDe(p); c && hechas.insert(*c).second)
-                (void)SincronizaCarpetaDe(lugar, p);
+        if (!SincronizaCarpetas(lugar, carpetas))
+            throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
+                             ": " + TextoErrorSistema(errno));
     };
     sincroniza();
     EscribeDiario(lugar, d);
@@ -665,6 +673,8 @@ void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
                                      "): " + TextoErrorSistema(ec));
                 Paso(lista == &d.salen ? "sale " + t.de.generic_string() : "entra " + t.a.generic_string());
             }
+        // Until the disk confirms the new names, the old set is the one to
+        // keep.
         sincroniza();
         Paso("sincroniza");
         // From here on the new set is the one a recovery keeps.
@@ -682,7 +692,12 @@ void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
         // The new set is in place; the journal left behind only finishes the
         // clean-up at the next recovery.
     }
+    // The journal's removal on disk. Should the disk not confirm it, the new
+    // set stays (the journal, back after a power cut, only finishes the
+    // clean-up), but the caller says so: the disk failed to confirm a write.
+    const bool confirmado = SincronizaCarpeta(lugar.Carpeta());
     Paso("fin");
+    return confirmado;
 }
 
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,

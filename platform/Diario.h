@@ -158,9 +158,12 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra);
 
 // Every `salen` file goes aside, then every `entran` file takes its place;
 // then the files set aside and `obra` are removed. Returns with the new set in
-// place; throws ErrorTabla with the old set back in place (or, when even that
-// failed, the journal kept for the next recovery).
-void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen,
+// place: false when the disk did not confirm the end of the change (the new
+// set stays; a journal back after a power cut only finishes the clean-up).
+// Throws ErrorTabla with the old set back in place (or, when even that failed,
+// the journal kept for the next recovery), also when the disk does not
+// confirm the new files or their names before the new set is whole.
+bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
 
 // ---- files replaced by their temporaries (Tarvel's import and export) ----

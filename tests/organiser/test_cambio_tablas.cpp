@@ -9,6 +9,7 @@
 
 #include "common/CarpetaGrupos.h"
 #include "common/Restaura.h"
+#include "common/SincronizacionFallida.h"
 #include "common/TablasExternas.h"
 #include "common/TemporalesUsuario.h"
 #include "organiser/Carpetas.h"
@@ -17,6 +18,7 @@
 #include "organiser/Sustitucion.h"
 #include "organiser/Tipos.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,63 @@ TEST_P(CambioTablas, UnCorteTrasCadaPasoDejaElConjuntoViejoOElNuevo)
         vistoNuevo = vistoNuevo || despues == nuevo;
     }
     EXPECT_TRUE(vistoNuevo);
+}
+
+// The disk failing each flush of the run in turn: never a plain success.
+// Until the new set is whole on disk the run fails with the folder as it was;
+// after, the new set stays and a warning says the disk did not confirm the
+// end of the change.
+TEST_P(CambioTablas, CadaSincronizacionQueFallaSeDice)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque &&
+        std::string(std::get<0>(GetParam())) == "importacion")
+        GTEST_SKIP() << "the same run as the import's other case";
+    const Foto viejo = Fotografia(datos);
+    ASSERT_NO_THROW(Opera());
+    ASSERT_TRUE(cajas.Cajas().empty());
+    const Foto nuevo = Fotografia(datos);
+    ASSERT_NE(viejo, nuevo);
+    int avisos = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("falla la sincronizaci\xF3n " + std::to_string(k));
+        Restaura(datos, viejo);
+        cajas.Limpia();
+        std::string error;
+        bool fallada = false;
+        {
+            tvtest::SincronizacionFallida falla(k);
+            try {
+                Opera();
+            } catch (const std::exception& ex) {
+                error = plat::TextoExcepcion(ex);
+            }
+            fallada = falla.Fallada();
+        }
+        const Foto despues = Fotografia(datos);
+        if (!fallada) {
+            // No flush left to fail: the whole run.
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(cajas.Cajas().empty());
+            EXPECT_TRUE(despues == nuevo) << Nombres(despues);
+            break;
+        }
+        if (!error.empty()) {
+            EXPECT_TRUE(cajas.Cajas().empty());
+            EXPECT_TRUE(despues == viejo) << error << "\n" << Nombres(despues);
+        } else {
+            ++avisos;
+            ASSERT_EQ(cajas.Cajas().size(), 1u) << "a plain success";
+            EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+            const std::string& texto = cajas.Cajas()[0].texto;
+            EXPECT_NE(texto.find(datos.filename().string() +
+                                 " est\xE1n en su sitio, pero el disco no ha confirmado"),
+                      std::string::npos)
+                << texto;
+            EXPECT_TRUE(despues == nuevo) << Nombres(despues);
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(avisos, 1) << "only the journal's removal follows the new set's being whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(, CambioTablas,
