@@ -181,25 +181,31 @@ void QuitaArbol(const LugarDiario& l, const fs::path& p)
 }
 
 // The folder holding `p` flushed to disk, as the disk probe allows; false
-// (errno set) when the disk did not confirm it.
-bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p)
+// (errno set) when the disk did not confirm it. With `soloSiSeAlcanza`, a
+// folder the place cannot reach (missing, or a link on the way) holds
+// nothing to confirm.
+bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p, bool soloSiSeAlcanza = false)
 {
     const std::optional<fs::path> c = l.CarpetaDe(p);
-    if (!c) errno = EINVAL;
-    if (!c || !SondaPermite(PasoDisco::Sincronizacion, *c)) return false;
+    if (!c) {
+        errno = EINVAL;
+        return false;
+    }
     Fd fd;
     std::string n;
-    return AbrePadre(l, p, false, fd, n) && ::fsync(*fd) == 0;
+    if (!AbrePadre(l, p, false, fd, n)) return soloSiSeAlcanza;
+    return SondaPermite(PasoDisco::Sincronizacion, *c) && ::fsync(*fd) == 0;
 }
 
 // The folders holding `rutas` flushed, each once; false (errno set) at the
 // first one the disk did not confirm.
-bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas)
+bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas,
+                        bool soloSiSeAlcanza = false)
 {
     std::set<fs::path> hechas;
     for (const fs::path& p : rutas)
         if (const std::optional<fs::path> c = l.CarpetaDe(p); !c || hechas.insert(*c).second)
-            if (!SincronizaCarpetaDe(l, p)) return false;
+            if (!SincronizaCarpetaDe(l, p, soloSiSeAlcanza)) return false;
     return true;
 }
 
@@ -445,10 +451,8 @@ bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, bool 
 }
 
 // The old files of replaced ones back: each as it was before the set began
-// to move in. False when one could not be put back. `tocados` gets the paths
-// whose folders changed.
-bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado,
-                      std::vector<fs::path>& tocados)
+// to move in. False when one could not be put back.
+bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado)
 {
     bool ok = true;
     for (auto it = v.rbegin(); it != v.rend(); ++it) {
@@ -460,13 +464,10 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
                 ec = QuitaArchivo(l, it->respaldo);
             if (EsElMismo(l, it->temporal, it->idTemporal, probado)) (void)QuitaArchivo(l, it->temporal);
         } else if (!it->respaldo.empty()) {
-            if (Hay(l, it->respaldo) && EsElMismo(l, it->respaldo, it->idRespaldo, probado)) {
+            if (Hay(l, it->respaldo) && EsElMismo(l, it->respaldo, it->idRespaldo, probado))
                 ec = Mueve(l, it->respaldo, it->destino);
-                tocados.push_back(it->destino);
-            }
         } else if (Hay(l, it->destino) && EsElMismo(l, it->destino, it->idTemporal, probado)) {
             ec = QuitaArchivo(l, it->destino); // a new file that had moved in where none was
-            tocados.push_back(it->destino);
         }
         ok = ok && !ec;
     }
@@ -475,13 +476,13 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
 
 // Every move back where it came from, the new files first (they may carry
 // the names of the old ones). A move not made, or already undone, is skipped.
-// The journal goes once the disk has confirmed the old set's names; until
-// then it stays, with what the run built, for the next recovery to confirm.
+// The journal goes once the disk has confirmed the old set's names in every
+// folder it names (whichever run moved them back); until then it stays, with
+// what the run built, for a later recovery to confirm.
 void Deshaz(const LugarDiario& l, const Diario& d)
 {
     const bool probado = Probado(d);
-    std::vector<fs::path> tocados;
-    if (!DeshazReemplazos(l, d.reemplazos, probado, tocados))
+    if (!DeshazReemplazos(l, d.reemplazos, probado))
         throw ErrorTabla("No se pueden devolver las tablas anteriores (" + Mostrable(l.Ruta()) + ").");
     for (const auto* lista : {&d.entran, &d.salen})
         for (auto it = lista->rbegin(); it != lista->rend(); ++it) {
@@ -491,14 +492,19 @@ void Deshaz(const LugarDiario& l, const Diario& d)
             if (const std::error_code ec = Mueve(l, it->a, it->de))
                 throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / it->a) + " a " +
                                  Mostrable(l.Carpeta() / it->de) + ": " + TextoErrorSistema(ec));
-            tocados.insert(tocados.end(), {it->a, it->de});
         }
     // The old set must stand whole before anything it could be in goes.
     for (const Traslado& t : d.salen)
         if (Hay(l, t.a) || !Hay(l, t.de))
             throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / t.a) + " a " +
                              Mostrable(l.Carpeta() / t.de));
-    if (!SincronizaCarpetas(l, tocados)) return;
+    std::vector<fs::path> nombrados;
+    for (const Reemplazo& r : d.reemplazos)
+        nombrados.push_back(r.destino);
+    for (const auto* lista : {&d.entran, &d.salen})
+        for (const Traslado& t : *lista)
+            nombrados.insert(nombrados.end(), {t.de, t.a});
+    if (!SincronizaCarpetas(l, nombrados, true)) return;
     BorraObra(l, d.obra);
     BorraDiario(l);
 }
@@ -720,8 +726,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     // the disk confirms the old names, may) is finished by the next start,
     // which puts the same old set back.
     auto deshaz = [&] {
-        std::vector<fs::path> tocados;
-        if (DeshazReemplazos(lugar, v, true, tocados) && SincronizaCarpetas(lugar, tocados))
+        if (DeshazReemplazos(lugar, v, true) && SincronizaCarpetas(lugar, destinos))
             (void)QuitaArchivo(lugar, lugar.Ruta());
     };
     // The temporaries that move in, held until they have.

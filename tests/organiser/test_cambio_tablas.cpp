@@ -327,6 +327,33 @@ TEST_P(CambioTablas, CadaSincronizacionQueFallaSeDice)
     EXPECT_EQ(avisos, 1) << "only the journal's removal follows the new set's being whole";
 }
 
+// A disk that stops confirming anything once the files begin to move: the
+// run fails and puts the old set back, but keeps its journal while the disk
+// has not confirmed the old names (a power cut could still undo the moves
+// back); whoever next takes the folder, the disk well again, confirms them
+// and ends it.
+TEST_P(CambioTablas, UnDeshacerQueElDiscoNoConfirmaSeTerminaAlArrancar)
+{
+    const Foto viejo = Fotografia(datos);
+    bool moviendo = false;
+    FijaCorteCambio([&](const std::string& paso) {
+        moviendo = moviendo || paso.rfind("sale ", 0) == 0 || paso.rfind("entra ", 0) == 0;
+    });
+    {
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path&) {
+                return !moviendo || p != plat::PasoDisco::Sincronizacion;
+            });
+        EXPECT_THROW(Opera(), std::exception);
+    }
+    FijaCorteCambio(nullptr);
+    ASSERT_TRUE(moviendo);
+    EXPECT_TRUE(fs::exists(datos / kDiarioCambio));
+    TomaElRelevo();
+    const Foto despues = Fotografia(datos);
+    EXPECT_TRUE(despues == viejo) << Nombres(despues);
+}
+
 INSTANTIATE_TEST_SUITE_P(, CambioTablas,
                          ::testing::Values(std::tuple{"importacion", Siguiente::Arranque},
                                            std::tuple{"importacion", Siguiente::ImportacionFallida},

@@ -905,6 +905,36 @@ TEST_F(IntercambioGrupos, CadaSincronizacionQueFallaDeLaImportacionSeDice)
     }
 }
 
+// A disk that stops confirming anything once the tables begin to move in: the
+// import fails and puts the old tables back, but keeps its journal while the
+// disk has not confirmed their names (a power cut could still undo the moves
+// back); the next start, the disk well again, confirms them and ends it.
+TEST_F(IntercambioGrupos, UnDeshacerQueElDiscoNoConfirmaSeTerminaAlArrancar)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    ParaAmbasRutinas();
+    Importacion imp;
+    std::string error;
+    ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+    const Foto antes = Fotografia({prog, qtemp});
+    bool moviendo = false;
+    {
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                const std::string n = a.filename().string();
+                moviendo =
+                    moviendo || (p == plat::PasoDisco::Renombrado &&
+                                 n.find(".velmora-tmp") == std::string::npos && n != ".cambio-intercambio");
+                return !moviendo || p != plat::PasoDisco::Sincronizacion;
+            });
+        EXPECT_FALSE(AplicaImportacion(imp, prog, &error));
+    }
+    ASSERT_TRUE(moviendo);
+    EXPECT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+    EXPECT_TRUE(Fotografia({prog, qtemp}) == antes);
+}
+
 TEST_F(IntercambioGrupos, LaTablaImportadaQueEntraEsLaQueSeAseguraYSeRetiene)
 {
     tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
