@@ -1,5 +1,6 @@
 #include "organiser/CambioTablas.h"
 
+#include "organiser/Avisos.h"
 #include "organiser/Esquema.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
@@ -161,7 +162,15 @@ void AnotaObra(const fs::path& carpeta, const std::vector<Obra>& obra)
 void CambiaArchivos(const fs::path& carpeta, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra)
 {
-    plat::CambiaArchivos(DiarioDeCarpeta(carpeta), salen, entran, obra);
+    if (!plat::CambiaArchivos(DiarioDeCarpeta(carpeta), salen, entran, obra))
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, kAtencion, TextoCambioSinConfirmar(carpeta));
+}
+
+std::string TextoCambioSinConfirmar(const fs::path& carpeta)
+{
+    return "Las tablas nuevas de " + Mostrable(carpeta) +
+           " est\xE1n en su sitio, pero el disco no ha confirmado el final del cambio. Si se corta la "
+           "corriente, se terminar\xE1 la pr\xF3xima vez que se abra la carpeta.";
 }
 
 Recuperado RecuperaCambio(const fs::path& carpeta)

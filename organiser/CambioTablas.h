@@ -54,10 +54,15 @@ void AnotaObra(const std::filesystem::path& carpeta, const std::vector<Obra>& ob
 
 // Every `salen` file goes aside, then every `entran` file takes its place;
 // then the files set aside and `obra` are removed. Returns with the new set in
-// place; throws plat::ErrorTabla with the old set back in place (or, when even
-// that failed, the journal kept for the next recovery).
+// place, after a warning (TextoCambioSinConfirmar) when the disk did not
+// confirm the end of the change; throws plat::ErrorTabla with the old set back
+// in place (or, when even that failed, the journal kept for the next
+// recovery), also when the disk does not confirm the new set before it is
+// whole.
 void CambiaArchivos(const std::filesystem::path& carpeta, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
+// What that warning says of the folder `carpeta`.
+std::string TextoCambioSinConfirmar(const std::filesystem::path& carpeta);
 
 // Finishes what a killed run left in `carpeta` when its new set was whole,
 // else puts the old set back; removes what it built. The caller holds the

@@ -330,8 +330,9 @@ void ColocaCopias(const fs::path& origen, const fs::path& nueva)
     const fs::path rel = ".copia", obra = nueva / rel;
     std::error_code ec;
     fs::remove_all(obra, ec);
-    AnotaObra(nueva, {{rel, true}});
     try {
+        // Its journal too: one the disk did not confirm goes with the rest.
+        AnotaObra(nueva, {{rel, true}});
         fs::create_directories(obra);
         std::string error;
         if (!CopiaTablasCarpeta(origen, obra, &error)) throw plat::ErrorTabla(error);

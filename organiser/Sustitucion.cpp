@@ -68,11 +68,13 @@ void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raic
             for (const fs::path& p : ArchivosDeTablas(carpeta, {raiz + "b"}))
                 entran.push_back({p.filename(), raiz + p.extension().string()});
         }
+        // A failure before anything moved leaves the new tables under the
+        // journal of the work: they go now, not at the next start.
+        CambiaArchivos(carpeta, salen, entran, obra);
     } catch (...) {
         SinFallar([&] { RecuperaCambio(carpeta); });
         throw;
     }
-    CambiaArchivos(carpeta, salen, entran, obra);
 }
 
 } // namespace organizador

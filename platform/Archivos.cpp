@@ -269,16 +269,21 @@ ResultadoEscritura EscrituraAparte::Abre()
     // What earlier writes of this file left when they were killed midway.
     (void)BorraTemporalesHuerfanos(real_);
     temporal_ = NombreTemporalJunto(real_);
-    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        const int err = errno;
+    const auto noSeCrea = [&](int err) {
         temporal_.clear();
         return Falla(FinEscritura::NoEscrito, err,
                      "no se puede crear un archivo en la carpeta " + CarpetaMostrable(real_) + " (" +
                          TextoErrorSistema(err) + ")");
+    };
+    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) return noSeCrea(errno);
+    // Held until the rename, so another writer's clean-up leaves it alone;
+    // one that holds it already is about to remove it, and is never waited for.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd_);
+        fd_ = -1;
+        return noSeCrea(EWOULDBLOCK);
     }
-    // Held until the rename, so another writer's clean-up leaves it alone.
-    (void)::flock(fd_, LOCK_EX);
     if (existe) {
         // The new file takes the old one's place with its owner, group and
         // mode: in a shared folder the others keep what they could do. Not

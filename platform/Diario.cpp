@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,24 +180,74 @@ void QuitaArbol(const LugarDiario& l, const fs::path& p)
     if (AbrePadre(l, p, false, fd, n)) QuitaArbolEn(*fd, n.c_str());
 }
 
-// The folder holding `p` flushed to disk, as the disk probe allows.
-bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p)
+// The folder holding `p` flushed to disk, as the disk probe allows; false
+// (errno set) when the disk did not confirm it. With `soloSiSeAlcanza`, a
+// folder the place cannot reach (missing, or a link on the way) holds
+// nothing to confirm.
+bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p, bool soloSiSeAlcanza = false)
 {
     const std::optional<fs::path> c = l.CarpetaDe(p);
-    if (!c || !SondaPermite(PasoDisco::Sincronizacion, *c)) return false;
+    if (!c) {
+        errno = EINVAL;
+        return false;
+    }
     Fd fd;
     std::string n;
-    return AbrePadre(l, p, false, fd, n) && ::fsync(*fd) == 0;
+    if (!AbrePadre(l, p, false, fd, n)) return soloSiSeAlcanza;
+    return SondaPermite(PasoDisco::Sincronizacion, *c) && ::fsync(*fd) == 0;
 }
 
-// The file `p` flushed to disk.
-void SincronizaArchivo(const LugarDiario& l, const fs::path& p)
+// The folders holding `rutas` flushed, each once; false (errno set) at the
+// first one the disk did not confirm.
+bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas,
+                        bool soloSiSeAlcanza = false)
+{
+    std::set<fs::path> hechas;
+    for (const fs::path& p : rutas)
+        if (const std::optional<fs::path> c = l.CarpetaDe(p); !c || hechas.insert(*c).second)
+            if (!SincronizaCarpetaDe(l, p, soloSiSeAlcanza)) return false;
+    return true;
+}
+
+// The file `p` flushed to disk, as the disk probe allows; false (errno set)
+// when the disk did not confirm it.
+bool SincronizaArchivo(const LugarDiario& l, const fs::path& p)
 {
     Fd fd;
     std::string n;
-    if (!AbrePadre(l, p, false, fd, n)) return;
+    if (!AbrePadre(l, p, false, fd, n)) return false;
     const Fd archivo(::openat(*fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (*archivo >= 0) (void)::fsync(*archivo);
+    return *archivo >= 0 && SondaPermite(PasoDisco::Sincronizacion, p) && ::fsync(*archivo) == 0;
+}
+
+// A temporary about to take its target's place: the file at its name now,
+// opened without following a link, locked so that no clean-up of killed
+// writers takes it, and flushed. A table written aside in turn is another
+// file than the one its writer first opened: flushing or locking that one
+// would leave the file that moves in unconfirmed and unguarded. `fd` is the
+// writer's descriptor of the temporary (or -1); when it still holds the file
+// at the name, its lock stands and it is the one flushed. `propio` keeps the
+// descriptor opened here; `id` gets the file's identity. 0 or the system's
+// error.
+int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, Fd& propio, IdArchivo& id)
+{
+    Fd padre;
+    std::string n;
+    if (!AbrePadre(l, p, false, padre, n)) return errno ? errno : ENOENT;
+    propio.Cambia(::openat(*padre, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st, delEscritor;
+    if (*propio < 0 || ::fstat(*propio, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    int aSincronizar = *propio;
+    // Held by another: no file this run may take as its own. On a file
+    // system without locks, as before them.
+    if (fd >= 0 && ::fstat(fd, &delEscritor) == 0 && IdDe(delEscritor) == IdDe(st))
+        aSincronizar = fd;
+    else if (::flock(*propio, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return errno;
+    if (!SondaPermite(PasoDisco::Sincronizacion, p) || ::fsync(aSincronizar) != 0) return errno ? errno : EIO;
+    id = IdDe(st);
+    return 0;
 }
 
 // A file's path with its folder as CarpetaNormal gives it.
@@ -369,10 +421,12 @@ void EscribeDiario(const LugarDiario& l, const Diario& d)
                          error);
 }
 
+// The journal removed. Not flushed here: a journal a power cut brings back
+// finds its work done and goes again. Where its removal is what makes a
+// change stand, the caller flushes and says what the disk did not confirm.
 void BorraDiario(const LugarDiario& l)
 {
     if (QuitaArchivo(l, l.Ruta())) throw ErrorTabla("No se puede borrar " + Mostrable(l.Ruta()));
-    (void)SincronizaCarpeta(l.Carpeta());
 }
 
 void BorraObra(const LugarDiario& l, const std::vector<Obra>& obra)
@@ -422,6 +476,9 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
 
 // Every move back where it came from, the new files first (they may carry
 // the names of the old ones). A move not made, or already undone, is skipped.
+// The journal goes once the disk has confirmed the old set's names in every
+// folder it names (whichever run moved them back); until then it stays, with
+// what the run built, for a later recovery to confirm.
 void Deshaz(const LugarDiario& l, const Diario& d)
 {
     const bool probado = Probado(d);
@@ -441,7 +498,13 @@ void Deshaz(const LugarDiario& l, const Diario& d)
         if (Hay(l, t.a) || !Hay(l, t.de))
             throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / t.a) + " a " +
                              Mostrable(l.Carpeta() / t.de));
-    (void)SincronizaCarpeta(l.Carpeta());
+    std::vector<fs::path> nombrados;
+    for (const Reemplazo& r : d.reemplazos)
+        nombrados.push_back(r.destino);
+    for (const auto* lista : {&d.entran, &d.salen})
+        for (const Traslado& t : *lista)
+            nombrados.insert(nombrados.end(), {t.de, t.a});
+    if (!SincronizaCarpetas(l, nombrados, true)) return;
     BorraObra(l, d.obra);
     BorraDiario(l);
 }
@@ -570,36 +633,38 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
     Paso("obra");
 }
 
-void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
+bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
                     const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
 {
     Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}};
+    auto noSeColocan = [&](const fs::path& archivo, int err) {
+        return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) + " (" +
+                          Mostrable(archivo.filename()) + "): " + TextoErrorSistema(err));
+    };
     // What each file is, so that a recovery moves back only these files.
     for (auto* lista : {&d.salen, &d.entran})
         for (Traslado& t : *lista) {
             t.id = Id(lugar, t.de);
-            if (!t.id.Conocida())
-                throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
-                                 " (" + Mostrable(t.de.filename()) + "): " + TextoErrorSistema(ENOENT));
+            if (!t.id.Conocida()) throw noSeColocan(t.de, ENOENT);
         }
-    // The new files reach the disk before any name points at them.
+    // The new files reach the disk before any name points at them: one the
+    // disk does not confirm fails the change before anything moves.
     // A file of each folder the moves touch stands for its folder.
-    std::set<fs::path> carpetas{lugar.Ruta()};
+    std::vector<fs::path> carpetas{lugar.Ruta()};
     for (const Traslado& t : d.entran) {
-        SincronizaArchivo(lugar, t.de);
-        carpetas.insert(t.de);
+        if (!SincronizaArchivo(lugar, t.de)) throw noSeColocan(t.de, errno);
+        carpetas.push_back(t.de);
     }
     for (const Traslado& t : d.salen) {
         Fd fd;
         std::string n;
         (void)AbrePadre(lugar, t.a, true, fd, n);
-        carpetas.insert(t.a);
+        carpetas.push_back(t.a);
     }
     auto sincroniza = [&] {
-        std::set<fs::path> hechas;
-        for (const fs::path& p : carpetas)
-            if (const std::optional<fs::path> c = lugar.CarpetaDe(p); c && hechas.insert(*c).second)
-                (void)SincronizaCarpetaDe(lugar, p);
+        if (!SincronizaCarpetas(lugar, carpetas))
+            throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
+                             ": " + TextoErrorSistema(errno));
     };
     sincroniza();
     EscribeDiario(lugar, d);
@@ -614,6 +679,8 @@ void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
                                      "): " + TextoErrorSistema(ec));
                 Paso(lista == &d.salen ? "sale " + t.de.generic_string() : "entra " + t.a.generic_string());
             }
+        // Until the disk confirms the new names, the old set is the one to
+        // keep.
         sincroniza();
         Paso("sincroniza");
         // From here on the new set is the one a recovery keeps.
@@ -631,7 +698,12 @@ void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
         // The new set is in place; the journal left behind only finishes the
         // clean-up at the next recovery.
     }
+    // The journal's removal on disk. Should the disk not confirm it, the new
+    // set stays (the journal, back after a power cut, only finishes the
+    // clean-up), but the caller says so: the disk failed to confirm a write.
+    const bool confirmado = SincronizaCarpeta(lugar.Carpeta());
     Paso("fin");
+    return confirmado;
 }
 
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
@@ -640,54 +712,53 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     Diario d;
     d.fase = FaseDiario::Cambio;
     std::vector<Reemplazo>& v = d.reemplazos;
+    std::vector<fs::path> destinos;
     // Before the journal: only the links aside were made.
     auto deshazVinculos = [&] {
         for (const Reemplazo& r : v)
             if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     };
-    auto causa = [](int err) { return std::string(TextoErrorSistema(err)); };
+    auto falla = [&](size_t indice, int err) {
+        deshazVinculos();
+        return FalloReemplazo{indice, TextoErrorSistema(err)};
+    };
+    // After it: back to the old set. A journal that cannot go (nor, until
+    // the disk confirms the old names, may) is finished by the next start,
+    // which puts the same old set back.
+    auto deshaz = [&] {
+        if (DeshazReemplazos(lugar, v, true) && SincronizaCarpetas(lugar, destinos))
+            (void)QuitaArchivo(lugar, lugar.Ruta());
+    };
+    // The temporaries that move in, held until they have.
+    std::deque<Fd> retenidos;
     // The new versions on disk, and the old ones linked aside, before the
     // journal names them.
     for (size_t i = 0; i < pendientes.size(); ++i) {
         const PendienteReemplazo& p = pendientes[i];
         struct stat st;
-        if (p.fd >= 0) (void)::fsync(p.fd);
         // Named as the recovery compares them, whatever the folders the
         // writer was given ("QTEMP/", a relative one).
         Reemplazo r{Absoluta(p.destino), Absoluta(p.temporal), {}, {}, {}};
-        // The temporary as it stands now: a table written aside in turn has
-        // another file than the one first opened.
-        SincronizaArchivo(lugar, r.temporal);
-        r.idTemporal = Id(lugar, r.temporal);
-        if (!r.idTemporal.Conocida()) {
-            const int err = errno ? errno : ENOENT;
-            deshazVinculos();
-            return FalloReemplazo{i, causa(err)};
-        }
+        if (const int err = RetieneTemporal(lugar, r.temporal, p.fd, retenidos.emplace_back(), r.idTemporal))
+            return falla(i, err);
         if (Estado(lugar, r.destino, st)) {
-            if (S_ISDIR(st.st_mode)) {
-                deshazVinculos();
-                return FalloReemplazo{i, causa(EISDIR)};
-            }
+            if (S_ISDIR(st.st_mode)) return falla(i, EISDIR);
             r.respaldo = NombreTemporalJunto(r.destino);
             r.idRespaldo = IdDe(st);
             Fd de, a;
             std::string nDe, nA;
             if (!SondaPermite(PasoDisco::Renombrado, r.respaldo) ||
                 !AbrePadre(lugar, r.destino, false, de, nDe) || !AbrePadre(lugar, r.respaldo, false, a, nA) ||
-                ::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0) {
-                const int err = errno;
-                deshazVinculos();
-                return FalloReemplazo{i, causa(err)};
-            }
+                ::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0)
+                return falla(i, errno);
         } else if (errno != ENOENT) {
             // The way to the file is barred (a link on it, a folder missing).
-            const int err = errno;
-            deshazVinculos();
-            return FalloReemplazo{i, causa(err)};
+            return falla(i, errno);
         }
         v.push_back(r);
+        destinos.push_back(r.destino);
     }
+    if (!SincronizaCarpetas(lugar, destinos)) return falla(FalloReemplazo{}.indice, errno);
     try {
         EscribeDiario(lugar, d);
     } catch (const ErrorTabla& e) {
@@ -702,20 +773,16 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         else
             ec = Mueve(lugar, v[i].temporal, v[i].destino);
         if (ec) {
-            // Back to the old set; a journal that cannot go is finished by
-            // the next start, which puts the same old set back.
-            if (DeshazReemplazos(lugar, v, true)) (void)QuitaArchivo(lugar, lugar.Ruta());
+            deshaz();
             return FalloReemplazo{i, TextoErrorSistema(ec)};
         }
     }
     // The new names on disk before the journal goes.
-    bool ok = true;
-    for (const Reemplazo& r : v)
-        ok = ok && SincronizaCarpetaDe(lugar, r.destino);
-    if (!ok || !SondaPermite(PasoDisco::Renombrado, lugar.Ruta()) || QuitaArchivo(lugar, lugar.Ruta())) {
+    if (!SincronizaCarpetas(lugar, destinos) || !SondaPermite(PasoDisco::Renombrado, lugar.Ruta()) ||
+        QuitaArchivo(lugar, lugar.Ruta())) {
         const int err = errno;
-        if (DeshazReemplazos(lugar, v, true)) (void)QuitaArchivo(lugar, lugar.Ruta());
-        return FalloReemplazo{FalloReemplazo{}.indice, causa(err)};
+        deshaz();
+        return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(err)};
     }
     // What was kept aside of the old set goes once the journal's removal is
     // on disk; until then (a kill, or a flush that fails) the copies stay as
@@ -725,7 +792,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     int err = 0;
     if (*carpeta < 0 || !SondaPermite(PasoDisco::Sincronizacion, lugar.Carpeta()) || ::fsync(*carpeta) != 0)
         err = errno ? errno : EIO;
-    if (err != 0) return FalloReemplazo{FalloReemplazo{}.indice, causa(err), true};
+    if (err != 0) return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(err), true};
     for (const Reemplazo& r : v)
         if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     return std::nullopt;

@@ -158,15 +158,22 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra);
 
 // Every `salen` file goes aside, then every `entran` file takes its place;
 // then the files set aside and `obra` are removed. Returns with the new set in
-// place; throws ErrorTabla with the old set back in place (or, when even that
-// failed, the journal kept for the next recovery).
-void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen,
+// place: false when the disk did not confirm the end of the change (the new
+// set stays; a journal back after a power cut only finishes the clean-up).
+// Throws ErrorTabla with the old set back in place (or, when even that failed,
+// the journal kept for the next recovery), also when the disk does not
+// confirm the new files or their names before the new set is whole.
+bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
 
 // ---- files replaced by their temporaries (Tarvel's import and export) ----
 
 // A new version written in `temporal` beside `destino`; `fd` (or -1) is the
-// temporary held open. The temporary is flushed before the journal names it.
+// writer's descriptor of it, held open and locked. What is flushed, locked
+// until it moves in and recorded in the journal is the file at `temporal`
+// when the set is confirmed, whether `fd` still holds it or not (a table
+// written aside in turn is another file): the disk must confirm it before
+// the journal names it.
 struct PendienteReemplazo
 {
     std::filesystem::path destino, temporal;
@@ -184,7 +191,9 @@ struct FalloReemplazo
 };
 // Every temporary takes its target's place, or none does: on failure the old
 // files are back (a journal that cannot go is followed by the next recovery,
-// which puts the same old set back), unless the failure says `enSuSitio`.
+// which puts the same old set back), unless the failure says `enSuSitio`. A
+// flush the disk does not confirm before the journal's removal is a failure;
+// only that last one leaves the new set in place, `enSuSitio`.
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
                                                  const std::vector<PendienteReemplazo>& pendientes);
 

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -681,6 +682,12 @@ class Reemplazos
     }
 
   private:
+    static Fallo NoSeEscribe(const std::string& nombre, const fs::path& destino, const std::string& causa)
+    {
+        return Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) + "): " + causa +
+                     "."};
+    }
+
     // `copia` writes the temporary and says why it could not ("" when it did).
     template <class F> fs::path Aparta(const fs::path& destino, const std::string& nombre, F&& copia)
     {
@@ -688,17 +695,45 @@ class Reemplazos
         const fs::path t = plat::NombreTemporalJunto(destino);
         if (const std::string error = copia(t); !error.empty()) {
             plat::BorraArchivo(t); // in place when only its folder's flush failed
-            throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
-                        "): " + error + "."};
+            throw NoSeEscribe(nombre, destino, error);
         }
-        // Held locked until it is put in place, so no clean-up takes it.
+        // Held locked until it is put in place, so no clean-up takes it. A
+        // clean-up that holds it already is about to remove it: never waited for.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) (void)::flock(fd, LOCK_EX);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            plat::BorraArchivo(t);
+            throw NoSeEscribe(nombre, destino, plat::TextoErrorSistema(EWOULDBLOCK));
+        }
         pendientes_.push_back({destino, t, nombre, fd});
         return t;
     }
 
   public:
+    // The temporary `t` held again once the table layer has written it: a
+    // table emptied or packed is written anew through a temporary of its
+    // own, so the file first held is no longer the one at `t`, and its lock
+    // no longer keeps the clean-ups off the file to be put in place.
+    void Retiene(const fs::path& t)
+    {
+        const auto p = std::find_if(pendientes_.begin(), pendientes_.end(),
+                                    [&](const Pendiente& q) { return q.temporal == t; });
+        if (p == pendientes_.end()) return;
+        const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat nuevo, anterior;
+        int err = fd < 0 || ::fstat(fd, &nuevo) != 0 ? errno : 0;
+        const bool mismo = err == 0 && p->fd >= 0 && ::fstat(p->fd, &anterior) == 0 &&
+                           anterior.st_dev == nuevo.st_dev && anterior.st_ino == nuevo.st_ino;
+        // Another holder is a writer of the same name at work; a file system
+        // without locks, as before them.
+        if (err == 0 && !mismo && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) err = errno;
+        if ((err != 0 || mismo) && fd >= 0) ::close(fd);
+        if (err != 0) throw NoSeEscribe(p->nombre, p->destino, plat::TextoErrorSistema(err));
+        if (mismo) return; // still the file held
+        if (p->fd >= 0) ::close(p->fd);
+        p->fd = fd;
+    }
+
     // Every temporary takes its target's place; nothing changes when one
     // cannot.
     void Confirma()
@@ -768,6 +803,20 @@ template <class F> void EnTabla(const fs::path& archivo, const std::string& nomb
     } catch (const plat::ErrorTabla& e) {
         throw Fallo{"No se puede escribir la tabla " + nombre + ": " + e.what()};
     }
+}
+
+// A temporary for `destino` holding a copy of `origen`, written by `f`
+// through the table layer (`nombre` names it in messages), then held as the
+// table layer left it. A work table of the program folder (`de` Trabajo) is
+// copied as its rows stand, any other file byte for byte.
+template <class F>
+void Reescribe(Reemplazos& nuevas, const fs::path& destino, const fs::path& origen, const std::string& nombre,
+               plat::Apertura de, F&& f)
+{
+    const fs::path t = de == plat::Apertura::Trabajo ? nuevas.CopiaDeTrabajo(destino, origen, nombre)
+                                                     : nuevas.Copia(destino, origen, nombre);
+    EnTabla(t, nombre, std::forward<F>(f));
+    nuevas.Retiene(t);
 }
 
 } // namespace
@@ -851,7 +900,7 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
             if (!plat::ExisteArchivo(destino))
                 throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) +
                             ")."};
-            EnTabla(nuevas.CopiaDeTrabajo(destino, destino, ti.Tabla), ti.Tabla, [&](plat::Tabla& t) {
+            Reescribe(nuevas, destino, destino, ti.Tabla, plat::Apertura::Trabajo, [&](plat::Tabla& t) {
                 t.VaciaTabla();
                 for (const auto& fila : ti.Filas) {
                     t.Anade();
@@ -863,7 +912,7 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
         }
         if (!imp.NconConex.empty()) {
             const std::map<int64_t, int> porRegistro(imp.NconConex.begin(), imp.NconConex.end());
-            EnTabla(nuevas.Copia(imp.Conex, imp.Conex, "CONEX"), "CONEX", [&](plat::Tabla& t) {
+            Reescribe(nuevas, imp.Conex, imp.Conex, "CONEX", plat::Apertura::Ajena, [&](plat::Tabla& t) {
                 plat::Campo& ncon = t("NCON");
                 for (t.Primero(); !t.Eof(); t.Siguiente()) {
                     // RecNo counts from 1.
@@ -955,7 +1004,7 @@ void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::pat
     if (!plat::ExisteArchivo(origen))
         throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) + "."};
     const std::vector<FilaSoluc> filas = FilasSolucion();
-    EnTabla(nuevas.CopiaDeTrabajo(destino, origen, "SOLUC"), "SOLUC", [&](plat::Tabla& t) {
+    Reescribe(nuevas, destino, origen, "SOLUC", plat::Apertura::Trabajo, [&](plat::Tabla& t) {
         t.VaciaTabla();
         for (const FilaSoluc& f : filas) {
             t.Anade();
@@ -1132,7 +1181,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             const Lista* l = presente.first;
             const fs::path& p = presente.second;
             auto origen = trabajo.Tabla(l->origen);
-            EnTabla(nuevas.Copia(p, p, l->nombre), l->nombre, [&](plat::Tabla& destino) {
+            Reescribe(nuevas, p, p, l->nombre, plat::Apertura::Ajena, [&](plat::Tabla& destino) {
                 std::vector<std::string> hay;
                 for (destino.Primero(); !destino.Eof(); destino.Siguiente())
                     hay.push_back(destino(l->clave).ComoTexto());
@@ -1159,7 +1208,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         if (!pDias.empty()) {
             Fuente comprueba(pDias, "DiasHorast",
                              {"DIA", "HORA", "DIHO", "TEXTODIA", "HORADESDE", "HORAHASTA", "MINUTOS"});
-            EnTabla(nuevas.Copia(pDias, pDias, "DiasHorast"), "DiasHorast", [&](plat::Tabla& t) {
+            Reescribe(nuevas, pDias, pDias, "DiasHorast", plat::Apertura::Ajena, [&](plat::Tabla& t) {
                 plat::Campo* textohor = t.BuscaCampo("TEXTOHOR");
                 for (const Hora& h : horas) {
                     bool alguna = false;

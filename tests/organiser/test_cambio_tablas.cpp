@@ -9,6 +9,7 @@
 
 #include "common/CarpetaGrupos.h"
 #include "common/Restaura.h"
+#include "common/SincronizacionFallida.h"
 #include "common/TablasExternas.h"
 #include "common/TemporalesUsuario.h"
 #include "organiser/Carpetas.h"
@@ -17,6 +18,7 @@
 #include "organiser/Sustitucion.h"
 #include "organiser/Tipos.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,90 @@ TEST_P(CambioTablas, UnCorteTrasCadaPasoDejaElConjuntoViejoOElNuevo)
         vistoNuevo = vistoNuevo || despues == nuevo;
     }
     EXPECT_TRUE(vistoNuevo);
+}
+
+// The disk failing each flush of the run in turn: never a plain success.
+// Until the new set is whole on disk the run fails with the folder as it was;
+// after, the new set stays and a warning says the disk did not confirm the
+// end of the change.
+TEST_P(CambioTablas, CadaSincronizacionQueFallaSeDice)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque &&
+        std::string(std::get<0>(GetParam())) == "importacion")
+        GTEST_SKIP() << "the same run as the import's other case";
+    const Foto viejo = Fotografia(datos);
+    ASSERT_NO_THROW(Opera());
+    ASSERT_TRUE(cajas.Cajas().empty());
+    const Foto nuevo = Fotografia(datos);
+    ASSERT_NE(viejo, nuevo);
+    int avisos = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("falla la sincronizaci\xF3n " + std::to_string(k));
+        Restaura(datos, viejo);
+        cajas.Limpia();
+        std::string error;
+        bool fallada = false;
+        {
+            tvtest::SincronizacionFallida falla(k);
+            try {
+                Opera();
+            } catch (const std::exception& ex) {
+                error = plat::TextoExcepcion(ex);
+            }
+            fallada = falla.Fallada();
+        }
+        const Foto despues = Fotografia(datos);
+        if (!fallada) {
+            // No flush left to fail: the whole run.
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(cajas.Cajas().empty());
+            EXPECT_TRUE(despues == nuevo) << Nombres(despues);
+            break;
+        }
+        if (!error.empty()) {
+            EXPECT_TRUE(cajas.Cajas().empty());
+            EXPECT_TRUE(despues == viejo) << error << "\n" << Nombres(despues);
+        } else {
+            ++avisos;
+            ASSERT_EQ(cajas.Cajas().size(), 1u) << "a plain success";
+            EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+            const std::string& texto = cajas.Cajas()[0].texto;
+            EXPECT_NE(texto.find(datos.filename().string() +
+                                 " est\xE1n en su sitio, pero el disco no ha confirmado"),
+                      std::string::npos)
+                << texto;
+            EXPECT_TRUE(despues == nuevo) << Nombres(despues);
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(avisos, 1) << "only the journal's removal follows the new set's being whole";
+}
+
+// A disk that stops confirming anything once the files begin to move: the
+// run fails and puts the old set back, but keeps its journal while the disk
+// has not confirmed the old names (a power cut could still undo the moves
+// back); whoever next takes the folder, the disk well again, confirms them
+// and ends it.
+TEST_P(CambioTablas, UnDeshacerQueElDiscoNoConfirmaSeTerminaAlArrancar)
+{
+    const Foto viejo = Fotografia(datos);
+    bool moviendo = false;
+    FijaCorteCambio([&](const std::string& paso) {
+        moviendo = moviendo || paso.rfind("sale ", 0) == 0 || paso.rfind("entra ", 0) == 0;
+    });
+    {
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path&) {
+                return !moviendo || p != plat::PasoDisco::Sincronizacion;
+            });
+        EXPECT_THROW(Opera(), std::exception);
+    }
+    FijaCorteCambio(nullptr);
+    ASSERT_TRUE(moviendo);
+    EXPECT_TRUE(fs::exists(datos / kDiarioCambio));
+    TomaElRelevo();
+    const Foto despues = Fotografia(datos);
+    EXPECT_TRUE(despues == viejo) << Nombres(despues);
 }
 
 INSTANTIATE_TEST_SUITE_P(, CambioTablas,

@@ -7,6 +7,7 @@
 #include "common/ModuloPrueba.h"
 #include "common/RegistroFalso.h"
 #include "common/Restaura.h"
+#include "common/SincronizacionFallida.h"
 #include "common/SoloLectura.h"
 #include "common/TablasDbf.h"
 #include "common/TablasExternas.h"
@@ -32,9 +33,14 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -321,6 +327,17 @@ class IntercambioGrupos : public Intercambio
                       {"ESO", "1", "ING", "3"},
                       {"ESO", "2", "LEN", "7"},
                       {"BAC", "1", "LEN", "6"}});
+    }
+    // The master lists, the organiser's types and a management system's
+    // line: what either routine imports.
+    void ParaAmbasRutinas()
+    {
+        Listas();
+        Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+        EscribeTabla(
+            qtemp / "ASIGT.DBF",
+            {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
+            {{"MAT", "P1", "1A", "A1", "2", "11"}});
     }
 };
 
@@ -759,12 +776,7 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
         auto prepara = [&] {
             fs::remove_all(qtemp);
             fs::create_directories(qtemp);
-            Listas();
-            Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
-            EscribeTabla(
-                qtemp / "ASIGT.DBF",
-                {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
-                {{"MAT", "P1", "1A", "A1", "2", "11"}});
+            ParaAmbasRutinas();
             EscribeTabla(qtemp / "DIASHORAST.DBF",
                          {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("HORADESDE", 20), C("MINUTOS", 20)},
                          {{"2", "Martes nuevo", "1", "8:00", "50"}});
@@ -814,11 +826,7 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
 TEST_F(IntercambioGrupos, CarpetaDeIntercambioDeSoloLecturaSeDiceAntes)
 {
     tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
-    Listas();
-    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
-    EscribeTabla(qtemp / "ASIGT.DBF",
-                 {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
-                 {{"MAT", "P1", "1A", "A1", "2", "11"}});
+    ParaAmbasRutinas();
     std::vector<fs::path> pasos;
     const plat::SondaDisco previa = plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) {
         pasos.push_back(a);
@@ -885,6 +893,200 @@ TEST_F(IntercambioGrupos, ElDiscoQueNoConfirmaLaImportacionSeDice)
                                 prog / ".cambio-intercambio", qtemp);
     EXPECT_EQ(LeeFilas(plat::BuscaEnCarpeta(prog, "Grup.dbf")).size(), 3u);
     EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+}
+
+// `opera` (an import's or an export's write over the files of `dirs`) run
+// once with the disk failing each flush it makes in turn: never a plain
+// success. Every flush before the journal is gone fails the whole write, the
+// files as they were and nothing shown; the journal's removal, the last one,
+// leaves the new tables in place and says the disk did not confirm them.
+void CompruebaCadaSincronizacion(const std::vector<fs::path>& dirs,
+                                 const std::function<bool(std::string*)>& opera)
+{
+    const Foto antes = Fotografia(dirs);
+    {
+        plat::Contestador caja;
+        std::string error;
+        ASSERT_TRUE(opera(&error)) << error;
+        EXPECT_TRUE(caja.Cajas().empty());
+    }
+    const Foto despues = Fotografia(dirs);
+    ASSERT_NE(antes, despues);
+    int avisos = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("falla la sincronizaci\xF3n " + std::to_string(k));
+        Restaura(dirs, antes);
+        plat::Contestador caja;
+        std::string error;
+        bool ok = false, fallada = false;
+        {
+            tvtest::SincronizacionFallida falla(k);
+            ok = opera(&error);
+            fallada = falla.Fallada();
+        }
+        if (!fallada) {
+            // No flush left to fail: the whole write.
+            EXPECT_TRUE(ok) << error;
+            EXPECT_TRUE(caja.Cajas().empty());
+            EXPECT_TRUE(Fotografia(dirs) == despues);
+            break;
+        }
+        if (!ok) {
+            EXPECT_NE(error.find("tabla"), std::string::npos) << error;
+            EXPECT_TRUE(caja.Cajas().empty());
+            EXPECT_TRUE(Fotografia(dirs) == antes) << error;
+        } else {
+            ++avisos;
+            ASSERT_EQ(caja.Cajas().size(), 1u) << "a plain success";
+            EXPECT_EQ(caja.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+            EXPECT_NE(caja.Cajas()[0].texto.find("el disco no ha confirmado"), std::string::npos)
+                << caja.Cajas()[0].texto;
+            // The old tables kept aside go at the next start.
+            EXPECT_EQ(RecuperaIntercambio(dirs[0], dirs.back()), "");
+            EXPECT_TRUE(Fotografia(dirs) == despues);
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_EQ(avisos, 1) << "only the journal's removal follows the new tables' moving in";
+    Restaura(dirs, antes);
+}
+
+// `opera` with the disk's steps looked at: every table of `dirs` the write
+// puts in place is the very file the last flush of its temporary (a name
+// "<table>.velmora-tmp<pid>_<n>") reached, and each temporary waiting for its
+// rename is held locked, so that no clean-up of killed writers takes it, from
+// the journal's writing on. The table layer writes a table emptied or packed
+// anew through a temporary of its own: the file the writer first opened and
+// locked is then another one, gone from every name.
+void CompruebaQueEntraLoAsegurado(const std::vector<fs::path>& dirs,
+                                  const std::function<bool(std::string*)>& opera)
+{
+    using Id = std::pair<dev_t, ino_t>;
+    auto id = [](const fs::path& p, Id& v) {
+        struct stat st;
+        if (::stat(p.c_str(), &st) != 0) return false;
+        v = {st.st_dev, st.st_ino};
+        return true;
+    };
+    auto ids = [&] {
+        std::map<std::string, Id> v;
+        for (const fs::path& d : dirs)
+            for (const auto& e : fs::directory_iterator(d))
+                if (Id i; e.is_regular_file() && id(e.path(), i)) v[e.path().string()] = i;
+        return v;
+    };
+    const std::string marca = ".velmora-tmp";
+    // The table a temporary is for ("" for any other name).
+    auto tablaDe = [&](const fs::path& a) {
+        const std::string n = a.filename().string();
+        const size_t m = n.find(marca);
+        if (m == std::string::npos || n.find(marca, m + 1) != std::string::npos) return std::string();
+        return (a.parent_path() / n.substr(0, m)).string();
+    };
+    auto retenido = [](const fs::path& a) {
+        const int fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool si = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0) ::close(fd);
+        return si;
+    };
+    const auto antes = ids();
+    std::map<std::string, Id> asegurados; // each table's temporary at its last flush
+    std::set<std::string> sueltos;        // temporaries left unheld while the journal named them
+    int diario = 0;
+    {
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                if (Id i; p == plat::PasoDisco::Sincronizacion && !tablaDe(a).empty() && id(a, i)) {
+                    asegurados[tablaDe(a)] = i;
+                    if (!retenido(a)) sueltos.insert(a.string());
+                }
+                // The journal written (its removal comes after the renames).
+                if (p == plat::PasoDisco::Renombrado && a.filename() == ".cambio-intercambio" && !diario++)
+                    for (const fs::path& d : dirs)
+                        for (const auto& e : fs::directory_iterator(d)) {
+                            Id t, aparte;
+                            // An old table's copy aside is the old file itself.
+                            if (!tablaDe(e.path()).empty() && id(e.path(), t) &&
+                                !(id(tablaDe(e.path()), aparte) && aparte == t) && !retenido(e.path()))
+                                sueltos.insert(e.path().string());
+                        }
+                return true;
+            });
+        std::string error;
+        ASSERT_TRUE(opera(&error)) << error;
+    }
+    for (const std::string& t : sueltos)
+        ADD_FAILURE() << t << " waited for its rename unheld";
+    int nuevas = 0;
+    for (const auto& [ruta, i] : ids()) {
+        const auto a = antes.find(ruta);
+        if (a != antes.end() && a->second == i) continue;
+        ++nuevas;
+        const auto it = asegurados.find(ruta);
+        EXPECT_TRUE(it != asegurados.end() && it->second == i)
+            << ruta << ": the file that moved in is not the one last flushed";
+    }
+    EXPECT_GT(nuevas, 0);
+}
+
+// A failed flush of the import's new tables, whichever it is, is never a
+// plain success: the tables are rewritten aside by the table layer, and it
+// is their final file that must reach the disk before the journal names it.
+TEST_F(IntercambioGrupos, CadaSincronizacionQueFallaDeLaImportacionSeDice)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    ParaAmbasRutinas();
+    for (Rutina rutina : {Rutina::Gestion, Rutina::Grupos}) {
+        SCOPED_TRACE(rutina == Rutina::Gestion ? "Gestion" : "Grupos");
+        Importacion imp;
+        std::string error;
+        ASSERT_TRUE(LeeImportacion(rutina, qtemp, prog, semana, imp, &error)) << error;
+        CompruebaCadaSincronizacion({prog, qtemp},
+                                    [&](std::string* e) { return AplicaImportacion(imp, prog, e); });
+        if (HasFailure()) return;
+    }
+}
+
+// A disk that stops confirming anything once the tables begin to move in: the
+// import fails and puts the old tables back, but keeps its journal while the
+// disk has not confirmed their names (a power cut could still undo the moves
+// back); the next start, the disk well again, confirms them and ends it.
+TEST_F(IntercambioGrupos, UnDeshacerQueElDiscoNoConfirmaSeTerminaAlArrancar)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    ParaAmbasRutinas();
+    Importacion imp;
+    std::string error;
+    ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+    const Foto antes = Fotografia({prog, qtemp});
+    bool moviendo = false;
+    {
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                const std::string n = a.filename().string();
+                moviendo =
+                    moviendo || (p == plat::PasoDisco::Renombrado &&
+                                 n.find(".velmora-tmp") == std::string::npos && n != ".cambio-intercambio");
+                return !moviendo || p != plat::PasoDisco::Sincronizacion;
+            });
+        EXPECT_FALSE(AplicaImportacion(imp, prog, &error));
+    }
+    ASSERT_TRUE(moviendo);
+    EXPECT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+    EXPECT_TRUE(Fotografia({prog, qtemp}) == antes);
+}
+
+TEST_F(IntercambioGrupos, LaTablaImportadaQueEntraEsLaQueSeAseguraYSeRetiene)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Listas();
+    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+    Importacion imp;
+    std::string error;
+    ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+    CompruebaQueEntraLoAsegurado({prog, qtemp},
+                                 [&](std::string* e) { return AplicaImportacion(imp, prog, e); });
 }
 
 // The exchange folder as the environment may give it, with a trailing "/"
@@ -988,6 +1190,16 @@ class Exportacion : public tvtest::ConModulo
     }
     template <size_t N> static void Pon(char (&d)[N], const char* s) { tvtest::Pon(d, s); }
     static void Pon(char* d, const char* s) { d[0] = s[0]; }
+    // A master list to append to and an hour row to edit.
+    void TablasDeIntercambio()
+    {
+        EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
+                     {{"Mates", "MAT", ""}});
+        EscribeTabla(qtemp / "DiasHorast.dbf",
+                     {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
+                      C("HORAHASTA", 5), C("MINUTOS", 5)},
+                     {{"1", "1", "11", "", "", "", ""}});
+    }
 };
 
 TEST_F(Exportacion, SesionesComoFilasDeSolucion)
@@ -1148,6 +1360,25 @@ TEST_F(Exportacion, ElDiscoQueNoConfirmaLaExportacionSeDice)
     EXPECT_FALSE(LeeFilas(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")).empty());
 }
 
+// The same for both exports: each flush that fails is said, and the tables
+// put in place are the files flushed and held.
+TEST_F(Exportacion, CadaSincronizacionQueFallaDeLaExportacionSeDice)
+{
+    const fs::path exportada = prog / "Export";
+    fs::create_directories(exportada);
+    TablasDeIntercambio();
+    const std::vector<std::pair<const char*, std::function<bool(std::string*)>>> exportaciones = {
+        {"Export", [&](std::string* e) { return ExportaCarpeta(prog, e); }},
+        {"QTEMP", [&](std::string* e) { return ExportaIntercambio(prog, qtemp, e); }},
+    };
+    for (const auto& [cual, exporta] : exportaciones) {
+        SCOPED_TRACE(cual);
+        CompruebaCadaSincronizacion({prog, exportada, qtemp}, exporta);
+        CompruebaQueEntraLoAsegurado({prog, exportada, qtemp}, exporta);
+        if (HasFailure()) return;
+    }
+}
+
 TEST(HoraHasta, SinLocale)
 {
     std::string h;
@@ -1210,12 +1441,7 @@ TEST_F(Exportacion, MatadaEnCualquierPasoDejaLoViejoOLoNuevo)
                 ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior"));
                 for (const auto& e : fs::directory_iterator(qtemp))
                     fs::remove_all(e.path());
-                EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
-                             {{"Mates", "MAT", ""}});
-                EscribeTabla(qtemp / "DiasHorast.dbf",
-                             {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
-                              C("HORAHASTA", 5), C("MINUTOS", 5)},
-                             {{"1", "1", "11", "", "", "", ""}});
+                TablasDeIntercambio();
             },
             [&] {
                 ExportaCarpeta(prog);
