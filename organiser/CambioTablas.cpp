@@ -9,6 +9,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
@@ -115,10 +116,21 @@ bool FormaPropia(const plat::Diario& d)
 CerrojoCarpeta::CerrojoCarpeta(const fs::path& carpeta)
 {
     fd_ = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (fd_ < 0) {
+        error_ = errno;
+    } else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        error_ = errno;
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+std::string CerrojoCarpeta::TextoNoTomado(const fs::path& carpeta) const
+{
+    if (error_ == EWOULDBLOCK)
+        return "La carpeta " + Mostrable(carpeta) + " est\xE1 en uso por otro programa.";
+    return "No se puede abrir la carpeta " + Mostrable(carpeta) + " (" + plat::TextoErrorSistema(error_) +
+           ").";
 }
 
 CerrojoCarpeta::~CerrojoCarpeta()

@@ -38,9 +38,13 @@ class CerrojoCarpeta
     CerrojoCarpeta(const CerrojoCarpeta&) = delete;
     CerrojoCarpeta& operator=(const CerrojoCarpeta&) = delete;
     bool Tomado() const { return fd_ >= 0; }
+    // Why it was not taken, for a message (Windows-1252): another program
+    // holds it, or the folder could not be opened at all, with the reason.
+    std::string TextoNoTomado(const std::filesystem::path& carpeta) const;
 
   private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 // The files of the tables with these stems in `carpeta` (.dbf, .dbt, .mdx,

@@ -268,8 +268,7 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
     // Another Grupos at work in the folder would have its tables swapped
     // under it.
     CerrojoCarpeta cerrojo(carpeta);
-    if (!cerrojo.Tomado())
-        return falla("La carpeta " + RutaMostrable(carpeta) + " est\xE1 en uso por otro programa.");
+    if (!cerrojo.Tomado()) return falla(cerrojo.TextoNoTomado(carpeta));
     auto limpia = [&] {
         std::error_code ec2;
         // What a kill or a failed undo left is recovered, never thrown away.

@@ -36,9 +36,7 @@ void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raic
 {
     const fs::path carpeta = plat::CarpetaBaseDatos(bd);
     CerrojoCarpeta cerrojo(carpeta);
-    if (!cerrojo.Tomado())
-        throw plat::ErrorTabla("La carpeta " + plat::Utf8ACp1252(carpeta.string()) +
-                               " est\xE1 en uso por otro programa.");
+    if (!cerrojo.Tomado()) throw plat::ErrorTabla(cerrojo.TextoNoTomado(carpeta));
     // A save killed midway is finished or undone before this one starts.
     RecuperaCambio(carpeta);
     std::vector<Obra> obra;

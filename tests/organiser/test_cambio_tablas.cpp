@@ -634,4 +634,23 @@ TEST_F(CarpetaRecuperada, OtroProgramaEnLaCarpetaLaDejaIntacta)
     EXPECT_EQ(Fotografia(datos), antes);
 }
 
+// A folder that cannot be held says why: another program holding it, or
+// the reason the system gives for not opening it at all, never the one for
+// the other.
+TEST_F(CarpetaRecuperada, LaCarpetaQueNoSeTomaDiceElMotivo)
+{
+    CerrojoCarpeta otro(datos);
+    ASSERT_TRUE(otro.Tomado());
+    const CerrojoCarpeta enUso(datos);
+    EXPECT_FALSE(enUso.Tomado());
+    EXPECT_EQ(enUso.TextoNoTomado(datos),
+              "La carpeta " + datos.string() + " est\xE1 en uso por otro programa.");
+    const fs::path archivo = programa / "no-es-carpeta";
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, "x"));
+    const CerrojoCarpeta noCarpeta(archivo);
+    EXPECT_FALSE(noCarpeta.Tomado());
+    EXPECT_EQ(noCarpeta.TextoNoTomado(archivo), "No se puede abrir la carpeta " + archivo.string() + " (" +
+                                                    plat::TextoErrorSistema(ENOTDIR) + ").");
+}
+
 } // namespace
