@@ -261,6 +261,19 @@ int AbreArchivoTabla(const fs::path& ruta, int flags, bool& noEsArchivo)
     return fd;
 }
 
+// The same for reading and writing unless `soloLeer`, and for reading only
+// when the file does not let it be written (`soloLectura` says so then).
+int AbreParaEscribirOLeer(const fs::path& ruta, bool soloLeer, bool& soloLectura, bool& noEsArchivo)
+{
+    noEsArchivo = soloLectura = false;
+    int fd = soloLeer ? -1 : AbreArchivoTabla(ruta, O_RDWR, noEsArchivo);
+    if (fd < 0 && !noEsArchivo) {
+        fd = AbreArchivoTabla(ruta, O_RDONLY, noEsArchivo);
+        soloLectura = fd >= 0;
+    }
+    return fd;
+}
+
 // The same, refusing with the table's error.
 int AbreArchivoTabla(const fs::path& ruta, int flags, const char* que)
 {
@@ -310,6 +323,24 @@ void ExigeLectura(const fs::path& ruta, const LecturaTrabajo& l)
 {
     if (l.Ocupado()) Falla(ruta, TextoCerrojoOcupado());
     if (l.ErrorEstado() != 0) Falla(ruta, "no se puede leer " + Causa(l.ErrorEstado()));
+}
+
+// The file open as `fd` as its rows are to be read: a work table's under its
+// lock (`lectura`, held by the caller while it reads them; with `deshace`, a
+// batch left half-written undone first), any other's as it stands.
+struct stat EstadoParaLeer(int fd, const fs::path& ruta, Apertura de, bool deshace,
+                           std::optional<LecturaTrabajo>& lectura)
+{
+    if (de == Apertura::Trabajo) {
+        lectura.emplace(fd, ruta, deshace);
+        ExigeLectura(ruta, *lectura);
+        return lectura->Estado();
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) Falla(ruta, "no se puede leer " + Causa(errno));
+    return st;
 }
 
 int64_t MTime(const struct stat& st)
@@ -489,17 +520,10 @@ EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& dat
 {
     const Descriptor fd(AbreArchivoTabla(origen, O_RDONLY, "no se puede leer"));
     return SinAgotarMemoria(origen, [&] {
-        if (de != Apertura::Trabajo) {
-            struct stat st
-            {
-            };
-            if (::fstat(fd.fd, &st) != 0) Falla(origen, "no se puede leer " + Causa(errno));
-            return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos);
-        }
-        const LecturaTrabajo lectura(fd.fd, origen, false);
-        ExigeLectura(origen, lectura);
-        return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(lectura.Estado().st_size), datos,
-                               lectura.Pendiente());
+        std::optional<LecturaTrabajo> lectura;
+        const struct stat st = EstadoParaLeer(fd.fd, origen, de, false, lectura);
+        return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos,
+                               lectura ? lectura->Pendiente() : nullptr);
     });
 }
 
@@ -760,14 +784,8 @@ void ArchivoDbf::CargaDeDisco()
     fd_ = fdMemo_ = -1;
     // A table from outside is never opened for writing: nothing of it is
     // ever written back, whatever it holds.
-    const bool ajena = modo_ == Apertura::Ajena;
-    bool noEsArchivo = false;
-    int fd = ajena ? -1 : AbreArchivoTabla(ruta_, O_RDWR, noEsArchivo);
-    bool soloLectura = false;
-    if (fd < 0 && !noEsArchivo) {
-        fd = AbreArchivoTabla(ruta_, O_RDONLY, noEsArchivo);
-        soloLectura = fd >= 0;
-    }
+    bool soloLectura = false, noEsArchivo = false;
+    const int fd = AbreParaEscribirOLeer(ruta_, modo_ == Apertura::Ajena, soloLectura, noEsArchivo);
     if (noEsArchivo) Falla(ruta_, "no es un archivo");
     // A file that does not open at all says nothing of whether it may be written.
     if (fd < 0) Falla(ruta_, "no se puede abrir " + Causa(errno));
@@ -777,16 +795,7 @@ void ArchivoDbf::CargaDeDisco()
     // table undoes it on disk, under the lock the batch holds while it
     // writes; one that cannot be written reads the rows as they were.
     std::optional<LecturaTrabajo> lectura;
-    struct stat st
-    {
-    };
-    if (modo_ == Apertura::Trabajo) {
-        lectura.emplace(fd, ruta_, !soloLectura);
-        ExigeLectura(ruta_, *lectura);
-        st = lectura->Estado();
-    } else if (::fstat(fd, &st) != 0) {
-        Falla(ruta_, "no se puede leer " + Causa(errno));
-    }
+    const struct stat st = EstadoParaLeer(fd, ruta_, modo_, !soloLectura, lectura);
     const Deshacer* deshacer = lectura ? lectura->Pendiente() : nullptr;
     // The disk refused to undo it: the record is still whole at the end, and
     // the rows are read as it says. Nothing is written over them until an
@@ -804,10 +813,8 @@ void ArchivoDbf::CargaDeDisco()
     Descriptor memo(-1);
     if (e.tieneMemo) {
         rutaMemo = RutaMemo(ruta_);
-        bool memoNoEsArchivo = false;
-        memo = Descriptor(AbreArchivoTabla(rutaMemo, soloLectura ? O_RDONLY : O_RDWR, memoNoEsArchivo));
-        if (memo.fd < 0 && !memoNoEsArchivo)
-            memo = Descriptor(AbreArchivoTabla(rutaMemo, O_RDONLY, memoNoEsArchivo));
+        bool memoSoloLectura = false, memoNoEsArchivo = false;
+        memo = Descriptor(AbreParaEscribirOLeer(rutaMemo, soloLectura, memoSoloLectura, memoNoEsArchivo));
         if (memoNoEsArchivo)
             Falla(ruta_, "el archivo de memos " + NombreArchivo(rutaMemo) + " no es un archivo");
         if (memo.fd < 0) Falla(ruta_, "falta el archivo de memos " + NombreArchivo(rutaMemo));

@@ -729,12 +729,12 @@ void Tabla::VaciaTabla()
         return;
     }
     fs::path p = Ruta();
+    const Apertura modo = AperturaEn(p);
     if (auto c = Compartido(p)) {
-        c->dbf.Vacia(ModoApertura() != Apertura::Trabajo);
+        c->dbf.Vacia(modo != Apertura::Trabajo);
         return;
     }
     ArchivoDbf a;
-    const Apertura modo = ModoApertura();
     a.Abre(p, modo);
     a.Vacia(modo != Apertura::Trabajo);
 }
@@ -789,17 +789,20 @@ void Tabla::EmpaquetaTabla()
 void Tabla::FijaApertura(Apertura a)
 {
     apertura_ = a;
-    if (archivo_ && a == Apertura::Trabajo) {
-        aperturaAbierta_ = a;
-        archivo_->dbf.TomaComoTrabajo();
-    }
+    if (archivo_ && a == Apertura::Trabajo) archivo_->dbf.TomaComoTrabajo();
 }
 
 Apertura Tabla::ModoApertura() const
 {
+    // The file's path only when nothing else says: finding it reads the folder.
     if (apertura_) return *apertura_;
     if (archivo_) return aperturaAbierta_;
-    return AperturaDeCarpeta(baseDatos_, Ruta().parent_path());
+    return AperturaEn(Ruta());
+}
+
+Apertura Tabla::AperturaEn(const fs::path& ruta) const
+{
+    return apertura_ ? *apertura_ : AperturaDeCarpeta(baseDatos_, ruta.parent_path());
 }
 
 // --- open, close
@@ -811,7 +814,7 @@ void Tabla::Abre()
     if (!ExisteArchivo(p)) throw ErrorTabla("No se encuentra la tabla " + NombreVisible(p));
     std::string clave = ClaveArchivo(p);
     std::shared_ptr<ArchivoCompartido> comp = Compartido(p);
-    const Apertura modo = apertura_ ? *apertura_ : AperturaDeCarpeta(baseDatos_, p.parent_path());
+    const Apertura modo = AperturaEn(p);
     if (!comp) {
         comp = std::make_shared<ArchivoCompartido>();
         comp->clave = clave;

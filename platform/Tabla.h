@@ -456,8 +456,9 @@ class Tabla
     std::vector<DefCampo> defCampos_;
     std::vector<DefIndice> defIndices_;
     bool numericosFlotantes_ = false;
-    std::optional<Apertura> apertura_;            // none: its folder's
-    Apertura aperturaAbierta_ = Apertura::Propia; // what it was opened as
+    std::optional<Apertura> apertura_;                            // none: its folder's
+    Apertura aperturaAbierta_ = Apertura::Propia;                 // what it was opened as
+    Apertura AperturaEn(const std::filesystem::path& ruta) const; // for its file at `ruta`
 
     std::shared_ptr<ArchivoCompartido> archivo_;
     std::vector<std::unique_ptr<Campo>> campos_;
