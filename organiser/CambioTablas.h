@@ -60,9 +60,9 @@ void AnotaObra(const std::filesystem::path& carpeta, const std::vector<Obra>& ob
 // then the files set aside and `obra` are removed. Returns with the new set in
 // place, after a warning (TextoCambioSinConfirmar) when the disk did not
 // confirm the end of the change; throws plat::ErrorTabla with the old set back
-// in place (or, when even that failed, the journal kept for the next
-// recovery), also when the disk does not confirm the new set before it is
-// whole.
+// in place (or, when even that could not be done or confirmed, the files as
+// the journal on disk says and the journal kept for the next recovery), also
+// when the disk does not confirm the new set before it is whole.
 void CambiaArchivos(const std::filesystem::path& carpeta, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
 // What that warning says of the folder `carpeta`.
@@ -71,8 +71,9 @@ std::string TextoCambioSinConfirmar(const std::filesystem::path& carpeta);
 // Finishes what a killed run left in `carpeta` when its new set was whole,
 // else puts the old set back; removes what it built. The caller holds the
 // folder. Throws plat::DiarioIlegible for a journal the organiser does not
-// write (nothing changes), plat::ErrorTabla when a file cannot be put back:
-// the journal then stays, and the files set aside with it.
+// write (nothing changes), plat::ErrorTabla when a file cannot be put back or
+// the disk does not confirm the journal or the old set: the journal then
+// stays, and the files set aside with it.
 Recuperado RecuperaCambio(const std::filesystem::path& carpeta);
 
 // A folder taken into use: an interrupted swap recovered and the temporaries

@@ -209,15 +209,17 @@ bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas
     return true;
 }
 
-// The file `p` flushed to disk, as the disk probe allows; false (errno set)
-// when the disk did not confirm it.
+// The file `p` flushed to disk, as the disk probe allows (given the file's
+// whole path, as every flush gives it); false (errno set) when the disk did
+// not confirm it.
 bool SincronizaArchivo(const LugarDiario& l, const fs::path& p)
 {
     Fd fd;
     std::string n;
     if (!AbrePadre(l, p, false, fd, n)) return false;
     const Fd archivo(::openat(*fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return *archivo >= 0 && SondaPermite(PasoDisco::Sincronizacion, p) && ::fsync(*archivo) == 0;
+    return *archivo >= 0 && SondaPermite(PasoDisco::Sincronizacion, *l.CarpetaDe(p) / n) &&
+           ::fsync(*archivo) == 0;
 }
 
 // A temporary about to take its target's place: the file at its name now,
@@ -409,16 +411,47 @@ std::optional<std::string> LeeBytes(const LugarDiario& l)
     return datos;
 }
 
-void EscribeDiario(const LugarDiario& l, const Diario& d)
+// The journal written over the one before; the write's result, which says
+// whether the new text took the old one's place (EnSuSitio) even when the
+// disk did not confirm it: what the journal on disk says is then either. A
+// journal the recovery would refuse is never started (thrown).
+ResultadoEscritura EscribeDiario(const LugarDiario& l, const Diario& d)
 {
-    // What the recovery would refuse is never started.
     if (!EnElLugar(l, d) || !l.Acepta(d))
         throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(l.Carpeta()) +
                          ": nombres de archivo no previstos.");
-    std::string error;
-    if (!EscribeArchivoAtomico(l.Ruta(), TextoDiario(d), &error, true, Enlace::Reemplaza))
-        throw ErrorTabla("No se puede escribir el registro de cambios en " + Mostrable(l.Carpeta()) + ": " +
-                         error);
+    return EscribeArchivo(l.Ruta(), TextoDiario(d), true, Enlace::Reemplaza);
+}
+
+int Causa(const ResultadoEscritura& r)
+{
+    return r.errnum != 0 ? r.errnum : EIO;
+}
+
+// The disk did not confirm what a journal of `l` names (the system's error
+// `err`): the change stays as the journal on disk says, for a later recovery.
+class SinConfirmar : public ErrorTabla
+{
+  public:
+    SinConfirmar(const LugarDiario& l, int err)
+        : ErrorTabla("El disco no confirma lo escrito en " + Mostrable(l.Carpeta()) + " (" +
+                     TextoErrorSistema(err) +
+                     "): el cambio de tablas que qued\xF3 a medias se terminar\xE1 cuando lo confirme."),
+          err_(err)
+    {
+    }
+    int Error() const { return err_; }
+
+  private:
+    int err_;
+};
+
+// The journal's folder flushed: what the journal there says now (or that
+// none is there) is what the disk holds. Throws SinConfirmar when it did not
+// confirm it.
+void ConfirmaDiario(const LugarDiario& l)
+{
+    if (!SincronizaCarpetaDe(l, l.Ruta().filename())) throw SinConfirmar(l, errno ? errno : EIO);
 }
 
 // The journal removed. Not flushed here: a journal a power cut brings back
@@ -426,7 +459,9 @@ void EscribeDiario(const LugarDiario& l, const Diario& d)
 // change stand, the caller flushes and says what the disk did not confirm.
 void BorraDiario(const LugarDiario& l)
 {
-    if (QuitaArchivo(l, l.Ruta())) throw ErrorTabla("No se puede borrar " + Mostrable(l.Ruta()));
+    if (const std::error_code ec = QuitaArchivo(l, l.Ruta()))
+        throw ErrorTabla("No se puede terminar el cambio de tablas de " + Mostrable(l.Carpeta()) + ": " +
+                         TextoErrorSistema(ec) + ".");
 }
 
 void BorraObra(const LugarDiario& l, const std::vector<Obra>& obra)
@@ -451,8 +486,10 @@ bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, bool 
 }
 
 // The old files of replaced ones back: each as it was before the set began
-// to move in. False when one could not be put back.
-bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado)
+// to move in. False when one could not be put back, `error` naming the first
+// table and the system's reason.
+bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado,
+                      std::string* error = nullptr)
 {
     bool ok = true;
     for (auto it = v.rbegin(); it != v.rend(); ++it) {
@@ -469,44 +506,56 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
         } else if (Hay(l, it->destino) && EsElMismo(l, it->destino, it->idTemporal, probado)) {
             ec = QuitaArchivo(l, it->destino); // a new file that had moved in where none was
         }
+        if (ec && ok && error)
+            *error = "No se puede devolver la tabla anterior " + Mostrable(it->destino) + ": " +
+                     TextoErrorSistema(ec) + ".";
         ok = ok && !ec;
     }
     return ok;
+}
+
+// The user's table a move of `d` concerns: the old one's name for a file set
+// aside, the name a new one takes for a file moving in (never a work name).
+const fs::path& TablaDe(const Diario& d, const std::vector<Traslado>& lista, const Traslado& t)
+{
+    return &lista == &d.salen ? t.de : t.a;
 }
 
 // Every move back where it came from, the new files first (they may carry
 // the names of the old ones). A move not made, or already undone, is skipped.
 // The journal goes once the disk has confirmed the old set's names in every
 // folder it names (whichever run moved them back); until then it stays, with
-// what the run built, for a later recovery to confirm.
-void Deshaz(const LugarDiario& l, const Diario& d)
+// what the run built, for a later recovery to confirm: false (errno set).
+// Throws ErrorTabla, the journal kept, when a file cannot be put back.
+bool Deshaz(const LugarDiario& l, const Diario& d)
 {
     const bool probado = Probado(d);
-    if (!DeshazReemplazos(l, d.reemplazos, probado))
-        throw ErrorTabla("No se pueden devolver las tablas anteriores (" + Mostrable(l.Ruta()) + ").");
+    auto noVuelve = [&](const fs::path& tabla, const std::string& causa) {
+        return ErrorTabla("No se pueden devolver las tablas anteriores de " + Mostrable(l.Carpeta()) + " (" +
+                          Mostrable(tabla.filename()) + "): " + causa + ".");
+    };
+    if (std::string error; !DeshazReemplazos(l, d.reemplazos, probado, &error)) throw ErrorTabla(error);
     for (const auto* lista : {&d.entran, &d.salen})
         for (auto it = lista->rbegin(); it != lista->rend(); ++it) {
             if (!Hay(l, it->a) || Hay(l, it->de)) continue;
             const bool nuevo = lista == &d.entran;
             if (nuevo ? !EntroDelRun(l, d, *it, probado) : !EsElMismo(l, it->a, it->id, probado)) continue;
             if (const std::error_code ec = Mueve(l, it->a, it->de))
-                throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / it->a) + " a " +
-                                 Mostrable(l.Carpeta() / it->de) + ": " + TextoErrorSistema(ec));
+                throw noVuelve(TablaDe(d, *lista, *it), TextoErrorSistema(ec));
         }
     // The old set must stand whole before anything it could be in goes.
     for (const Traslado& t : d.salen)
-        if (Hay(l, t.a) || !Hay(l, t.de))
-            throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / t.a) + " a " +
-                             Mostrable(l.Carpeta() / t.de));
+        if (Hay(l, t.a) || !Hay(l, t.de)) throw noVuelve(t.de, "la tabla anterior no est\xE1 en su sitio");
     std::vector<fs::path> nombrados;
     for (const Reemplazo& r : d.reemplazos)
         nombrados.push_back(r.destino);
     for (const auto* lista : {&d.entran, &d.salen})
         for (const Traslado& t : *lista)
             nombrados.insert(nombrados.end(), {t.de, t.a});
-    if (!SincronizaCarpetas(l, nombrados, true)) return;
+    if (!SincronizaCarpetas(l, nombrados, true)) return false;
     BorraObra(l, d.obra);
     BorraDiario(l);
+    return true;
 }
 
 void Termina(const LugarDiario& l, const Diario& d)
@@ -629,7 +678,9 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
 {
     Diario d;
     d.obra = obra;
-    EscribeDiario(lugar, d);
+    if (const ResultadoEscritura r = EscribeDiario(lugar, d); !r)
+        throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(lugar.Carpeta()) + ": " +
+                         TextoErrorSistema(Causa(r)) + ".");
     Paso("obra");
 }
 
@@ -637,22 +688,23 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
                     const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
 {
     Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}};
-    auto noSeColocan = [&](const fs::path& archivo, int err) {
-        return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) + " (" +
-                          Mostrable(archivo.filename()) + "): " + TextoErrorSistema(err));
+    auto noSeColocan = [&](int err, const fs::path& tabla = {}) {
+        return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
+                          (tabla.empty() ? "" : " (" + Mostrable(tabla.filename()) + ")") + ": " +
+                          TextoErrorSistema(err));
     };
     // What each file is, so that a recovery moves back only these files.
     for (auto* lista : {&d.salen, &d.entran})
         for (Traslado& t : *lista) {
             t.id = Id(lugar, t.de);
-            if (!t.id.Conocida()) throw noSeColocan(t.de, ENOENT);
+            if (!t.id.Conocida()) throw noSeColocan(ENOENT, TablaDe(d, *lista, t));
         }
     // The new files reach the disk before any name points at them: one the
     // disk does not confirm fails the change before anything moves.
     // A file of each folder the moves touch stands for its folder.
     std::vector<fs::path> carpetas{lugar.Ruta()};
     for (const Traslado& t : d.entran) {
-        if (!SincronizaArchivo(lugar, t.de)) throw noSeColocan(t.de, errno);
+        if (!SincronizaArchivo(lugar, t.de)) throw noSeColocan(errno, t.a);
         carpetas.push_back(t.de);
     }
     for (const Traslado& t : d.salen) {
@@ -662,21 +714,20 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
         carpetas.push_back(t.a);
     }
     auto sincroniza = [&] {
-        if (!SincronizaCarpetas(lugar, carpetas))
-            throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
-                             ": " + TextoErrorSistema(errno));
+        if (!SincronizaCarpetas(lugar, carpetas)) throw noSeColocan(errno);
     };
     sincroniza();
-    EscribeDiario(lugar, d);
+    if (const ResultadoEscritura r = EscribeDiario(lugar, d); !r) throw noSeColocan(Causa(r));
     Paso("diario");
 
+    // Whether the journal on disk may say "hecho": a recovery would then
+    // keep the new set, and the old files must not move back under it.
+    bool hechoEnDisco = false;
     try {
         for (const auto* lista : {&d.salen, &d.entran})
             for (const Traslado& t : *lista) {
                 if (const std::error_code ec = Mueve(lugar, t.de, t.a))
-                    throw ErrorTabla("No se pueden colocar las tablas nuevas en " +
-                                     Mostrable(lugar.Carpeta()) + " (" + Mostrable(t.a.filename()) +
-                                     "): " + TextoErrorSistema(ec));
+                    throw noSeColocan(ec.value(), TablaDe(d, *lista, t));
                 Paso(lista == &d.salen ? "sale " + t.de.generic_string() : "entra " + t.a.generic_string());
             }
         // Until the disk confirms the new names, the old set is the one to
@@ -685,10 +736,22 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
         Paso("sincroniza");
         // From here on the new set is the one a recovery keeps.
         d.fase = FaseDiario::Hecho;
-        EscribeDiario(lugar, d);
-    } catch (const ErrorTabla&) {
+        if (const ResultadoEscritura r = EscribeDiario(lugar, d); !r) {
+            hechoEnDisco = r.EnSuSitio();
+            throw noSeColocan(Causa(r));
+        }
+    } catch (const ErrorTabla& e) {
         d.fase = FaseDiario::Cambio;
-        Deshaz(lugar, d); // throws, keeping the journal, when it cannot
+        // The journal says "cambio" again, confirmed, before anything moves
+        // back: undone halfway under a "hecho" a power cut kept, the old
+        // files still aside would go with the new ones. When the disk
+        // confirms not even that, everything stays as the journal on disk
+        // says, for a later recovery.
+        if (hechoEnDisco && !EscribeDiario(lugar, d))
+            throw ErrorTabla(std::string(e.what()) +
+                             ". El disco no confirma lo escrito: el cambio se terminar\xE1 o se "
+                             "deshar\xE1 la pr\xF3xima vez que se abra la carpeta.");
+        (void)Deshaz(lugar, d); // throws, keeping the journal, when it cannot
         throw;
     }
     Paso("hecho");
@@ -709,6 +772,15 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
                                                  const std::vector<PendienteReemplazo>& pendientes)
 {
+    // A journal left by an undo the disk did not confirm is followed first:
+    // this set's, written over it, would end it unconfirmed.
+    try {
+        RecuperaDiario(lugar);
+    } catch (const SinConfirmar& e) {
+        return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(e.Error())};
+    } catch (const ErrorTabla& e) {
+        return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
+    }
     Diario d;
     d.fase = FaseDiario::Cambio;
     std::vector<Reemplazo>& v = d.reemplazos;
@@ -760,10 +832,13 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     }
     if (!SincronizaCarpetas(lugar, destinos)) return falla(FalloReemplazo{}.indice, errno);
     try {
-        EscribeDiario(lugar, d);
+        if (const ResultadoEscritura r = EscribeDiario(lugar, d); !r) {
+            deshazVinculos();
+            (void)QuitaArchivo(lugar, lugar.Ruta()); // in place when only its folder's flush failed
+            return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(Causa(r))};
+        }
     } catch (const ErrorTabla& e) {
         deshazVinculos();
-        (void)QuitaArchivo(lugar, lugar.Ruta()); // in place when only its folder's flush failed
         return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
     }
     for (size_t i = 0; i < v.size(); ++i) {
@@ -802,12 +877,21 @@ Recuperado RecuperaDiario(const LugarDiario& lugar)
 {
     if (!HayDiario(lugar)) return Recuperado::Nada;
     const Diario d = LeeDiario(lugar);
+    // A journal is followed only as the disk holds it: one put in place
+    // whose flush failed could give way to the one before it after a power
+    // cut, and what was done by the one would be undone by the other.
+    ConfirmaDiario(lugar);
     if (d.fase == FaseDiario::Hecho) {
         Termina(lugar, d);
         return Recuperado::Terminado;
     }
-    Deshaz(lugar, d);
+    if (!Deshaz(lugar, d)) throw SinConfirmar(lugar, errno ? errno : EIO);
     return Recuperado::Deshecho;
+}
+
+bool ConfirmaCarpetaDiario(const LugarDiario& lugar)
+{
+    return SincronizaCarpetaDe(lugar, lugar.Ruta().filename());
 }
 
 void FijaCorteDiario(std::function<void(const std::string& paso)> corte)

@@ -160,9 +160,11 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra);
 // then the files set aside and `obra` are removed. Returns with the new set in
 // place: false when the disk did not confirm the end of the change (the new
 // set stays; a journal back after a power cut only finishes the clean-up).
-// Throws ErrorTabla with the old set back in place (or, when even that failed,
-// the journal kept for the next recovery), also when the disk does not
-// confirm the new files or their names before the new set is whole.
+// Throws ErrorTabla with the old set back in place, also when the disk does
+// not confirm the new files or their names before the new set is whole. When
+// even that cannot be confirmed, the files stay as the journal on disk says
+// (old, or new once it may say "hecho") and the journal is kept for the next
+// recovery.
 bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
 
@@ -193,7 +195,9 @@ struct FalloReemplazo
 // files are back (a journal that cannot go is followed by the next recovery,
 // which puts the same old set back), unless the failure says `enSuSitio`. A
 // flush the disk does not confirm before the journal's removal is a failure;
-// only that last one leaves the new set in place, `enSuSitio`.
+// only that last one leaves the new set in place, `enSuSitio`. A journal
+// already there (an undo the disk did not confirm) is recovered first; while
+// it cannot be, nothing is done.
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
                                                  const std::vector<PendienteReemplazo>& pendientes);
 
@@ -202,10 +206,19 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
 enum class Recuperado { Nada, Deshecho, Terminado };
 
 // Finishes what a killed run left when its new set was whole, else puts the
-// old set back; removes what it built and the journal. Throws DiarioIlegible
-// for a journal refused (nothing changes), ErrorTabla when a file cannot be
-// put back (the journal then stays, and the files set aside with it).
+// old set back; removes what it built and the journal. A journal is followed
+// only once the disk has confirmed it, and ended only once the disk has
+// confirmed the state it names. Throws DiarioIlegible for a journal refused
+// (nothing changes), ErrorTabla when a file cannot be put back or the disk
+// does not confirm the journal or the old set's names (the journal then
+// stays, and the files set aside with it).
 Recuperado RecuperaDiario(const LugarDiario& lugar);
+
+// The journal's folder flushed: false (errno set) while the disk has not
+// confirmed it, and so not that a journal removed there is gone for good.
+// What such a journal would need (the copies aside of a replaced set) stays
+// until it has.
+bool ConfirmaCarpetaDiario(const LugarDiario& lugar);
 
 // Test seam: called after each step of CambiaArchivos that changes the disk
 // (the journal written, a file moved, a folder synced, what was set aside

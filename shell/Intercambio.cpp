@@ -1267,7 +1267,9 @@ std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qte
                "interrumpida (" +
                RutaVisible(lugar.Ruta()) + ").";
     }
-    BorraTemporalesIntercambio(dirPrograma, qtemp);
+    // The copies aside of an old set are temporaries too: they go only once
+    // the disk has confirmed that no journal that could name them is left.
+    if (plat::ConfirmaCarpetaDiario(lugar)) BorraTemporalesIntercambio(dirPrograma, qtemp);
     return "";
 }
 

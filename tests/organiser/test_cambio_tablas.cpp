@@ -8,6 +8,7 @@
 #include "organiser/CambioTablas.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/RegistroDisco.h"
 #include "common/Restaura.h"
 #include "common/SincronizacionFallida.h"
 #include "common/TablasExternas.h"
@@ -23,8 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +65,16 @@ void Restaura(const fs::path& carpeta, const Foto& f)
         else
             ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / rel, datos));
     }
+}
+
+// The files of the folder itself but its journal: the tables in use, once a
+// swap is over.
+Foto TablasEnUso(const Foto& f)
+{
+    Foto t;
+    for (const auto& [rel, datos] : f)
+        if (rel.find('/') == std::string::npos && datos != "/" && rel != kDiarioCambio) t[rel] = datos;
+    return t;
 }
 
 std::string Nombres(const Foto& f)
@@ -354,6 +367,84 @@ TEST_P(CambioTablas, UnDeshacerQueElDiscoNoConfirmaSeTerminaAlArrancar)
     EXPECT_TRUE(despues == viejo) << Nombres(despues);
 }
 
+// A disk that keeps failing once the files begin to move, from each of the
+// flushes after the first move on (all of them failing from there): whatever
+// the run's end, a journal stays until the disk has confirmed the state it
+// names. A failed run leaves its journal (nothing since the first move could
+// be confirmed, not even an undo); only the end of a change whose "hecho" the
+// disk confirmed may go on without it, and says the disk did not confirm
+// that end. Whoever next takes the folder while the disk still fails leaves
+// the journal as it is; once the disk is well again, the folder ends old or
+// new.
+TEST_P(CambioTablas, UnDiscoQueSigueFallandoTrasElPrimerMovimientoGuardaElRegistro)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque &&
+        std::string(std::get<0>(GetParam())) == "importacion")
+        GTEST_SKIP() << "the same run as the import's other case";
+    const Foto viejo = Fotografia(datos);
+    ASSERT_NO_THROW(Opera());
+    const Foto nuevo = Fotografia(datos);
+    ASSERT_NE(viejo, nuevo);
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("falla desde la sincronizaci\xF3n " + std::to_string(k) + " tras el primer movimiento");
+        Restaura(datos, viejo);
+        cajas.Limpia();
+        bool moviendo = false, fallada = false;
+        int vistas = 0;
+        FijaCorteCambio([&](const std::string& paso) {
+            moviendo = moviendo || paso.rfind("sale ", 0) == 0 || paso.rfind("entra ", 0) == 0;
+        });
+        std::string error;
+        {
+            const auto sonda =
+                tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path&) {
+                    if (p != plat::PasoDisco::Sincronizacion || !moviendo || ++vistas < k) return true;
+                    fallada = true;
+                    return false;
+                });
+            try {
+                Opera();
+            } catch (const std::exception& ex) {
+                error = plat::TextoExcepcion(ex);
+            }
+            if (fallada) {
+                if (!error.empty()) {
+                    EXPECT_TRUE(fs::exists(datos / kDiarioCambio)) << error;
+                    // One that may say "hecho" stands over the new set: the
+                    // old files never move back under it.
+                    std::string diario;
+                    plat::LeeArchivo(datos / kDiarioCambio, diario);
+                    if (diario.rfind("hecho\n", 0) == 0) {
+                        const Foto ahora = Fotografia(datos);
+                        for (const auto& [rel, bytes] : TablasEnUso(nuevo))
+                            EXPECT_TRUE(ahora.count(rel) && ahora.at(rel) == bytes) << rel << ": " << error;
+                    }
+                } else {
+                    ASSERT_EQ(cajas.Cajas().size(), 1u) << "a plain success";
+                    EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+                    EXPECT_EQ(Fotografia(datos), nuevo);
+                }
+                // The disk still failing: the next start leaves the journal
+                // as the disk holds it.
+                const bool habia = fs::exists(datos / kDiarioCambio);
+                RecuperaCarpetas(programa.Ruta());
+                EXPECT_EQ(fs::exists(datos / kDiarioCambio), habia);
+            }
+        }
+        FijaCorteCambio(nullptr);
+        ASSERT_TRUE(moviendo);
+        if (!fallada) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Fotografia(datos), nuevo);
+            break;
+        }
+        TomaElRelevo();
+        const Foto despues = Fotografia(datos);
+        EXPECT_TRUE(despues == viejo || despues == nuevo) << error << "\n" << Nombres(despues);
+        if (HasFailure()) break;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, CambioTablas,
                          ::testing::Values(std::tuple{"importacion", Siguiente::Arranque},
                                            std::tuple{"importacion", Siguiente::ImportacionFallida},
@@ -389,6 +480,57 @@ class CarpetaRecuperada : public ::testing::Test
     tvtest::CarpetaTemporal programa;
     fs::path datos = programa / "Actual";
 };
+
+// The flushes a swap must make, each where it falls: the new files and every
+// folder the moves touch before the journal names them, the journal's folder
+// once it is written; after the moves, every such folder again before the
+// journal may say "hecho"; that journal confirmed before the clean-up; and
+// the folder once the journal is gone.
+TEST_F(CarpetaRecuperada, UnCambioAseguraCadaCarpetaEnSuPaso)
+{
+    const fs::path obra = datos / ".copia", anteriores = obra / "anteriores", diario = datos / kDiarioCambio;
+    fs::create_directories(obra);
+    for (const char* t : {"alum.dbf", "cursos.dbf"})
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(obra / t, "nueva"));
+    AnotaObra(datos, {{".copia", true}});
+    tvtest::RegistroDisco registro;
+    FijaCorteCambio([&](const std::string& paso) { registro.Marca(paso); });
+    tvtest::AlSalir sinCorte([] { FijaCorteCambio(nullptr); });
+    CambiaArchivos(
+        datos, {{"alum.dbf", ".copia/anteriores/alum.dbf"}, {"cursos.dbf", ".copia/anteriores/cursos.dbf"}},
+        {{".copia/alum.dbf", "alum.dbf"}, {".copia/cursos.dbf", "cursos.dbf"}}, {{".copia", true}});
+    using plat::PasoDisco;
+    using Rutas = std::set<fs::path>;
+    auto n = [](const fs::path& p) { return tvtest::RegistroDisco::Normal(p); };
+    auto incluye = [](const Rutas& todas, const Rutas& parte) {
+        return std::includes(todas.begin(), todas.end(), parte.begin(), parte.end());
+    };
+    const Rutas carpetas = {n(datos), n(obra), n(anteriores)};
+
+    const long escrito = registro.PrimerPaso(PasoDisco::Renombrado, diario);
+    ASSERT_GE(escrito, 0);
+    const long alum = registro.PrimerPaso(PasoDisco::Sincronizacion, obra / "alum.dbf"),
+               cursos = registro.PrimerPaso(PasoDisco::Sincronizacion, obra / "cursos.dbf");
+    EXPECT_TRUE(alum >= 0 && alum < escrito && cursos >= 0 && cursos < escrito);
+    EXPECT_TRUE(incluye(registro.Sincronizados(std::max(alum, cursos), escrito), carpetas));
+    EXPECT_TRUE(registro.Sincronizados(escrito, registro.Primera("diario")).count(n(datos)));
+
+    const long ultimoMovimiento = registro.Ultima("entra ", true),
+               sincroniza = registro.Primera("sincroniza");
+    ASSERT_GT(ultimoMovimiento, escrito);
+    EXPECT_EQ(registro.Sincronizados(ultimoMovimiento, sincroniza), carpetas);
+
+    const long hecho = registro.PrimerPaso(PasoDisco::Renombrado, diario, sincroniza);
+    ASSERT_GT(hecho, sincroniza);
+    const Rutas antes = registro.Sincronizados(sincroniza, hecho);
+    EXPECT_TRUE(std::any_of(antes.begin(), antes.end(), [](const fs::path& p) {
+        return p.filename().string().rfind(std::string(kDiarioCambio) + ".velmora-tmp", 0) == 0;
+    })) << "the journal's new text flushed before it takes the old one's place";
+    EXPECT_EQ(registro.Sincronizados(hecho, registro.Primera("hecho")), Rutas{n(datos)});
+    EXPECT_EQ(registro.Sincronizados(registro.Primera("limpia"), registro.Primera("fin")), Rutas{n(datos)});
+    EXPECT_FALSE(fs::exists(diario));
+    EXPECT_FALSE(fs::exists(obra));
+}
 
 // A pid no process has: a child that has ended and been reaped.
 pid_t PidMuerto()

@@ -5,6 +5,7 @@
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModuloPrueba.h"
+#include "common/RegistroDisco.h"
 #include "common/RegistroFalso.h"
 #include "common/Restaura.h"
 #include "common/SincronizacionFallida.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -951,6 +953,82 @@ void CompruebaCadaSincronizacion(const std::vector<fs::path>& dirs,
     Restaura(dirs, antes);
 }
 
+// `opera` (an import's or an export's write over the files of `dirs`, the
+// program folder first, under the journal there) with a disk that keeps
+// failing once the tables begin to move in: every flush from the k-th after
+// the first move on fails, for each k in turn. A failed write keeps its
+// journal (nothing since the first move could be confirmed, not even the old
+// tables' coming back); only the last flush, once the journal is gone, may
+// fail with the new tables in place, and says so. A start while the disk still
+// fails leaves the journal, and the copies aside of the old tables it may
+// need, as they are; once the disk is well again each set is old or new.
+void CompruebaDiscoQueSigueFallando(const std::vector<fs::path>& dirs, const fs::path& qtemp,
+                                    const std::function<bool(std::string*)>& opera)
+{
+    const fs::path prog = dirs[0], diario = prog / ".cambio-intercambio";
+    const Foto antes = Fotografia(dirs);
+    {
+        plat::Contestador caja;
+        std::string error;
+        ASSERT_TRUE(opera(&error)) << error;
+    }
+    const Foto despues = Fotografia(dirs);
+    ASSERT_NE(antes, despues);
+    auto temporales = [&] {
+        int n = 0;
+        for (const fs::path& d : dirs)
+            for (const auto& e : fs::directory_iterator(d))
+                n += e.path().filename().string().find(".velmora-tmp") != std::string::npos;
+        return n;
+    };
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("falla desde la sincronizaci\xF3n " + std::to_string(k) + " tras el primer movimiento");
+        Restaura(dirs, antes);
+        plat::Contestador caja;
+        std::string error;
+        bool moviendo = false, fallada = false, ok = false;
+        int vistas = 0;
+        {
+            const auto sonda =
+                tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                    const std::string n = a.filename().string();
+                    moviendo =
+                        moviendo || (p == plat::PasoDisco::Renombrado &&
+                                     n.find(".velmora-tmp") == std::string::npos && n != diario.filename());
+                    if (p != plat::PasoDisco::Sincronizacion || !moviendo || ++vistas < k) return true;
+                    fallada = true;
+                    return false;
+                });
+            ok = opera(&error);
+            if (fallada) {
+                if (!ok) {
+                    EXPECT_TRUE(fs::exists(diario)) << error;
+                } else {
+                    ASSERT_EQ(caja.Cajas().size(), 1u) << "a plain success";
+                    EXPECT_EQ(caja.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+                }
+                const bool habia = fs::exists(diario);
+                const int aparte = temporales();
+                RecuperaIntercambio(prog, qtemp);
+                EXPECT_EQ(fs::exists(diario), habia);
+                EXPECT_EQ(temporales(), aparte)
+                    << "copies aside gone before the disk confirmed the journal gone";
+            }
+        }
+        EXPECT_TRUE(moviendo);
+        if (!fallada) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_TRUE(Fotografia(dirs) == despues);
+            break;
+        }
+        EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+        const Foto ahora = Fotografia(dirs);
+        EXPECT_TRUE(ahora == antes || ahora == despues) << error;
+        if (::testing::Test::HasFailure()) break;
+    }
+    Restaura(dirs, antes);
+}
+
 // `opera` with the disk's steps looked at: every table of `dirs` the write
 // puts in place is the very file the last flush of its temporary (a name
 // "<table>.velmora-tmp<pid>_<n>") reached, and each temporary waiting for its
@@ -1200,6 +1278,12 @@ class Exportacion : public tvtest::ConModulo
                       C("HORAHASTA", 5), C("MINUTOS", 5)},
                      {{"1", "1", "11", "", "", "", ""}});
     }
+    // Both exports, by the folder each writes.
+    std::vector<std::pair<const char*, std::function<bool(std::string*)>>> Exportaciones()
+    {
+        return {{"Export", [this](std::string* e) { return ExportaCarpeta(prog, e); }},
+                {"QTEMP", [this](std::string* e) { return ExportaIntercambio(prog, qtemp, e); }}};
+    }
 };
 
 TEST_F(Exportacion, SesionesComoFilasDeSolucion)
@@ -1367,16 +1451,108 @@ TEST_F(Exportacion, CadaSincronizacionQueFallaDeLaExportacionSeDice)
     const fs::path exportada = prog / "Export";
     fs::create_directories(exportada);
     TablasDeIntercambio();
-    const std::vector<std::pair<const char*, std::function<bool(std::string*)>>> exportaciones = {
-        {"Export", [&](std::string* e) { return ExportaCarpeta(prog, e); }},
-        {"QTEMP", [&](std::string* e) { return ExportaIntercambio(prog, qtemp, e); }},
-    };
-    for (const auto& [cual, exporta] : exportaciones) {
+    for (const auto& [cual, exporta] : Exportaciones()) {
         SCOPED_TRACE(cual);
         CompruebaCadaSincronizacion({prog, exportada, qtemp}, exporta);
         CompruebaQueEntraLoAsegurado({prog, exportada, qtemp}, exporta);
         if (HasFailure()) return;
     }
+}
+
+TEST_F(Exportacion, UnDiscoQueSigueFallandoTrasElPrimerMovimientoGuardaElRegistro)
+{
+    const fs::path exportada = prog / "Export";
+    fs::create_directories(exportada);
+    TablasDeIntercambio();
+    for (const auto& [cual, exporta] : Exportaciones()) {
+        SCOPED_TRACE(cual);
+        CompruebaDiscoQueSigueFallando({prog, exportada, qtemp}, qtemp, exporta);
+        if (HasFailure()) return;
+    }
+}
+
+// A journal kept because the disk did not confirm its tables' coming back is
+// never written over: the next import or export, while the disk still fails
+// to confirm them, changes nothing and keeps it; once the disk confirms them,
+// it ends that journal first and goes on.
+TEST_F(Exportacion, UnRegistroSinConfirmarNoSeEscribeEncima)
+{
+    const fs::path exportada = prog / "Export", diario = prog / ".cambio-intercambio";
+    fs::create_directories(exportada);
+    TablasDeIntercambio();
+    ASSERT_TRUE(ExportaCarpeta(prog));
+    const Foto export0 = Fotografia({exportada}), qtemp0 = Fotografia({qtemp});
+    Escuela().Sesiones[tvtest::SesionesDeLinea(0)[0]].Posicion = 13; // new rows for both exports
+    std::string error;
+    {
+        // The disk stops confirming the Export folder once its tables move.
+        bool moviendo = false;
+        const fs::path enExport = tvtest::RegistroDisco::Normal(exportada);
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                const fs::path r = tvtest::RegistroDisco::Normal(a);
+                const bool deExport = r == enExport || r.parent_path() == enExport;
+                moviendo = moviendo || (p == plat::PasoDisco::Renombrado && deExport &&
+                                        a.filename().string().find(".velmora-tmp") == std::string::npos);
+                return p != plat::PasoDisco::Sincronizacion || !moviendo || !deExport;
+            });
+        EXPECT_FALSE(ExportaCarpeta(prog, &error));
+        ASSERT_TRUE(fs::exists(diario)) << error;
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+        EXPECT_NE(error.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << error;
+        EXPECT_TRUE(fs::exists(diario));
+        EXPECT_TRUE(Fotografia({qtemp}) == qtemp0);
+    }
+    ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+    EXPECT_FALSE(fs::exists(diario));
+    EXPECT_TRUE(Fotografia({exportada}) == export0);
+    EXPECT_FALSE(Fotografia({qtemp}) == qtemp0);
+}
+
+// The flushes a replaced set must make, each where it falls: every temporary
+// that moves in, then its folder, before the journal names them; the journal
+// confirmed before any table moves; after the moves, every folder that
+// received one, before the journal goes; and the journal's removal.
+TEST_F(Exportacion, UnReemplazoAseguraCadaCarpetaEnSuPaso)
+{
+    TablasDeIntercambio();
+    const fs::path diario = prog / ".cambio-intercambio";
+    auto n = [](const fs::path& p) { return tvtest::RegistroDisco::Normal(p); };
+    tvtest::RegistroDisco registro;
+    std::string error;
+    ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+    using plat::PasoDisco;
+    const auto& pasos = registro.Pasos();
+    const long escrito = registro.PrimerPaso(PasoDisco::Renombrado, diario);
+    ASSERT_GE(escrito, 0);
+    const long quitado = registro.PrimerPaso(PasoDisco::Renombrado, diario, static_cast<size_t>(escrito) + 1);
+    ASSERT_GT(quitado, escrito);
+    // The tables moved in, between the journal's writing and its removal.
+    long primero = -1, ultimo = -1;
+    std::set<std::string> movidas;
+    for (long i = escrito + 1; i < quitado; ++i)
+        if (!pasos[i].marca && pasos[i].disco == PasoDisco::Renombrado &&
+            pasos[i].ruta.parent_path() == n(qtemp) &&
+            pasos[i].ruta.filename().string().find(".velmora-tmp") == std::string::npos) {
+            if (primero < 0) primero = i;
+            ultimo = i;
+            movidas.insert(pasos[i].ruta.filename().string());
+        }
+    ASSERT_GE(primero, 0);
+    long temporales = -1;
+    for (const std::string& t : movidas) {
+        long visto = -1;
+        for (long i = 0; i < escrito; ++i)
+            if (!pasos[i].marca && pasos[i].disco == PasoDisco::Sincronizacion &&
+                pasos[i].ruta.filename().string().rfind(t + ".velmora-tmp", 0) == 0)
+                visto = i;
+        EXPECT_GE(visto, 0) << t << ": its temporary was not flushed before the journal named it";
+        temporales = std::max(temporales, visto);
+    }
+    EXPECT_TRUE(registro.Sincronizados(temporales, escrito).count(n(qtemp)));
+    EXPECT_TRUE(registro.Sincronizados(escrito, primero).count(n(prog)));
+    EXPECT_TRUE(registro.Sincronizados(ultimo, quitado).count(n(qtemp)));
+    EXPECT_TRUE(registro.Sincronizados(quitado, static_cast<long>(pasos.size())).count(n(prog)));
 }
 
 TEST(HoraHasta, SinLocale)
