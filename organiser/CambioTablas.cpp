@@ -153,7 +153,9 @@ std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta, const std::vecto
             buscadas.count(plat::MinusculasAscii(it->path().stem().string())))
             v.push_back(it->path());
     }
-    if (ec) throw plat::ErrorTabla("No se puede leer la carpeta " + Mostrable(carpeta));
+    if (ec)
+        throw plat::ErrorTabla("No se puede leer la carpeta " + Mostrable(carpeta) + ": " +
+                               plat::TextoErrorSistema(ec) + ".");
     std::sort(v.begin(), v.end());
     return v;
 }

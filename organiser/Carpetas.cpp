@@ -8,6 +8,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <utility>
@@ -304,13 +305,19 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
         const std::string nombre = d.path().filename().string();
         const std::string ext = plat::MinusculasAscii(d.path().extension().string());
         if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
+        errno = 0;
         if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
-            if (error) *error = "No se puede copiar " + Mostrable(d.path()) + " en " + Mostrable(destino);
+            const int err = errno ? errno : EIO;
+            if (error)
+                *error = "No se puede copiar la tabla " + Mostrable(nombre) + " de " + Mostrable(origen) +
+                         ": " + plat::TextoErrorSistema(err) + ".";
             return false;
         }
     }
     if (ec) {
-        if (error) *error = "No se puede leer la carpeta " + Mostrable(origen);
+        if (error)
+            *error =
+                "No se puede leer la carpeta " + Mostrable(origen) + ": " + plat::TextoErrorSistema(ec) + ".";
         return false;
     }
     return true;
@@ -323,35 +330,21 @@ namespace {
 // as it was. A non-file in the way of a copy (a folder) is never moved.
 void ColocaCopias(const fs::path& origen, const fs::path& nueva)
 {
-    CerrojoCarpeta cerrojo(nueva);
-    if (!cerrojo.Tomado())
-        throw plat::ErrorTabla("La carpeta " + Mostrable(nueva) + " est\xE1 en uso por otro programa.");
-    RecuperaCambio(nueva);
     const fs::path rel = ".copia", obra = nueva / rel;
-    std::error_code ec;
-    fs::remove_all(obra, ec);
-    try {
-        // Its journal too: one the disk did not confirm goes with the rest.
-        AnotaObra(nueva, {{rel, true}});
-        fs::create_directories(obra);
+    CambiaEnCarpeta(nueva, {{rel, true}}, [&] {
         std::string error;
         if (!CopiaTablasCarpeta(origen, obra, &error)) throw plat::ErrorTabla(error);
-        std::vector<Traslado> salen, entran;
+        Movimientos m;
         for (const fs::directory_entry& d : fs::directory_iterator(obra)) {
             if (!d.is_regular_file()) continue;
             const fs::path destino = plat::BuscaEnCarpeta(nueva, d.path().filename().string()).filename();
+            std::error_code ec;
             if (fs::is_regular_file(fs::symlink_status(nueva / destino, ec)))
-                salen.push_back({destino, rel / "anteriores" / destino});
-            entran.push_back({rel / d.path().filename(), destino});
+                m.salen.push_back({destino, rel / "anteriores" / destino});
+            m.entran.push_back({rel / d.path().filename(), destino});
         }
-        CambiaArchivos(nueva, salen, entran, {{rel, true}});
-    } catch (...) {
-        try {
-            RecuperaCambio(nueva);
-        } catch (const std::exception&) {
-        }
-        throw;
-    }
+        return m;
+    });
 }
 
 } // namespace

@@ -54,8 +54,9 @@ void TransformaDatos(std::string_view baseDatos = kBaseDatos);
 void RecalculaCursos(std::string_view baseDatos = kBaseDatos);
 
 // Copies every table file (.dbf, .dbt, .mdx, any case) of `origen` into
-// `destino`, over files of the same name. False with `error` set (Windows-1252)
-// when a file cannot be copied.
+// `destino`, over files of the same name. False with `error` set (Windows-1252,
+// naming the table, the folder it comes from and the system's reason) when a
+// file cannot be copied.
 bool CopiaTablasCarpeta(const std::filesystem::path& origen, const std::filesystem::path& destino,
                         std::string* error = nullptr);
 

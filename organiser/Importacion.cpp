@@ -4,6 +4,7 @@
 #include "organiser/Carpetas.h"
 #include "organiser/Esquema.h"
 #include "organiser/Intercambio.h"
+#include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
@@ -175,22 +176,21 @@ void Alumnos(const BaseCarpeta& base, const fs::path& intercambio, std::string_v
     });
 }
 
-// Swaps the tables built in `obra` for those of `carpeta`: the old files go
-// into a sub-folder of `obra` first. Renames within one folder tree do not
-// need room on the disk; a failure, or a kill and the next recovery, puts
-// back whatever was moved.
-void SustituyeTablas(const fs::path& obra, const fs::path& carpeta)
+// What the swap moves: the old tables of `carpeta` into a sub-folder of the
+// work folder `obra`, the tables built there into their place. Renames within
+// one folder tree do not need room on the disk.
+Movimientos MovimientosImportacion(const fs::path& obra, const fs::path& carpeta)
 {
     std::vector<std::string> raices;
     for (const TablaEsquema& t : EsquemaGrupos())
         raices.push_back(RaizArchivo(t));
     const fs::path rel = obra.filename(), anteriores = rel / "anteriores";
-    std::vector<Traslado> salen, entran;
+    Movimientos m;
     for (const fs::path& p : ArchivosDeTablas(carpeta, raices))
-        salen.push_back({p.filename(), anteriores / p.filename()});
+        m.salen.push_back({p.filename(), anteriores / p.filename()});
     for (const fs::path& p : ArchivosDeTablas(obra, raices))
-        entran.push_back({rel / p.filename(), p.filename()});
-    CambiaArchivos(carpeta, salen, entran, {{rel, true}});
+        m.entran.push_back({rel / p.filename(), p.filename()});
+    return m;
 }
 
 } // namespace
@@ -265,55 +265,31 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
     const bool nueva = !fs::exists(carpeta, ec);
     if (std::string m; !CreaCarpeta(carpeta, &m)) return falla(m);
     const fs::path obra = carpeta / kCarpetaObra;
-    // Another Grupos at work in the folder would have its tables swapped
-    // under it.
-    CerrojoCarpeta cerrojo(carpeta);
-    if (!cerrojo.Tomado()) return falla(cerrojo.TextoNoTomado(carpeta));
-    auto limpia = [&] {
-        std::error_code ec2;
-        // What a kill or a failed undo left is recovered, never thrown away.
-        try {
-            RecuperaCambio(carpeta);
-        } catch (const std::exception&) {
-        }
-        if (!plat::HayDiario(DiarioDeCarpeta(carpeta))) fs::remove_all(obra, ec2);
-        if (nueva) fs::remove(carpeta, ec2); // only when empty
-    };
-    try {
-        // A run that died midway: its swap finished or undone, then its work
-        // folder goes.
-        RecuperaCambio(carpeta);
-        fs::remove_all(obra);
-        AnotaObra(carpeta, {{kCarpetaObra, true}});
-        fs::create_directories(obra);
-        {
-            BaseCarpeta base(obra);
-            CreaTablas(base.Nombre());
-            LlenaDesdeIntercambio(base.Nombre(), intercambio);
-            RecalculaCursos(base.Nombre());
-        }
-    } catch (const std::exception& ex) {
-        limpia();
-        return falla(plat::TextoExcepcion(ex));
-    }
-
-    // The database may be on this very folder: its tables close for the swap.
+    // The database may be on this very folder: its tables close for the swap
+    // once the new ones are built, and open again should it fail.
     const fs::path anterior = db.Abierta() ? db.Carpeta() : fs::path();
     try {
-        db.Cierra();
-        SustituyeTablas(obra, carpeta);
+        CambiaEnCarpeta(carpeta, {{kCarpetaObra, true}}, [&] {
+            {
+                BaseCarpeta base(obra);
+                CreaTablas(base.Nombre());
+                LlenaDesdeIntercambio(base.Nombre(), intercambio);
+                RecalculaCursos(base.Nombre());
+            }
+            db.Cierra();
+            return MovimientosImportacion(obra, carpeta);
+        });
     } catch (const std::exception& ex) {
-        limpia();
+        std::error_code ec2;
+        if (nueva) fs::remove(carpeta, ec2); // only when empty
         try {
-            if (!anterior.empty()) ApuntaBaseDatos(db, anterior);
+            if (!anterior.empty() && !db.Abierta()) ApuntaBaseDatos(db, anterior);
         } catch (const std::exception&) {
             e.CarpetaDatos.clear();
             e.CarpetaActual.clear();
         }
         return falla(plat::TextoExcepcion(ex));
     }
-    std::error_code ec2;
-    fs::remove_all(obra, ec2);
     try {
         ApuntaBaseDatos(db, carpeta);
         e.CarpetaDatos = carpeta;

@@ -1,7 +1,7 @@
 #include "organiser/Sustitucion.h"
 
-#include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -9,25 +9,47 @@ namespace organizador {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Cleaning up after a failure must not hide the failure itself.
-template <class F> void SinFallar(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
 void BorraTablaSiHay(const fs::path& carpeta, const std::string& raiz)
 {
     for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
         const fs::path p = plat::BuscaEnCarpeta(carpeta, raiz + ext);
-        if (plat::ExisteArchivo(p) && !plat::BorraArchivo(p))
-            throw plat::ErrorTabla("No se puede borrar " + plat::Utf8ACp1252(p.string()));
+        if (!plat::ExisteArchivo(p)) continue;
+        std::error_code ec;
+        fs::remove(p, ec);
+        if (ec || plat::ExisteArchivo(p))
+            throw plat::ErrorTabla("No se puede borrar " + plat::Utf8ACp1252(p.string()) + ": " +
+                                   plat::TextoErrorSistema(ec ? ec.value() : EEXIST) + ".");
+    }
+}
+
+void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
+                     const std::function<Movimientos()>& construye)
+{
+    // Another Grupos at work in the folder would have its tables swapped
+    // under it.
+    CerrojoCarpeta cerrojo(carpeta);
+    if (!cerrojo.Tomado()) throw plat::ErrorTabla(cerrojo.TextoNoTomado(carpeta));
+    // A swap killed midway is finished or undone before this one starts; one
+    // that cannot be stops it, its journal kept.
+    RecuperaCambio(carpeta);
+    try {
+        // What a run that died left of its work folders goes: no journal
+        // names them any more.
+        for (const Obra& o : obra)
+            if (o.carpeta) fs::remove_all(carpeta / o.ruta);
+        AnotaObra(carpeta, obra);
+        for (const Obra& o : obra)
+            if (o.carpeta) fs::create_directories(carpeta / o.ruta);
+        const Movimientos m = construye();
+        CambiaArchivos(carpeta, m.salen, m.entran, obra);
+    } catch (...) {
+        // What was built goes now, not at the next start; cleaning up must
+        // not hide the failure itself.
+        try {
+            RecuperaCambio(carpeta);
+        } catch (const std::exception&) {
+        }
+        throw;
     }
 }
 
@@ -35,44 +57,28 @@ void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raic
                      const std::function<void(const std::string& raiz, const std::string& nueva)>& construye)
 {
     const fs::path carpeta = plat::CarpetaBaseDatos(bd);
-    CerrojoCarpeta cerrojo(carpeta);
-    if (!cerrojo.Tomado()) throw plat::ErrorTabla(cerrojo.TextoNoTomado(carpeta));
-    // A save killed midway is finished or undone before this one starts.
-    RecuperaCambio(carpeta);
     std::vector<Obra> obra;
     for (const std::string& raiz : raices)
         for (const char* ext : {".dbf", ".dbt", ".mdx"})
             obra.push_back({raiz + "b" + ext, false});
-    try {
-        AnotaObra(carpeta, obra);
+    CambiaEnCarpeta(carpeta, obra, [&] {
         for (const std::string& raiz : raices) {
             BorraTablaSiHay(carpeta, raiz + "b");
             construye(raiz, raiz + "b");
         }
-    } catch (...) {
-        SinFallar([&] { RecuperaCambio(carpeta); });
-        throw;
-    }
-
-    // Each old table goes to its backup name and the new one takes its
-    // place: file by file, as the journal records, so that a kill anywhere
-    // brings back the whole old set or the whole new one.
-    std::vector<Traslado> salen, entran;
-    try {
+        // Each old table goes to its backup name and the new one takes its
+        // place: file by file, as the journal records, so that a kill
+        // anywhere brings back the whole old set or the whole new one.
+        Movimientos m;
         for (const std::string& raiz : raices) {
             BorraTablaSiHay(carpeta, raiz + "ant");
             for (const fs::path& p : ArchivosDeTablas(carpeta, {raiz}))
-                salen.push_back({p.filename(), raiz + "ant" + p.extension().string()});
+                m.salen.push_back({p.filename(), raiz + "ant" + p.extension().string()});
             for (const fs::path& p : ArchivosDeTablas(carpeta, {raiz + "b"}))
-                entran.push_back({p.filename(), raiz + p.extension().string()});
+                m.entran.push_back({p.filename(), raiz + p.extension().string()});
         }
-        // A failure before anything moved leaves the new tables under the
-        // journal of the work: they go now, not at the next start.
-        CambiaArchivos(carpeta, salen, entran, obra);
-    } catch (...) {
-        SinFallar([&] { RecuperaCambio(carpeta); });
-        throw;
-    }
+        return m;
+    });
 }
 
 } // namespace organizador

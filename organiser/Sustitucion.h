@@ -1,6 +1,8 @@
 #pragma once
 // Replacing whole tables of a data folder all or nothing: every new table is
 // built beside the old one and they are swapped in only when all are ready.
+#include "organiser/CambioTablas.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +13,24 @@ namespace organizador {
 // Removes the files of a table (found without regard to case); ErrorTabla
 // when one stays.
 void BorraTablaSiHay(const std::filesystem::path& carpeta, const std::string& raiz);
+
+// What a swap moves, paths relative to the data folder: the old files that go
+// aside and the new ones that take their place.
+struct Movimientos
+{
+    std::vector<Traslado> salen, entran;
+};
+
+// The one sequence of every swap in the data folder `carpeta`: the folder is
+// held for the whole swap (else thrown, saying why: another program holds it,
+// or the system's reason for not opening it), a swap killed midway is
+// finished or undone first, the work `obra` is recorded before any of it is
+// made (its work folders made afresh, empty), `construye` builds it and says
+// what moves, and the files are swapped. A failure anywhere (thrown) leaves
+// the old set: what was built goes with the recovery, or stays with the
+// journal for the next one when the disk does not confirm even that.
+void CambiaEnCarpeta(const std::filesystem::path& carpeta, const std::vector<Obra>& obra,
+                     const std::function<Movimientos()>& construye);
 
 // For each table stem of `raices` in database `bd`, `construye(raiz, nueva)`
 // makes the table `nueva` (`raiz` + "b") with the rows it should hold; then

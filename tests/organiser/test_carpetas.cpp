@@ -3,7 +3,9 @@
 #include "organiser/Carpetas.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/EnHijo.h"
 #include "common/IdiomaSistema.h"
+#include "common/Restaura.h"
 #include "common/SoloLectura.h"
 #include "organiser/Avisos.h"
 #include "organiser/CambioTablas.h"
@@ -13,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace organizador;
@@ -415,6 +420,55 @@ TEST_F(Carpetas, SalvarComoEnUnaCarpetaDeSoloLecturaLoDiceEnCastellano)
         EXPECT_EQ(datos, e.CarpetaDatos);
         EXPECT_TRUE(fs::is_empty(nueva));
     }
+}
+
+// "Salvar datos como" into a folder it may write but not open (no read
+// permission): the system's reason, as the import and the swaps give it, not
+// another program holding the folder. root opens anything: the save runs in a
+// child that has given up its privileges.
+TEST_F(Carpetas, SalvarComoEnUnaCarpetaQueNoSeAbreDiceElMotivo)
+{
+    tvtest::CreaCarpetaActual(datos);
+    ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
+    const fs::path nueva = programa / "sin lectura";
+    fs::create_directories(nueva);
+    ::chmod(programa.Ruta().c_str(), 0755);
+    ::chmod(datos.c_str(), 0755);
+    ::chmod(nueva.c_str(), 0303);
+    const tvtest::SalidaHijo hijo = tvtest::EnHijo([&](int fd) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        std::string error;
+        if (SalvaDatosComo(e, db, nueva, &error)) return 3;
+        return ::write(fd, error.data(), error.size()) == static_cast<ssize_t>(error.size()) ? 0 : 4;
+    });
+    ::chmod(nueva.c_str(), 0755);
+    ASSERT_EQ(hijo.estado, 0) << "the save did not fail";
+    const std::string& error = hijo.escrito;
+    EXPECT_EQ(error, "No se puede abrir la carpeta " + nueva.string() + " (" +
+                         plat::TextoErrorSistema(EACCES) + ").");
+    EXPECT_TRUE(fs::is_empty(nueva));
+}
+
+// A copy that cannot be written (a full disk) names the user's table, the
+// folder it comes from and the system's reason, never the folder the copies
+// are made in; the destination stays as it was.
+TEST_F(Carpetas, SalvarComoQueNoPuedeCopiarDiceLaTablaYElMotivo)
+{
+    tvtest::CreaCarpetaActual(datos);
+    ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
+    const fs::path nueva = programa / "copia";
+    std::string error;
+    {
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [](plat::PasoDisco p, const fs::path& a) {
+                return p != plat::PasoDisco::Escritura || a.filename().string().rfind("alum.dbf", 0) != 0;
+            });
+        EXPECT_FALSE(SalvaDatosComo(e, db, nueva, &error));
+    }
+    EXPECT_EQ(error, "No se puede copiar la tabla alum.dbf de " + datos.string() + ": " +
+                         plat::TextoErrorSistema(ENOSPC) + ".");
+    EXPECT_TRUE(fs::is_empty(nueva));
+    EXPECT_EQ(datos, e.CarpetaDatos);
 }
 
 TEST_F(Carpetas, SalvarComoSinCarpetaEnUsoCreaUnaVacia)
