@@ -8,6 +8,7 @@
 #include "platform/ErrorSistema.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <vector>
@@ -226,18 +227,23 @@ void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const
     const fs::path origen = plat::BuscaEnCarpeta(carpetaDatos, nombre);
     if (!plat::ExisteArchivo(origen)) return;
     const fs::path destino = plat::BuscaEnCarpeta(intercambio, nombre);
-    auto falla = [&] {
-        throw plat::ErrorTabla("No se puede copiar " + RutaMostrable(origen) + " en " +
-                               RutaMostrable(destino) + ".");
+    // The data folder's table and the exchange folder are the user's; the
+    // reason is the table layer's or the system's own.
+    auto falla = [&](const std::string& causa) {
+        throw plat::ErrorTabla("No se puede copiar la tabla " + RutaMostrable(origen.filename()) + " de " +
+                               RutaMostrable(carpetaDatos) + " en la carpeta de intercambio " +
+                               RutaMostrable(intercambio) + ": " + causa + (causa.ends_with('.') ? "" : "."));
     };
     if (std::string_view(nombre).ends_with(".DBF")) {
         try {
             plat::CopiaEmpaquetadaDbf(origen, destino);
-        } catch (const plat::ErrorTabla&) {
-            falla();
+        } catch (const plat::ErrorTabla& e) {
+            falla(e.what());
         }
-    } else if (!plat::CopiarArchivo(destino.string(), origen.string())) {
-        falla();
+    } else {
+        errno = 0;
+        if (!plat::CopiarArchivo(destino.string(), origen.string()))
+            falla(plat::TextoErrorSistema(errno ? errno : EIO));
     }
 }
 

@@ -5,13 +5,17 @@
 #include "organiser/Exportacion.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/Restaura.h"
 #include "common/TablasExternas.h"
 #include "organiser/Esquema.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
+#include "platform/Win1252.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -445,6 +449,32 @@ TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
         EXPECT_NE(error.find(c.mensaje), std::string::npos) << error;
         c.comprueba(qtemp);
     }
+}
+
+// A copy the disk refuses names the school's table, the folder it comes
+// from and the exchange folder, with the system's reason: never a work name
+// of the exchange folder, nor a reason dropped.
+TEST_F(Exportacion, UnaCopiaQueFallaDiceLaTablaYElMotivo)
+{
+    fs::create_directories(qtemp);
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error;
+    {
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [](plat::PasoDisco p, const fs::path& a) {
+                return p != plat::PasoDisco::Escritura ||
+                       plat::MinusculasAscii(a.filename().string()).rfind("tipgrup.", 0) != 0;
+            });
+        EXPECT_FALSE(Exporta(&error));
+    }
+    const std::string tabla = plat::BuscaEnCarpeta(datos, "TIPGRUP.DBF").filename().string();
+    EXPECT_EQ(error.rfind("No se puede copiar la tabla " + tabla + " de " + datos.string() +
+                              " en la carpeta de intercambio " + qtemp.string() + ": ",
+                          0),
+              0u)
+        << error;
+    EXPECT_NE(error.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << error;
 }
 
 // Which exchange tables a folder holds depends on the converter: one left
