@@ -305,8 +305,15 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
 std::string MensajeTablasOmitidas(const fs::path& intercambio, const std::vector<std::string>& omitidas)
 {
     // Which tables a folder holds depends on the converter that wrote it: a
-    // missing one is no fault while another was updated.
-    if (omitidas.size() < Destinos{}.Todos().size()) return {};
+    // missing one is no fault while another was updated. The groups' is the
+    // one Tarvel takes the organised groups from: without it they never
+    // reach the timetable.
+    if (omitidas.size() < Destinos{}.Todos().size()) {
+        const std::string& grupos = IntercambioGrupos().Nombre;
+        if (std::find(omitidas.begin(), omitidas.end(), grupos) == omitidas.end()) return {};
+        return "No se han exportado los grupos: falta la tabla " + grupos + " en la carpeta de intercambio " +
+               RutaMostrable(intercambio) + ", de la que Tarvel los importa.";
+    }
     std::string m =
         "No se ha actualizado ninguna tabla de intercambio de la carpeta " + RutaMostrable(intercambio) + ":";
     const bool cursos =

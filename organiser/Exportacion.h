@@ -25,9 +25,11 @@ bool ExportaDatos(std::string_view baseDatos, const std::filesystem::path& carpe
                   const std::filesystem::path& intercambio, std::string* error = nullptr,
                   std::vector<std::string>* omitidas = nullptr);
 
-// What the user is told after an export that updated no exchange table at
-// all (an empty or wrong exchange folder): each table named, and why
-// (Windows-1252); "" when at least one was updated.
+// What the user is told after an export that left exchange tables unwritten
+// (Windows-1252): when it updated none at all (an empty or wrong exchange
+// folder), each table named, and why; else, when the groups' table GRUPOST
+// was missing, that one, since Tarvel takes the groups from it; "" otherwise
+// (which other tables a folder holds is the converter's choice).
 std::string MensajeTablasOmitidas(const std::filesystem::path& intercambio,
                                   const std::vector<std::string>& omitidas);
 

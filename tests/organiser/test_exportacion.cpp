@@ -530,6 +530,33 @@ TEST_F(Exportacion, AvisaSoloSiNoActualizaNingunaTabla)
     }
 }
 
+// Without GRUPOST the organised groups never reach Tarvel, which imports them
+// from there: the export updates the other tables and names that one.
+TEST_F(Exportacion, SinLaTablaDeGruposLaNombra)
+{
+    for (const std::vector<const char*>& quitar :
+         {std::vector<const char*>{"GRUPOST.DBF"}, std::vector<const char*>{"GRUPOST.DBF", "AULAT.DBF"}}) {
+        SCOPED_TRACE(quitar.size());
+        fs::remove_all(qtemp);
+        fs::create_directories(qtemp);
+        tvtest::EscribeTablasExternas(qtemp, Intercambio());
+        ASSERT_FALSE(HasFatalFailure());
+        for (const char* a : quitar)
+            fs::remove(qtemp / a);
+        std::string error;
+        std::vector<std::string> omitidas;
+        ASSERT_TRUE(ExportaDatos(kBaseDatos, datos, qtemp, &error, &omitidas)) << error;
+        EXPECT_EQ(MensajeTablasOmitidas(qtemp, omitidas),
+                  "No se han exportado los grupos: falta la tabla GRUPOST en la carpeta de intercambio " +
+                      qtemp.string() + ", de la que Tarvel los importa.");
+        const Filas prof = Lee(qtemp / "PROFT.DBF", {"NOMBRE"});
+        ASSERT_FALSE(prof.empty());
+        EXPECT_EQ(prof[0], (F{{"NOMBRE", "Pilar Garc\xED"
+                                         "a"}}))
+            << "the other tables are updated";
+    }
+}
+
 // Rows deleted in the organiser's tables (and GRUPOST's rows of before) are
 // not in what the export writes for the other programs: a reader that does
 // not look at the deletion mark counts only the rows there are.

@@ -309,9 +309,21 @@ TEST_F(Intercambio, ElDialogoDeExportar)
     // Every table there: success says nothing.
     cajas.Limpia();
     tvtest::EscribeTablasExternas(qtemp, Escuela());
-    tvtest::EscribeTablasExternas(qtemp, {{"AULAT.DBF", tvtest::kExternaAulas, {}}});
+    tvtest::EscribeTablasExternas(
+        qtemp, {{"AULAT.DBF", tvtest::kExternaAulas, {}}, {"GRUPOST.DBF", tvtest::kExternaGrupos, {}}});
     abre([](TExportarForm* f) { f->BOK->click(); });
     EXPECT_TRUE(cajas.Cajas().empty());
+    cajas.Limpia();
+
+    // Every table but GRUPOST: the others are updated, but the groups would
+    // never reach Tarvel, and the user is told so.
+    fs::remove(qtemp / "GRUPOST.DBF");
+    abre([](TExportarForm* f) { f->BOK->click(); });
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ(cajas.Cajas()[0].texto,
+              "No se han exportado los grupos: falta la tabla GRUPOST en la carpeta de "
+              "intercambio " +
+                  qtemp.string() + ", de la que Tarvel los importa.");
     cajas.Limpia();
 
     // Without the exchange folder the user is told where it was looked for.
