@@ -7,6 +7,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace entrada {
 
@@ -352,8 +353,23 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                                   plat::PuedeEscribirEn(carpetaIntercambio)
                               ? carpetaIntercambio
                               : fs::path();
-    try {
-        for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
+    // One table that cannot be made (a folder in the way of its file) stops
+    // only itself: the others are made, and one message names each failure.
+    std::string fallos, primero;
+    const auto intenta = [&](const std::function<void()>& obra) {
+        try {
+            obra();
+            return true;
+        } catch (const std::exception& e) {
+            const std::string m = plat::TextoExcepcion(e);
+            fallos += (fallos.empty() ? "" : "\n") + m;
+            if (primero.empty()) primero = m;
+            return false;
+        }
+    };
+    int hechas = 0;
+    for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
+        const bool hecha = intenta([&] {
             const std::string raiz = RaizTablaTrabajo(t);
             Crea(dirPrograma, t, raiz);
             // Copies made elsewhere (exports, other folders) find their tags by
@@ -362,13 +378,18 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
             // keeps its tags by file.
             if (plat::MinusculasAscii(raiz) != "asig") plat::RegistraIndices(raiz, IndicesDe(t));
             if (t.ConTemporal) CreaTemporal(dirPrograma, paso, t);
-        }
-        PreparaImport(dirPrograma);
-        return 1;
-    } catch (const std::exception& e) {
-        if (error) *error = plat::TextoExcepcion(e);
+        });
+        if (hecha) ++hechas;
+    }
+    // A folder that refuses every table says so once, with the first.
+    if (hechas == 0) {
+        if (error) *error = primero;
         return 0;
     }
+    intenta([&] { PreparaImport(dirPrograma); });
+    if (fallos.empty()) return 1;
+    if (error) *error = fallos;
+    return 0;
 }
 
 } // namespace entrada
