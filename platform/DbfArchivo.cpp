@@ -3,6 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/LoteEnSitio.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -42,9 +43,10 @@ constexpr uint64_t kMaximoMemo = 16ull << 20;
 // The longest header a dBase file can state (its length is 16 bits).
 constexpr size_t kMaximoCabecera = 65535;
 
+// A table written through a temporary is named as the user's table.
 std::string NombreArchivo(const fs::path& p)
 {
-    return Utf8ACp1252(p.filename().string());
+    return RutaMostrable(DestinoDeTemporal(p).filename());
 }
 
 [[noreturn]] void Falla(const fs::path& p, const std::string& que)

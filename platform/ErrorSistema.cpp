@@ -122,7 +122,7 @@ std::string TextoExcepcion(const std::exception& e)
 {
     if (const auto* f = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
         std::string texto = TextoErrorSistema(f->code());
-        if (!f->path1().empty()) texto += " (" + Utf8ACp1252(f->path1().string()) + ")";
+        if (!f->path1().empty()) texto += " (" + RutaMostrable(f->path1()) + ")";
         return texto;
     }
     if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return TextoErrorSistema(s->code());

@@ -90,7 +90,7 @@ Apertura AperturaDeCarpeta(std::string_view baseDatos, const fs::path& carpeta)
 
 std::string NombreVisible(const fs::path& p)
 {
-    return Utf8ACp1252(p.filename().string());
+    return RutaMostrable(p.filename());
 }
 
 std::vector<std::string> Divide(std::string_view s, char sep)
@@ -364,7 +364,7 @@ void BaseDatos::Abre()
     std::error_code ec;
     if (!fs::is_directory(carpeta_, ec))
         throw ErrorTabla("La carpeta de la base de datos " + nombre_ +
-                         " no existe: " + Utf8ACp1252(carpeta_.string()));
+                         " no existe: " + RutaMostrable(carpeta_));
     for (BaseDatos* b : R().bases)
         if (b != this && IgualesSinCaso(b->nombre_, nombre_))
             throw ErrorTabla("Ya hay abierta una base de datos llamada " + nombre_);
