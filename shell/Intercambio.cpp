@@ -148,7 +148,9 @@ class Origen
     void CompruebaCarpeta()
     {
         std::error_code ec;
-        if (!fs::is_directory(carpeta_, ec)) throw Fallo{"No existe la carpeta " + Nombre() + "."};
+        if (!fs::is_directory(carpeta_, ec))
+            throw Fallo{"No existe la carpeta " + Nombre() +
+                        ", donde se buscan las tablas que se importan (" + Lista(tablas_) + ")."};
         for (const std::string& t : tablas_)
             if (!Buscar(carpeta_, t).empty()) halladas_.push_back(t);
         if (halladas_.empty())
@@ -634,9 +636,10 @@ class Reemplazos
 {
   public:
     // The tables lie in the program folder, its Export or the exchange folder
-    // `qtemp` (when not empty).
-    Reemplazos(const fs::path& dirPrograma, const fs::path& qtemp)
-        : lugar_(LugarIntercambio(dirPrograma, qtemp))
+    // `qtemp` (when not empty); `obra` says what a user does again to
+    // secure them when the disk does not confirm them.
+    Reemplazos(const fs::path& dirPrograma, const fs::path& qtemp, ObraTablas obra)
+        : lugar_(LugarIntercambio(dirPrograma, qtemp)), obra_(obra)
     {
     }
     Reemplazos(const Reemplazos&) = delete;
@@ -664,16 +667,25 @@ class Reemplazos
     // stand, a batch of its own left half-written (a write that went on
     // failing) read as it was before, and one another program writes waited
     // for, never copied half-way.
+    // What stops such a copy is mostly the work table (another program
+    // holding it, a read that fails): the message names it where it is.
     fs::path CopiaDeTrabajo(const fs::path& destino, const fs::path& origen, const std::string& nombre)
     {
-        return Aparta(destino, nombre, [&](const fs::path& t) {
-            try {
-                plat::CopiaDbf(origen, t, plat::Apertura::Trabajo);
-                return std::string();
-            } catch (const plat::ErrorTabla& e) {
-                return std::string(e.what());
-            }
-        });
+        std::string causa;
+        try {
+            return Aparta(destino, nombre, [&](const fs::path& t) {
+                try {
+                    plat::CopiaDbf(origen, t, plat::Apertura::Trabajo);
+                } catch (const plat::ErrorTabla& e) {
+                    causa = e.what();
+                }
+                return causa;
+            });
+        } catch (const Fallo&) {
+            if (causa.empty()) throw;
+            throw Fallo{"No se puede copiar la tabla " + nombre + " (" + RutaMostrable(origen) +
+                        ") en la carpeta " + RutaMostrable(destino.parent_path()) + ": " + causa + "."};
+        }
     }
 
   private:
@@ -737,23 +749,27 @@ class Reemplazos
         for (const Pendiente& p : pendientes_)
             v.push_back({p.destino, p.temporal, p.fd});
         if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
+            std::vector<fs::path> destinos;
+            for (const Pendiente& p : pendientes_)
+                destinos.push_back(p.destino);
             if (f->enSuSitio) {
                 // The new tables are the ones in place: the work is done, and
-                // said as the data file's save says it.
-                std::string nombres;
-                for (const Pendiente& p : pendientes_)
-                    nombres += (nombres.empty() ? "" : ", ") + RutaMostrable(p.destino);
+                // said as the data file's save says it, with the remedy of an
+                // import or an export.
                 for (const Pendiente& p : pendientes_)
                     ::close(p.fd);
                 pendientes_.clear();
                 plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
-                                     TextoEscritoSinConfirmar(nombres));
+                                     TextoTablasSinConfirmar(destinos, obra_));
                 return;
             }
             if (f->indice < pendientes_.size())
                 throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
                             RutaMostrable(pendientes_[f->indice].destino) + "): " + f->causa + "."};
-            throw Fallo{"No se pueden sustituir las tablas: " + f->causa + "."};
+            // A step of the whole set (a folder's flush, the journal): its
+            // folders are where the user looks.
+            throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " + f->causa +
+                        "."};
         }
         for (const Pendiente& p : pendientes_)
             ::close(p.fd);
@@ -768,6 +784,7 @@ class Reemplazos
         int fd;
     };
     plat::LugarDiario lugar_;
+    ObraTablas obra_;
     std::vector<Pendiente> pendientes_;
 };
 
@@ -890,7 +907,8 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
     }
     const bool hecho = SinFallo(error, [&] {
         // CONEX, renumbered, is the one exchange table an import writes.
-        Reemplazos nuevas(dirPrograma, imp.Conex.empty() ? fs::path() : imp.Conex.parent_path());
+        Reemplazos nuevas(dirPrograma, imp.Conex.empty() ? fs::path() : imp.Conex.parent_path(),
+                          ObraTablas::Importacion);
         const Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
@@ -1089,7 +1107,7 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
         fs::create_directories(destino, ec);
         if (!fs::is_directory(destino))
             throw Fallo{std::string("No se puede crear la carpeta ") + RutaMostrable(destino) + "."};
-        Reemplazos nuevas(dirPrograma, {});
+        Reemplazos nuevas(dirPrograma, {}, ObraTablas::Exportacion);
         for (const char* raiz : TablasExportadas)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
@@ -1173,7 +1191,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             Fuente comprueba(p, l.nombre, campos);
             presentes.push_back({&l, p});
         }
-        Reemplazos nuevas(dirPrograma, qtemp);
+        Reemplazos nuevas(dirPrograma, qtemp, ObraTablas::Exportacion);
         for (const auto& presente : presentes) {
             const Lista* l = presente.first;
             const fs::path& p = presente.second;
