@@ -10,6 +10,7 @@
 #include "model/Texto.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
@@ -286,12 +287,15 @@ void EscribeModelo(Salida& s)
         EscribeRegistro<TComentario, TamImagenComentario>(s, Escuela().ComentariosEntidades[i]);
 }
 
-void MensajeEscritura(const std::string& ruta)
+// A full disk and a failing one call for different remedies: the system's
+// reason is said.
+void MensajeEscritura(const std::string& ruta, int errnum)
 {
     plat::MuestraMensaje(
         plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
         TraduceFormato("SErrorEscritura",
-                       "No se ha podido escribir el archivo %s. El archivo anterior se conserva.", ruta));
+                       "No se ha podido escribir el archivo %s: %s. El archivo anterior se conserva.",
+                       plat::RutaMostrable(ruta), plat::TextoErrorSistema(errnum)));
 }
 
 } // namespace
@@ -354,7 +358,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         r = escritura.Confirma();
     }
     if (!r.EnSuSitio()) {
-        MensajeEscritura(plat::RutaMostrable(ruta));
+        MensajeEscritura(ruta, r.errnum);
         return 0;
     }
     if (!r) {
