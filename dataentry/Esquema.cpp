@@ -235,13 +235,17 @@ void BorraSiExiste(const fs::path& dir, const std::string& nombre)
     const fs::path p = plat::BuscaEnCarpeta(dir, nombre);
     std::error_code ec;
     if (fs::exists(p, ec) && !fs::remove(p, ec))
-        throw plat::ErrorTabla("No se puede borrar " + p.string() + ": " + plat::TextoErrorSistema(ec));
+        throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p) + ": " +
+                               plat::TextoErrorSistema(ec));
 }
 
 void Copia(const fs::path& destino, const fs::path& origen)
 {
-    if (!plat::CopiarArchivo(destino.string(), origen.string()))
-        throw plat::ErrorTabla("No se puede copiar " + origen.string() + " en " + destino.string());
+    if (!plat::CopiarArchivo(destino.string(), origen.string())) {
+        const int err = errno;
+        throw plat::ErrorTabla("No se puede copiar " + plat::RutaMostrable(origen) + " en " +
+                               plat::RutaMostrable(destino) + ": " + plat::TextoErrorSistema(err));
+    }
 }
 
 // The same from the program folder: a work table is copied as its rows
@@ -320,7 +324,8 @@ void PreparaImport(const fs::path& dir)
     std::error_code ec;
     fs::create_directories(import, ec);
     if (!fs::is_directory(import, ec))
-        throw plat::ErrorTabla("No se puede crear la carpeta " + import.string());
+        throw plat::ErrorTabla("No se puede crear la carpeta " + plat::RutaMostrable(import) + ": " +
+                               plat::TextoErrorSistema(ec));
     static const char* const nombres[] = {"nomasg", "prof", "grup", "aula", "asig"};
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file(ec)) continue;
