@@ -17,7 +17,7 @@ void BorraTablaSiHay(const fs::path& carpeta, const std::string& raiz)
         std::error_code ec;
         fs::remove(p, ec);
         if (ec || plat::ExisteArchivo(p))
-            throw plat::ErrorTabla("No se puede borrar " + plat::Utf8ACp1252(p.string()) + ": " +
+            throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p) + ": " +
                                    plat::TextoErrorSistema(ec ? ec.value() : EEXIST) + ".");
     }
 }
