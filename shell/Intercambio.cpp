@@ -1277,10 +1277,11 @@ std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qte
         // Its temporaries may hold the only copy of an old file: they stay
         // while the journal cannot be followed.
         return e.what();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The program folder is the user's; the journal's own name is not.
         return "No se pueden devolver las tablas anteriores a una importaci\xF3n o exportaci\xF3n "
-               "interrumpida (" +
-               RutaMostrable(lugar.Ruta()) + ").";
+               "interrumpida en " +
+               RutaMostrable(dirPrograma) + ". " + plat::TextoExcepcion(e);
     }
     // The copies aside of an old set are temporaries too: they go only once
     // the disk has confirmed that no journal that could name them is left.

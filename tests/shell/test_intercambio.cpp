@@ -1021,8 +1021,15 @@ void CompruebaDiscoQueSigueFallando(const std::vector<fs::path>& dirs, const fs:
                 }
                 const bool habia = fs::exists(diario);
                 const int aparte = temporales();
-                RecuperaIntercambio(prog, qtemp);
+                const std::string aviso = RecuperaIntercambio(prog, qtemp);
                 EXPECT_EQ(fs::exists(diario), habia);
+                // The user's folder and the system's reason, not the
+                // journal's name.
+                if (habia) {
+                    EXPECT_NE(aviso.find(prog.string()), std::string::npos) << aviso;
+                    EXPECT_NE(aviso.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << aviso;
+                    EXPECT_EQ(aviso.find(diario.filename().string()), std::string::npos) << aviso;
+                }
                 EXPECT_EQ(temporales(), aparte)
                     << "copies aside gone before the disk confirmed the journal gone";
             }
