@@ -13,6 +13,7 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
+#include "platform/TemporalRetenido.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "shell/AvisoEscritura.h"
@@ -23,14 +24,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 using namespace modelo;
@@ -648,10 +645,8 @@ class Reemplazos
     Reemplazos& operator=(const Reemplazos&) = delete;
     ~Reemplazos()
     {
-        for (const Pendiente& p : pendientes_) {
+        for (const Pendiente& p : pendientes_)
             plat::BorraArchivo(p.temporal);
-            ::close(p.fd);
-        }
     }
 
     // A temporary for `destino` holding a copy of `origen` (`destino` itself
@@ -697,15 +692,13 @@ class Reemplazos
             plat::BorraArchivo(t); // in place when only its folder's flush failed
             throw NoSeEscribe(nombre, destino, error);
         }
-        // Held locked until it is put in place, so no clean-up takes it. A
-        // clean-up that holds it already is about to remove it: never waited for.
-        const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
+        // Held until it is put in place, so no clean-up takes it.
+        plat::TemporalRetenido retenido;
+        if (const int err = retenido.Abre(t)) {
             plat::BorraArchivo(t);
-            throw NoSeEscribe(nombre, destino, plat::TextoErrorSistema(EWOULDBLOCK));
+            throw NoSeEscribe(nombre, destino, plat::TextoErrorSistema(err));
         }
-        pendientes_.push_back({destino, t, nombre, fd});
+        pendientes_.push_back({destino, t, nombre, std::move(retenido)});
         return t;
     }
 
@@ -719,19 +712,8 @@ class Reemplazos
         const auto p = std::find_if(pendientes_.begin(), pendientes_.end(),
                                     [&](const Pendiente& q) { return q.temporal == t; });
         if (p == pendientes_.end()) return;
-        const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat nuevo, anterior;
-        int err = fd < 0 || ::fstat(fd, &nuevo) != 0 ? errno : 0;
-        const bool mismo = err == 0 && p->fd >= 0 && ::fstat(p->fd, &anterior) == 0 &&
-                           anterior.st_dev == nuevo.st_dev && anterior.st_ino == nuevo.st_ino;
-        // Another holder is a writer of the same name at work; a file system
-        // without locks, as before them.
-        if (err == 0 && !mismo && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) err = errno;
-        if ((err != 0 || mismo) && fd >= 0) ::close(fd);
-        if (err != 0) throw NoSeEscribe(p->nombre, p->destino, plat::TextoErrorSistema(err));
-        if (mismo) return; // still the file held
-        if (p->fd >= 0) ::close(p->fd);
-        p->fd = fd;
+        if (const int err = p->retenido.Renueva(t))
+            throw NoSeEscribe(p->nombre, p->destino, plat::TextoErrorSistema(err));
     }
 
     // Every temporary takes its target's place; nothing changes when one
@@ -740,7 +722,7 @@ class Reemplazos
     {
         std::vector<plat::PendienteReemplazo> v;
         for (const Pendiente& p : pendientes_)
-            v.push_back({p.destino, p.temporal, p.fd});
+            v.push_back({p.destino, p.temporal, p.retenido.Fd()});
         if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
             if (f->enSuSitio) {
                 // The new tables are the ones in place: the work is done, and
@@ -748,8 +730,6 @@ class Reemplazos
                 std::string nombres;
                 for (const Pendiente& p : pendientes_)
                     nombres += (nombres.empty() ? "" : ", ") + RutaVisible(p.destino);
-                for (const Pendiente& p : pendientes_)
-                    ::close(p.fd);
                 pendientes_.clear();
                 plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
                                      TextoEscritoSinConfirmar(nombres));
@@ -760,8 +740,6 @@ class Reemplazos
                             RutaVisible(pendientes_[f->indice].destino) + "): " + f->causa + "."};
             throw Fallo{"No se pueden sustituir las tablas: " + f->causa + "."};
         }
-        for (const Pendiente& p : pendientes_)
-            ::close(p.fd);
         pendientes_.clear();
     }
 
@@ -770,7 +748,7 @@ class Reemplazos
     {
         fs::path destino, temporal;
         std::string nombre;
-        int fd;
+        plat::TemporalRetenido retenido;
     };
     plat::LugarDiario lugar_;
     std::vector<Pendiente> pendientes_;
