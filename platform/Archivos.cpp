@@ -145,6 +145,30 @@ bool ExisteArchivo(const fs::path& p)
     return fs::is_regular_file(p, ec);
 }
 
+Presencia PresenciaEn(const fs::path& p)
+{
+    struct stat st
+    {
+    };
+    if (::stat(p.c_str(), &st) != 0) return Presencia::Nada;
+    return S_ISREG(st.st_mode) ? Presencia::Archivo : Presencia::NoArchivo;
+}
+
+std::string TextoNoEsArchivo(const fs::path& p)
+{
+    struct stat st
+    {
+    };
+    if (::stat(p.c_str(), &st) != 0) return "no es un archivo";
+    if (S_ISDIR(st.st_mode)) return "no es un archivo, sino una carpeta";
+    if (S_ISFIFO(st.st_mode))
+        return "no es un archivo, sino una tuber\xED"
+               "a";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "no es un archivo, sino un dispositivo";
+    if (S_ISSOCK(st.st_mode)) return "no es un archivo, sino un socket";
+    return "no es un archivo";
+}
+
 bool BorraArchivo(const fs::path& p)
 {
     std::error_code ec;
@@ -441,8 +465,21 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
 int CopiarArchivo(const std::string& destino, const std::string& origen, plat::Enlace enlace)
 {
     // Block by block: a copy holds no more than a block of any file in memory.
-    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe at the name would wait for a writer, and is no
+    // file to copy.
+    const int fd = ::open(origen.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;
+    struct stat fuente
+    {
+    };
+    if (const int err = ::fstat(fd, &fuente) != 0  ? errno
+                        : S_ISDIR(fuente.st_mode)  ? EISDIR
+                        : !S_ISREG(fuente.st_mode) ? EINVAL
+                                                   : 0) {
+        ::close(fd);
+        errno = err;
+        return 0;
+    }
     plat::EscrituraAparte e(destino, true, enlace);
     plat::ResultadoEscritura r = e.Abre();
     if (r) {
@@ -451,12 +488,8 @@ int CopiarArchivo(const std::string& destino, const std::string& origen, plat::E
         // used. Clearing a whole megabyte cost the start's copies of small
         // tables more than the copying did.
         constexpr std::uintmax_t kBloqueMinimo = 4096, kBloqueMaximo = 1 << 20;
-        struct stat st
-        {
-        };
-        const std::uintmax_t tam = ::fstat(fd, &st) == 0 && st.st_size >= 0
-                                       ? static_cast<std::uintmax_t>(st.st_size) + 1
-                                       : kBloqueMaximo;
+        const std::uintmax_t tam =
+            fuente.st_size >= 0 ? static_cast<std::uintmax_t>(fuente.st_size) + 1 : kBloqueMaximo;
         const size_t largo = static_cast<size_t>(std::clamp(tam, kBloqueMinimo, kBloqueMaximo));
         const std::unique_ptr<char[]> bloque = std::make_unique_for_overwrite<char[]>(largo);
         for (;;) {

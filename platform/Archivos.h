@@ -38,6 +38,15 @@ fs::path ResuelveRuta(std::string_view ruta);
 fs::path ResuelveRuta(std::string_view ruta, const fs::path& base);
 
 bool ExisteArchivo(const fs::path& p);
+// What stands at a name, its links followed: nothing (a dangling link
+// included), a plain file, or what is no file (a folder, a pipe, a device, a
+// socket), which a reader neither takes as missing nor opens as a file: a
+// pipe would keep it waiting for a writer.
+enum class Presencia { Nada, Archivo, NoArchivo };
+Presencia PresenciaEn(const fs::path& p);
+// What a message says of a name where PresenciaEn finds no file: "no es un
+// archivo, sino una carpeta" (a pipe, a device, a socket).
+std::string TextoNoEsArchivo(const fs::path& p);
 // Deletes a file; true when it is gone afterwards.
 bool BorraArchivo(const fs::path& p);
 

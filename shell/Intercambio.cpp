@@ -122,12 +122,28 @@ class Fuente
     std::vector<uint32_t> filas_;
 };
 
+// Whether the file `p` of the table `nombre` is there: false when nothing
+// stands at its name. A folder, a pipe or a device there is no missing
+// table: the import or export stops, naming it, before it changes anything.
+bool HayTabla(const fs::path& p, const std::string& nombre)
+{
+    switch (plat::PresenciaEn(p)) {
+    case plat::Presencia::Nada:
+        return false;
+    case plat::Presencia::Archivo:
+        return true;
+    case plat::Presencia::NoArchivo:
+        break;
+    }
+    throw Fallo{"La tabla " + nombre + " (" + RutaVisible(p) + ") " + plat::TextoNoEsArchivo(p) + "."};
+}
+
 // The exchange table `nombre` in `carpeta` found without regard to case;
 // empty when there is none.
 fs::path Buscar(const fs::path& carpeta, const std::string& nombre)
 {
     const fs::path p = plat::BuscaEnCarpeta(carpeta, nombre + ".DBF");
-    return plat::ExisteArchivo(p) ? p : fs::path();
+    return HayTabla(p, nombre) ? p : fs::path();
 }
 
 // The folder a routine reads and the tables of it that bring something on
@@ -686,6 +702,9 @@ class Reemplazos
     // `copia` writes the temporary and says why it could not ("" when it did).
     template <class F> fs::path Aparta(const fs::path& destino, const std::string& nombre, F&& copia)
     {
+        // What stands at the name is replaced only when it is a table's file.
+        if (plat::PresenciaEn(destino) == plat::Presencia::NoArchivo)
+            throw NoSeEscribe(nombre, destino, plat::TextoNoEsArchivo(destino));
         plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
         const fs::path t = plat::NombreTemporalJunto(destino);
         if (const std::string error = copia(t); !error.empty()) {
@@ -875,7 +894,7 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
         const Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
-            if (!plat::ExisteArchivo(destino))
+            if (!HayTabla(destino, ti.Tabla))
                 throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) +
                             ")."};
             Reescribe(nuevas, destino, destino, ti.Tabla, plat::Apertura::Trabajo, [&](plat::Tabla& t) {
@@ -979,7 +998,7 @@ std::vector<FilaSoluc> FilasSolucion()
 void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path& destino, bool conTarea)
 {
     const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf");
-    if (!plat::ExisteArchivo(origen))
+    if (!HayTabla(origen, "Soluc.dbf"))
         throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) + "."};
     const std::vector<FilaSoluc> filas = FilasSolucion();
     Reescribe(nuevas, destino, origen, "SOLUC", plat::Apertura::Trabajo, [&](plat::Tabla& t) {
@@ -1012,7 +1031,7 @@ void CopiaTabla(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path&
 {
     for (const char* ext : {".dbf", ".mdx"}) {
         const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, raiz + ext);
-        if (!plat::ExisteArchivo(origen)) continue;
+        if (!HayTabla(origen, origen.filename().string())) continue;
         const fs::path copia = plat::BuscaEnCarpeta(destino, origen.filename().string());
         if (std::string_view(ext) == ".dbf")
             nuevas.CopiaDeTrabajo(copia, origen, origen.filename().string());
@@ -1074,12 +1093,24 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
         for (const char* raiz : TablasExportadas)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
-        if (plat::ExisteArchivo(mdx))
+        if (HayTabla(mdx, mdx.filename().string()))
             nuevas.Copia(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx,
                          mdx.filename().string());
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
         nuevas.Confirma();
     });
+}
+
+std::string CompruebaExportacionIntercambio(const fs::path& qtemp)
+{
+    if (std::string m = CompruebaEscrituraIntercambio(qtemp); !m.empty()) return m;
+    std::string error;
+    SinFallo(&error, [&] {
+        for (const char* t : {"AsigNomt.DBF", "GRUPOST.DBF", "proft.DBF", "AULAT.DBF", "SOLUC.DBF",
+                              "SOLUC.MDX", "DiasHorast.DBF"})
+            (void)HayTabla(plat::BuscaEnCarpeta(qtemp, t), fs::path(t).stem().string());
+    });
+    return error;
 }
 
 bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error)
@@ -1089,7 +1120,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaVisible(qtemp) + ".";
         return false;
     }
-    if (const std::string m = CompruebaEscrituraIntercambio(qtemp); !m.empty()) {
+    if (const std::string m = CompruebaExportacionIntercambio(qtemp); !m.empty()) {
         if (error) *error = m;
         return false;
     }
@@ -1178,7 +1209,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         // The solution: the empty work table copied (with its index file when
         // there is one), then filled.
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
-        if (plat::ExisteArchivo(mdx))
+        if (HayTabla(mdx, mdx.filename().string()))
             nuevas.Copia(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true);
 

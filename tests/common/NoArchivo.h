@@ -2,10 +2,14 @@
 // What may stand at a table's name and is no file: a pipe, a folder, a link
 // to a device. A reader must name it so and change nothing, never take it as
 // a table missing, and never wait on the pipe for a writer that may not come.
+#include "common/FotoCarpeta.h"
+#include "platform/Archivos.h"
+
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -97,5 +101,35 @@ class DesatascaTuberias
     std::atomic<bool> fin_{false}, esperado_{false};
     std::thread hilo_;
 };
+
+// Each thing that is no file in turn at `ruta`, what stood there put back
+// after each: `prueba` runs under a watch that ends any wait on the pipe
+// (none may wait) and must leave every folder of `intactas` as it was.
+template <class F>
+void EnCadaNoArchivo(const std::filesystem::path& ruta, const std::vector<std::filesystem::path>& intactas,
+                     F&& prueba)
+{
+    std::string original;
+    const bool habia = plat::LeeArchivo(ruta, original);
+    for (const NoArchivo n : NoArchivos()) {
+        SCOPED_TRACE(NombreNoArchivo(n));
+        ASSERT_TRUE(PonNoArchivo(ruta, n));
+        std::vector<FotoCarpeta> antes;
+        for (const std::filesystem::path& c : intactas)
+            antes.push_back(Fotografia(c));
+        {
+            DesatascaTuberias desatasca({ruta});
+            prueba();
+            EXPECT_FALSE(desatasca.Esperado());
+        }
+        for (size_t i = 0; i < intactas.size(); ++i)
+            EXPECT_EQ(Fotografia(intactas[i]), antes[i]) << intactas[i];
+        std::error_code ec;
+        std::filesystem::remove_all(ruta, ec);
+        if (habia) {
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, original));
+        }
+    }
+}
 
 } // namespace tvtest

@@ -1673,6 +1673,12 @@ TEST_F(TablaPrueba, UnaTuberiaEnLugarDeLaTablaSeRechazaSinEsperar)
         {"copia", [&] { CopiaEmpaquetadaDbf(tuberia, dir / "copia.dbf", Apertura::Propia); }},
         {"copia entera", [&] { CopiaDbf(tuberia, dir / "copia.dbf", Apertura::Trabajo); }},
         {"estructura", [&] { (void)LeeEstructuraDbf(tuberia); }},
+        // A table found by its name: there, but no file, never a table missing.
+        {"tabla",
+         [&] {
+             Tabla t("Prueba", "tuberia");
+             t.Abre();
+         }},
         {"memo de una ajena",
          [&] {
              ArchivoDbf a;
