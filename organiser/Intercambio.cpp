@@ -94,11 +94,6 @@ fs::path ArchivoIntercambio(const fs::path& carpeta, const DefIntercambio& d)
     return plat::PresenciaEn(p) != plat::Presencia::Nada ? p : fs::path();
 }
 
-std::string RutaMostrable(const fs::path& p)
-{
-    return plat::Utf8ACp1252(p.string());
-}
-
 std::string MensajeSinCarpetaIntercambio(const fs::path& carpeta)
 {
     return "No existe la carpeta de intercambio " + RutaMostrable(carpeta) + ".";
