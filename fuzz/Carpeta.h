@@ -1,8 +1,9 @@
 #pragma once
 // A private folder for the files a fuzz target writes, one per process (the
-// fuzzer's parallel jobs each get their own): $TMPDIR/tvfuzz_<pid>. The fuzzer
-// may end a process without running exit handlers, so each new process also
-// removes the folders of processes that are gone.
+// fuzzer's parallel jobs each get their own): $TMPDIR/tvfuzz_<pid>, removed
+// when the process ends. The fuzzer may end a process without running exit
+// handlers, so each new process also removes the folders of processes that
+// are gone.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -17,9 +18,31 @@
 
 namespace fuzz {
 
-inline const std::filesystem::path& Carpeta()
+namespace detalle {
+
+// The folder of this process, made on first use and removed by the
+// destructor of the object that holds its path, which the program's end runs
+// while the path is still whole (a handler registered while the path was
+// being made would run after it is gone). A process forked from this one
+// leaves its parent's folder alone.
+class CarpetaPropia
 {
-    static const std::filesystem::path dir = [] {
+  public:
+    CarpetaPropia() : ruta_(Prepara()), duenyo_(::getpid()) {}
+    ~CarpetaPropia()
+    {
+        if (::getpid() != duenyo_) return;
+        std::error_code e;
+        std::filesystem::remove_all(ruta_, e);
+    }
+    CarpetaPropia(const CarpetaPropia&) = delete;
+    CarpetaPropia& operator=(const CarpetaPropia&) = delete;
+
+    const std::filesystem::path& Ruta() const { return ruta_; }
+
+  private:
+    static std::filesystem::path Prepara()
+    {
         namespace fs = std::filesystem;
         const char* t = std::getenv("TMPDIR");
         const fs::path base = t && *t ? t : "/tmp";
@@ -36,13 +59,19 @@ inline const std::filesystem::path& Carpeta()
         const fs::path propia = base / ("tvfuzz_" + std::to_string(::getpid()));
         fs::remove_all(propia, ec);
         if (::mkdir(propia.c_str(), 0700) != 0) std::abort();
-        std::atexit([] {
-            std::error_code e;
-            std::filesystem::remove_all(Carpeta(), e);
-        });
         return propia;
-    }();
-    return dir;
+    }
+
+    std::filesystem::path ruta_;
+    pid_t duenyo_;
+};
+
+} // namespace detalle
+
+inline const std::filesystem::path& Carpeta()
+{
+    static const detalle::CarpetaPropia carpeta;
+    return carpeta.Ruta();
 }
 
 // An invariant of a target: a broken one is a crash the fuzzer keeps, with

@@ -8,11 +8,6 @@
 #include "platform/TemporalesHuerfanos.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace lanzador {
@@ -31,83 +26,18 @@ struct BorraMulti
     void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 
-// The installer's temporary file, removed unless it was put in place. It is
-// held locked while open: the clean-up of abandoned downloads leaves a
-// locked one alone.
-class Temporal
-{
-  public:
-    explicit Temporal(const fs::path& destino) : ruta_(plat::NombreTemporalJunto(destino))
-    {
-        fd_ = ::open(ruta_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd_ >= 0) (void)::flock(fd_, LOCK_EX | LOCK_NB);
-    }
-    ~Temporal()
-    {
-        Cierra();
-        if (!colocado_) {
-            std::error_code ec;
-            fs::remove(ruta_, ec);
-        }
-    }
-    Temporal(const Temporal&) = delete;
-    Temporal& operator=(const Temporal&) = delete;
-
-    bool Abierto() const { return fd_ >= 0; }
-    std::int64_t Bytes() const { return bytes_; }
-    bool Fallo() const { return fallo_; }
-
-    bool Escribe(const char* d, std::size_t n)
-    {
-        while (n > 0) {
-            ssize_t w = ::write(fd_, d, n);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                fallo_ = true;
-                return false;
-            }
-            d += w;
-            n -= static_cast<std::size_t>(w);
-            bytes_ += w;
-        }
-        return true;
-    }
-    // Flushed, executable, closed: ready to be renamed into place.
-    bool Termina()
-    {
-        bool ok = ::fsync(fd_) == 0 && ::fchmod(fd_, 0755) == 0;
-        return Cierra() && ok;
-    }
-    bool Coloca(const fs::path& destino)
-    {
-        colocado_ = plat::ReemplazaCon(ruta_, destino);
-        return colocado_;
-    }
-
-  private:
-    bool Cierra()
-    {
-        if (fd_ < 0) return true;
-        bool ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-    fs::path ruta_;
-    int fd_ = -1;
-    std::int64_t bytes_ = 0;
-    bool fallo_ = false;
-    bool colocado_ = false;
-};
-
-// Where the installer's bytes go: the temporary file, the digest, and the
-// signed size, which no transfer may pass.
+// Where the installer's bytes go: written aside beside its place, as every
+// whole file the programs write (a temporary held until the rename, each
+// write, flush and rename under the disk probe), hashed as they arrive and
+// counted against the signed size, which no transfer may pass.
 struct Recepcion
 {
-    Temporal& temporal;
+    plat::EscrituraAparte& escritura;
     std::int64_t limite;
-    Sha256 resumen;
+    std::int64_t bytes = 0;
+    Sha256 resumen{};
     bool excedida = false;
+    bool fallo = false;
 };
 
 std::size_t EscribeInstalador(char* datos, std::size_t tam, std::size_t n, void* usuario)
@@ -115,11 +45,15 @@ std::size_t EscribeInstalador(char* datos, std::size_t tam, std::size_t n, void*
     auto* r = static_cast<Recepcion*>(usuario);
     const std::size_t bytes = tam * n;
     // Refused before a byte of it is written: the file never passes the bound.
-    if (static_cast<std::uint64_t>(r->temporal.Bytes()) + bytes > static_cast<std::uint64_t>(r->limite)) {
+    if (static_cast<std::uint64_t>(r->bytes) + bytes > static_cast<std::uint64_t>(r->limite)) {
         r->excedida = true;
         return 0;
     }
-    if (!r->temporal.Escribe(datos, bytes)) return 0;
+    if (!r->escritura.Escribe(std::string_view(datos, bytes))) {
+        r->fallo = true;
+        return 0;
+    }
+    r->bytes += static_cast<std::int64_t>(bytes);
     r->resumen.Anade(datos, bytes);
     return bytes;
 }
@@ -361,21 +295,31 @@ Descarga DescargaInstalador(const ConfigActualizacion& config, const std::string
         return falla(r);
 
     const fs::path destino = dirPrograma / nombre;
-    Temporal temporal(destino);
-    if (!temporal.Abierto()) return falla(ResultadoDescarga::NoGuardada);
-    Recepcion recepcion{temporal, m.tam, {}};
+    auto noGuardada = [&](std::string causa) {
+        d.causa = std::move(causa);
+        return falla(ResultadoDescarga::NoGuardada);
+    };
+    // A file of the program's own: a link at its name is replaced, never
+    // followed. Executable once it is whole; its temporary goes on any
+    // refusal, and a killed download's at the launcher's next start.
+    plat::EscrituraAparte escritura(destino, true, plat::Enlace::Reemplaza);
+    escritura.FijaModo(0755);
+    if (const plat::ResultadoEscritura a = escritura.Abre(); !a) return noGuardada(a.error);
+    Recepcion recepcion{escritura, m.tam};
     CURLcode r = sesion.Trae(nombre, EscribeInstalador, &recepcion, true);
     d.tam = sesion.TamInformado();
     if (sesion.Parado()) return falla(ResultadoDescarga::Interrumpida);
     if (recepcion.excedida) return falla(ResultadoDescarga::Excesiva);
-    if (r == CURLE_WRITE_ERROR && temporal.Fallo()) return falla(ResultadoDescarga::NoGuardada);
+    // A write the disk refused: the confirmation says why, and puts nothing in place.
+    if (recepcion.fallo) return noGuardada(escritura.Confirma().error);
     if (r != CURLE_OK) return falla(DeCodigo(r));
-    if (temporal.Bytes() != m.tam) return falla(ResultadoDescarga::Incompleta);
+    if (recepcion.bytes != m.tam) return falla(ResultadoDescarga::Incompleta);
     Resumen resumen{};
     if (!recepcion.resumen.Termina(resumen)) return falla(ResultadoDescarga::NoGuardada);
     if (resumen != m.sha256) return falla(ResultadoDescarga::FirmaNoValida);
 
-    if (!temporal.Termina() || !temporal.Coloca(destino)) return falla(ResultadoDescarga::NoGuardada);
+    // Not started unless the disk confirmed it in place, name included.
+    if (const plat::ResultadoEscritura fin = escritura.Confirma(); !fin) return noGuardada(fin.error);
     d.resultado = ResultadoDescarga::Hecha;
     d.instalador = destino;
     return d;
@@ -475,6 +419,14 @@ std::string TextoResultado(ResultadoDescarga r)
         return "Descarga interrumpida.";
     }
     return {};
+}
+
+std::string TextoDescarga(const Descarga& d)
+{
+    std::string t = TextoResultado(d.resultado);
+    if (t.empty() || d.causa.empty()) return t;
+    if (t.back() == '.') t.pop_back();
+    return t + ": " + d.causa + ".";
 }
 
 int PosicionBarra(std::int64_t hechos, std::int64_t tam)

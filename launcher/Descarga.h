@@ -7,9 +7,10 @@
 // version offered, and that version must be later than the installed one;
 // only then the installer, never more bytes than the manifest's size,
 // hashed as it arrives into a temporary file beside its place in the program
-// folder. Only when its size and SHA-256 are the manifest's is it made
-// executable and renamed into place. Any refusal removes the temporary file
-// and leaves a file already in place untouched.
+// folder (the common write aside, plat::EscrituraAparte). Only when its size
+// and SHA-256 are the manifest's is it made executable and renamed into
+// place. Any refusal, a write or flush the disk refuses among them, removes
+// the temporary file and leaves a file already in place untouched.
 #include "launcher/Actualizacion.h"
 #include "launcher/Manifiesto.h"
 #include "platform/Procesos.h"
@@ -57,6 +58,7 @@ struct Descarga
     ResultadoDescarga resultado = ResultadoDescarga::SinServidor;
     std::filesystem::path instalador; // where it lies, with Hecha
     std::int64_t tam = -1;            // the size the server reported, -1 none
+    std::string causa;                // with NoGuardada: the failed step and the system's reason
 };
 
 // Fetches the installer `nombre` of the offered `version` (the server's
@@ -94,6 +96,9 @@ int BorraDescargasAbandonadas(const std::filesystem::path& dirPrograma);
 
 // The message for a failed download (Windows-1252); empty for Hecha.
 std::string TextoResultado(ResultadoDescarga r);
+// The same for a download, with the reason the program folder did not take
+// the file when there is one.
+std::string TextoDescarga(const Descarga& d);
 
 // The progress bar's position (0 to 100) for `hechos` bytes of `tam`; 0
 // while the size is unknown.

@@ -218,6 +218,9 @@ class Exportador
     BaseCarpeta base_;
 };
 
+// The data folder's files the export copies into the exchange folder whole.
+const char* const TablasCopiadas[] = {"TIPGRUP.DBF", "TIPGRUP.MDX", "CONEX.DBF", "CONEX.MDX"};
+
 // Copies a table file of the data folder over the exchange folder's file of
 // that name in any case (or as `nombre`); a missing source is no error. A
 // table is copied without its deleted records: a reader that ignores the
@@ -277,6 +280,10 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
     for (auto [ruta, def] : d.Todos())
         if (!ruta->empty())
             if (std::string p = ProblemaTablaIntercambio(*ruta, *def); !p.empty()) return falla(p);
+    for (const char* nombre : TablasCopiadas)
+        if (std::string p = NoEsArchivoIntercambio(plat::BuscaEnCarpeta(intercambio, nombre), nombre);
+            !p.empty())
+            return falla(p);
 
     try {
         RehaceGrupos(baseDatos);
@@ -294,7 +301,7 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
             x.PorClave(IntercambioAulas(), d.aulas, "aulas", "ABREV", "ABREV",
                        {{"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}});
         if (!d.alumnos.empty()) x.Alumnos(d.alumnos);
-        for (const char* nombre : {"TIPGRUP.DBF", "TIPGRUP.MDX", "CONEX.DBF", "CONEX.MDX"})
+        for (const char* nombre : TablasCopiadas)
             CopiaTabla(carpetaDatos, intercambio, nombre);
     } catch (const std::exception& ex) {
         return falla(plat::TextoExcepcion(ex));

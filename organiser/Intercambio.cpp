@@ -89,7 +89,9 @@ const DefIntercambio& IntercambioAlumnosImportados()
 fs::path ArchivoIntercambio(const fs::path& carpeta, const DefIntercambio& d)
 {
     const fs::path p = plat::BuscaEnCarpeta(carpeta, d.Nombre + ".DBF");
-    return plat::ExisteArchivo(p) ? p : fs::path();
+    // What is no file there is no missing table: ProblemaTablaIntercambio
+    // names it.
+    return plat::PresenciaEn(p) != plat::Presencia::Nada ? p : fs::path();
 }
 
 std::string MensajeSinCarpetaIntercambio(const fs::path& carpeta)
@@ -97,8 +99,16 @@ std::string MensajeSinCarpetaIntercambio(const fs::path& carpeta)
     return "No existe la carpeta de intercambio " + RutaMostrable(carpeta) + ".";
 }
 
+std::string NoEsArchivoIntercambio(const fs::path& archivo, const std::string& nombre)
+{
+    if (plat::PresenciaEn(archivo) != plat::Presencia::NoArchivo) return "";
+    return "La tabla " + nombre + " de la carpeta de intercambio (" + RutaMostrable(archivo) + ") " +
+           plat::TextoNoEsArchivo(archivo) + ".";
+}
+
 std::string ProblemaTablaIntercambio(const fs::path& archivo, const DefIntercambio& d)
 {
+    if (std::string m = NoEsArchivoIntercambio(archivo, d.Nombre); !m.empty()) return m;
     try {
         BaseCarpeta base(archivo.parent_path());
         plat::Tabla t(base.Nombre(), archivo.filename().string());

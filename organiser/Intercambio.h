@@ -38,12 +38,18 @@ const DefIntercambio& IntercambioAlumnosImportados();
 std::vector<std::string> CamposNumerados(const char* raiz, int desde, int hasta);
 
 // The table's .dbf in `carpeta`, whatever the case of its name; empty when
-// there is none.
+// nothing stands at that name (a folder or a pipe there is no file, but no
+// missing table either: ProblemaTablaIntercambio refuses it).
 std::filesystem::path ArchivoIntercambio(const std::filesystem::path& carpeta, const DefIntercambio& d);
 
 // Opens the table and looks for its fields: "" when it can be used, else the
-// message (Windows-1252) naming the table and what is wrong with it.
+// message (Windows-1252) naming the table and what is wrong with it (no file
+// at all, among others).
 std::string ProblemaTablaIntercambio(const std::filesystem::path& archivo, const DefIntercambio& d);
+
+// "" unless a folder, a pipe or a device stands at `archivo`, the exchange
+// table `nombre`: then the message naming it, as no file.
+std::string NoEsArchivoIntercambio(const std::filesystem::path& archivo, const std::string& nombre);
 
 // The message for an exchange folder that does not exist.
 std::string MensajeSinCarpetaIntercambio(const std::filesystem::path& carpeta);

@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -53,11 +52,16 @@ std::string CarpetaMostrable(const fs::path& archivo)
     return Mostrable((ec ? archivo : absoluta).parent_path());
 }
 
+// All of `n` bytes written; false (errno set) when the disk took no more.
 bool EscribeTodo(int fd, const char* p, size_t n)
 {
     while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) return false;
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            return false;
+        }
         p += w;
         n -= static_cast<size_t>(w);
     }
@@ -143,6 +147,30 @@ bool ExisteArchivo(const fs::path& p)
     return fs::is_regular_file(p, ec);
 }
 
+Presencia PresenciaEn(const fs::path& p)
+{
+    struct stat st
+    {
+    };
+    if (::stat(p.c_str(), &st) != 0) return Presencia::Nada;
+    return S_ISREG(st.st_mode) ? Presencia::Archivo : Presencia::NoArchivo;
+}
+
+std::string TextoNoEsArchivo(const fs::path& p)
+{
+    struct stat st
+    {
+    };
+    if (::stat(p.c_str(), &st) != 0) return "no es un archivo";
+    if (S_ISDIR(st.st_mode)) return "no es un archivo, sino una carpeta";
+    if (S_ISFIFO(st.st_mode))
+        return "no es un archivo, sino una tuber\xED"
+               "a";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "no es un archivo, sino un dispositivo";
+    if (S_ISSOCK(st.st_mode)) return "no es un archivo, sino un socket";
+    return "no es un archivo";
+}
+
 bool BorraArchivo(const fs::path& p)
 {
     std::error_code ec;
@@ -158,40 +186,21 @@ fs::path NombreTemporalJunto(const fs::path& destino)
     return destino.parent_path() / nombre;
 }
 
-bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error, bool duradero)
-{
-    std::error_code ec;
-    if (!SondaPermite(PasoDisco::Renombrado, destino))
-        ec = std::make_error_code(std::errc::no_space_on_device);
-    else
-        fs::rename(temporal, destino, ec);
-    if (ec) {
-        if (error) *error = TextoErrorSistema(ec);
-        fs::remove(temporal, ec);
-        return false;
-    }
-    // The rename is on disk only once the folder is: without this a power cut
-    // right after a save may bring back the old file, or none. Said, not
-    // hidden: the new file is in place, but not yet safe.
-    if (duradero && !SincronizaCarpeta(destino.parent_path())) {
-        const int err = errno;
-        if (error)
-            *error = "no se ha podido asegurar en el disco la carpeta " + CarpetaMostrable(destino) + " (" +
-                     TextoErrorSistema(err) + ")";
-        return false;
-    }
-    return true;
-}
-
 bool SincronizaCarpeta(const fs::path& dir)
 {
     const fs::path d = dir.empty() ? fs::path(".") : dir;
-    if (!SondaPermite(PasoDisco::Sincronizacion, d)) return false;
-    int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    const bool ok = SincronizaCarpeta(fd, d);
+    const int err = errno;
     ::close(fd);
+    errno = err;
     return ok;
+}
+
+bool SincronizaCarpeta(int fd, const fs::path& dir)
+{
+    return SondaPermite(PasoDisco::Sincronizacion, dir) && ::fsync(fd) == 0;
 }
 
 fs::path DestinoDeEscritura(const fs::path& p)
@@ -219,8 +228,14 @@ SondaDisco InstalaSondaDisco(SondaDisco s)
 
 bool SondaPermite(PasoDisco paso, const fs::path& archivo)
 {
-    if (!Sonda || Sonda(paso, archivo)) return true;
-    errno = ENOSPC;
+    if (!Sonda) return true;
+    const int antes = errno;
+    errno = 0;
+    if (Sonda(paso, archivo)) {
+        errno = antes;
+        return true;
+    }
+    if (errno == 0) errno = ENOSPC;
     return false;
 }
 
@@ -244,7 +259,7 @@ EscrituraAparte::EscrituraAparte(const fs::path& destino, bool duradero, Enlace 
 
 EscrituraAparte::~EscrituraAparte()
 {
-    if (fd_ >= 0) ::close(fd_);
+    retenido_.Suelta();
     if (!temporal_.empty() && !colocado_) {
         std::error_code ec;
         fs::remove(temporal_, ec);
@@ -277,38 +292,34 @@ ResultadoEscritura EscrituraAparte::Abre()
                      "no se puede crear un archivo en la carpeta " + CarpetaMostrable(real_) + " (" +
                          TextoErrorSistema(err) + ")");
     };
-    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) return noSeCrea(errno);
-    // Held until the rename, so another writer's clean-up leaves it alone;
-    // one that holds it already is about to remove it, and is never waited for.
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd_);
-        fd_ = -1;
-        return noSeCrea(EWOULDBLOCK);
-    }
+    // Held until the rename, so another writer's clean-up leaves it alone.
+    // A file whose mode is given is its owner's alone until it is whole.
+    if (const int err = retenido_.Crea(temporal_, modo_ ? 0600 : 0666)) return noSeCrea(err);
+    const int fd = retenido_.Fd();
     if (existe) {
         // The new file takes the old one's place with its owner, group and
         // mode: in a shared folder the others keep what they could do. Not
         // every process may give a file away; its group, maybe.
         if (anterior.st_uid != ::geteuid() || anterior.st_gid != ::getegid())
-            if (::fchown(fd_, anterior.st_uid, anterior.st_gid) != 0)
-                (void)::fchown(fd_, static_cast<uid_t>(-1), anterior.st_gid);
+            if (::fchown(fd, anterior.st_uid, anterior.st_gid) != 0)
+                (void)::fchown(fd, static_cast<uid_t>(-1), anterior.st_gid);
         // After the owner: changing it clears the set-id bits. Left alone
         // when the new file already has it: a needless change of the inode
         // makes the flush that follows wait for the file system's journal.
         struct stat nuevo
         {
         };
-        if (::fstat(fd_, &nuevo) != 0 || (nuevo.st_mode & 07777) != (anterior.st_mode & 07777))
-            (void)::fchmod(fd_, anterior.st_mode & 07777);
+        if (!modo_ && (::fstat(fd, &nuevo) != 0 || (nuevo.st_mode & 07777) != (anterior.st_mode & 07777)))
+            (void)::fchmod(fd, anterior.st_mode & 07777);
     }
     return {};
 }
 
 bool EscrituraAparte::Escribe(std::string_view datos)
 {
-    if (fd_ < 0 || errorEscritura_ != 0) return false;
-    if (!SondaPermite(PasoDisco::Escritura, temporal_) || !EscribeTodo(fd_, datos.data(), datos.size())) {
+    if (!retenido_.Retenido() || errorEscritura_ != 0) return false;
+    if (!SondaPermite(PasoDisco::Escritura, temporal_) ||
+        !EscribeTodo(retenido_.Fd(), datos.data(), datos.size())) {
         errorEscritura_ = errno ? errno : EIO;
         return false;
     }
@@ -317,21 +328,22 @@ bool EscrituraAparte::Escribe(std::string_view datos)
 
 ResultadoEscritura EscrituraAparte::Confirma()
 {
-    if (fd_ < 0) return Falla(FinEscritura::NoEscrito, EBADF, "no se ha podido escribir " + Mostrable(real_));
+    if (!retenido_.Retenido())
+        return Falla(FinEscritura::NoEscrito, EBADF, "no se ha podido escribir " + Mostrable(real_));
+    const int fd = retenido_.Fd();
     int err = errorEscritura_;
-    if (err == 0 && duradero_ && (!SondaPermite(PasoDisco::Sincronizacion, temporal_) || ::fsync(fd_) != 0))
+    if (err == 0 && modo_ && ::fchmod(fd, *modo_) != 0) err = errno;
+    if (err == 0 && duradero_ && (!SondaPermite(PasoDisco::Sincronizacion, temporal_) || ::fsync(fd) != 0))
         err = errno ? errno : EIO;
     if (err == 0 && !SondaPermite(PasoDisco::Renombrado, real_)) err = errno;
     if (err == 0 && ::rename(temporal_.c_str(), real_.c_str()) != 0) err = errno;
     if (err != 0) {
-        ::close(fd_);
-        fd_ = -1;
+        retenido_.Suelta();
         return Falla(FinEscritura::NoEscrito, err,
                      "error al escribir " + Mostrable(real_) + " (" + TextoErrorSistema(err) + ")");
     }
     colocado_ = true;
-    ::close(fd_);
-    fd_ = -1;
+    retenido_.Suelta();
     // The rename is on disk only once the folder is: without this a power
     // cut right after a save may bring back the old file, or none. Said, not
     // hidden: the new file is in place, but not yet safe.
@@ -455,8 +467,21 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
 int CopiarArchivo(const std::string& destino, const std::string& origen, plat::Enlace enlace)
 {
     // Block by block: a copy holds no more than a block of any file in memory.
-    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe at the name would wait for a writer, and is no
+    // file to copy.
+    const int fd = ::open(origen.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;
+    struct stat fuente
+    {
+    };
+    if (const int err = ::fstat(fd, &fuente) != 0  ? errno
+                        : S_ISDIR(fuente.st_mode)  ? EISDIR
+                        : !S_ISREG(fuente.st_mode) ? EINVAL
+                                                   : 0) {
+        ::close(fd);
+        errno = err;
+        return 0;
+    }
     plat::EscrituraAparte e(destino, true, enlace);
     plat::ResultadoEscritura r = e.Abre();
     if (r) {
@@ -465,12 +490,8 @@ int CopiarArchivo(const std::string& destino, const std::string& origen, plat::E
         // used. Clearing a whole megabyte cost the start's copies of small
         // tables more than the copying did.
         constexpr std::uintmax_t kBloqueMinimo = 4096, kBloqueMaximo = 1 << 20;
-        struct stat st
-        {
-        };
-        const std::uintmax_t tam = ::fstat(fd, &st) == 0 && st.st_size >= 0
-                                       ? static_cast<std::uintmax_t>(st.st_size) + 1
-                                       : kBloqueMaximo;
+        const std::uintmax_t tam =
+            fuente.st_size >= 0 ? static_cast<std::uintmax_t>(fuente.st_size) + 1 : kBloqueMaximo;
         const size_t largo = static_cast<size_t>(std::clamp(tam, kBloqueMinimo, kBloqueMaximo));
         const std::unique_ptr<char[]> bloque = std::make_unique_for_overwrite<char[]>(largo);
         for (;;) {

@@ -2,11 +2,15 @@
 // Files and folders as the programs see them: a program folder taken at start,
 // names found regardless of letter case, the exchange folder, and writes that
 // never leave a half-written file behind.
+#include "platform/TemporalRetenido.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace plat {
 
@@ -34,6 +38,15 @@ fs::path ResuelveRuta(std::string_view ruta);
 fs::path ResuelveRuta(std::string_view ruta, const fs::path& base);
 
 bool ExisteArchivo(const fs::path& p);
+// What stands at a name, its links followed: nothing (a dangling link
+// included), a plain file, or what is no file (a folder, a pipe, a device, a
+// socket), which a reader neither takes as missing nor opens as a file: a
+// pipe would keep it waiting for a writer.
+enum class Presencia { Nada, Archivo, NoArchivo };
+Presencia PresenciaEn(const fs::path& p);
+// What a message says of a name where PresenciaEn finds no file: "no es un
+// archivo, sino una carpeta" (a pipe, a device, a socket).
+std::string TextoNoEsArchivo(const fs::path& p);
 // Deletes a file; true when it is gone afterwards.
 bool BorraArchivo(const fs::path& p);
 
@@ -85,6 +98,10 @@ class EscrituraAparte
     ResultadoEscritura Abre();
     // Appends to the temporary; false after any failure (Confirma reports it).
     bool Escribe(std::string_view datos);
+    // Before Abre: the new file gets `modo` whatever the old one's, and only
+    // once it is whole; until then its owner alone reads it (an installer,
+    // made executable when its last byte is in).
+    void FijaModo(mode_t modo) { modo_ = modo; }
     // Flushes the temporary, renames it over the file and flushes the folder.
     ResultadoEscritura Confirma();
 
@@ -95,7 +112,8 @@ class EscrituraAparte
     fs::path real_;
     fs::path temporal_;
     bool duradero_;
-    int fd_ = -1;
+    TemporalRetenido retenido_;
+    std::optional<mode_t> modo_;
     bool colocado_ = false;
     int errorEscritura_ = 0;
 };
@@ -118,31 +136,31 @@ enum class Lectura { Leido, NoExiste, Ilegible };
 Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo,
                           std::string* error = nullptr, Enlace enlace = Enlace::Sigue);
 
-// A temporary name beside `destino`, for writers that stream their output:
-// <name>.velmora-tmp<process id>_<counter>.
+// A temporary name beside `destino`: <name>.velmora-tmp<process id>_<counter>.
 fs::path NombreTemporalJunto(const fs::path& destino);
-// Renames `temporal` over `destino` (same folder), then (when `duradero`)
-// syncs the folder so the new name survives a power cut; removes `temporal`
-// on failure. For a new file of the program's own (the downloaded
-// installer); a file rewritten goes through EscrituraAparte.
-bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error = nullptr,
-                  bool duradero = true);
 // The file a save to `p` must replace: `p` itself, or the file its symbolic
 // link (or chain of links) points to, relative targets taken from the link's
 // folder. Replacing the link itself would leave its target behind.
 fs::path DestinoDeEscritura(const fs::path& p);
-// Flushes a folder's entries to disk; false when it could not.
+// Flushes a folder's entries to disk, as the disk probe allows: the one
+// flush of a folder, whoever asks for it. False (errno set) when the disk
+// did not confirm them. The folder is `dir`, opened here, or the descriptor
+// `fd` of it already open (a journal reaches its folders without following
+// links), `dir` then naming it to the probe.
 bool SincronizaCarpeta(const fs::path& dir);
+bool SincronizaCarpeta(int fd, const fs::path& dir);
 
 // ---- faults on purpose (tests) ----
 // The steps that change files on disk. A probe a test installs runs before
-// each: false makes the step fail as a full disk would; a test may also end
-// the process there, to play a kill right after the step before.
+// each: false makes the step fail as a full disk would, or with the error
+// the probe sets in errno before it answers (a disk failing, EIO); a test may
+// also end the process there, to play a kill right after the step before.
 enum class PasoDisco { Escritura, Sincronizacion, Renombrado };
 using SondaDisco = std::function<bool(PasoDisco paso, const fs::path& archivo)>;
 // Installs `s` (empty: none) and returns the previous probe.
 SondaDisco InstalaSondaDisco(SondaDisco s);
-// For the writers: false (errno ENOSPC) when the probe fails this step.
+// For the writers: false when the probe fails this step, errno the error it
+// set, else ENOSPC.
 bool SondaPermite(PasoDisco paso, const fs::path& archivo);
 
 // Byte-for-byte copy of `origen` onto `destino` (destination first, as the

@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/TemporalRetenido.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <iterator>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,7 +194,7 @@ bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p, bool soloSiSeA
     Fd fd;
     std::string n;
     if (!AbrePadre(l, p, false, fd, n)) return soloSiSeAlcanza;
-    return SondaPermite(PasoDisco::Sincronizacion, *c) && ::fsync(*fd) == 0;
+    return SincronizaCarpeta(*fd, *c);
 }
 
 // The folders holding `rutas` flushed, each once; false (errno set) at the
@@ -223,31 +223,22 @@ bool SincronizaArchivo(const LugarDiario& l, const fs::path& p)
 }
 
 // A temporary about to take its target's place: the file at its name now,
-// opened without following a link, locked so that no clean-up of killed
-// writers takes it, and flushed. A table written aside in turn is another
-// file than the one its writer first opened: flushing or locking that one
-// would leave the file that moves in unconfirmed and unguarded. `fd` is the
-// writer's descriptor of the temporary (or -1); when it still holds the file
-// at the name, its lock stands and it is the one flushed. `propio` keeps the
-// descriptor opened here; `id` gets the file's identity. 0 or the system's
-// error.
-int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, Fd& propio, IdArchivo& id)
+// held (TemporalRetenido: no link followed, locked so that no clean-up of
+// killed writers takes it) and flushed. A table written aside in turn is
+// another file than the one its writer first opened: flushing or locking
+// that one would leave the file that moves in unconfirmed and unguarded.
+// `fd` is the writer's descriptor of the temporary (or -1); when it still
+// holds the file at the name, its lock stands. `propio` holds the file;
+// `id` gets its identity. 0 or the system's error.
+int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, TemporalRetenido& propio, IdArchivo& id)
 {
     Fd padre;
     std::string n;
     if (!AbrePadre(l, p, false, padre, n)) return errno ? errno : ENOENT;
-    propio.Cambia(::openat(*padre, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st, delEscritor;
-    if (*propio < 0 || ::fstat(*propio, &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
-    int aSincronizar = *propio;
-    // Held by another: no file this run may take as its own. On a file
-    // system without locks, as before them.
-    if (fd >= 0 && ::fstat(fd, &delEscritor) == 0 && IdDe(delEscritor) == IdDe(st))
-        aSincronizar = fd;
-    else if (::flock(*propio, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return errno;
-    if (!SondaPermite(PasoDisco::Sincronizacion, p) || ::fsync(aSincronizar) != 0) return errno ? errno : EIO;
+    if (const int err = propio.AbreEn(*padre, n, fd)) return err;
+    struct stat st;
+    if (::fstat(propio.Fd(), &st) != 0) return errno;
+    if (!SondaPermite(PasoDisco::Sincronizacion, p) || ::fsync(propio.Fd()) != 0) return errno ? errno : EIO;
     id = IdDe(st);
     return 0;
 }
@@ -802,7 +793,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
             (void)QuitaArchivo(lugar, lugar.Ruta());
     };
     // The temporaries that move in, held until they have.
-    std::deque<Fd> retenidos;
+    std::deque<TemporalRetenido> retenidos;
     // The new versions on disk, and the old ones linked aside, before the
     // journal names them.
     for (size_t i = 0; i < pendientes.size(); ++i) {
@@ -863,11 +854,8 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     // on disk; until then (a kill, or a flush that fails) the copies stay as
     // temporaries, which the next start removes or, should the journal come
     // back after a power cut, puts back.
-    const Fd carpeta(::open(lugar.Carpeta().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    int err = 0;
-    if (*carpeta < 0 || !SondaPermite(PasoDisco::Sincronizacion, lugar.Carpeta()) || ::fsync(*carpeta) != 0)
-        err = errno ? errno : EIO;
-    if (err != 0) return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(err), true};
+    if (!SincronizaCarpeta(lugar.Carpeta()))
+        return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(errno ? errno : EIO), true};
     for (const Reemplazo& r : v)
         if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
     return std::nullopt;

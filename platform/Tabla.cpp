@@ -812,7 +812,9 @@ void Tabla::Abre()
 {
     if (archivo_) return;
     fs::path p = Ruta();
-    if (!ExisteArchivo(p)) throw ErrorTabla("No se encuentra la tabla " + NombreVisible(p));
+    // A folder, a pipe or a device at the name is there, but no file: the
+    // file's open names it so, never as a table missing.
+    if (PresenciaEn(p) == Presencia::Nada) throw ErrorTabla("No se encuentra la tabla " + NombreVisible(p));
     std::string clave = ClaveArchivo(p);
     std::shared_ptr<ArchivoCompartido> comp = Compartido(p);
     const Apertura modo = AperturaEn(p);

@@ -13,6 +13,7 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
+#include "platform/TemporalRetenido.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "shell/AvisoEscritura.h"
@@ -23,14 +24,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 using namespace modelo;
@@ -120,12 +117,28 @@ class Fuente
     std::vector<uint32_t> filas_;
 };
 
+// Whether the file `p` of the table `nombre` is there: false when nothing
+// stands at its name. A folder, a pipe or a device there is no missing
+// table: the import or export stops, naming it, before it changes anything.
+bool HayTabla(const fs::path& p, const std::string& nombre)
+{
+    switch (plat::PresenciaEn(p)) {
+    case plat::Presencia::Nada:
+        return false;
+    case plat::Presencia::Archivo:
+        return true;
+    case plat::Presencia::NoArchivo:
+        break;
+    }
+    throw Fallo{"La tabla " + nombre + " (" + RutaMostrable(p) + ") " + plat::TextoNoEsArchivo(p) + "."};
+}
+
 // The exchange table `nombre` in `carpeta` found without regard to case;
 // empty when there is none.
 fs::path Buscar(const fs::path& carpeta, const std::string& nombre)
 {
     const fs::path p = plat::BuscaEnCarpeta(carpeta, nombre + ".DBF");
-    return plat::ExisteArchivo(p) ? p : fs::path();
+    return HayTabla(p, nombre) ? p : fs::path();
 }
 
 // The folder a routine reads and the tables of it that bring something on
@@ -646,10 +659,8 @@ class Reemplazos
     Reemplazos& operator=(const Reemplazos&) = delete;
     ~Reemplazos()
     {
-        for (const Pendiente& p : pendientes_) {
+        for (const Pendiente& p : pendientes_)
             plat::BorraArchivo(p.temporal);
-            ::close(p.fd);
-        }
     }
 
     // A temporary for `destino` holding a copy of `origen` (`destino` itself
@@ -698,21 +709,22 @@ class Reemplazos
     // `copia` writes the temporary and says why it could not ("" when it did).
     template <class F> fs::path Aparta(const fs::path& destino, const std::string& nombre, F&& copia)
     {
+        // What stands at the name is replaced only when it is a table's file.
+        if (plat::PresenciaEn(destino) == plat::Presencia::NoArchivo)
+            throw NoSeEscribe(nombre, destino, plat::TextoNoEsArchivo(destino));
         plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
         const fs::path t = plat::NombreTemporalJunto(destino);
         if (const std::string error = copia(t); !error.empty()) {
             plat::BorraArchivo(t); // in place when only its folder's flush failed
             throw NoSeEscribe(nombre, destino, error);
         }
-        // Held locked until it is put in place, so no clean-up takes it. A
-        // clean-up that holds it already is about to remove it: never waited for.
-        const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
+        // Held until it is put in place, so no clean-up takes it.
+        plat::TemporalRetenido retenido;
+        if (const int err = retenido.Abre(t)) {
             plat::BorraArchivo(t);
-            throw NoSeEscribe(nombre, destino, plat::TextoErrorSistema(EWOULDBLOCK));
+            throw NoSeEscribe(nombre, destino, plat::TextoErrorSistema(err));
         }
-        pendientes_.push_back({destino, t, nombre, fd});
+        pendientes_.push_back({destino, t, nombre, std::move(retenido)});
         return t;
     }
 
@@ -726,19 +738,8 @@ class Reemplazos
         const auto p = std::find_if(pendientes_.begin(), pendientes_.end(),
                                     [&](const Pendiente& q) { return q.temporal == t; });
         if (p == pendientes_.end()) return;
-        const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat nuevo, anterior;
-        int err = fd < 0 || ::fstat(fd, &nuevo) != 0 ? errno : 0;
-        const bool mismo = err == 0 && p->fd >= 0 && ::fstat(p->fd, &anterior) == 0 &&
-                           anterior.st_dev == nuevo.st_dev && anterior.st_ino == nuevo.st_ino;
-        // Another holder is a writer of the same name at work; a file system
-        // without locks, as before them.
-        if (err == 0 && !mismo && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) err = errno;
-        if ((err != 0 || mismo) && fd >= 0) ::close(fd);
-        if (err != 0) throw NoSeEscribe(p->nombre, p->destino, plat::TextoErrorSistema(err));
-        if (mismo) return; // still the file held
-        if (p->fd >= 0) ::close(p->fd);
-        p->fd = fd;
+        if (const int err = p->retenido.Renueva(t))
+            throw NoSeEscribe(p->nombre, p->destino, plat::TextoErrorSistema(err));
     }
 
     // Every temporary takes its target's place; nothing changes when one
@@ -747,7 +748,7 @@ class Reemplazos
     {
         std::vector<plat::PendienteReemplazo> v;
         for (const Pendiente& p : pendientes_)
-            v.push_back({p.destino, p.temporal, p.fd});
+            v.push_back({p.destino, p.temporal, p.retenido.Fd()});
         if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
             std::vector<fs::path> destinos;
             for (const Pendiente& p : pendientes_)
@@ -756,8 +757,6 @@ class Reemplazos
                 // The new tables are the ones in place: the work is done, and
                 // said as the data file's save says it, with the remedy of an
                 // import or an export.
-                for (const Pendiente& p : pendientes_)
-                    ::close(p.fd);
                 pendientes_.clear();
                 plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
                                      TextoTablasSinConfirmar(destinos, obra_));
@@ -771,8 +770,6 @@ class Reemplazos
             throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " + f->causa +
                         "."};
         }
-        for (const Pendiente& p : pendientes_)
-            ::close(p.fd);
         pendientes_.clear();
     }
 
@@ -781,7 +778,7 @@ class Reemplazos
     {
         fs::path destino, temporal;
         std::string nombre;
-        int fd;
+        plat::TemporalRetenido retenido;
     };
     plat::LugarDiario lugar_;
     ObraTablas obra_;
@@ -912,7 +909,7 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
         const Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
-            if (!plat::ExisteArchivo(destino))
+            if (!HayTabla(destino, ti.Tabla))
                 throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" +
                             RutaMostrable(destino) + ")."};
             Reescribe(nuevas, destino, destino, ti.Tabla, plat::Apertura::Trabajo, [&](plat::Tabla& t) {
@@ -1016,7 +1013,7 @@ std::vector<FilaSoluc> FilasSolucion()
 void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path& destino, bool conTarea)
 {
     const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf");
-    if (!plat::ExisteArchivo(origen))
+    if (!HayTabla(origen, "Soluc.dbf"))
         throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaMostrable(origen) + "."};
     const std::vector<FilaSoluc> filas = FilasSolucion();
     Reescribe(nuevas, destino, origen, "SOLUC", plat::Apertura::Trabajo, [&](plat::Tabla& t) {
@@ -1049,7 +1046,7 @@ void CopiaTabla(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path&
 {
     for (const char* ext : {".dbf", ".mdx"}) {
         const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, raiz + ext);
-        if (!plat::ExisteArchivo(origen)) continue;
+        if (!HayTabla(origen, origen.filename().string())) continue;
         const fs::path copia = plat::BuscaEnCarpeta(destino, origen.filename().string());
         if (std::string_view(ext) == ".dbf")
             nuevas.CopiaDeTrabajo(copia, origen, origen.filename().string());
@@ -1111,12 +1108,24 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
         for (const char* raiz : TablasExportadas)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
-        if (plat::ExisteArchivo(mdx))
+        if (HayTabla(mdx, mdx.filename().string()))
             nuevas.Copia(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx,
                          mdx.filename().string());
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
         nuevas.Confirma();
     });
+}
+
+std::string CompruebaExportacionIntercambio(const fs::path& qtemp)
+{
+    if (std::string m = CompruebaEscrituraIntercambio(qtemp); !m.empty()) return m;
+    std::string error;
+    SinFallo(&error, [&] {
+        for (const char* t : {"AsigNomt.DBF", "GRUPOST.DBF", "proft.DBF", "AULAT.DBF", "SOLUC.DBF",
+                              "SOLUC.MDX", "DiasHorast.DBF"})
+            (void)HayTabla(plat::BuscaEnCarpeta(qtemp, t), fs::path(t).stem().string());
+    });
+    return error;
 }
 
 bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error)
@@ -1126,7 +1135,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaMostrable(qtemp) + ".";
         return false;
     }
-    if (const std::string m = CompruebaEscrituraIntercambio(qtemp); !m.empty()) {
+    if (const std::string m = CompruebaExportacionIntercambio(qtemp); !m.empty()) {
         if (error) *error = m;
         return false;
     }
@@ -1215,7 +1224,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         // The solution: the empty work table copied (with its index file when
         // there is one), then filled.
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
-        if (plat::ExisteArchivo(mdx))
+        if (HayTabla(mdx, mdx.filename().string()))
             nuevas.Copia(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true);
 

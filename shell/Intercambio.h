@@ -84,6 +84,10 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
 std::string CompruebaEscrituraImportacion(const Importacion& imp);
 // The same for the exchange folder `qtemp`, which an export writes.
 std::string CompruebaEscrituraIntercambio(const fs::path& qtemp);
+// What the export asks of the exchange folder before it writes anything
+// (its Export folder included): that it can be written, and that no table
+// it writes there is a folder, a pipe or a device. "" or the message.
+std::string CompruebaExportacionIntercambio(const fs::path& qtemp);
 
 // NHORAS of a course subject of `horas` hours: whole hours, and a half hour
 // as the half sign (the nearest half hour).

@@ -288,7 +288,7 @@ void TFormQInter::BActualizaClick()
         return;
     }
     if (d.resultado != lanzador::ResultadoDescarga::Hecha) {
-        Aviso(lanzador::TextoResultado(d.resultado));
+        Aviso(lanzador::TextoDescarga(d));
         return;
     }
     plat::Proceso instalador = lanzador::IniciaInstalador(d.instalador, plat::DirPrograma());

@@ -445,7 +445,7 @@ void MExportarClick(LadoPrincipal& w)
     const bool hayIntercambio = std::filesystem::is_directory(qtemp, ec);
     // Both folders are written, or neither: one that cannot be is said first.
     if (hayIntercambio) {
-        if (const std::string m = intercambio::CompruebaEscrituraIntercambio(qtemp); !m.empty()) {
+        if (const std::string m = intercambio::CompruebaExportacionIntercambio(qtemp); !m.empty()) {
             Mensaje(m);
             return;
         }

@@ -3,10 +3,12 @@
 #include "launcher/Actualizacion.h"
 #include "launcher/Descarga.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 using namespace lanzador;
@@ -450,4 +452,66 @@ TEST(DescargaServidor, ParadaALaMitadNoDejaNada)
     EXPECT_EQ(ResultadoDescarga::Interrumpida, d.resultado);
     EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / kInstalador));
     EXPECT_TRUE(e.Temporales().empty());
+}
+
+// The installer is written as every whole file is: each write, flush and
+// rename under the disk probe. A disk that refuses any of them (full, or
+// failing) fails the update with the system's reason, leaves no temporary
+// and keeps the installer already there; one that does not confirm the
+// folder once the new installer is in place fails it too, never started.
+TEST(DescargaServidor, UnDiscoQueFallaNoDaPorBuenaLaDescarga)
+{
+    const std::string contenido = EscenarioActualizacion::InstaladorDePrueba() + std::string(200000, '#');
+    struct Caso
+    {
+        const char* que;
+        plat::PasoDisco paso;
+        bool carpeta; // the step on the program folder, not on the installer's file
+        int error;
+        bool quedaElViejo;
+    };
+    const Caso casos[] = {
+        {"escritura sin espacio", plat::PasoDisco::Escritura, false, ENOSPC, true},
+        {"escritura con el disco fallando", plat::PasoDisco::Escritura, false, EIO, true},
+        {"volcado del instalador", plat::PasoDisco::Sincronizacion, false, EIO, true},
+        {"volcado sin espacio", plat::PasoDisco::Sincronizacion, false, ENOSPC, true},
+        {"renombrado", plat::PasoDisco::Renombrado, false, EIO, true},
+        {"volcado de la carpeta", plat::PasoDisco::Sincronizacion, true, EIO, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        tvtest::TiemposCortos tiempos;
+        EscenarioActualizacion e;
+        e.VersionLocal("abcdea");
+        e.PublicaInstalador(kInstalador, contenido);
+        ASSERT_TRUE(e.ArrancaFtp({}));
+        e.EscribeIni();
+        EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
+
+        const fs::path programa = fs::absolute(e.Programa());
+        bool fallado = false;
+        const plat::SondaDisco previa = plat::InstalaSondaDisco([&](plat::PasoDisco paso, const fs::path& a) {
+            const fs::path absoluta = fs::absolute(a);
+            const bool enCarpeta = absoluta == programa;
+            const bool delInstalador =
+                absoluta.parent_path() == programa && absoluta.filename().string().rfind(kInstalador, 0) == 0;
+            if (fallado || paso != caso.paso || (caso.carpeta ? !enCarpeta : !delInstalador)) return true;
+            fallado = true;
+            errno = caso.error;
+            return false;
+        });
+        Registro ui;
+        const Descarga d = DescargaInstalador(e.Config(), kInstalador, kVersion, e.Programa(), ui);
+        plat::InstalaSondaDisco(previa);
+        EXPECT_TRUE(fallado);
+        EXPECT_EQ(ResultadoDescarga::NoGuardada, d.resultado) << TextoDescarga(d);
+        const std::string texto = TextoDescarga(d);
+        EXPECT_EQ(texto.rfind("No se ha podido guardar el instalador en la carpeta del programa: ", 0), 0u)
+            << texto;
+        EXPECT_TRUE(Contiene(texto, plat::TextoErrorSistema(caso.error))) << texto;
+        std::string queda;
+        EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
+        EXPECT_EQ(caso.quedaElViejo ? "viejo" : contenido, queda);
+        EXPECT_TRUE(e.Temporales().empty());
+    }
 }

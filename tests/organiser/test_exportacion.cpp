@@ -6,6 +6,8 @@
 
 #include "common/CarpetaGrupos.h"
 #include "common/Restaura.h"
+#include "common/FotoCarpeta.h"
+#include "common/NoArchivo.h"
 #include "common/TablasExternas.h"
 #include "organiser/Esquema.h"
 #include "organiser/RehaceGrupos.h"
@@ -431,7 +433,11 @@ TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
          [](const fs::path& q) { plat::EscribeArchivoAtomico(q / "AULAT.DBF", "no es una tabla"); }, false,
          "La tabla AULAT de la carpeta de intercambio no se puede leer", intacta("PROFT.DBF", 2)},
         {"una copia que no se puede escribir",
-         [](const fs::path& q) { fs::create_directories(q / "CONEX.DBF"); }, false, "No se puede copiar",
+         [](const fs::path& q) {
+             plat::EscribeArchivoAtomico(q / "CONEX.DBF", "de solo lectura");
+             fs::permissions(q / "CONEX.DBF", fs::perms::owner_read | fs::perms::group_read);
+         },
+         false, "No se puede copiar",
          [&](const fs::path& q) { EXPECT_TRUE(plat::ExisteArchivo(q / "TIPGRUP.DBF")); }},
     };
     for (const Caso& c : casos) {
@@ -475,6 +481,26 @@ TEST_F(Exportacion, UnaCopiaQueFallaDiceLaTablaYElMotivo)
               0u)
         << error;
     EXPECT_NE(error.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << error;
+}
+
+// A folder, a pipe or a link to a device at the name of an exchange table
+// the export updates, or of one it copies there, is named as no file before
+// anything is written: the exchange folder and the data folder stay as they
+// were, and the pipe is never waited on.
+TEST_F(Exportacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaSeNombraYNoCambiaNada)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* tabla : {"PROFT.DBF", "TIPGRUP.DBF"}) {
+        SCOPED_TRACE(tabla);
+        const fs::path ruta = qtemp / tabla;
+        tvtest::EnCadaNoArchivo(ruta, {qtemp, datos}, [&] {
+            std::string error;
+            EXPECT_FALSE(Exporta(&error));
+            EXPECT_NE(error.find(ruta.string()), std::string::npos) << error;
+            EXPECT_NE(error.find("no es un archivo"), std::string::npos) << error;
+        });
+    }
 }
 
 // Which exchange tables a folder holds depends on the converter: one left

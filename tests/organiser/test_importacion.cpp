@@ -7,6 +7,7 @@
 
 #include "common/CarpetaGrupos.h"
 #include "common/FotoCarpeta.h"
+#include "common/NoArchivo.h"
 #include "common/RegistroFalso.h"
 #include "common/SoloLectura.h"
 #include "common/TablasExternas.h"
@@ -432,6 +433,32 @@ TEST_F(Importacion, UnaCarpetaDeIntercambioInservibleNoCambiaNada)
     EXPECT_FALSE(ImportaDatos(e, db, enUso, programa / "no existe", &error));
     EXPECT_NE(error.find("No existe la carpeta de intercambio"), std::string::npos) << error;
     EXPECT_EQ(e.CarpetaDatos, enUso);
+}
+
+// A folder, a pipe or a link to a device at an exchange table's name (one
+// the import needs, one it may do without) is no table missing: the import
+// names it as no file, changes nothing, makes no folder and never waits on
+// the pipe.
+TEST_F(Importacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaSeNombraYNoCambiaNada)
+{
+    tvtest::EscribeTablasExternas(intercambio, Escuela());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path enUso = CarpetaEnUso("Actual");
+    for (const char* tabla : {"PROFT.DBF", "GRUPT.DBF"}) {
+        SCOPED_TRACE(tabla);
+        const fs::path ruta = intercambio / tabla;
+        ASSERT_TRUE(plat::ExisteArchivo(ruta));
+        tvtest::EnCadaNoArchivo(ruta, {programa.Ruta()}, [&] {
+            std::string error, otra;
+            EXPECT_FALSE(ImportaDatos(e, db, enUso, intercambio, &error));
+            EXPECT_FALSE(ImportaDatos(e, db, programa / "Otra", intercambio, &otra));
+            for (const std::string& m : {error, otra}) {
+                EXPECT_NE(m.find(ruta.string()), std::string::npos) << m;
+                EXPECT_NE(m.find("no es un archivo"), std::string::npos) << m;
+            }
+            EXPECT_EQ(e.CarpetaDatos, enUso);
+        });
+    }
 }
 
 // An exchange folder missing, or holding none of the tables the import reads

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/NoArchivo.h"
 #include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
@@ -225,6 +226,34 @@ TEST(Archivos, CopiarArchivo)
     EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "no-existe").string()), 0);
     EXPECT_FALSE(std::filesystem::exists(t / "destino"));
     EXPECT_EQ(CopiarArchivo((t / "no" / "carpeta").string(), (t / "origen").string()), 0);
+}
+
+// What is no file at the source's name (a pipe, a folder, a device) is no
+// file to copy: refused at once, the pipe never waited on for a writer, and
+// nothing made at the destination.
+TEST(Archivos, CopiarLoQueNoEsUnArchivoSeRechazaSinEsperar)
+{
+    CarpetaTemporal t;
+    for (const tvtest::NoArchivo n : tvtest::NoArchivos()) {
+        SCOPED_TRACE(tvtest::NombreNoArchivo(n));
+        const auto origen = t / "origen";
+        ASSERT_TRUE(tvtest::PonNoArchivo(origen, n));
+        tvtest::DesatascaTuberias desatasca({origen});
+        errno = 0;
+        EXPECT_EQ(CopiarArchivo((t / "destino").string(), origen.string()), 0);
+        EXPECT_EQ(errno, n == tvtest::NoArchivo::Carpeta ? EISDIR : EINVAL);
+        EXPECT_FALSE(desatasca.Esperado());
+        EXPECT_FALSE(std::filesystem::exists(t / "destino"));
+        EXPECT_EQ(PresenciaEn(origen), Presencia::NoArchivo);
+        EXPECT_EQ(TextoNoEsArchivo(origen),
+                  n == tvtest::NoArchivo::Tuberia   ? "no es un archivo, sino una tuber\xED"
+                                                      "a"
+                  : n == tvtest::NoArchivo::Carpeta ? "no es un archivo, sino una carpeta"
+                                                    : "no es un archivo, sino un dispositivo");
+    }
+    EXPECT_EQ(PresenciaEn(t / "no-existe"), Presencia::Nada);
+    std::filesystem::create_symlink(t / "no-existe", t / "colgante");
+    EXPECT_EQ(PresenciaEn(t / "colgante"), Presencia::Nada);
 }
 
 TEST(Ini, IdaYVueltaSinCaso)

@@ -1,5 +1,6 @@
 #include "common/CarpetaTemporal.h"
 #include "common/DuenoDetenido.h"
+#include "common/NoArchivo.h"
 #include "common/Restaura.h"
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
@@ -1780,6 +1781,12 @@ TEST_F(TablaPrueba, UnaTuberiaEnLugarDeLaTablaSeRechazaSinEsperar)
         {"copia", [&] { CopiaEmpaquetadaDbf(tuberia, dir / "copia.dbf", Apertura::Propia); }},
         {"copia entera", [&] { CopiaDbf(tuberia, dir / "copia.dbf", Apertura::Trabajo); }},
         {"estructura", [&] { (void)LeeEstructuraDbf(tuberia); }},
+        // A table found by its name: there, but no file, never a table missing.
+        {"tabla",
+         [&] {
+             Tabla t("Prueba", "tuberia");
+             t.Abre();
+         }},
         {"memo de una ajena",
          [&] {
              ArchivoDbf a;
@@ -1790,28 +1797,16 @@ TEST_F(TablaPrueba, UnaTuberiaEnLugarDeLaTablaSeRechazaSinEsperar)
         SCOPED_TRACE(lector.nombre);
         // Should an open wait for a writer, one comes after a while: the
         // test then fails instead of hanging.
-        std::atomic<bool> esperado{false}, hecho{false};
-        std::thread escritor([&] {
-            for (int i = 0; i < 100 && !hecho; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            while (!hecho) {
-                for (const auto& p : {tuberia, memo})
-                    if (const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
-                        esperado = true;
-                        ::close(fd);
-                    }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
         std::string mensaje;
-        try {
-            lector.lee();
-        } catch (const ErrorTabla& e) {
-            mensaje = e.what();
+        {
+            tvtest::DesatascaTuberias desatasca({tuberia, memo});
+            try {
+                lector.lee();
+            } catch (const ErrorTabla& e) {
+                mensaje = e.what();
+            }
+            EXPECT_FALSE(desatasca.Esperado());
         }
-        hecho = true;
-        escritor.join();
-        EXPECT_FALSE(esperado);
         EXPECT_NE(mensaje.find("no es un archivo"), std::string::npos) << mensaje;
     }
 }

@@ -6,6 +6,7 @@
 #include "common/IdiomaSistema.h"
 #include "common/ModuloPrueba.h"
 #include "common/RegistroDisco.h"
+#include "common/NoArchivo.h"
 #include "common/RegistroFalso.h"
 #include "common/Restaura.h"
 #include "common/SincronizacionFallida.h"
@@ -271,6 +272,49 @@ TEST_F(Intercambio, UnaTablaMalaNoTocaNada)
         fs::remove_all(qtemp);
         fs::create_directories(qtemp);
     }
+}
+
+// A folder, a pipe or a link to a device at an exchange table's name, or at
+// a work table's, is no table missing: the import names it as no file and
+// changes nothing, and never waits on the pipe.
+TEST_F(Intercambio, LoQueNoEsUnArchivoEnLugarDeUnaTablaSeNombraYNoCambiaNada)
+{
+    {
+        plat::Tabla t(prog.string(), "Prof");
+        t.Abre();
+        t.Anade();
+        t("ABREV").FijaTexto("OLD");
+        t.Publica();
+    }
+    Listas();
+    struct Lugar
+    {
+        const char* que;
+        fs::path ruta;
+        bool seLee; // the read passes: the exchange tables are fine, the write refuses
+    };
+    const Lugar lugares[] = {
+        {"tabla de intercambio", qtemp / "PROFT.DBF", false},
+        {"tabla de trabajo", plat::BuscaEnCarpeta(prog, "Prof.dbf"), true},
+    };
+    for (const Lugar& lugar : lugares) {
+        SCOPED_TRACE(lugar.que);
+        ASSERT_TRUE(plat::ExisteArchivo(lugar.ruta));
+        tvtest::EnCadaNoArchivo(lugar.ruta, {prog, qtemp}, [&] {
+            std::string error;
+            Importacion imp;
+            const bool leida = LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error);
+            EXPECT_EQ(leida, lugar.seLee) << error;
+            if (leida) {
+                EXPECT_FALSE(AplicaImportacion(imp, prog, &error));
+            }
+            EXPECT_NE(error.find(lugar.ruta.string()), std::string::npos) << error;
+            EXPECT_NE(error.find("no es un archivo"), std::string::npos) << error;
+        });
+    }
+    const auto filas = LeeFilas(plat::BuscaEnCarpeta(prog, "Prof.dbf"));
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].at("ABREV"), "OLD");
 }
 
 TEST(TextosDeHoras, HorasYSesionesDeCurso)
@@ -1454,6 +1498,52 @@ TEST_F(Exportacion, UnaCarpetaExportQueEsUnEnlaceNoSeSigue)
     EXPECT_TRUE(plat::LeeArchivo(usuario / "Prof.dbf", bytes));
     EXPECT_EQ(bytes, "del usuario");
     EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+}
+
+// A folder, a pipe or a link to a device at the name of a table the export
+// writes (in the exchange folder or in Export) or copies (a work table) is
+// no table missing: the export, as its command runs it, names it as no file
+// and changes nothing in either folder, never waiting on the pipe.
+TEST_F(Exportacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaSeNombraYNoCambiaNada)
+{
+    TablasDeIntercambio();
+    EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)},
+                 {{"P9", "Otro", ""}});
+    // The work tables as a fresh open finds them: no object holds one open.
+    modulo.reset();
+    std::string error;
+    ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+    struct Lugar
+    {
+        const char* que;
+        fs::path ruta;
+        bool deIntercambio; // the exchange's own export reads or writes it
+    };
+    const Lugar lugares[] = {
+        {"tabla de intercambio", qtemp / "PROFT.DBF", true},
+        {"soluciones de intercambio", plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true},
+        {"tabla de Export", plat::BuscaEnCarpeta(prog / "Export", "Prof.dbf"), false},
+        {"tabla de trabajo", plat::BuscaEnCarpeta(prog, "Prof.dbf"), true},
+    };
+    for (const Lugar& lugar : lugares) {
+        SCOPED_TRACE(lugar.que);
+        ASSERT_TRUE(plat::ExisteArchivo(lugar.ruta));
+        tvtest::EnCadaNoArchivo(lugar.ruta, {prog, qtemp}, [&] {
+            // As the command runs them: the exchange folder asked first.
+            error = CompruebaExportacionIntercambio(qtemp);
+            EXPECT_FALSE(error.empty() && ExportaCarpeta(prog, &error) &&
+                         ExportaIntercambio(prog, qtemp, &error));
+            EXPECT_NE(error.find(lugar.ruta.string()), std::string::npos) << error;
+            EXPECT_NE(error.find("no es un archivo"), std::string::npos) << error;
+            if (lugar.deIntercambio) {
+                std::string sola;
+                EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &sola));
+                EXPECT_NE(sola.find("no es un archivo"), std::string::npos) << sola;
+                EXPECT_EQ(sola.find("No se encuentra"), std::string::npos) << sola;
+            }
+        });
+    }
 }
 
 TEST_F(Exportacion, ElDiscoQueNoConfirmaLaExportacionSeDice)

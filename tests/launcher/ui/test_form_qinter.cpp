@@ -304,6 +304,32 @@ TEST_F(VentanaLanzador, DescargaRechazadaDevuelveLosBotonesYDejaElArchivoAnterio
     SinCuentas(v);
 }
 
+// A full disk says so, with the file it could not write, and starts nothing.
+TEST_F(VentanaLanzador, UnDiscoLlenoSeDiceConSuMotivoYNoSeArrancaNada)
+{
+    OfertaConInstalador(FirmaPublicada::Buena);
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
+    TFormQInter v;
+    v.show();
+    const plat::SondaDisco previa = plat::InstalaSondaDisco(
+        [](plat::PasoDisco paso, const fs::path&) { return paso != plat::PasoDisco::Escritura; });
+    v.BActualiza->click();
+    plat::InstalaSondaDisco(previa);
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    const std::string& texto = cajas.Cajas()[0].texto;
+    EXPECT_EQ(texto.rfind(
+                  "No se ha podido guardar el instalador en la carpeta del programa: error al escribir ", 0),
+              0u)
+        << texto;
+    EXPECT_NE(texto.find(kInstalador + " (no queda espacio en el disco)."), std::string::npos) << texto;
+    BotonesActivos(v, true);
+    std::string queda;
+    EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
+    EXPECT_EQ("viejo", queda);
+    EXPECT_TRUE(e.Temporales().empty());
+    EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / "instalado.txt"));
+}
+
 TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
 {
     OfertaConInstalador(FirmaPublicada::Buena, {"--lento", "100000"}, std::string(600000, '#'));

@@ -6,6 +6,7 @@
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
+#include "common/NoArchivo.h"
 #include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
@@ -694,6 +695,31 @@ TEST_F(ComandosIntercambio, ImportarDeUnaCarpetaSinNadaLoDiceYDejaLaEscuela)
         EXPECT_EQ(ahora, archivo);
         if (HasFailure()) break;
     }
+}
+
+// "Exportar" with a pipe where an exchange table is: named as no file before
+// anything is written, the program folder's Export included, and never
+// waited on.
+TEST_F(ComandosIntercambio, ExportarConUnaTuberiaEnLugarDeUnaTablaLaNombraSinEscribirNada)
+{
+    for (const auto& e : fs::directory_iterator(tablas))
+        fs::copy_file(e.path(), qtemp / e.path().filename());
+    const fs::path tuberia = qtemp / "PROFT.DBF";
+    ASSERT_TRUE(tvtest::PonNoArchivo(tuberia, tvtest::NoArchivo::Tuberia));
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    caja->Limpia();
+    const tvtest::FotoCarpeta antes = tvtest::Fotografia(qtemp);
+    tvtest::DesatascaTuberias desatasca({tuberia});
+    ASSERT_TRUE(w->Item(ItemMenu::MExportar).isEnabled());
+    EXPECT_EQ(ExportaContandoAsistentes(), 0);
+    EXPECT_FALSE(desatasca.Esperado());
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto, "La tabla proft (" + tuberia.string() +
+                                          ") no es un archivo, sino una tuber\xED"
+                                          "a.");
+    EXPECT_FALSE(fs::exists(prog / "Export")) << "half an export";
+    EXPECT_EQ(tvtest::Fotografia(qtemp), antes);
 }
 
 // Without the exchange folder the export says where it looked, a name out of

@@ -1,0 +1,126 @@
+#include "platform/TemporalRetenido.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+// Whether the descriptor `fd` (or -1) holds the file `st` describes.
+bool Sostiene(int fd, const struct stat& st)
+{
+    struct stat suyo
+    {
+    };
+    return fd >= 0 && ::fstat(fd, &suyo) == 0 && suyo.st_dev == st.st_dev && suyo.st_ino == st.st_ino;
+}
+
+// The lock on `fd`: 0, or EWOULDBLOCK when another holds it. A file system
+// that has no locks to give leaves the file unlocked, as before locks.
+int Bloquea(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    return errno == EWOULDBLOCK ? EWOULDBLOCK : 0;
+}
+
+} // namespace
+
+TemporalRetenido::~TemporalRetenido()
+{
+    Suelta();
+}
+
+TemporalRetenido::TemporalRetenido(TemporalRetenido&& otro) noexcept
+    : fd_(std::exchange(otro.fd_, -1)), prestado_(std::exchange(otro.prestado_, false))
+{
+}
+
+TemporalRetenido& TemporalRetenido::operator=(TemporalRetenido&& otro) noexcept
+{
+    if (this != &otro) {
+        Suelta();
+        fd_ = std::exchange(otro.fd_, -1);
+        prestado_ = std::exchange(otro.prestado_, false);
+    }
+    return *this;
+}
+
+void TemporalRetenido::Suelta()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    prestado_ = false;
+}
+
+void TemporalRetenido::Toma(int fd, bool prestado)
+{
+    Suelta();
+    fd_ = fd;
+    prestado_ = prestado;
+}
+
+int TemporalRetenido::Crea(const std::filesystem::path& ruta, mode_t modo)
+{
+    // O_EXCL alone already refuses a link at the name; O_NOFOLLOW says so.
+    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
+    if (fd < 0) return errno;
+    // A lock on a file just made is a clean-up's that found it first, and
+    // is about to remove it.
+    if (const int err = Bloquea(fd)) {
+        ::close(fd);
+        return err;
+    }
+    Toma(fd, false);
+    return 0;
+}
+
+int TemporalRetenido::Abre(const std::filesystem::path& ruta, int titular)
+{
+    return AbreEn(AT_FDCWD, ruta.string(), titular);
+}
+
+int TemporalRetenido::AbreEn(int carpeta, const std::string& nombre, int titular)
+{
+    // Not blocking: a pipe at the name would wait for a writer before its
+    // type could be seen.
+    const int fd = ::openat(carpeta, nombre.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st
+    {
+    };
+    int err = 0;
+    bool prestado = false;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    else if (Sostiene(titular, st))
+        prestado = true;
+    else
+        err = Bloquea(fd);
+    if (err != 0) {
+        ::close(fd);
+        return err;
+    }
+    Toma(fd, prestado);
+    return 0;
+}
+
+int TemporalRetenido::Renueva(const std::filesystem::path& ruta)
+{
+    TemporalRetenido nuevo;
+    if (const int err = nuevo.Abre(ruta, fd_)) return err;
+    // Still the file held: its own lock stands.
+    if (nuevo.prestado_) return 0;
+    *this = std::move(nuevo);
+    return 0;
+}
+
+} // namespace plat
