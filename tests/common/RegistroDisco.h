@@ -6,6 +6,7 @@
 // change must make and where they fall; the probe passes every step.
 #include "platform/Archivos.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -73,10 +74,15 @@ class RegistroDisco
         return v;
     }
 
+    // Called inside probes, whose errno chooses the failure they play: the
+    // look-up's own errno (EINVAL from reading a name that is no link) must
+    // not reach the writer as the disk's reason.
     static std::filesystem::path Normal(const std::filesystem::path& p)
     {
+        const int antes = errno;
         std::error_code ec;
         const std::filesystem::path n = std::filesystem::weakly_canonical(p, ec);
+        errno = antes;
         return ec ? p.lexically_normal() : n;
     }
 
