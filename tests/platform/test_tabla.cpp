@@ -1636,7 +1636,11 @@ TEST_F(LoteDeTrabajo, ElPropioCerrojoEnOtroArchivoAbiertoTambienSeEsperaAcotado)
     const int otro = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(otro, 0);
     ASSERT_EQ(::flock(otro, LOCK_EX), 0);
-    EXPECT_THROW(DeTrabajo(ruta), ErrorTabla);
+    {
+        // Should the wait not end, the lock goes after a while: a failure, not a hang.
+        const tvtest::Vigia vigia = tvtest::VigiaDeCerrojo(otro);
+        EXPECT_THROW(DeTrabajo(ruta), ErrorTabla);
+    }
     ::close(otro);
     EXPECT_EQ(DeTrabajo(ruta), l.viejas);
 }
