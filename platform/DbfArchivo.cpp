@@ -811,9 +811,10 @@ void ArchivoDbf::CargaDeDisco()
     uint32_t siguiente = 1;
     fs::path rutaMemo;
     Descriptor memo(-1);
+    bool memoSoloLectura = false;
     if (e.tieneMemo) {
         rutaMemo = RutaMemo(ruta_);
-        bool memoSoloLectura = false, memoNoEsArchivo = false;
+        bool memoNoEsArchivo = false;
         memo = Descriptor(AbreParaEscribirOLeer(rutaMemo, soloLectura, memoSoloLectura, memoNoEsArchivo));
         if (memoNoEsArchivo)
             Falla(ruta_, "el archivo de memos " + NombreArchivo(rutaMemo) + " no es un archivo");
@@ -842,7 +843,10 @@ void ArchivoDbf::CargaDeDisco()
             static_cast<size_t>(e.longitudRegistro));
     fd_ = sinDeshacer.empty() || !deshacer ? tabla.Suelta() : -1;
     fdMemo_ = memo.Suelta();
-    soloLectura_ = soloLectura;
+    // A memo file that cannot be written makes the table read-only, as its
+    // .dbf would: the edit is refused before a value is typed, not at its
+    // first memo.
+    soloLectura_ = soloLectura || memoSoloLectura;
     rutaMemo_ = rutaMemo;
     est_ = std::move(e);
     registros_ = std::move(regs);

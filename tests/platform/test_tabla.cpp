@@ -1,6 +1,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/DuenoDetenido.h"
 #include "common/Restaura.h"
+#include "common/SoloLectura.h"
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -452,6 +453,52 @@ TEST_F(TablaPrueba, MemoPerdidoOFueraDelArchivo)
     t.Cierra();
     BorraArchivo(dir / "m.dbt");
     EXPECT_THROW(t.Abre(), ErrorTabla);
+}
+
+// A table whose memo file is read-only beside a .dbf that may be written
+// opens read-only, as one whose .dbf is read-only does: an edit or a new row
+// is refused at once, saying so, not at its first memo; its memos still
+// read, and nothing is written.
+TEST_F(TablaPrueba, UnArchivoDeMemosDeSoloLecturaDejaLaTablaDeSoloLectura)
+{
+    Crea("m", {{"A", TipoCampo::Caracter, 10}, {"NOTAS", TipoCampo::Memo}});
+    {
+        Tabla t("Prueba", "m");
+        t.Abre();
+        t.Anade();
+        t("A").FijaTexto("uno");
+        t("NOTAS").FijaTexto("hola");
+        t.Publica();
+    }
+    std::string dbf, dbt;
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbf", dbf));
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbt", dbt));
+    tvtest::SoloLectura soloLectura(dir / "m.dbt");
+    if (soloLectura.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    const std::function<void(Tabla&)> cambios[] = {[](Tabla& t) { t.Edita(); }, [](Tabla& t) { t.Anade(); }};
+    for (const Apertura modo : {Apertura::Propia, Apertura::Trabajo})
+        for (const auto& cambia : cambios) {
+            Tabla t("Prueba", "m");
+            t.FijaApertura(modo);
+            t.Abre();
+            EXPECT_TRUE(t.Archivo()->SoloLectura());
+            EXPECT_EQ(t("NOTAS").ComoTexto(), "hola");
+            std::string mensaje;
+            try {
+                cambia(t);
+                t("NOTAS").FijaTexto("adios");
+                t.Publica();
+            } catch (const ErrorTabla& e) {
+                mensaje = e.what();
+            }
+            EXPECT_NE(mensaje.find("es de solo lectura"), std::string::npos) << mensaje;
+            EXPECT_EQ(t.Estado(), EstadoTabla::Navegando);
+        }
+    std::string tras;
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbf", tras));
+    EXPECT_TRUE(tras == dbf);
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbt", tras));
+    EXPECT_TRUE(tras == dbt);
 }
 
 TEST_F(TablaPrueba, CabeceraConIndiceDeProduccionSeAbreSinEl)
