@@ -793,7 +793,8 @@ void ArchivoDbf::CargaDeDisco()
     // Only a work table's batches leave a record, and only its own batch
     // ever wrote one: elsewhere, what follows the rows is not rows. A work
     // table undoes it on disk, under the lock the batch holds while it
-    // writes; one that cannot be written reads the rows as they were.
+    // writes; one that cannot be written, or whose lock the file system
+    // does not keep, reads the rows as they were.
     std::optional<LecturaTrabajo> lectura;
     const struct stat st = EstadoParaLeer(fd, ruta_, modo_, !soloLectura, lectura);
     const Deshacer* deshacer = lectura ? lectura->Pendiente() : nullptr;
@@ -1056,13 +1057,20 @@ int ArchivoDbf::EscribeCabecera()
     return 0;
 }
 
-void ArchivoDbf::TomaParaEscribir(std::optional<CerrojoTabla>& cerrojo)
+bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura)
 {
     // A row written in place is a small batch of its own: no reader of the
-    // work table takes it half-written.
-    if (modo_ != Apertura::Trabajo) return;
-    cerrojo.emplace(fd_, true);
-    if (cerrojo->Ocupado()) Falla(ruta_, TextoCerrojoOcupado());
+    // work table takes it half-written. The file is taken as it stands under
+    // the lock: a batch another program left half-written undone first.
+    if (modo_ != Apertura::Trabajo) return true;
+    lectura.emplace(fd_, ruta_, true);
+    ExigeLectura(ruta_, *lectura);
+    // Without the lock nothing excludes a reader: the row goes as a whole
+    // new file, which every reader finds whole.
+    if (!lectura->Tomado()) return false;
+    if (lectura->ErrorDeshacer() != 0)
+        Falla(ruta_, "no se puede escribir " + Causa(lectura->ErrorDeshacer()));
+    return true;
 }
 
 uint32_t ArchivoDbf::Anade(const std::string& registro)
@@ -1076,14 +1084,21 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
         ++version_;
         return n;
     }
+    std::optional<LecturaTrabajo> lectura;
+    if (!TomaParaEscribir(lectura)) {
+        primerPendiente_ = n;
+        registros_.push_back(registro);
+        ++version_;
+        VuelcaAparte();
+        return n;
+    }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
-    std::optional<CerrojoTabla> cerrojo;
-    TomaParaEscribir(cerrojo);
     struct stat st
     {
     };
-    const off_t tam = ::fstat(fd_, &st) == 0 ? st.st_size : at + 1;
+    if (lectura) st = lectura->Estado();
+    const off_t tam = lectura || ::fstat(fd_, &st) == 0 ? st.st_size : at + 1;
     // The new row's tail and end mark past the old end first, then its first
     // byte over the old end mark, then the count: a failure before the count
     // is undone by cutting the file back to its size, no write needed.
@@ -1123,10 +1138,17 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
         ++version_;
         return;
     }
+    std::optional<LecturaTrabajo> lectura;
+    if (!TomaParaEscribir(lectura)) {
+        originales_.try_emplace(i, registros_[i]);
+        registros_[i] = registro;
+        primerPendiente_ = NumRegistros();
+        ++version_;
+        VuelcaAparte();
+        return;
+    }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
-    std::optional<CerrojoTabla> cerrojo;
-    TomaParaEscribir(cerrojo);
     if (const int err = EscribeEnArchivo(ruta_, fd_, registro, at); err != 0) {
         (void)EscribeEnArchivo(ruta_, fd_, registros_[i], at);
         Falla(ruta_, "no se puede escribir " + Causa(err));
@@ -1160,7 +1182,14 @@ void ArchivoDbf::VuelveAntesDelLote(std::map<uint32_t, std::string>& originales,
     ++version_;
 }
 
-void ArchivoDbf::VuelcaLote(bool duradero)
+void ArchivoDbf::VuelcaAparte()
+{
+    // A row of a work table whose lock the file system does not keep: a
+    // batch of its own, written as a whole new file.
+    VuelcaLote(false, false);
+}
+
+void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
 {
     std::map<uint32_t, std::string> originales = std::move(originales_);
     originales_.clear();
@@ -1174,7 +1203,7 @@ void ArchivoDbf::VuelcaLote(bool duradero)
     const uint64_t reescritos = originales.size() * static_cast<uint64_t>(est_.longitudRegistro);
     const uint64_t tamNuevo = static_cast<uint64_t>(est_.longitudCabecera) +
                               registros_.size() * static_cast<uint64_t>(est_.longitudRegistro) + 1;
-    if (!duradero && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
+    if (enSitio && !duradero && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
         VuelcaEnSitio(originales, primero))
         return;
     std::string datos(est_.longitudCabecera, '\0');
@@ -1238,13 +1267,15 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
         if (err != 0) falla("no se puede leer " + Causa(err));
         if (n != r.bytes.size()) falla("archivo truncado (faltan registros)");
     };
-    // No one reads the rows, nor undoes a batch, while this one is written.
-    CerrojoTabla cerrojo(fd_, true);
+    // No one reads the rows, nor undoes a batch, while this one is written;
+    // one another program left half-written is undone first. Without the
+    // lock nothing is written over the file: a whole new file instead.
+    LecturaTrabajo cerrojo(fd_, ruta_, true);
     if (cerrojo.Ocupado()) falla(TextoCerrojoOcupado());
-    struct stat st
-    {
-    };
-    if (::fstat(fd_, &st) != 0) falla("no se puede leer " + Causa(errno));
+    if (!cerrojo.Tomado()) return false;
+    if (cerrojo.ErrorEstado() != 0) falla("no se puede leer " + Causa(cerrojo.ErrorEstado()));
+    if (cerrojo.ErrorDeshacer() != 0) falla("no se puede escribir " + Causa(cerrojo.ErrorDeshacer()));
+    const struct stat& st = cerrojo.Estado();
     const uint64_t finNuevo = cabecera + filas * largo + 1;
     // What the batch overwrites, as the disk holds it, and what it writes.
     Deshacer antes;

@@ -2,6 +2,7 @@
 #include "common/DuenoDetenido.h"
 #include "common/RegistroFalso.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/LoteEnSitio.h"
@@ -132,6 +133,46 @@ TEST(LoteEnSitio, ElCerrojoDeOtroSeEsperaUnTiempoAcotado)
     }
     ::close(mio);
     ::close(suyo);
+}
+
+// Where the file system keeps no locks (a share mounted without them), the
+// lock is neither taken nor said to be another's, and a reader finding the
+// record of a batch leaves it where it is, even when it asked to undo it:
+// the batch may be another program's, still being written. With the lock
+// held, the same reader undoes it.
+TEST(LoteEnSitio, SinCerrojoNadieDeshaceElLoteDeOtro)
+{
+    CarpetaTemporal dir;
+    const std::string viejas(40, 'v'), nuevas(40, 'n');
+    Deshacer d;
+    d.tamAnterior = viejas.size();
+    d.regiones.push_back({0, viejas});
+    const std::optional<std::string> registro = RegistroDeshacer(d);
+    ASSERT_TRUE(registro);
+    for (const bool conCerrojos : {true, false}) {
+        SCOPED_TRACE(conCerrojos ? "con cerrojos" : "sin cerrojos");
+        const int fd = ArchivoCon(dir / "t", nuevas + *registro);
+        ASSERT_GE(fd, 0);
+        std::optional<tvtest::SinCerrojos> sin;
+        if (!conCerrojos) sin.emplace();
+        {
+            const CerrojoTabla cerrojo(fd, true);
+            EXPECT_EQ(cerrojo.Tomado(), conCerrojos);
+            EXPECT_FALSE(cerrojo.Ocupado());
+        }
+        {
+            const LecturaTrabajo lectura(fd, dir / "t", true);
+            EXPECT_EQ(lectura.Tomado(), conCerrojos);
+            EXPECT_FALSE(lectura.Ocupado());
+            EXPECT_EQ(lectura.ErrorDeshacer(), 0);
+            // Not undone: the record stays, for the rows to be read through it.
+            EXPECT_EQ(lectura.Pendiente() != nullptr, !conCerrojos);
+        }
+        ::close(fd);
+        std::string tras;
+        ASSERT_TRUE(LeeArchivo(dir / "t", tras));
+        EXPECT_TRUE(tras == (conCerrojos ? viejas : nuevas + *registro));
+    }
 }
 
 // The tests' forged records (tests/common/RegistroFalso.h) are what the

@@ -1,6 +1,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/DuenoDetenido.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
 #include "common/SoloLectura.h"
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
@@ -22,6 +23,8 @@
 #include <iostream>
 #include <linux/fs.h>
 #include <mutex>
+#include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -1390,6 +1393,29 @@ class LoteDeTrabajo : public TablaPrueba
         ASSERT_TRUE(LeeArchivo(ruta, l.original));
     }
 
+    struct Lector
+    {
+        const char* nombre;
+        std::function<V()> lee;
+    };
+    // What reads the table as another program: its open, by the file and
+    // by a table object, and its copies, packed and whole.
+    std::vector<Lector> Lectores()
+    {
+        return {
+            {"apertura", [this] { return DeTrabajo(ruta); }},
+            {"apertura con la tabla",
+             [this] {
+                 Tabla t("Prueba", "t");
+                 t.FijaApertura(Apertura::Trabajo);
+                 t.Abre();
+                 return Columna(t, "A");
+             }},
+            {"copia", [this] { return Copiada(false); }},
+            {"copia entera", [this] { return Copiada(true); }},
+        };
+    }
+
     // The table copied for another program, packed or whole, and read back.
     V Copiada(bool entera)
     {
@@ -1413,12 +1439,15 @@ class LoteDeTrabajo : public TablaPrueba
     }
 
     // In a child process: the batch on the table, `alPaso` called at every
-    // step it takes on the disk (it may end the process there). Its exit
-    // status: 0 when the batch said it was written, 1 when it said it failed.
-    pid_t LoteEnOtroProceso(const std::function<void(int paso)>& alPaso)
+    // step it takes on the disk (it may end the process there); with
+    // `sinCerrojos`, on a file system that keeps no locks. Its exit status:
+    // 0 when the batch said it was written, 1 when it said it failed.
+    pid_t LoteEnOtroProceso(const std::function<void(int paso)>& alPaso, bool sinCerrojos = false)
     {
         const pid_t hijo = ::fork();
         if (hijo != 0) return hijo;
+        std::optional<tvtest::SinCerrojos> sin;
+        if (sinCerrojos) sin.emplace();
         int paso = 0;
         InstalaSondaDisco([&](PasoDisco, const std::filesystem::path&) {
             alPaso(++paso);
@@ -1525,34 +1554,17 @@ TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
 // says it was written and it was, and nothing is mixed.
 TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
 {
-    struct Lector
-    {
-        const char* nombre;
-        std::function<V()> lee;
-    };
-    const std::vector<Lector> lectores = {
-        {"apertura", [&] { return DeTrabajo(ruta); }},
-        {"apertura con la tabla",
-         [&] {
-             Tabla t("Prueba", "t");
-             t.FijaApertura(Apertura::Trabajo);
-             t.Abre();
-             return Columna(t, "A");
-         }},
-        {"apertura por la carpeta",
-         [&] {
-             // Named by its folder, as a window that does not know it for a
-             // work table names it: the folder's database says whose it is.
-             db.FijaApertura(Apertura::Trabajo);
-             const tvtest::AlSalir vuelve([&] { db.FijaApertura(Apertura::Propia); });
-             Tabla t(dir.Ruta().string(), "t");
-             t.Abre();
-             return Columna(t, "A");
-         }},
-        {"copia", [&] { return Copiada(false); }},
-        {"copia entera", [&] { return Copiada(true); }},
-        {"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }},
-    };
+    std::vector<Lector> lectores = Lectores();
+    lectores.push_back({"apertura por la carpeta", [&] {
+                            // Named by its folder, as a window that does not know it for a
+                            // work table names it: the folder's database says whose it is.
+                            db.FijaApertura(Apertura::Trabajo);
+                            const tvtest::AlSalir vuelve([&] { db.FijaApertura(Apertura::Propia); });
+                            Tabla t(dir.Ruta().string(), "t");
+                            t.Abre();
+                            return Columna(t, "A");
+                        }});
+    lectores.push_back({"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }});
     for (const int pausa : {1, 2})
         for (const Lector& lector : lectores) {
             SCOPED_TRACE(lector.nombre + std::string(", pausa en el paso ") + std::to_string(pausa));
@@ -1577,6 +1589,138 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
             EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
             EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
         }
+}
+
+namespace {
+
+// A step of another process held until the test lets it go on: the child
+// says it got there and waits; the parent hears it (or that the child ended
+// first) and lets it go. Should either never come, the other goes on after
+// a while: a failure, not a hang.
+class Pausa
+{
+  public:
+    Pausa() { hecha_ = ::pipe(llega_) == 0 && ::pipe(sigue_) == 0; }
+    ~Pausa()
+    {
+        for (int fd : {llega_[0], llega_[1], sigue_[0], sigue_[1]})
+            if (fd >= 0) ::close(fd);
+    }
+    Pausa(const Pausa&) = delete;
+    Pausa& operator=(const Pausa&) = delete;
+
+    // In the child, at the step.
+    void Espera()
+    {
+        (void)::write(llega_[1], "x", 1);
+        pollfd p{sigue_[0], POLLIN, 0};
+        (void)::poll(&p, 1, 20'000);
+    }
+    // In the parent: whether the child got there.
+    bool Llega()
+    {
+        ::close(std::exchange(llega_[1], -1));
+        pollfd p{llega_[0], POLLIN, 0};
+        char c = 0;
+        return hecha_ && ::poll(&p, 1, 30'000) == 1 && ::read(llega_[0], &c, 1) == 1;
+    }
+    void Sigue() { (void)::write(sigue_[1], "x", 1); }
+
+  private:
+    int llega_[2] = {-1, -1}, sigue_[2] = {-1, -1};
+    bool hecha_ = false;
+};
+
+} // namespace
+
+// A file system that keeps no locks (a share mounted without them: both
+// processes' locks fail, or only the reader's, or only the writer's):
+// another process opens or copies a work table while a batch is written,
+// held at each of its steps on the disk. No reader without the lock undoes
+// the batch, which may be still being written: it reads the rows through
+// its record. No writer without the lock writes over the file, where a
+// reader that holds a lock would take its record for one left half-written
+// and undo it: it writes a whole new file instead. Every reader finds the
+// old rows or the new, never a mix, and changes nothing; the batch says it
+// was written, and the table then holds it.
+TEST_F(LoteDeTrabajo, SinCerrojosUnLoteYLaLecturaDeOtroProcesoNoSeMezclan)
+{
+    const std::vector<Lector> lectores = Lectores();
+    struct Caso
+    {
+        const char* nombre;
+        bool escritorSin, lectorSin;
+    };
+    const Caso casos[] = {
+        {"sin cerrojos", true, true},
+        {"sin cerrojo el lector", false, true},
+        {"sin cerrojo el escritor", true, false},
+    };
+    for (const Caso& caso : casos)
+        for (int pausa = 1;; ++pausa) {
+            SCOPED_TRACE(caso.nombre + std::string(", pausa en el paso ") + std::to_string(pausa));
+            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+            Pausa enPaso;
+            const pid_t hijo = LoteEnOtroProceso(
+                [&](int paso) {
+                    if (paso == pausa) enPaso.Espera();
+                },
+                caso.escritorSin);
+            const bool llegado = enPaso.Llega();
+            if (llegado) {
+                std::optional<tvtest::SinCerrojos> sinCerrojos;
+                if (caso.lectorSin) sinCerrojos.emplace();
+                for (const Lector& lector : lectores) {
+                    SCOPED_TRACE(lector.nombre);
+                    std::string antes, despues;
+                    ASSERT_TRUE(LeeArchivo(ruta, antes));
+                    const V leidas = lector.lee();
+                    EXPECT_TRUE(leidas == l.viejas || leidas == l.nuevas) << leidas.size() << " filas";
+                    ASSERT_TRUE(LeeArchivo(ruta, despues));
+                    EXPECT_TRUE(despues == antes);
+                }
+                enPaso.Sigue();
+            }
+            int estado = 0;
+            ::waitpid(hijo, &estado, 0);
+            ASSERT_TRUE(WIFEXITED(estado));
+            EXPECT_EQ(WEXITSTATUS(estado), 0);
+            EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
+            EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
+            if (!llegado || HasFailure()) break;
+        }
+}
+
+// Without locks, a row posted on a work table goes as a whole new file too:
+// over a batch another process left half-written (killed), the table shows
+// the rows as they were before it, and a row written over that file would
+// be undone with the batch by the next open that holds the lock. The new
+// file holds the old rows with the row, and no record.
+TEST_F(LoteDeTrabajo, SinCerrojosUnaFilaVaEnUnArchivoNuevo)
+{
+    const pid_t hijo = LoteEnOtroProceso([](int paso) {
+        if (paso == 3) ::_exit(3);
+    });
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 3);
+    V esperadas = l.viejas;
+    {
+        const tvtest::SinCerrojos sinCerrojos;
+        Tabla t("Prueba", "t");
+        t.FijaApertura(Apertura::Trabajo);
+        t.Abre();
+        EXPECT_EQ(Columna(t, "A"), l.viejas);
+        Pon(t, 0, "cambiada");
+        esperadas[0] = "cambiada";
+        Pon(t, -1, "anadida");
+        esperadas.push_back("anadida");
+        EXPECT_EQ(Columna(t, "A"), esperadas);
+    }
+    // Its rows and end mark, nothing after them.
+    EXPECT_EQ(std::filesystem::file_size(ruta), l.original.size() + 21);
+    EXPECT_EQ(DeTrabajo(ruta), esperadas);
+    EXPECT_EQ(EnDisco("t.dbf"), esperadas);
 }
 
 // A whole copy of a table with no batch in it is the table byte for byte,
