@@ -284,6 +284,14 @@ int AbreArchivoTabla(const fs::path& ruta, int flags, const char* que)
     return fd;
 }
 
+// A table of `necesario` bytes (header and rows) is not too large to hold.
+void ExigeLegible(const fs::path& ruta, uint64_t necesario)
+{
+    if (necesario > kMaximoBytesTabla)
+        Falla(ruta, "es demasiado grande para leerla (" + std::to_string(necesario) + " bytes; como mucho " +
+                        std::to_string(kMaximoBytesTabla) + ")");
+}
+
 // Reads the header and the rows of the table open as `fd` (of `tamano`
 // bytes): no more than the header states, and nothing of a table too large
 // to hold. `datos` gets the header and the rows. With `d`, they are read as
@@ -301,9 +309,7 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
     EstructuraDbf e = ParseaCabecera(ruta, datos, tamano);
     const uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
                                static_cast<uint64_t>(e.numRegistros) * e.longitudRegistro;
-    if (necesario > kMaximoBytesTabla)
-        Falla(ruta, "es demasiado grande para leerla (" + std::to_string(necesario) + " bytes; como mucho " +
-                        std::to_string(kMaximoBytesTabla) + ")");
+    ExigeLegible(ruta, necesario);
     datos.resize(static_cast<size_t>(necesario));
     if (necesario > leidos) {
         size_t mas = 0;
@@ -1073,12 +1079,42 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura)
     return true;
 }
 
+uint32_t ArchivoDbf::AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArchivo, uint32_t desde)
+{
+    // Another open file of the table (another program's, or another object's
+    // of this one) may have appended rows since these were read: the next
+    // row goes after them, never over them, and memory shows them too.
+    const uint32_t enArchivo = Lee32(reinterpret_cast<const unsigned char*>(cabecera.data()) + 4);
+    if (enArchivo <= desde) return 0;
+    const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
+    const uint64_t inicio = static_cast<uint64_t>(est_.longitudCabecera) + desde * largo;
+    const uint64_t bytes = (enArchivo - desde) * largo;
+    ExigeLegible(ruta_, inicio + bytes);
+    if (inicio + bytes > tamArchivo) Falla(ruta_, "archivo truncado (faltan registros)");
+    SinAgotarMemoria(ruta_, [&] {
+        std::string filas(static_cast<size_t>(bytes), '\0');
+        size_t leidos = 0;
+        if (const int err = LeeEnArchivo(fd_, filas.data(), filas.size(), static_cast<off_t>(inicio), leidos);
+            err != 0)
+            Falla(ruta_, "no se puede leer " + Causa(err));
+        if (leidos != filas.size()) Falla(ruta_, "archivo truncado (faltan registros)");
+        std::vector<std::string> nuevas;
+        nuevas.reserve(enArchivo - desde);
+        for (uint64_t at = 0; at < bytes; at += largo)
+            nuevas.emplace_back(filas, static_cast<size_t>(at), static_cast<size_t>(largo));
+        registros_.insert(registros_.begin() + desde, std::make_move_iterator(nuevas.begin()),
+                          std::make_move_iterator(nuevas.end()));
+    });
+    ++version_;
+    return enArchivo - desde;
+}
+
 uint32_t ArchivoDbf::Anade(const std::string& registro)
 {
     ExigeEscribible();
     if (static_cast<int>(registro.size()) != est_.longitudRegistro)
         Falla(ruta_, "registro de longitud incorrecta");
-    const uint32_t n = static_cast<uint32_t>(registros_.size());
+    uint32_t n = static_cast<uint32_t>(registros_.size());
     if (lote_ > 0) {
         registros_.push_back(registro);
         ++version_;
@@ -1092,13 +1128,25 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
         VuelcaAparte();
         return n;
     }
-    const off_t at =
-        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
     struct stat st
     {
     };
+    const off_t fin =
+        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro + 1;
     if (lectura) st = lectura->Estado();
-    const off_t tam = lectura || ::fstat(fd_, &st) == 0 ? st.st_size : at + 1;
+    // The rows another open file appended made the file grow: the count is
+    // read only then.
+    if (lectura && st.st_size != fin) {
+        char cab[8];
+        size_t leidos = 0;
+        if (const int err = LeeEnArchivo(fd_, cab, sizeof cab, 0, leidos); err != 0)
+            Falla(ruta_, "no se puede leer " + Causa(err));
+        if (leidos != sizeof cab) Falla(ruta_, "archivo truncado (sin cabecera)");
+        n += AnadeLasDeOtros(std::string_view(cab, sizeof cab), static_cast<uint64_t>(st.st_size), n);
+    }
+    const off_t at =
+        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
+    const off_t tam = lectura || ::fstat(fd_, &st) == 0 ? st.st_size : fin;
     // The new row's tail and end mark past the old end first, then its first
     // byte over the old end mark, then the count: a failure before the count
     // is undone by cutting the file back to its size, no write needed.
@@ -1193,7 +1241,7 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
 {
     std::map<uint32_t, std::string> originales = std::move(originales_);
     originales_.clear();
-    const uint32_t primero = primerPendiente_;
+    uint32_t primero = primerPendiente_;
     primerPendiente_ = NumRegistros();
     if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
     // A batch that changes little of a work table is written over the file
@@ -1250,12 +1298,11 @@ void ArchivoDbf::SigueAlNuevoArchivo()
     LeeSello(fd_, mtime_, tamano_);
 }
 
-bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero)
+bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t& primero)
 {
     const uint64_t cabecera = static_cast<uint64_t>(est_.longitudCabecera);
     const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
-    const uint64_t filas = registros_.size();
-    const bool anadidas = filas > primero;
+    const bool anadidas = registros_.size() > primero;
     const auto falla = [&](const std::string& que) {
         VuelveAntesDelLote(originales, primero);
         Falla(ruta_, que);
@@ -1276,16 +1323,28 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     if (cerrojo.ErrorEstado() != 0) falla("no se puede leer " + Causa(cerrojo.ErrorEstado()));
     if (cerrojo.ErrorDeshacer() != 0) falla("no se puede escribir " + Causa(cerrojo.ErrorDeshacer()));
     const struct stat& st = cerrojo.Estado();
-    const uint64_t finNuevo = cabecera + filas * largo + 1;
     // What the batch overwrites, as the disk holds it, and what it writes.
     Deshacer antes;
     antes.tamAnterior = static_cast<uint64_t>(st.st_size);
+    std::vector<RegionDeshacer> nuevos;
+    RegionDeshacer cab{0, std::string(32, '\0')};
+    if (anadidas || est_.indicaMdx) {
+        lee(cab);
+        // The rows appended go after those another open file appended.
+        if (anadidas) {
+            try {
+                primero += AnadeLasDeOtros(cab.bytes, antes.tamAnterior, primero);
+            } catch (const ErrorTabla&) {
+                VuelveAntesDelLote(originales, primero);
+                throw;
+            }
+        }
+    }
+    const uint64_t filas = registros_.size();
+    const uint64_t finNuevo = cabecera + filas * largo + 1;
     // The record goes past everything the file holds now or will hold.
     const uint64_t registro = std::max(antes.tamAnterior, finNuevo);
-    std::vector<RegionDeshacer> nuevos;
     if (anadidas || est_.indicaMdx) {
-        RegionDeshacer cab{0, std::string(32, '\0')};
-        lee(cab);
         antes.regiones.push_back(cab);
         PonFechaYCuenta(cab.bytes, static_cast<uint32_t>(filas));
         cab.bytes[28] = '\0';

@@ -264,12 +264,13 @@ class ArchivoDbf
   private:
     int EscribeCabecera(); // 0, or the error number
     bool TomaParaEscribir(std::optional<LecturaTrabajo>& lectura);
+    uint32_t AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArchivo, uint32_t desde);
     void Carga();
     void CargaDeDisco();
     void ExigeEscribible();
     void VuelcaLote(bool duradero = true, bool enSitio = true);
     void VuelcaAparte();
-    bool VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero);
+    bool VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t& primero);
     void VuelveAntesDelLote(std::map<uint32_t, std::string>& originales, uint32_t primero);
     void SigueAlNuevoArchivo();
     std::filesystem::path ruta_;

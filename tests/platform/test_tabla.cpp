@@ -1723,6 +1723,115 @@ TEST_F(LoteDeTrabajo, SinCerrojosUnaFilaVaEnUnArchivoNuevo)
     EXPECT_EQ(EnDisco("t.dbf"), esperadas);
 }
 
+// Two open files of one work table append to it in turn, a row or a small
+// batch at a time: two processes, or two table objects of one process that
+// do not share the file (two names of it). Each appends after the rows the
+// other appended meanwhile, never over them, and shows them too.
+TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
+{
+    const auto anade = [](Tabla& t, const std::string& nombre, bool enLote) {
+        if (!enLote) {
+            Pon(t, -1, nombre);
+            return;
+        }
+        LoteTabla lote(t);
+        Pon(t, -1, nombre + "a");
+        Pon(t, -1, nombre + "b");
+        lote.Termina();
+    };
+    const auto abre = [](Tabla& t) {
+        t.FijaApertura(Apertura::Trabajo);
+        t.Abre();
+    };
+    for (const bool dosProcesos : {true, false})
+        for (const bool enLote : {false, true}) {
+            SCOPED_TRACE(std::string(dosProcesos ? "dos procesos" : "dos archivos abiertos") +
+                         (enLote ? ", lotes" : ", filas"));
+            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+            std::filesystem::remove(dir / "t2.dbf");
+            ASSERT_EQ(::link(ruta.c_str(), (dir / "t2.dbf").c_str()), 0);
+            Tabla mia("Prueba", "t");
+            V esperadas = l.viejas;
+            const auto espera = [&](const std::string& nombre) {
+                for (const char* parte :
+                     enLote ? std::vector<const char*>{"a", "b"} : std::vector<const char*>{""})
+                    esperadas.push_back(nombre + parte);
+            };
+            // The other: in this process, a second name of the file; in
+            // another, the same name opened there (before this process
+            // opens it: a file open here would be shared), its appends asked
+            // for through a pipe.
+            Tabla suya("Prueba", "t2");
+            int orden[2] = {-1, -1}, hecho[2] = {-1, -1};
+            pid_t hijo = -1;
+            const auto hechoEnHijo = [&] {
+                char c = 0;
+                pollfd p{hecho[0], POLLIN, 0};
+                return ::poll(&p, 1, 30'000) == 1 && ::read(hecho[0], &c, 1) == 1;
+            };
+            // Told to end, on every way out.
+            int estado = -1;
+            const auto acabaHijo = [&] {
+                if (hijo <= 0) return;
+                ::close(std::exchange(orden[1], -1));
+                ::close(std::exchange(hecho[0], -1));
+                ::waitpid(std::exchange(hijo, -1), &estado, 0);
+            };
+            const tvtest::AlSalir acaba(acabaHijo);
+            if (dosProcesos) {
+                ASSERT_EQ(::pipe(orden), 0);
+                ASSERT_EQ(::pipe(hecho), 0);
+                hijo = ::fork();
+                ASSERT_GE(hijo, 0);
+                if (hijo == 0) {
+                    ::close(orden[1]);
+                    ::close(hecho[0]);
+                    int n = 0;
+                    try {
+                        Tabla t("Prueba", "t");
+                        abre(t);
+                        (void)::write(hecho[1], "k", 1);
+                        for (char c = 0; ::read(orden[0], &c, 1) == 1 && c == 'a';) {
+                            anade(t, "suya" + std::to_string(n++), enLote);
+                            (void)::write(hecho[1], "k", 1);
+                        }
+                    } catch (const ErrorTabla&) {
+                        ::_exit(1);
+                    }
+                    ::_exit(0);
+                }
+                ::close(orden[0]);
+                ::close(hecho[1]);
+                ASSERT_TRUE(hechoEnHijo());
+            } else {
+                abre(suya);
+            }
+            abre(mia);
+            const auto otroAnade = [&](int n) {
+                if (!dosProcesos) {
+                    anade(suya, "suya" + std::to_string(n), enLote);
+                    return;
+                }
+                ASSERT_EQ(::write(orden[1], "a", 1), 1);
+                ASSERT_TRUE(hechoEnHijo());
+            };
+            for (int n = 0; n < 3; ++n) {
+                anade(mia, "mia" + std::to_string(n), enLote);
+                espera("mia" + std::to_string(n));
+                if (n == 2) break;
+                otroAnade(n);
+                espera("suya" + std::to_string(n));
+            }
+            if (dosProcesos) {
+                acabaHijo();
+                EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+            }
+            EXPECT_EQ(EnDisco("t.dbf"), esperadas);
+            EXPECT_EQ(Columna(mia, "A"), esperadas);
+            if (HasFailure()) return;
+        }
+}
+
 // A whole copy of a table with no batch in it is the table byte for byte,
 // its deleted rows and its header's marks included: what a folder of copies
 // held when the copy was the file's own bytes.
