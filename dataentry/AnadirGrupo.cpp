@@ -160,10 +160,13 @@ void AnadirGrupo::CargaListas(const std::string& abrev, const std::string& nivcu
     abrev_ = abrev;
     nivCur_ = nivcur;
     if (abrev.empty()) return;
+    // One write and one lock of the list's table for the whole list, not one a row.
+    plat::LoteTabla lote(m_.TablaAsigTemp);
     plat::Tabla grup("Tarvel", "grup.DBF");
     AbreCursor(grup, "ABREV");
     if (!grup.BuscaClave({abrev})) {
         CargaPlantilla();
+        lote.Termina();
         return;
     }
     // An existing group: its lines as they are, and every subject of its
@@ -180,6 +183,7 @@ void AnadirGrupo::CargaListas(const std::string& abrev, const std::string& nivcu
         lista.Publica();
         tiene.insert(asig("ASIG").ComoTexto());
     }
+    lote.Termina();
     nivCurLista_ = nivCur_;
     for (const AsigCurso& a : AsignaturasCurso(m_, nivCurLista_))
         if (!tiene.count(a.abrev)) AnadeOptativa(a.abrev, NombreEnPlantilla(a.abrev));
@@ -254,8 +258,11 @@ void AnadirGrupo::MueveAGrupo(int fila)
 
 void AnadirGrupo::MueveTodoAGrupo()
 {
+    // One write and one lock of the list's table for all the rows moved.
+    plat::LoteTabla lote(m_.TablaAsigTemp);
     for (int i = 0; i < FilasOptativas; ++i)
         MueveAGrupo(0);
+    lote.Termina();
 }
 
 bool AnadirGrupo::DevuelveAOptativas()
