@@ -276,6 +276,35 @@ TEST_F(AnadirGrupoPrueba, LasListasSeEscribenBajoUnSoloCerrojo)
     EXPECT_TRUE(Optativas().empty());
 }
 
+// A group created is written as one batch of lines and one of subject
+// names: one line and one new name take the tables' locks as often as three
+// of each.
+TEST_F(AnadirGrupoPrueba, UnGrupoCreadoSeEscribeBajoUnCerrojoPorTabla)
+{
+    Abre();
+    tvtest::CerrojosContados escrituras;
+    const auto crea = [&](const DatosGrupo& d, int lineas) {
+        (void)escrituras.Toma();
+        const ResultadoCreacion r = ag->CreaGrupo(d);
+        const int tomados = escrituras.Toma();
+        EXPECT_TRUE(r.completa) << d.abrev;
+        EXPECT_EQ(r.lineas, lineas) << d.abrev;
+        EXPECT_EQ(r.nombres, lineas) << d.abrev;
+        return tomados;
+    };
+    ag->FijaNivelCurso(ag->NivelesCursos().at(0));
+    ag->CargaListas("B1A");
+    const int conUna = crea({"B1A", "", "BACH", "1", "A"}, 1);
+    ag->FijaNivelCurso(ag->NivelesCursos().at(1));
+    ag->CargaListas("E1A");
+    ag->MueveAGrupo(0); // FR
+    EXPECT_EQ(crea(Grupo("E1A"), 3), conUna);
+    EXPECT_EQ(Columna("asig.dbf", "ASIG", "N", "GRUP"),
+              (std::vector<std::string>{"FIL|B1A", "LCL|E1A", "MAT|E1A", "FR|E1A"}));
+    EXPECT_EQ(Columna("Nomasg.dbf", "ABREV", "ABREV", "N"),
+              (std::vector<std::string>{"FIL|1", "FR|2", "LCL|3", "MAT|4"}));
+}
+
 TEST_F(AnadirGrupoPrueba, CrearUnGrupoExistenteSustituyeSusLineasConservandoSusCampos)
 {
     EscuelaConE1A();
