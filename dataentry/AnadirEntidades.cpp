@@ -115,6 +115,8 @@ void PreparaCopiaAnadir(TDataMod& m, ClaseEntidad c)
     Cursor origen(k.tabla, "");
     Cursor copia(k.temporal, "");
     copia.t.VaciaTabla();
+    // One write and one lock of the table for the whole copy, not one a row.
+    plat::LoteTabla lote(copia.t);
     for (origen.t.Primero(); !origen.t.Eof() && copia.t.NumRegistros() < k.capacidad; origen.t.Siguiente()) {
         copia.t.Anade();
         if (c == ClaseEntidad::Profe) copia.t("N").Asigna(origen.t("N"));
@@ -122,6 +124,7 @@ void PreparaCopiaAnadir(TDataMod& m, ClaseEntidad c)
             copia.t(campo).Asigna(origen.t(campo));
         copia.t.Publica();
     }
+    lote.Termina();
 }
 
 int AnadeBloque(TDataMod& m, ClaseEntidad c, const BloqueAnadir& b, std::string* noCabe)
@@ -131,6 +134,8 @@ int AnadeBloque(TDataMod& m, ClaseEntidad c, const BloqueAnadir& b, std::string*
     TDataMod::SinEventosAmbito sinEventos(m);
     Cursor tabla(k.tabla, "ABREV");
     Cursor copia(k.temporal, "ABREV");
+    // One write and one lock of the table for the whole block, not one a row.
+    plat::LoteTabla lote(copia.t);
     int anadidas = 0;
     for (int i = 0; i < b.numero; ++i) {
         // Both tables are asked each time: a row removed from the copy must
@@ -161,6 +166,7 @@ int AnadeBloque(TDataMod& m, ClaseEntidad c, const BloqueAnadir& b, std::string*
         copia.t.Publica();
         ++anadidas;
     }
+    lote.Termina();
     return anadidas;
 }
 

@@ -160,10 +160,13 @@ void AnadirGrupo::CargaListas(const std::string& abrev, const std::string& nivcu
     abrev_ = abrev;
     nivCur_ = nivcur;
     if (abrev.empty()) return;
+    // One write and one lock of the list's table for the whole list, not one a row.
+    plat::LoteTabla lote(m_.TablaAsigTemp);
     plat::Tabla grup("Tarvel", "grup.DBF");
     AbreCursor(grup, "ABREV");
     if (!grup.BuscaClave({abrev})) {
         CargaPlantilla();
+        lote.Termina();
         return;
     }
     // An existing group: its lines as they are, and every subject of its
@@ -180,6 +183,7 @@ void AnadirGrupo::CargaListas(const std::string& abrev, const std::string& nivcu
         lista.Publica();
         tiene.insert(asig("ASIG").ComoTexto());
     }
+    lote.Termina();
     nivCurLista_ = nivCur_;
     for (const AsigCurso& a : AsignaturasCurso(m_, nivCurLista_))
         if (!tiene.count(a.abrev)) AnadeOptativa(a.abrev, NombreEnPlantilla(a.abrev));
@@ -254,8 +258,11 @@ void AnadirGrupo::MueveAGrupo(int fila)
 
 void AnadirGrupo::MueveTodoAGrupo()
 {
+    // One write and one lock of the list's table for all the rows moved.
+    plat::LoteTabla lote(m_.TablaAsigTemp);
     for (int i = 0; i < FilasOptativas; ++i)
         MueveAGrupo(0);
+    lote.Termina();
 }
 
 bool AnadirGrupo::DevuelveAOptativas()
@@ -371,59 +378,67 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
     AbreCursor(nombres, "ABREV");
     plat::Tabla plantilla("TarvelPl", "NomAsgpl");
     if (m_.DatabasePlanti.Abierta()) AbreCursor(plantilla, "ABREV");
-    for (lista.Primero(); !lista.Eof(); lista.Siguiente()) {
-        const int linea = TomaSlot(MaxLineasAsig, lineasReservadas_, [](int i) {
-            const TLineaAsig* l = ObtenLineaAsig(i);
-            return l && l->ID == VACIO;
-        });
-        if (linea < 0) {
-            r.completa = false;
-            return r;
-        }
-        const int filas = asig.NumRegistros();
-        asig.Anade();
-        // Every field of the line stays as the list holds it (a reloaded
-        // group keeps its activity and the rest); the number, the slot and
-        // the group are the new ones.
-        CopiaCampos(lista, asig, {"N", "N2", "ID", "GRUP"});
-        asig("N").FijaEntero(filas + 1);
-        asig("ID").FijaEntero(linea);
-        asig("GRUP").FijaTexto(d.abrev);
-        asig.Publica();
-        ++r.lineas;
+    // The group's lines, and the subject names they bring, go to their
+    // tables as one write and one lock each, not one a row; wherever the
+    // walk stops, what it wrote reaches the disk, or the error is told.
+    plat::LoteTabla loteLineas(asig), loteNombres(nombres);
+    const bool caben = [&] {
+        for (lista.Primero(); !lista.Eof(); lista.Siguiente()) {
+            const int linea = TomaSlot(MaxLineasAsig, lineasReservadas_, [](int i) {
+                const TLineaAsig* l = ObtenLineaAsig(i);
+                return l && l->ID == VACIO;
+            });
+            if (linea < 0) return false;
+            const int filas = asig.NumRegistros();
+            asig.Anade();
+            // Every field of the line stays as the list holds it (a reloaded
+            // group keeps its activity and the rest); the number, the slot and
+            // the group are the new ones.
+            CopiaCampos(lista, asig, {"N", "N2", "ID", "GRUP"});
+            asig("N").FijaEntero(filas + 1);
+            asig("ID").FijaEntero(linea);
+            asig("GRUP").FijaTexto(d.abrev);
+            asig.Publica();
+            ++r.lineas;
 
-        const std::string abrev = lista("ASIG").ComoTexto();
-        if (abrev.empty() || nombres.BuscaClave({abrev}) || !plantilla.Activa() ||
-            !plantilla.BuscaClave({abrev}))
-            continue;
-        const int slot = TomaSlot(MaxNomAsig, nomAsigReservados_, [](int i) {
-            return Escuela().NomAsig && Escuela().NomAsig[i].Id == VACIO;
-        });
-        if (slot < 0) {
-            r.completa = false;
-            return r;
+            const std::string abrev = lista("ASIG").ComoTexto();
+            if (abrev.empty() || nombres.BuscaClave({abrev}) || !plantilla.Activa() ||
+                !plantilla.BuscaClave({abrev}))
+                continue;
+            const int slot = TomaSlot(MaxNomAsig, nomAsigReservados_, [](int i) {
+                return Escuela().NomAsig && Escuela().NomAsig[i].Id == VACIO;
+            });
+            if (slot < 0) return false;
+            const int n = nombres.NumRegistros();
+            nombres.Anade();
+            nombres("N").FijaEntero(n + 1);
+            nombres("ID").FijaEntero(slot);
+            nombres("ABREV").FijaTexto(abrev);
+            nombres("ABREV8").Asigna(plantilla("ABREV8"));
+            nombres("NOMBRE").Asigna(plantilla("NOMBRE"));
+            nombres("POND").Asigna(plantilla("POND"));
+            nombres("COLORFONDO").FijaTexto(std::to_string(Escuela().PaletaColores[slot % 23]));
+            nombres("ESTILOFOND").FijaEntero(4);
+            nombres("COLORFUENT").FijaTexto("0");
+            nombres.Publica();
+            ++r.nombres;
         }
-        const int n = nombres.NumRegistros();
-        nombres.Anade();
-        nombres("N").FijaEntero(n + 1);
-        nombres("ID").FijaEntero(slot);
-        nombres("ABREV").FijaTexto(abrev);
-        nombres("ABREV8").Asigna(plantilla("ABREV8"));
-        nombres("NOMBRE").Asigna(plantilla("NOMBRE"));
-        nombres("POND").Asigna(plantilla("POND"));
-        nombres("COLORFONDO").FijaTexto(std::to_string(Escuela().PaletaColores[slot % 23]));
-        nombres("ESTILOFOND").FijaEntero(4);
-        nombres("COLORFUENT").FijaTexto("0");
-        nombres.Publica();
-        ++r.nombres;
+        return true;
+    }();
+    loteLineas.Termina();
+    if (!caben) {
+        loteNombres.Termina();
+        r.completa = false;
+        return r;
     }
-    // The subject names numbered in abbreviation order.
+    // The subject names numbered in abbreviation order, in the same write.
     int n = 0;
     for (nombres.Primero(); !nombres.Eof(); nombres.Siguiente()) {
         nombres.Edita();
         nombres("N").FijaEntero(++n);
         nombres.Publica();
     }
+    loteNombres.Termina();
     return r;
 }
 

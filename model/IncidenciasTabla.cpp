@@ -50,6 +50,8 @@ int GuardaIncidencias(const std::string& carpeta)
         if (!t.Existe()) t.CreaTabla();
         t.Abre();
         t.FijaCamposIndice("NASIG");
+        // One write for the whole list.
+        plat::LoteTabla lote(t);
         for (const TIncidencia& inc : ListaIncidencias()) {
             if (t.BuscaClave({plat::ValorClave(static_cast<int>(inc.NASIG))})) continue;
             t.Anade();
@@ -57,6 +59,7 @@ int GuardaIncidencias(const std::string& carpeta)
             t("TEXTO").FijaTexto(inc.TEXTO);
             t.Publica();
         }
+        lote.Termina();
         t.Cierra();
         return 1;
     } catch (const plat::ErrorTabla&) {

@@ -286,6 +286,14 @@ int AbreArchivoTabla(const fs::path& ruta, int flags, const char* que)
     return fd;
 }
 
+// A table of `necesario` bytes (header and rows) is not too large to hold.
+void ExigeLegible(const fs::path& ruta, uint64_t necesario)
+{
+    if (necesario > kMaximoBytesTabla)
+        Falla(ruta, "es demasiado grande para leerla (" + std::to_string(necesario) + " bytes; como mucho " +
+                        std::to_string(kMaximoBytesTabla) + ")");
+}
+
 // Reads the header and the rows of the table open as `fd` (of `tamano`
 // bytes): no more than the header states, and nothing of a table too large
 // to hold. `datos` gets the header and the rows. With `d`, they are read as
@@ -303,9 +311,7 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
     EstructuraDbf e = ParseaCabecera(ruta, datos, tamano);
     const uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
                                static_cast<uint64_t>(e.numRegistros) * e.longitudRegistro;
-    if (necesario > kMaximoBytesTabla)
-        Falla(ruta, "es demasiado grande para leerla (" + std::to_string(necesario) + " bytes; como mucho " +
-                        std::to_string(kMaximoBytesTabla) + ")");
+    ExigeLegible(ruta, necesario);
     datos.resize(static_cast<size_t>(necesario));
     if (necesario > leidos) {
         size_t mas = 0;
@@ -795,7 +801,8 @@ void ArchivoDbf::CargaDeDisco()
     // Only a work table's batches leave a record, and only its own batch
     // ever wrote one: elsewhere, what follows the rows is not rows. A work
     // table undoes it on disk, under the lock the batch holds while it
-    // writes; one that cannot be written reads the rows as they were.
+    // writes; one that cannot be written, or whose lock the file system
+    // does not keep, reads the rows as they were.
     std::optional<LecturaTrabajo> lectura;
     const struct stat st = EstadoParaLeer(fd, ruta_, modo_, !soloLectura, lectura);
     const Deshacer* deshacer = lectura ? lectura->Pendiente() : nullptr;
@@ -813,9 +820,10 @@ void ArchivoDbf::CargaDeDisco()
     uint32_t siguiente = 1;
     fs::path rutaMemo;
     Descriptor memo(-1);
+    bool memoSoloLectura = false;
     if (e.tieneMemo) {
         rutaMemo = RutaMemo(ruta_);
-        bool memoSoloLectura = false, memoNoEsArchivo = false;
+        bool memoNoEsArchivo = false;
         memo = Descriptor(AbreParaEscribirOLeer(rutaMemo, soloLectura, memoSoloLectura, memoNoEsArchivo));
         if (memoNoEsArchivo)
             Falla(ruta_, "el archivo de memos " + NombreArchivo(rutaMemo) + " no es un archivo");
@@ -849,7 +857,10 @@ void ArchivoDbf::CargaDeDisco()
             static_cast<size_t>(e.longitudRegistro));
     fd_ = sinDeshacer.empty() || !deshacer ? tabla.Suelta() : -1;
     fdMemo_ = memo.Suelta();
-    soloLectura_ = soloLectura;
+    // A memo file that cannot be written makes the table read-only, as its
+    // .dbf would: the edit is refused before a value is typed, not at its
+    // first memo.
+    soloLectura_ = soloLectura || memoSoloLectura;
     rutaMemo_ = rutaMemo;
     est_ = std::move(e);
     registros_ = std::move(regs);
@@ -1065,13 +1076,50 @@ int ArchivoDbf::EscribeCabecera()
     return 0;
 }
 
-void ArchivoDbf::TomaParaEscribir(std::optional<CerrojoTabla>& cerrojo)
+bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura)
 {
     // A row written in place is a small batch of its own: no reader of the
-    // work table takes it half-written.
-    if (modo_ != Apertura::Trabajo) return;
-    cerrojo.emplace(fd_, true);
-    if (cerrojo->Ocupado()) Falla(ruta_, TextoCerrojoOcupado());
+    // work table takes it half-written. The file is taken as it stands under
+    // the lock: a batch another program left half-written undone first.
+    if (modo_ != Apertura::Trabajo) return true;
+    lectura.emplace(fd_, ruta_, true);
+    ExigeLectura(ruta_, *lectura);
+    // Without the lock nothing excludes a reader: the row goes as a whole
+    // new file, which every reader finds whole.
+    if (!lectura->Tomado()) return false;
+    if (lectura->ErrorDeshacer() != 0)
+        Falla(ruta_, "no se puede escribir " + Causa(lectura->ErrorDeshacer()));
+    return true;
+}
+
+uint32_t ArchivoDbf::AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArchivo, uint32_t desde)
+{
+    // Another open file of the table (another program's, or another object's
+    // of this one) may have appended rows since these were read: the next
+    // row goes after them, never over them, and memory shows them too.
+    const uint32_t enArchivo = Lee32(reinterpret_cast<const unsigned char*>(cabecera.data()) + 4);
+    if (enArchivo <= desde) return 0;
+    const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
+    const uint64_t inicio = static_cast<uint64_t>(est_.longitudCabecera) + desde * largo;
+    const uint64_t bytes = (enArchivo - desde) * largo;
+    ExigeLegible(ruta_, inicio + bytes);
+    if (inicio + bytes > tamArchivo) Falla(ruta_, "archivo truncado (faltan registros)");
+    SinAgotarMemoria(ruta_, [&] {
+        std::string filas(static_cast<size_t>(bytes), '\0');
+        size_t leidos = 0;
+        if (const int err = LeeEnArchivo(fd_, filas.data(), filas.size(), static_cast<off_t>(inicio), leidos);
+            err != 0)
+            Falla(ruta_, "no se puede leer " + Causa(err));
+        if (leidos != filas.size()) Falla(ruta_, "archivo truncado (faltan registros)");
+        std::vector<std::string> nuevas;
+        nuevas.reserve(enArchivo - desde);
+        for (uint64_t at = 0; at < bytes; at += largo)
+            nuevas.emplace_back(filas, static_cast<size_t>(at), static_cast<size_t>(largo));
+        registros_.insert(registros_.begin() + desde, std::make_move_iterator(nuevas.begin()),
+                          std::make_move_iterator(nuevas.end()));
+    });
+    ++version_;
+    return enArchivo - desde;
 }
 
 uint32_t ArchivoDbf::Anade(const std::string& registro)
@@ -1079,20 +1127,39 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     ExigeEscribible();
     if (static_cast<int>(registro.size()) != est_.longitudRegistro)
         Falla(ruta_, "registro de longitud incorrecta");
-    const uint32_t n = static_cast<uint32_t>(registros_.size());
+    uint32_t n = static_cast<uint32_t>(registros_.size());
     if (lote_ > 0) {
         registros_.push_back(registro);
         ++version_;
         return n;
     }
-    const off_t at =
-        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
-    std::optional<CerrojoTabla> cerrojo;
-    TomaParaEscribir(cerrojo);
+    std::optional<LecturaTrabajo> lectura;
+    if (!TomaParaEscribir(lectura)) {
+        primerPendiente_ = n;
+        registros_.push_back(registro);
+        ++version_;
+        VuelcaAparte();
+        return n;
+    }
     struct stat st
     {
     };
-    const off_t tam = ::fstat(fd_, &st) == 0 ? st.st_size : at + 1;
+    const off_t fin =
+        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro + 1;
+    if (lectura) st = lectura->Estado();
+    // The rows another open file appended made the file grow: the count is
+    // read only then.
+    if (lectura && st.st_size != fin) {
+        char cab[8];
+        size_t leidos = 0;
+        if (const int err = LeeEnArchivo(fd_, cab, sizeof cab, 0, leidos); err != 0)
+            Falla(ruta_, "no se puede leer " + Causa(err));
+        if (leidos != sizeof cab) Falla(ruta_, "archivo truncado (sin cabecera)");
+        n += AnadeLasDeOtros(std::string_view(cab, sizeof cab), static_cast<uint64_t>(st.st_size), n);
+    }
+    const off_t at =
+        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
+    const off_t tam = lectura || ::fstat(fd_, &st) == 0 ? st.st_size : fin;
     // The new row's tail and end mark past the old end first, then its first
     // byte over the old end mark, then the count: a failure before the count
     // is undone by cutting the file back to its size, no write needed.
@@ -1132,10 +1199,17 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
         ++version_;
         return;
     }
+    std::optional<LecturaTrabajo> lectura;
+    if (!TomaParaEscribir(lectura)) {
+        originales_.try_emplace(i, registros_[i]);
+        registros_[i] = registro;
+        primerPendiente_ = NumRegistros();
+        ++version_;
+        VuelcaAparte();
+        return;
+    }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
-    std::optional<CerrojoTabla> cerrojo;
-    TomaParaEscribir(cerrojo);
     if (const int err = EscribeEnArchivo(ruta_, fd_, registro, at); err != 0) {
         (void)EscribeEnArchivo(ruta_, fd_, registros_[i], at);
         Falla(ruta_, "no se puede escribir " + Causa(err));
@@ -1169,11 +1243,18 @@ void ArchivoDbf::VuelveAntesDelLote(std::map<uint32_t, std::string>& originales,
     ++version_;
 }
 
-void ArchivoDbf::VuelcaLote(bool duradero)
+void ArchivoDbf::VuelcaAparte()
+{
+    // A row of a work table whose lock the file system does not keep: a
+    // batch of its own, written as a whole new file.
+    VuelcaLote(false, false);
+}
+
+void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
 {
     std::map<uint32_t, std::string> originales = std::move(originales_);
     originales_.clear();
-    const uint32_t primero = primerPendiente_;
+    uint32_t primero = primerPendiente_;
     primerPendiente_ = NumRegistros();
     if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
     // A batch that changes little of a work table is written over the file
@@ -1183,7 +1264,7 @@ void ArchivoDbf::VuelcaLote(bool duradero)
     const uint64_t reescritos = originales.size() * static_cast<uint64_t>(est_.longitudRegistro);
     const uint64_t tamNuevo = static_cast<uint64_t>(est_.longitudCabecera) +
                               registros_.size() * static_cast<uint64_t>(est_.longitudRegistro) + 1;
-    if (!duradero && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
+    if (enSitio && !duradero && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
         VuelcaEnSitio(originales, primero))
         return;
     std::string datos(est_.longitudCabecera, '\0');
@@ -1230,12 +1311,11 @@ void ArchivoDbf::SigueAlNuevoArchivo()
     LeeSello(fd_, mtime_, tamano_);
 }
 
-bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero)
+bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t& primero)
 {
     const uint64_t cabecera = static_cast<uint64_t>(est_.longitudCabecera);
     const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
-    const uint64_t filas = registros_.size();
-    const bool anadidas = filas > primero;
+    const bool anadidas = registros_.size() > primero;
     const auto falla = [&](const std::string& que) {
         VuelveAntesDelLote(originales, primero);
         Falla(ruta_, que);
@@ -1247,23 +1327,37 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
         if (err != 0) falla("no se puede leer " + Causa(err));
         if (n != r.bytes.size()) falla("archivo truncado (faltan registros)");
     };
-    // No one reads the rows, nor undoes a batch, while this one is written.
-    CerrojoTabla cerrojo(fd_, true);
+    // No one reads the rows, nor undoes a batch, while this one is written;
+    // one another program left half-written is undone first. Without the
+    // lock nothing is written over the file: a whole new file instead.
+    LecturaTrabajo cerrojo(fd_, ruta_, true);
     if (cerrojo.Ocupado()) falla(TextoCerrojoOcupado());
-    struct stat st
-    {
-    };
-    if (::fstat(fd_, &st) != 0) falla("no se puede leer " + Causa(errno));
-    const uint64_t finNuevo = cabecera + filas * largo + 1;
+    if (!cerrojo.Tomado()) return false;
+    if (cerrojo.ErrorEstado() != 0) falla("no se puede leer " + Causa(cerrojo.ErrorEstado()));
+    if (cerrojo.ErrorDeshacer() != 0) falla("no se puede escribir " + Causa(cerrojo.ErrorDeshacer()));
+    const struct stat& st = cerrojo.Estado();
     // What the batch overwrites, as the disk holds it, and what it writes.
     Deshacer antes;
     antes.tamAnterior = static_cast<uint64_t>(st.st_size);
+    std::vector<RegionDeshacer> nuevos;
+    RegionDeshacer cab{0, std::string(32, '\0')};
+    if (anadidas || est_.indicaMdx) {
+        lee(cab);
+        // The rows appended go after those another open file appended.
+        if (anadidas) {
+            try {
+                primero += AnadeLasDeOtros(cab.bytes, antes.tamAnterior, primero);
+            } catch (const ErrorTabla&) {
+                VuelveAntesDelLote(originales, primero);
+                throw;
+            }
+        }
+    }
+    const uint64_t filas = registros_.size();
+    const uint64_t finNuevo = cabecera + filas * largo + 1;
     // The record goes past everything the file holds now or will hold.
     const uint64_t registro = std::max(antes.tamAnterior, finNuevo);
-    std::vector<RegionDeshacer> nuevos;
     if (anadidas || est_.indicaMdx) {
-        RegionDeshacer cab{0, std::string(32, '\0')};
-        lee(cab);
         antes.regiones.push_back(cab);
         PonFechaYCuenta(cab.bytes, static_cast<uint32_t>(filas));
         cab.bytes[28] = '\0';

@@ -181,7 +181,7 @@ std::string CodificaNumero(const CampoDbf& c, double valor);          // N/F
 std::string FormateaNumero(double valor);                             // shortest exact text
 bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
-class CerrojoTabla; // LoteEnSitio.h
+class LecturaTrabajo; // LoteEnSitio.h
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once
 // (but for a batch, see EmpiezaLote); a failed write leaves file and memory
@@ -263,12 +263,14 @@ class ArchivoDbf
 
   private:
     int EscribeCabecera(); // 0, or the error number
-    void TomaParaEscribir(std::optional<CerrojoTabla>& cerrojo);
+    bool TomaParaEscribir(std::optional<LecturaTrabajo>& lectura);
+    uint32_t AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArchivo, uint32_t desde);
     void Carga();
     void CargaDeDisco();
     void ExigeEscribible();
-    void VuelcaLote(bool duradero = true);
-    bool VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t primero);
+    void VuelcaLote(bool duradero = true, bool enSitio = true);
+    void VuelcaAparte();
+    bool VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t& primero);
     void VuelveAntesDelLote(std::map<uint32_t, std::string>& originales, uint32_t primero);
     void SigueAlNuevoArchivo();
     std::filesystem::path ruta_;

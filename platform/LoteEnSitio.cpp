@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/Reemplazable.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -168,6 +169,13 @@ int AplicaDeshacer(int fd, const fs::path& ruta, const Deshacer& d)
 
 namespace {
 
+constinit Reemplazable<LlamadaCerrojo> Llamada;
+
+int Flock(int fd, int operacion)
+{
+    return Llamada ? Llamada(fd, operacion) : ::flock(fd, operacion);
+}
+
 std::chrono::milliseconds& Espera()
 {
     // A batch holds the lock for a few writes; a holder that keeps it this
@@ -177,6 +185,11 @@ std::chrono::milliseconds& Espera()
 }
 
 } // namespace
+
+LlamadaCerrojo InstalaLlamadaCerrojo(LlamadaCerrojo f)
+{
+    return Llamada.Instala(std::move(f));
+}
 
 std::chrono::milliseconds EsperaMaximaCerrojo()
 {
@@ -203,10 +216,11 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
     const auto limite = std::chrono::steady_clock::now() + Espera();
     auto pausa = std::chrono::milliseconds(1);
     for (;;) {
-        if (::flock(fd_, op | LOCK_NB) == 0) return;
+        if (Flock(fd_, op | LOCK_NB) == 0) return;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
-            // A file system without locks: as before them.
+            // A file system that keeps no locks (ENOLCK): not held, which
+            // every caller hears (Tomado) and does without.
             fd_ = -1;
             return;
         }
@@ -227,7 +241,7 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
 
 void CerrojoTabla::Suelta()
 {
-    if (fd_ >= 0) (void)::flock(fd_, LOCK_UN);
+    if (fd_ >= 0) (void)Flock(fd_, LOCK_UN);
     fd_ = -1;
 }
 
@@ -239,7 +253,10 @@ LecturaTrabajo::LecturaTrabajo(int fd, const fs::path& ruta, bool deshace) : cer
         return;
     }
     pendiente_ = LeeDeshacer(fd, static_cast<uint64_t>(st_.st_size));
-    if (!pendiente_ || !deshace) return;
+    // Without the lock the record may be a batch another program is still
+    // writing: putting its old bytes back under it would leave neither the
+    // old rows nor the new ones.
+    if (!pendiente_ || !deshace || !cerrojo_.Tomado()) return;
     errorDeshacer_ = AplicaDeshacer(fd, ruta, *pendiente_);
     if (errorDeshacer_ != 0) return;
     pendiente_.reset();

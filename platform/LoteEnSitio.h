@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,10 +86,22 @@ std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espe
 // Why a table was given up on after that wait, for a message after its name.
 std::string TextoCerrojoOcupado();
 
+// The call that takes and lets go of a file's advisory lock: flock, unless
+// a test puts another in its place (a file system that keeps no locks, as a
+// share mounted without them, answers ENOLCK). -1 with errno, as flock.
+using LlamadaCerrojo = std::function<int(int fd, int operacion)>;
+// Installs `f` (empty: flock) and returns the one it replaces.
+LlamadaCerrojo InstalaLlamadaCerrojo(LlamadaCerrojo f);
+
 // The advisory lock of a work table's open file: exclusive while a batch or
 // a row is written in place or a batch is undone, shared while the rows are
 // read, so no reader takes a batch still being written for one left
 // half-written. Closing the file lets go too.
+//
+// Only a lock held excludes anyone. Where the file system keeps none, a
+// reader never undoes a batch (it may be another program's, still being
+// written) but reads the rows through its record, and a writer writes
+// nothing in place, but a whole new file renamed over the old one.
 class CerrojoTabla
 {
   public:
@@ -96,7 +109,10 @@ class CerrojoTabla
     ~CerrojoTabla() { Suelta(); }
     CerrojoTabla(const CerrojoTabla&) = delete;
     CerrojoTabla& operator=(const CerrojoTabla&) = delete;
-    // Another holder kept the lock for the whole wait: not taken.
+    // Held, until Suelta: no other open file of the table holds it.
+    bool Tomado() const { return fd_ >= 0; }
+    // Another holder kept the lock for the whole wait: not taken. Neither
+    // this nor Tomado: the file system keeps no locks.
     bool Ocupado() const { return ocupado_; }
     void Suelta();
 
@@ -106,11 +122,12 @@ class CerrojoTabla
 };
 
 // A work table's file open as `fd`, as a reader finds it under its lock (a
-// shared one, or an exclusive one to undo): its state taken once the lock is
-// held, since a batch another program was writing meanwhile may have made it
-// grow, and the record of a batch left half-written. With `deshace`, that
-// batch is undone on the disk when the disk takes it; otherwise (or when it
-// does not) the record stays and the rows are read as it says.
+// shared one, or an exclusive one to undo or to write): its state taken once
+// the lock is held, since a batch another program was writing meanwhile may
+// have made it grow, and the record of a batch left half-written. With
+// `deshace`, and the lock held, that batch is undone on the disk when the
+// disk takes it; otherwise (or when it does not) the record stays and the
+// rows are read as it says.
 class LecturaTrabajo
 {
   public:
@@ -118,6 +135,8 @@ class LecturaTrabajo
     LecturaTrabajo(const LecturaTrabajo&) = delete;
     LecturaTrabajo& operator=(const LecturaTrabajo&) = delete;
 
+    // The lock is held: no batch is written meanwhile.
+    bool Tomado() const { return cerrojo_.Tomado(); }
     // The lock stayed with another holder: nothing was read or changed.
     bool Ocupado() const { return cerrojo_.Ocupado(); }
     // The file could not be examined: the error number.

@@ -1692,7 +1692,7 @@ void Tabla::Publica()
     if (AntesDePublicar) AntesDePublicar(*this);
     if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando) return;
     ArchivoDbf& dbf = archivo_->dbf;
-    const bool enSincronia = versionVista_ == dbf.Version();
+    const uint64_t versionAntes = dbf.Version();
     const bool insertando = estado_ == EstadoTabla::Insertando;
     const int posAntes = pos_;
     const int64_t actualAntes = registroActual_;
@@ -1707,6 +1707,9 @@ void Tabla::Publica()
             throw ErrorTabla("El registro que se editaba en " + nombreTabla_ + " ya no existe");
         dbf.Reescribe(static_cast<uint32_t>(reg), buffer_);
     }
+    // The write changed one row, unless it also read what the disk held
+    // (rows another open file appended meanwhile): the view is made again.
+    const bool enSincronia = versionVista_ == versionAntes && dbf.Version() == versionAntes + 1;
     estado_ = EstadoTabla::Navegando;
     modificado_ = false;
     buffer_.clear();

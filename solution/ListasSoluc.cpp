@@ -435,9 +435,14 @@ int RellenaLista(TDataMod& m, TListaSolucion l)
         ControlesRetenidos retenidos(*t);
         if (t->Estado() == plat::EstadoTabla::Editando || t->Estado() == plat::EstadoTabla::Insertando)
             t->Cancela();
-        t->VaciaTabla();
+        // Opened first: emptied while closed, it would be read once to be
+        // emptied and again to be opened.
         if (!t->Activa()) t->Abre();
+        t->VaciaTabla();
         t->FijaIndice("NUM");
+        // The rows reach the disk together: one lock of the table and one
+        // write for the whole list, not one of each a row.
+        plat::LoteTabla lote(*t);
         int n = 0;
         if (l == TListaSolucion::InfoProf) {
             const std::vector<TFilaInfoProf> filas = FilasInfoProf();
@@ -452,6 +457,7 @@ int RellenaLista(TDataMod& m, TListaSolucion l)
             EscribeSesiones(*t, filas);
             n = static_cast<int>(filas.size());
         }
+        lote.Termina();
         t->Primero();
         return n;
     } catch (const plat::ErrorTabla&) {

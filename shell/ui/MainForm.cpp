@@ -971,12 +971,15 @@ void LlenaLista(plat::Tabla& t, const char* campo, const std::vector<std::string
     try {
         t.Abre();
         t.FijaIndice(campo);
+        // One write for the whole list.
+        plat::LoteTabla lote(t);
         for (const std::string& x : textos) {
             if (t.BuscaClave({x})) continue;
             t.Anade();
             t(campo).FijaTexto(x);
             t.Publica();
         }
+        lote.Termina();
         t.Cierra();
     } catch (const plat::ErrorTabla& e) {
         t.Cierra();

@@ -1,20 +1,66 @@
 #pragma once
 // A process that holds a file's lock and is stopped, as a debugger or a hung
 // program leaves it: what the programs meet when another program holding a
-// work table stops answering.
+// work table stops answering. And the watchdog that lets go of a lock a test
+// holds, should a wait for it never end.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace tvtest {
+
+// Runs `suelta` once `plazo` has passed, unless this goes first. `suelta`
+// lets go of a lock the test holds: a wait for it that should have ended at
+// its bound then goes through, and the test that expects it refused fails
+// instead of hanging.
+class Vigia
+{
+  public:
+    Vigia(std::chrono::milliseconds plazo, std::function<void()> suelta)
+        : suelta_(std::move(suelta)), hilo_([this, plazo] {
+              std::unique_lock<std::mutex> l(m_);
+              const bool acabado = fin_.wait_for(l, plazo, [this] { return acabado_; });
+              l.unlock();
+              if (!acabado) suelta_();
+          })
+    {
+    }
+    ~Vigia()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            acabado_ = true;
+        }
+        fin_.notify_all();
+        hilo_.join();
+    }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+  private:
+    std::function<void()> suelta_;
+    std::mutex m_;
+    std::condition_variable fin_;
+    bool acabado_ = false;
+    std::thread hilo_; // last: it starts once the rest is made
+};
+
+// A lock of one of the test's own open files: `fd`, let go of by the
+// watchdog after a while.
+inline Vigia VigiaDeCerrojo(int fd)
+{
+    return Vigia(std::chrono::seconds(10), [fd] { (void)::flock(fd, LOCK_UN); });
+}
 
 // A process that holds the lock of the file at `p` (exclusive) and is then
 // stopped, as a debugger or a hung program leaves it; gone (killed) with
@@ -41,22 +87,12 @@ class DuenoDetenido
         int estado = 0;
         detenido_ = tomado && ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &estado, WUNTRACED) == pid_ &&
                     WIFSTOPPED(estado);
-        // Should a wait never end, the holder goes after a while, and what
-        // waited then goes through: a test that expects it refused fails
-        // instead of hanging.
-        vigia_ = std::thread([this] {
-            std::unique_lock<std::mutex> l(m_);
-            if (!fin_.wait_for(l, std::chrono::seconds(30), [this] { return acabado_; })) Mata();
-        });
+        // Should a wait never end, the holder goes after a while.
+        vigia_.emplace(std::chrono::seconds(30), [this] { Mata(); });
     }
     ~DuenoDetenido()
     {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            acabado_ = true;
-        }
-        fin_.notify_all();
-        if (vigia_.joinable()) vigia_.join();
+        vigia_.reset();
         Mata();
     }
     DuenoDetenido(const DuenoDetenido&) = delete;
@@ -74,10 +110,7 @@ class DuenoDetenido
   private:
     std::atomic<pid_t> pid_{-1};
     bool detenido_ = false;
-    std::thread vigia_;
-    std::mutex m_;
-    std::condition_variable fin_;
-    bool acabado_ = false;
+    std::optional<Vigia> vigia_;
 };
 
 } // namespace tvtest

@@ -2,6 +2,7 @@
 // made at opening, numbered blocks, departments and the merge by abbreviation.
 #include "dataentry/AnadirEntidades.h"
 
+#include "common/CerrojosContados.h"
 #include "common/ModuloPrueba.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
@@ -61,6 +62,37 @@ class AnadirEntidades : public tvtest::ConModulo
         return b;
     }
 };
+
+// The copy made at opening and a block of new rows are each written to the
+// work table as one batch: its lock is taken as often for three rows as for
+// one, not once more a row.
+TEST_F(AnadirEntidades, LaCopiaYUnBloqueSeEscribenBajoUnSoloCerrojo)
+{
+    tvtest::CerrojosContados escrituras;
+    const auto copia = [&] {
+        (void)escrituras.Toma();
+        PreparaCopiaAnadir(M(), ClaseEntidad::Profe);
+        return escrituras.Toma();
+    };
+    Fila("prof.dbf", 10, 0, "Pr01", "Ana");
+    const int copiaDeUna = copia();
+    Fila("prof.dbf", 20, 1, "Pr02", "Luis");
+    Fila("prof.dbf", 30, 2, "Pr03", "Eva");
+    EXPECT_EQ(copia(), copiaDeUna);
+    EXPECT_EQ(Columna("proftemp.dbf", "ABREV", "ABREV"), (std::vector<std::string>{"Pr01", "Pr02", "Pr03"}));
+
+    const auto bloque = [&](int numero) {
+        BloqueAnadir b = Profes3();
+        b.numero = numero;
+        (void)escrituras.Toma();
+        EXPECT_EQ(AnadeBloque(M(), ClaseEntidad::Profe, b), numero);
+        return escrituras.Toma();
+    };
+    const int bloqueDeUna = bloque(1);
+    EXPECT_EQ(bloque(3), bloqueDeUna);
+    EXPECT_EQ(Columna("proftemp.dbf", "ABREV", "ABREV"),
+              (std::vector<std::string>{"Pr01", "Pr02", "Pr03", "Pr04", "Pr05", "Pr06", "Pr07"}));
+}
 
 TEST_F(AnadirEntidades, BloqueLlenaHuecosDeLaNumeracionYSeGuardaConSusHuecosYSlots)
 {

@@ -3,6 +3,7 @@
 // its slots and new subject names, and deleting a created group.
 #include "dataentry/AnadirGrupo.h"
 
+#include "common/CerrojosContados.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "dataentry/Plantillas.h"
@@ -235,6 +236,73 @@ TEST_F(AnadirGrupoPrueba, UnGrupoNuevoSeEscribeConRanurasLibresNombresNuevosYRen
     EXPECT_EQ(Escuela().NumLineasAsig, 5);
     EXPECT_STREQ(Escuela().Grupos[1].ABREV, "E1A");
     EXPECT_STREQ(Escuela().NomAsig[3].ABREV, "REL");
+}
+
+// The lists a group brings and the optional subjects all moved into it are
+// each written to the list's work table as one batch: its lock is taken as
+// often for one row as for several, not once more a row.
+TEST_F(AnadirGrupoPrueba, LasListasSeEscribenBajoUnSoloCerrojo)
+{
+    EscuelaConE1A();
+    Abre();
+    tvtest::CerrojosContados escrituras;
+    const auto carga = [&](const std::string& abrev) {
+        (void)escrituras.Toma();
+        ag->CargaListas(abrev);
+        return escrituras.Toma();
+    };
+    ag->FijaNivelCurso(ag->NivelesCursos().at(0));
+    const int conUna = carga("B1A");
+    EXPECT_EQ(Lista(), (std::vector<std::string>{"FIL"}));
+    ag->FijaNivelCurso(ag->NivelesCursos().at(1));
+    EXPECT_EQ(carga("E1B"), conUna); // from the template
+    EXPECT_EQ(Lista(), (std::vector<std::string>{"LCL", "MAT"}));
+    EXPECT_EQ(carga("E1A"), conUna); // an existing group's lines
+    EXPECT_EQ(Lista(), (std::vector<std::string>{"MAT", "XX"}));
+
+    const auto mueveTodo = [&] {
+        (void)escrituras.Toma();
+        ag->MueveTodoAGrupo();
+        return escrituras.Toma();
+    };
+    (void)carga("E1B");
+    ag->MueveAGrupo(0);
+    ag->MueveAGrupo(0);
+    const int unaMovida = mueveTodo();
+    EXPECT_EQ(Lista().size(), 5u);
+    (void)carga("E1B");
+    EXPECT_EQ(mueveTodo(), unaMovida);
+    EXPECT_EQ(Lista().size(), 5u);
+    EXPECT_TRUE(Optativas().empty());
+}
+
+// A group created is written as one batch of lines and one of subject
+// names: one line and one new name take the tables' locks as often as three
+// of each.
+TEST_F(AnadirGrupoPrueba, UnGrupoCreadoSeEscribeBajoUnCerrojoPorTabla)
+{
+    Abre();
+    tvtest::CerrojosContados escrituras;
+    const auto crea = [&](const DatosGrupo& d, int lineas) {
+        (void)escrituras.Toma();
+        const ResultadoCreacion r = ag->CreaGrupo(d);
+        const int tomados = escrituras.Toma();
+        EXPECT_TRUE(r.completa) << d.abrev;
+        EXPECT_EQ(r.lineas, lineas) << d.abrev;
+        EXPECT_EQ(r.nombres, lineas) << d.abrev;
+        return tomados;
+    };
+    ag->FijaNivelCurso(ag->NivelesCursos().at(0));
+    ag->CargaListas("B1A");
+    const int conUna = crea({"B1A", "", "BACH", "1", "A"}, 1);
+    ag->FijaNivelCurso(ag->NivelesCursos().at(1));
+    ag->CargaListas("E1A");
+    ag->MueveAGrupo(0); // FR
+    EXPECT_EQ(crea(Grupo("E1A"), 3), conUna);
+    EXPECT_EQ(Columna("asig.dbf", "ASIG", "N", "GRUP"),
+              (std::vector<std::string>{"FIL|B1A", "LCL|E1A", "MAT|E1A", "FR|E1A"}));
+    EXPECT_EQ(Columna("Nomasg.dbf", "ABREV", "ABREV", "N"),
+              (std::vector<std::string>{"FIL|1", "FR|2", "LCL|3", "MAT|4"}));
 }
 
 TEST_F(AnadirGrupoPrueba, CrearUnGrupoExistenteSustituyeSusLineasConservandoSusCampos)

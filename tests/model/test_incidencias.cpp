@@ -1,7 +1,12 @@
 #include "common/CarpetaTemporal.h"
+#include "common/CerrojosContados.h"
 #include "model/Incidencias.h"
+#include "platform/Tabla.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace modelo;
 
@@ -41,6 +46,31 @@ TEST_F(IncidenciasPrueba, UnaFilaPorLineaEnOrdenDeLinea)
     EXPECT_EQ(NumIncidencias(), 0);
     ASSERT_TRUE(LeeTablaIncidencias(filas, carpeta));
     EXPECT_TRUE(filas.empty());
+}
+
+// In the program folder, whose tables are work tables, the list is written
+// as one batch: its table's lock is taken as often for three rows as for one.
+TEST_F(IncidenciasPrueba, LaListaSeEscribeBajoUnSoloCerrojo)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string carpeta = dir.Ruta().string();
+    plat::BaseDatos programa("Programa", dir.Ruta());
+    programa.FijaApertura(plat::Apertura::Trabajo);
+    programa.Abre();
+    tvtest::CerrojosContados escrituras;
+    const auto cerrojos = [&](int filas) {
+        EXPECT_EQ(VaciaIncidencias(carpeta), 1);
+        for (int i = 0; i < filas; ++i)
+            AnotaIncidencia(i + 1, "incidencia " + std::to_string(i));
+        (void)escrituras.Toma();
+        EXPECT_EQ(GuardaIncidencias(carpeta), 1);
+        const int tomados = escrituras.Toma();
+        std::vector<TIncidencia> leidas;
+        EXPECT_TRUE(LeeTablaIncidencias(leidas, carpeta));
+        EXPECT_EQ(leidas.size(), static_cast<size_t>(filas));
+        return tomados;
+    };
+    EXPECT_EQ(cerrojos(3), cerrojos(1));
 }
 
 TEST_F(IncidenciasPrueba, SinIncidenciasNoHayFilas)

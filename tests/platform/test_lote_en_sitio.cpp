@@ -1,5 +1,9 @@
 #include "common/CarpetaTemporal.h"
+#include "common/DuenoDetenido.h"
+#include "common/RegistroFalso.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
+#include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/LoteEnSitio.h"
 
@@ -24,6 +28,20 @@ int ArchivoCon(const std::filesystem::path& p, const std::string& datos)
         return -1;
     }
     return fd;
+}
+
+// The records are the same: the file's old size and every region's place and bytes.
+void EsperaIguales(const std::optional<Deshacer>& leido, const std::optional<Deshacer>& esperado)
+{
+    ASSERT_EQ(leido.has_value(), esperado.has_value());
+    if (!leido) return;
+    EXPECT_EQ(leido->tamAnterior, esperado->tamAnterior);
+    ASSERT_EQ(leido->regiones.size(), esperado->regiones.size());
+    for (size_t i = 0; i < leido->regiones.size(); ++i) {
+        SCOPED_TRACE("region " + std::to_string(i));
+        EXPECT_EQ(leido->regiones[i].desde, esperado->regiones[i].desde);
+        EXPECT_TRUE(leido->regiones[i].bytes == esperado->regiones[i].bytes);
+    }
 }
 
 } // namespace
@@ -96,6 +114,8 @@ TEST(LoteEnSitio, ElCerrojoDeOtroSeEsperaUnTiempoAcotado)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         ASSERT_EQ(::flock(suyo, c.suyoExclusivo ? LOCK_EX : LOCK_SH), 0);
+        // Should the wait not end, the lock goes after a while: a failure, not a hang.
+        const tvtest::Vigia vigia = tvtest::VigiaDeCerrojo(suyo);
         bombeos = 0;
         {
             CerrojoTabla cerrojo(mio, c.mioExclusivo);
@@ -113,4 +133,79 @@ TEST(LoteEnSitio, ElCerrojoDeOtroSeEsperaUnTiempoAcotado)
     }
     ::close(mio);
     ::close(suyo);
+}
+
+// Where the file system keeps no locks (a share mounted without them), the
+// lock is neither taken nor said to be another's, and a reader finding the
+// record of a batch leaves it where it is, even when it asked to undo it:
+// the batch may be another program's, still being written. With the lock
+// held, the same reader undoes it.
+TEST(LoteEnSitio, SinCerrojoNadieDeshaceElLoteDeOtro)
+{
+    CarpetaTemporal dir;
+    const std::string viejas(40, 'v'), nuevas(40, 'n');
+    Deshacer d;
+    d.tamAnterior = viejas.size();
+    d.regiones.push_back({0, viejas});
+    const std::optional<std::string> registro = RegistroDeshacer(d);
+    ASSERT_TRUE(registro);
+    for (const bool conCerrojos : {true, false}) {
+        SCOPED_TRACE(conCerrojos ? "con cerrojos" : "sin cerrojos");
+        const int fd = ArchivoCon(dir / "t", nuevas + *registro);
+        ASSERT_GE(fd, 0);
+        std::optional<tvtest::SinCerrojos> sin;
+        if (!conCerrojos) sin.emplace();
+        {
+            const CerrojoTabla cerrojo(fd, true);
+            EXPECT_EQ(cerrojo.Tomado(), conCerrojos);
+            EXPECT_FALSE(cerrojo.Ocupado());
+        }
+        {
+            const LecturaTrabajo lectura(fd, dir / "t", true);
+            EXPECT_EQ(lectura.Tomado(), conCerrojos);
+            EXPECT_FALSE(lectura.Ocupado());
+            EXPECT_EQ(lectura.ErrorDeshacer(), 0);
+            // Not undone: the record stays, for the rows to be read through it.
+            EXPECT_EQ(lectura.Pendiente() != nullptr, !conCerrojos);
+        }
+        ::close(fd);
+        std::string tras;
+        ASSERT_TRUE(LeeArchivo(dir / "t", tras));
+        EXPECT_TRUE(tras == (conCerrojos ? viejas : nuevas + *registro));
+    }
+}
+
+// The tests' forged records (tests/common/RegistroFalso.h) are what the
+// program's reader takes them for: those written as a batch writes its own,
+// and the one forged by hand, larger than the reader reads, as it is read
+// when it claims a size the reader takes. A test that sees a forged record
+// refused or ignored sees it for what it means, not for a forgery the reader
+// would have refused anyway.
+TEST(LoteEnSitio, LosRegistrosFalsosDeLasPruebasSonLosQueLeeElPrograma)
+{
+    CarpetaTemporal dir;
+    const auto ruta = dir / "falsa.dbf";
+    const std::string filas(300, 'f');
+    const auto lee = [&] {
+        const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+        std::optional<Deshacer> d;
+        if (fd >= 0) {
+            d = LeeDeshacer(fd, std::filesystem::file_size(ruta));
+            ::close(fd);
+        }
+        return d;
+    };
+    for (const tvtest::RegistroFalso& r : tvtest::RegistrosFalsos()) {
+        SCOPED_TRACE(r.nombre);
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, filas));
+        ASSERT_TRUE(r.anade(ruta));
+        EsperaIguales(lee(), r.dice(filas.size()));
+    }
+    // The one forged by hand, of a size the reader reads.
+    for (const uint64_t ceros : {uint64_t{0}, uint64_t{1}, uint64_t{4096}, uint64_t{100'000}}) {
+        SCOPED_TRACE(std::to_string(ceros) + " ceros");
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, filas));
+        ASSERT_TRUE(tvtest::registro_falso::Grande(ruta, filas.size(), ceros));
+        EsperaIguales(lee(), tvtest::registro_falso::DiceGrande(filas.size(), ceros));
+    }
 }

@@ -2,6 +2,8 @@
 #include "common/DuenoDetenido.h"
 #include "common/NoArchivo.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
+#include "common/SoloLectura.h"
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -24,6 +26,8 @@
 #include <linux/fs.h>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -561,6 +565,52 @@ TEST_F(TablaPrueba, MemoPerdidoOFueraDelArchivo)
     t.Cierra();
     BorraArchivo(dir / "m.dbt");
     EXPECT_THROW(t.Abre(), ErrorTabla);
+}
+
+// A table whose memo file is read-only beside a .dbf that may be written
+// opens read-only, as one whose .dbf is read-only does: an edit or a new row
+// is refused at once, saying so, not at its first memo; its memos still
+// read, and nothing is written.
+TEST_F(TablaPrueba, UnArchivoDeMemosDeSoloLecturaDejaLaTablaDeSoloLectura)
+{
+    Crea("m", {{"A", TipoCampo::Caracter, 10}, {"NOTAS", TipoCampo::Memo}});
+    {
+        Tabla t("Prueba", "m");
+        t.Abre();
+        t.Anade();
+        t("A").FijaTexto("uno");
+        t("NOTAS").FijaTexto("hola");
+        t.Publica();
+    }
+    std::string dbf, dbt;
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbf", dbf));
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbt", dbt));
+    tvtest::SoloLectura soloLectura(dir / "m.dbt");
+    if (soloLectura.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    const std::function<void(Tabla&)> cambios[] = {[](Tabla& t) { t.Edita(); }, [](Tabla& t) { t.Anade(); }};
+    for (const Apertura modo : {Apertura::Propia, Apertura::Trabajo})
+        for (const auto& cambia : cambios) {
+            Tabla t("Prueba", "m");
+            t.FijaApertura(modo);
+            t.Abre();
+            EXPECT_TRUE(t.Archivo()->SoloLectura());
+            EXPECT_EQ(t("NOTAS").ComoTexto(), "hola");
+            std::string mensaje;
+            try {
+                cambia(t);
+                t("NOTAS").FijaTexto("adios");
+                t.Publica();
+            } catch (const ErrorTabla& e) {
+                mensaje = e.what();
+            }
+            EXPECT_NE(mensaje.find("es de solo lectura"), std::string::npos) << mensaje;
+            EXPECT_EQ(t.Estado(), EstadoTabla::Navegando);
+        }
+    std::string tras;
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbf", tras));
+    EXPECT_TRUE(tras == dbf);
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbt", tras));
+    EXPECT_TRUE(tras == dbt);
 }
 
 TEST_F(TablaPrueba, CabeceraConIndiceDeProduccionSeAbreSinEl)
@@ -1452,6 +1502,29 @@ class LoteDeTrabajo : public TablaPrueba
         ASSERT_TRUE(LeeArchivo(ruta, l.original));
     }
 
+    struct Lector
+    {
+        const char* nombre;
+        std::function<V()> lee;
+    };
+    // What reads the table as another program: its open, by the file and
+    // by a table object, and its copies, packed and whole.
+    std::vector<Lector> Lectores()
+    {
+        return {
+            {"apertura", [this] { return DeTrabajo(ruta); }},
+            {"apertura con la tabla",
+             [this] {
+                 Tabla t("Prueba", "t");
+                 t.FijaApertura(Apertura::Trabajo);
+                 t.Abre();
+                 return Columna(t, "A");
+             }},
+            {"copia", [this] { return Copiada(false); }},
+            {"copia entera", [this] { return Copiada(true); }},
+        };
+    }
+
     // The table copied for another program, packed or whole, and read back.
     V Copiada(bool entera)
     {
@@ -1475,12 +1548,15 @@ class LoteDeTrabajo : public TablaPrueba
     }
 
     // In a child process: the batch on the table, `alPaso` called at every
-    // step it takes on the disk (it may end the process there). Its exit
-    // status: 0 when the batch said it was written, 1 when it said it failed.
-    pid_t LoteEnOtroProceso(const std::function<void(int paso)>& alPaso)
+    // step it takes on the disk (it may end the process there); with
+    // `sinCerrojos`, on a file system that keeps no locks. Its exit status:
+    // 0 when the batch said it was written, 1 when it said it failed.
+    pid_t LoteEnOtroProceso(const std::function<void(int paso)>& alPaso, bool sinCerrojos = false)
     {
         const pid_t hijo = ::fork();
         if (hijo != 0) return hijo;
+        std::optional<tvtest::SinCerrojos> sin;
+        if (sinCerrojos) sin.emplace();
         int paso = 0;
         InstalaSondaDisco([&](PasoDisco, const std::filesystem::path&) {
             alPaso(++paso);
@@ -1587,34 +1663,17 @@ TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
 // says it was written and it was, and nothing is mixed.
 TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
 {
-    struct Lector
-    {
-        const char* nombre;
-        std::function<V()> lee;
-    };
-    const std::vector<Lector> lectores = {
-        {"apertura", [&] { return DeTrabajo(ruta); }},
-        {"apertura con la tabla",
-         [&] {
-             Tabla t("Prueba", "t");
-             t.FijaApertura(Apertura::Trabajo);
-             t.Abre();
-             return Columna(t, "A");
-         }},
-        {"apertura por la carpeta",
-         [&] {
-             // Named by its folder, as a window that does not know it for a
-             // work table names it: the folder's database says whose it is.
-             db.FijaApertura(Apertura::Trabajo);
-             const tvtest::AlSalir vuelve([&] { db.FijaApertura(Apertura::Propia); });
-             Tabla t(dir.Ruta().string(), "t");
-             t.Abre();
-             return Columna(t, "A");
-         }},
-        {"copia", [&] { return Copiada(false); }},
-        {"copia entera", [&] { return Copiada(true); }},
-        {"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }},
-    };
+    std::vector<Lector> lectores = Lectores();
+    lectores.push_back({"apertura por la carpeta", [&] {
+                            // Named by its folder, as a window that does not know it for a
+                            // work table names it: the folder's database says whose it is.
+                            db.FijaApertura(Apertura::Trabajo);
+                            const tvtest::AlSalir vuelve([&] { db.FijaApertura(Apertura::Propia); });
+                            Tabla t(dir.Ruta().string(), "t");
+                            t.Abre();
+                            return Columna(t, "A");
+                        }});
+    lectores.push_back({"otro usuario", [&] { return LeidoPorOtroUsuario(ruta, DeTrabajo); }});
     for (const int pausa : {1, 2})
         for (const Lector& lector : lectores) {
             SCOPED_TRACE(lector.nombre + std::string(", pausa en el paso ") + std::to_string(pausa));
@@ -1638,6 +1697,247 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
             EXPECT_EQ(leidas, l.nuevas);
             EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
             EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
+        }
+}
+
+namespace {
+
+// A step of another process held until the test lets it go on: the child
+// says it got there and waits; the parent hears it (or that the child ended
+// first) and lets it go. Should either never come, the other goes on after
+// a while: a failure, not a hang.
+class Pausa
+{
+  public:
+    Pausa() { hecha_ = ::pipe(llega_) == 0 && ::pipe(sigue_) == 0; }
+    ~Pausa()
+    {
+        for (int fd : {llega_[0], llega_[1], sigue_[0], sigue_[1]})
+            if (fd >= 0) ::close(fd);
+    }
+    Pausa(const Pausa&) = delete;
+    Pausa& operator=(const Pausa&) = delete;
+
+    // In the child, at the step.
+    void Espera()
+    {
+        (void)::write(llega_[1], "x", 1);
+        pollfd p{sigue_[0], POLLIN, 0};
+        (void)::poll(&p, 1, 20'000);
+    }
+    // In the parent: whether the child got there.
+    bool Llega()
+    {
+        ::close(std::exchange(llega_[1], -1));
+        pollfd p{llega_[0], POLLIN, 0};
+        char c = 0;
+        return hecha_ && ::poll(&p, 1, 30'000) == 1 && ::read(llega_[0], &c, 1) == 1;
+    }
+    void Sigue() { (void)::write(sigue_[1], "x", 1); }
+
+  private:
+    int llega_[2] = {-1, -1}, sigue_[2] = {-1, -1};
+    bool hecha_ = false;
+};
+
+} // namespace
+
+// A file system that keeps no locks (a share mounted without them: both
+// processes' locks fail, or only the reader's, or only the writer's):
+// another process opens or copies a work table while a batch is written,
+// held at each of its steps on the disk. No reader without the lock undoes
+// the batch, which may be still being written: it reads the rows through
+// its record. No writer without the lock writes over the file, where a
+// reader that holds a lock would take its record for one left half-written
+// and undo it: it writes a whole new file instead. Every reader finds the
+// old rows or the new, never a mix, and changes nothing; the batch says it
+// was written, and the table then holds it.
+TEST_F(LoteDeTrabajo, SinCerrojosUnLoteYLaLecturaDeOtroProcesoNoSeMezclan)
+{
+    const std::vector<Lector> lectores = Lectores();
+    struct Caso
+    {
+        const char* nombre;
+        bool escritorSin, lectorSin;
+    };
+    const Caso casos[] = {
+        {"sin cerrojos", true, true},
+        {"sin cerrojo el lector", false, true},
+        {"sin cerrojo el escritor", true, false},
+    };
+    for (const Caso& caso : casos)
+        for (int pausa = 1;; ++pausa) {
+            SCOPED_TRACE(caso.nombre + std::string(", pausa en el paso ") + std::to_string(pausa));
+            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+            Pausa enPaso;
+            const pid_t hijo = LoteEnOtroProceso(
+                [&](int paso) {
+                    if (paso == pausa) enPaso.Espera();
+                },
+                caso.escritorSin);
+            const bool llegado = enPaso.Llega();
+            if (llegado) {
+                std::optional<tvtest::SinCerrojos> sinCerrojos;
+                if (caso.lectorSin) sinCerrojos.emplace();
+                for (const Lector& lector : lectores) {
+                    SCOPED_TRACE(lector.nombre);
+                    std::string antes, despues;
+                    ASSERT_TRUE(LeeArchivo(ruta, antes));
+                    const V leidas = lector.lee();
+                    EXPECT_TRUE(leidas == l.viejas || leidas == l.nuevas) << leidas.size() << " filas";
+                    ASSERT_TRUE(LeeArchivo(ruta, despues));
+                    EXPECT_TRUE(despues == antes);
+                }
+                enPaso.Sigue();
+            }
+            int estado = 0;
+            ::waitpid(hijo, &estado, 0);
+            ASSERT_TRUE(WIFEXITED(estado));
+            EXPECT_EQ(WEXITSTATUS(estado), 0);
+            EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
+            EXPECT_EQ(DeTrabajo(ruta), l.nuevas);
+            if (!llegado || HasFailure()) break;
+        }
+}
+
+// Without locks, a row posted on a work table goes as a whole new file too:
+// over a batch another process left half-written (killed), the table shows
+// the rows as they were before it, and a row written over that file would
+// be undone with the batch by the next open that holds the lock. The new
+// file holds the old rows with the row, and no record.
+TEST_F(LoteDeTrabajo, SinCerrojosUnaFilaVaEnUnArchivoNuevo)
+{
+    const pid_t hijo = LoteEnOtroProceso([](int paso) {
+        if (paso == 3) ::_exit(3);
+    });
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 3);
+    V esperadas = l.viejas;
+    {
+        const tvtest::SinCerrojos sinCerrojos;
+        Tabla t("Prueba", "t");
+        t.FijaApertura(Apertura::Trabajo);
+        t.Abre();
+        EXPECT_EQ(Columna(t, "A"), l.viejas);
+        Pon(t, 0, "cambiada");
+        esperadas[0] = "cambiada";
+        Pon(t, -1, "anadida");
+        esperadas.push_back("anadida");
+        EXPECT_EQ(Columna(t, "A"), esperadas);
+    }
+    // Its rows and end mark, nothing after them.
+    EXPECT_EQ(std::filesystem::file_size(ruta), l.original.size() + 21);
+    EXPECT_EQ(DeTrabajo(ruta), esperadas);
+    EXPECT_EQ(EnDisco("t.dbf"), esperadas);
+}
+
+// Two open files of one work table append to it in turn, a row or a small
+// batch at a time: two processes, or two table objects of one process that
+// do not share the file (two names of it). Each appends after the rows the
+// other appended meanwhile, never over them, and shows them too.
+TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
+{
+    const auto anade = [](Tabla& t, const std::string& nombre, bool enLote) {
+        if (!enLote) {
+            Pon(t, -1, nombre);
+            return;
+        }
+        LoteTabla lote(t);
+        Pon(t, -1, nombre + "a");
+        Pon(t, -1, nombre + "b");
+        lote.Termina();
+    };
+    const auto abre = [](Tabla& t) {
+        t.FijaApertura(Apertura::Trabajo);
+        t.Abre();
+    };
+    for (const bool dosProcesos : {true, false})
+        for (const bool enLote : {false, true}) {
+            SCOPED_TRACE(std::string(dosProcesos ? "dos procesos" : "dos archivos abiertos") +
+                         (enLote ? ", lotes" : ", filas"));
+            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+            std::filesystem::remove(dir / "t2.dbf");
+            ASSERT_EQ(::link(ruta.c_str(), (dir / "t2.dbf").c_str()), 0);
+            Tabla mia("Prueba", "t");
+            V esperadas = l.viejas;
+            const auto espera = [&](const std::string& nombre) {
+                for (const char* parte :
+                     enLote ? std::vector<const char*>{"a", "b"} : std::vector<const char*>{""})
+                    esperadas.push_back(nombre + parte);
+            };
+            // The other: in this process, a second name of the file; in
+            // another, the same name opened there (before this process
+            // opens it: a file open here would be shared), its appends asked
+            // for through a pipe.
+            Tabla suya("Prueba", "t2");
+            int orden[2] = {-1, -1}, hecho[2] = {-1, -1};
+            pid_t hijo = -1;
+            const auto hechoEnHijo = [&] {
+                char c = 0;
+                pollfd p{hecho[0], POLLIN, 0};
+                return ::poll(&p, 1, 30'000) == 1 && ::read(hecho[0], &c, 1) == 1;
+            };
+            // Told to end, on every way out.
+            int estado = -1;
+            const auto acabaHijo = [&] {
+                if (hijo <= 0) return;
+                ::close(std::exchange(orden[1], -1));
+                ::close(std::exchange(hecho[0], -1));
+                ::waitpid(std::exchange(hijo, -1), &estado, 0);
+            };
+            const tvtest::AlSalir acaba(acabaHijo);
+            if (dosProcesos) {
+                ASSERT_EQ(::pipe(orden), 0);
+                ASSERT_EQ(::pipe(hecho), 0);
+                hijo = ::fork();
+                ASSERT_GE(hijo, 0);
+                if (hijo == 0) {
+                    ::close(orden[1]);
+                    ::close(hecho[0]);
+                    int n = 0;
+                    try {
+                        Tabla t("Prueba", "t");
+                        abre(t);
+                        (void)::write(hecho[1], "k", 1);
+                        for (char c = 0; ::read(orden[0], &c, 1) == 1 && c == 'a';) {
+                            anade(t, "suya" + std::to_string(n++), enLote);
+                            (void)::write(hecho[1], "k", 1);
+                        }
+                    } catch (const ErrorTabla&) {
+                        ::_exit(1);
+                    }
+                    ::_exit(0);
+                }
+                ::close(orden[0]);
+                ::close(hecho[1]);
+                ASSERT_TRUE(hechoEnHijo());
+            } else {
+                abre(suya);
+            }
+            abre(mia);
+            const auto otroAnade = [&](int n) {
+                if (!dosProcesos) {
+                    anade(suya, "suya" + std::to_string(n), enLote);
+                    return;
+                }
+                ASSERT_EQ(::write(orden[1], "a", 1), 1);
+                ASSERT_TRUE(hechoEnHijo());
+            };
+            for (int n = 0; n < 3; ++n) {
+                anade(mia, "mia" + std::to_string(n), enLote);
+                espera("mia" + std::to_string(n));
+                if (n == 2) break;
+                otroAnade(n);
+                espera("suya" + std::to_string(n));
+            }
+            if (dosProcesos) {
+                acabaHijo();
+                EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+            }
+            EXPECT_EQ(EnDisco("t.dbf"), esperadas);
+            EXPECT_EQ(Columna(mia, "A"), esperadas);
+            if (HasFailure()) return;
         }
 }
 
@@ -1745,7 +2045,11 @@ TEST_F(LoteDeTrabajo, ElPropioCerrojoEnOtroArchivoAbiertoTambienSeEsperaAcotado)
     const int otro = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(otro, 0);
     ASSERT_EQ(::flock(otro, LOCK_EX), 0);
-    EXPECT_THROW(DeTrabajo(ruta), ErrorTabla);
+    {
+        // Should the wait not end, the lock goes after a while: a failure, not a hang.
+        const tvtest::Vigia vigia = tvtest::VigiaDeCerrojo(otro);
+        EXPECT_THROW(DeTrabajo(ruta), ErrorTabla);
+    }
     ::close(otro);
     EXPECT_EQ(DeTrabajo(ruta), l.viejas);
 }

@@ -2,6 +2,7 @@
 // list holds and what its row says, the teacher figures and free hours, the
 // captions and columns, the fill of the work tables and the comments.
 #include "common/CarpetaTemporal.h"
+#include "common/CerrojosContados.h"
 #include "common/EdicionManual.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
@@ -326,6 +327,26 @@ TEST_F(ListasTablas, UnLlenadoSustituyeLasFilasEnOrdenDeNumero)
     disp.Ultimo();
     EXPECT_EQ(disp("PROF").ComoTexto(), "P2");
     EXPECT_EQ(disp("M2").ComoTexto(), "");
+}
+
+// A list is written to its work table as one batch: the table's lock is
+// taken as often for a list of three rows as for one of a single row, not
+// once more a row.
+TEST_F(ListasTablas, UnaListaSeEscribeBajoUnSoloCerrojo)
+{
+    tvtest::CerrojosContados escrituras;
+    const auto cerrojos = [&](int filas) {
+        (void)escrituras.Toma();
+        EXPECT_EQ(RellenaLista(*modulo, TListaSolucion::Colocadas), filas);
+        return escrituras.Toma();
+    };
+    const int a = Nueva(mat, g, t, r), b = Nueva(len, g2, t2, r2), c = Nueva(len, g, t, r);
+    ASSERT_TRUE(Pon(a, Celda(0, 0)));
+    (void)cerrojos(1); // the table open as the next fill finds it
+    const int conUna = cerrojos(1);
+    ASSERT_TRUE(Pon(b, Celda(1, 1)));
+    ASSERT_TRUE(Pon(c, Celda(0, 3)));
+    EXPECT_EQ(cerrojos(3), conUna);
 }
 
 TEST_F(ListasTablas, UnModeloVacioDaListasVacias)

@@ -3,6 +3,7 @@
 #include "shell/ui/MainForm.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/CerrojosContados.h"
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
 #include "common/ModalPrueba.h"
@@ -259,6 +260,27 @@ TEST_F(VentanaPrincipalPrueba, ArrancaConElMenuDeInicioYLasTablasVacias)
     // No data file: no history items.
     for (ItemMenu h : {ItemMenu::MHist01, ItemMenu::MHist1, ItemMenu::MHist05})
         EXPECT_FALSE(A(h)->isVisible()) << NombreItem(h);
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// A lookup list a data file brings (the teachers' departments) is written
+// to its work table as one batch: the table's lock is taken as often for
+// three new entries as for one, not once more an entry.
+TEST_F(VentanaPrincipalPrueba, UnaListaDelArchivoSeEscribeBajoUnSoloCerrojo)
+{
+    Arranca();
+    tvtest::CerrojosContados escrituras;
+    const auto cerrojos = [&](const std::vector<std::string>& departamentos) {
+        (void)escrituras.Toma();
+        entorno::ServArchivo().ListaDepartamentos(departamentos);
+        return escrituras.Toma();
+    };
+    const int conUno = cerrojos({"MAT"});
+    EXPECT_EQ(cerrojos({"LEN", "ING", "FIS"}), conUno);
+    plat::Tabla& t = modulo->TablaDepart;
+    t.Abre();
+    EXPECT_EQ(t.NumRegistros(), 4);
+    t.Cierra();
     EXPECT_TRUE(caja->Cajas().empty());
 }
 
