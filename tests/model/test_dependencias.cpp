@@ -4,10 +4,12 @@
 // windows reach another's only through what the program installs, every
 // plain folder's code stays in its namespace, no file reaches itself
 // through its includes nor, in the build's objects, through the symbols it
-// uses, every folder of C++ files is a row of the layer table, and no
-// window finds a control by its name or calls a method by its name as
-// text. A move that breaks the layout fails here with the file and the
-// include or line, or the unit and the symbols, that break it.
+// uses, every folder of C++ files is a row of the layer table, no window
+// finds a control by its name or calls a method by its name as text, only
+// the platform opens a table's file, the engine keeps no state in a mutable
+// global, and no window has a public data member. A move that breaks the
+// layout fails here with the file and the include or line, or the unit and
+// the symbols, that break it.
 #include "common/CarpetaTemporal.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -572,8 +575,9 @@ std::string EspacioDe(const std::string& archivo)
 
 // A C++ file's text as the compiler reads it: comments gone and every string
 // or character literal emptied, line breaks kept, so what is left is code and
-// a line number still points at the file's line.
-std::string SoloCodigo(const std::string& t)
+// a line number still points at the file's line. `textos`, when given,
+// receives the string literals' contents in order: the k-th "" of the code.
+std::string SoloCodigo(const std::string& t, std::vector<std::string>* textos = nullptr)
 {
     std::string r;
     r.reserve(t.size());
@@ -595,6 +599,8 @@ std::string SoloCodigo(const std::string& t)
             const size_t fin =
                 abre == std::string::npos ? t.size() : std::min(t.find(cierre, abre), t.size());
             r += "\"\"";
+            if (textos)
+                textos->push_back(abre == std::string::npos ? "" : t.substr(abre + 1, fin - abre - 1));
             saltos(i, fin);
             i = std::min(fin + cierre.size(), t.size());
         } else if (c == '"' ||
@@ -603,6 +609,7 @@ std::string SoloCodigo(const std::string& t)
             size_t j = i + 1;
             while (j < t.size() && t[j] != c && t[j] != '\n')
                 j += t[j] == '\\' ? 2 : 1;
+            if (textos && c == '"') textos->push_back(t.substr(i + 1, std::min(j, t.size()) - i - 1));
             r.append(2, c);
             i = std::min(j + 1, t.size());
         } else {
@@ -1465,6 +1472,422 @@ TEST(Estructura, NingunaVentanaBuscaControlesPorNombre)
     for (const NombreLeido& n : kNombresLeidos)
         EXPECT_TRUE(usados.count(&n)) << n.archivo << (n.codigo ? std::string(": ") + n.codigo : "")
                                       << " is allowed to read a control's name but no longer does";
+}
+
+// ---- Table files, the engine's globals, the windows' members ----
+//
+// What the code declares and calls, read as the compiler reads it
+// (SoloCodigo): a table's file is opened by the platform only, which holds
+// its lock, follows the record of a batch written in place and bounds the
+// read; the engine keeps its working state in the objects that own the work
+// (the run, the school, the organiser's state), never in a global that a
+// second school, run or test would share; a window keeps its controls and
+// state to itself and hands out what others need through typed operations.
+// Each rule names the file and line that breaks it; its allowances are
+// listed with why, and one that covers nothing any more fails too.
+
+// A finding of these rules: the line, and what is found there.
+struct Encontrado
+{
+    int linea;
+    std::string que;
+    auto operator<=>(const Encontrado&) const = default;
+};
+
+// A piece of code planted for a rule, and the lines the rule must name in it.
+struct Plantado
+{
+    const char* texto;
+    std::vector<int> lineas;
+};
+
+// What `halla` names in each planted piece (the lines of its findings), against what it must.
+template <size_t N, class Halla> void CompruebaPlantados(const Plantado (&casos)[N], Halla&& halla)
+{
+    for (const Plantado& c : casos) {
+        std::vector<int> lineas;
+        for (const auto& h : halla(c.texto))
+            lineas.push_back(h.linea);
+        EXPECT_EQ(lineas, c.lineas) << c.texto;
+    }
+}
+
+int LineaDe(const std::string& codigo, size_t p)
+{
+    return 1 + static_cast<int>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '\n'));
+}
+
+// The lines of `codigo`, the first at [0].
+std::vector<std::string> Lineas(const std::string& codigo)
+{
+    std::vector<std::string> r(1);
+    for (char c : codigo) {
+        if (c == '\n')
+            r.emplace_back();
+        else
+            r.back() += c;
+    }
+    return r;
+}
+
+std::string TextoDe(const fs::path& archivo)
+{
+    std::ifstream f(archivo);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The program's own code: every folder but the harnesses that drive and
+// inspect it from outside (tests, benchmarks, fuzz targets).
+bool DelProducto(const std::string& archivo)
+{
+    const std::string carpeta = archivo.substr(0, archivo.find('/'));
+    return CarpetaDe(archivo) && carpeta != "tests" && carpeta != "bench" && carpeta != "fuzz";
+}
+
+// An allowance: a file and what in it (a line's code, trimmed, or a
+// declaration as DeclaracionesDe gives it; null: the whole file), with why.
+struct Permiso
+{
+    const char* archivo;
+    const char* que;
+    const char* porque;
+};
+
+// The allowance among `permisos` that covers `que` in `archivo`, else null.
+template <size_t N>
+const Permiso* Cubre(const Permiso (&permisos)[N], const std::string& archivo, const std::string& que)
+{
+    for (const Permiso& p : permisos)
+        if (archivo == p.archivo && (!p.que || que == p.que)) return &p;
+    return nullptr;
+}
+
+template <size_t N>
+void SinPermisosSobrantes(const Permiso (&permisos)[N], const std::set<const Permiso*>& usados,
+                          const char* regla)
+{
+    for (const Permiso& p : permisos)
+        EXPECT_TRUE(usados.count(&p)) << p.archivo << (p.que ? std::string(": ") + p.que : "")
+                                      << " is allowed " << regla << " but no longer does";
+}
+
+// -- Table files --
+//
+// A table's file read outside the table layer escapes its lock (a batch
+// being written is read half-done, or undone), the record of a batch
+// written in place and the bounded read. Nothing in a call tells a table's
+// name from another's, so outside the platform every open of a file's bytes
+// by the system, the standard library or Qt counts as one: `open`,
+// `openat`, `creat`, `fopen`, `freopen`, the file streams and buffers, a
+// `QFile`, `QSaveFile` or `QTemporaryFile`, and the byte copies
+// (`std::filesystem::copy_file` and `copy`, `QFile::copy`). Two opens reach
+// no table and do not count: a folder's (`O_DIRECTORY`, which fails on
+// anything else) and a new file's (`O_CREAT` with `O_EXCL`, which fails on
+// any file already there). The platform's own plain reads and byte copy
+// (`LeeArchivo`, `LeeArchivoAcotado`, `CopiarArchivo`) count when a table's
+// name is written in the call (a text ending in .dbf, .dbt or .mdx): a
+// table is read and copied through the table layer (plat::Tabla, CopiaDbf,
+// CopiaEmpaquetadaDbf). A folder's or a new file's open, a path's name
+// converted (QFile::decodeName) and a buffer in memory (QBuffer::open) are
+// no table's.
+
+// The character before `p` that is not blank, or '\0'.
+char Anterior(const std::string& codigo, size_t p, size_t* donde = nullptr)
+{
+    const size_t i = p == 0 ? std::string::npos : codigo.find_last_not_of(" \t\n", p - 1);
+    if (donde) *donde = i;
+    return i == std::string::npos ? '\0' : codigo[i];
+}
+
+// Whether the name at `p` is a member's (`x.open`, `x->open`) or another
+// class's or namespace's (`QIODevice::open`) than the global one or std's.
+bool NombreAjeno(const std::string& codigo, size_t p)
+{
+    size_t i;
+    const char c = Anterior(codigo, p, &i);
+    if (c == '.' || (c == '>' && i > 0 && codigo[i - 1] == '-')) return true;
+    if (c != ':' || i == 0 || codigo[i - 1] != ':') return false;
+    size_t fin;
+    Anterior(codigo, i - 1, &fin);
+    if (fin == std::string::npos || !DePalabra(codigo[fin])) return false; // ::open
+    size_t ini = fin;
+    while (ini > 0 && DePalabra(codigo[ini - 1]))
+        --ini;
+    const std::string calificador = codigo.substr(ini, fin - ini + 1);
+    return calificador != "std" && calificador != "filesystem" && calificador != "fs";
+}
+
+// Whether the line holding `p` is the preprocessor's (`#include <QFile>`).
+bool EnLineaDelPreprocesador(const std::string& codigo, size_t p)
+{
+    const size_t inicio = p == 0 ? 0 : codigo.rfind('\n', p - 1) + 1;
+    const size_t i = codigo.find_first_not_of(" \t", inicio);
+    return i != std::string::npos && codigo[i] == '#';
+}
+
+// Whether the statement from `p` on (to its ';', or to the bracket that
+// closes around it) writes out a table's name: a text ending in .dbf, .dbt
+// or .mdx, the k-th "" of `codigo` being textos[k].
+bool EsNombreTabla(const std::string& texto)
+{
+    static const std::regex tabla(R"(\.(dbf|dbt|mdx)$)", std::regex::icase);
+    return std::regex_search(texto, tabla);
+}
+
+bool NombraTabla(const std::string& codigo, const std::vector<std::string>& textos, size_t p)
+{
+    size_t comillas =
+        static_cast<size_t>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '"'));
+    int hondo = 0;
+    for (size_t j = p; j < codigo.size(); ++j) {
+        const char c = codigo[j];
+        if (c == '(' || c == '[' || c == '{') {
+            ++hondo;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (--hondo < 0) break;
+        } else if (c == ';' && hondo == 0) {
+            break;
+        } else if (c == '"') {
+            if (comillas % 2 == 0 && comillas / 2 < textos.size() && EsNombreTabla(textos[comillas / 2]))
+                return true;
+            ++comillas;
+        }
+    }
+    return false;
+}
+
+// The opens of a file's bytes in `codigo` (SoloCodigo's, whose string
+// literals are `textos`); `soloTablas`: only those whose statement writes out
+// a table's name (the harnesses', which open every other file freely).
+std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std::vector<std::string>& textos,
+                                           bool soloTablas = false)
+{
+    std::set<Encontrado> r;
+    auto anota = [&](size_t p, const std::string& que) {
+        if (!EnLineaDelPreprocesador(codigo, p) && (!soloTablas || NombraTabla(codigo, textos, p)))
+            r.insert({LineaDe(codigo, p), que});
+    };
+    for (const char* f : {"open", "open64", "openat", "openat64", "creat", "creat64", "fopen", "fopen64",
+                          "freopen", "freopen64"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(' || NombreAjeno(codigo, p)) continue;
+            std::string argumentos;
+            for (const std::string& a : Argumentos(codigo, i))
+                argumentos += a + ",";
+            const auto tiene = [&](const char* o) { return !Palabras(argumentos, o).empty(); };
+            if (tiene("O_DIRECTORY") || (tiene("O_CREAT") && tiene("O_EXCL"))) continue;
+            anota(p, std::string("opens a file with ") + f + "()");
+        }
+    for (const char* s :
+         {"ifstream", "ofstream", "fstream", "wifstream", "wofstream", "wfstream", "basic_ifstream",
+          "basic_ofstream", "basic_fstream", "filebuf", "wfilebuf", "basic_filebuf"})
+        for (size_t p : Palabras(codigo, s))
+            if (!NombreAjeno(codigo, p)) anota(p, std::string("opens a file with std::") + s);
+    for (size_t p : Palabras(codigo, "copy_file"))
+        if (Siguiente(codigo, p, "copy_file") == '(' && !NombreAjeno(codigo, p))
+            anota(p, "copies a file with std::filesystem::copy_file");
+    for (size_t p : Palabras(codigo, "copy")) {
+        size_t i;
+        if (Siguiente(codigo, p, "copy") != '(' || Anterior(codigo, p, &i) != ':' || NombreAjeno(codigo, p))
+            continue;
+        // Only std::filesystem's: fs::copy, std::filesystem::copy (std::copy is no file's).
+        const size_t desde = codigo.find_last_not_of(" \t\n:", i);
+        if (desde != std::string::npos && desde >= 1 &&
+            (codigo.compare(desde - 1, 2, "fs") == 0 ||
+             (desde >= 9 && codigo.compare(desde - 9, 10, "filesystem") == 0)))
+            anota(p, "copies a file with std::filesystem::copy");
+    }
+    for (const char* q : {"QFile", "QSaveFile", "QTemporaryFile"})
+        for (size_t p : Palabras(codigo, q)) {
+            size_t i;
+            if (NombreAjeno(codigo, p)) continue;
+            if (Siguiente(codigo, p, q, &i) == ':' && codigo.compare(i, 2, "::") == 0) {
+                // Its static functions name or test a path; its copy reads one.
+                const size_t n = codigo.find_first_not_of(" \t\n", i + 2);
+                if (n != std::string::npos && codigo.compare(n, 4, "copy") == 0 &&
+                    (n + 4 == codigo.size() || !DePalabra(codigo[n + 4])))
+                    anota(p, std::string("copies a file with ") + q + "::copy");
+                continue;
+            }
+            anota(p, std::string("opens a file with ") + q);
+        }
+    // The platform's plain reads given a table's name: the texts between the
+    // call's parentheses, the k-th "" of the code being textos[k].
+    for (const char* f : {"LeeArchivo", "LeeArchivoAcotado", "CopiarArchivo"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            size_t antes;
+            const char a = Anterior(codigo, p, &antes);
+            if (Siguiente(codigo, p, f, &i) != '(' || a == '.' || (a == '>' && codigo[antes - 1] == '-'))
+                continue;
+            size_t comillas =
+                static_cast<size_t>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(i), '"'));
+            int hondo = 0;
+            for (size_t j = i; j < codigo.size(); ++j) {
+                const char c = codigo[j];
+                hondo += c == '(' ? 1 : c == ')' ? -1 : 0;
+                if (hondo == 0) break;
+                if (c != '"') continue;
+                if (comillas % 2 == 0 && comillas / 2 < textos.size() && EsNombreTabla(textos[comillas / 2]))
+                    anota(p, std::string("reads a table's file as a plain file with ") + f);
+                ++comillas;
+            }
+        }
+    return {r.begin(), r.end()};
+}
+
+// The opens of a file outside the platform that stay, with why.
+const Permiso kArchivosAbiertos[] = {
+    {"shell/Intercambio.cpp", "const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);",
+     "holds the exchange import's temporary copy of a table locked until it is put in place; moved into "
+     "platform by the temporaries' unit"},
+    {"shell/Intercambio.cpp",
+     "const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);",
+     "holds again the temporary the table layer wrote anew; moved into platform by the temporaries' unit"},
+    {"tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);",
+     "the tool that writes the stock language file reads the tree's own sources for their texts, no table"},
+    {"tools/plantillas-base.cpp", "std::ifstream f(t, std::ios::binary);",
+     "the tool that writes the stock templates reads their texts (resources/plantillas/*.txt); it writes the "
+     "tables through the table layer"},
+};
+
+TEST(Estructura, LaAperturaDeArchivosSeVe)
+{
+    const Plantado casos[] = {
+        {"const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);", {1}},
+        {"int fd = open(p, O_RDWR);\nstd::FILE* f = std::fopen(p, \"rb\");", {1, 2}},
+        {"int fd = ::openat(dir,\n    n.c_str(), O_RDONLY | O_NOFOLLOW);", {1}},
+        {"if (std::ifstream f{ruta / \"NomAsg.dbf\"}; f)", {1}},
+        {"std::ofstream(raiz / archivo) << texto;", {1}},
+        {"std::unique_ptr<std::fstream> f;\nstd::basic_filebuf<char> b;", {1, 2}},
+        {"using std::ifstream;\nifstream f(ruta);", {1, 2}},
+        {"QFile f(QString::fromStdString(ruta));\nf.open(QIODevice::ReadOnly);", {1}},
+        {"auto* f = new QSaveFile(nombre, this);", {1}},
+        {"QFile::copy(origen, destino);", {1}},
+        {"fs::copy_file(origen, destino, ec);\nstd::filesystem::copy(a, b);\nfs::copy(a, b, ec);", {1, 2, 3}},
+        {"plat::LeeArchivo(carpeta / \"PROF.DBF\", datos);", {1}},
+        {"if (!plat::CopiarArchivo(destino.string(),\n      (dir / \"asig.dbt\").string()))", {1}},
+        {"plat::LeeArchivoAcotado(dir / R\"(tipos.mdx)\", d, 100);", {1}},
+        // Opens that reach no table.
+        {"fd_ = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);", {}},
+        {"fd = ::open(r.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);", {}},
+        // Not a file's open at all.
+        {"QBuffer b(&bytes);\nb.open(QIODevice::WriteOnly);", {}},
+        {"if (!dialogo->open()) return;\nbool TDialogo::open() { return true; }", {}},
+        {"const QString n = QFile::decodeName(bytes);\nQFile::encodeName(t);", {}},
+        {"#include <QFile>\n#include <fstream>\nint x;", {}},
+        {"std::copy(a.begin(), a.end(), b);\nstd::ranges::copy(v, w);", {}},
+        {"plat::LeeArchivo(ruta, datos);\nplat::LeeArchivo(carpeta / \"VELMORA.CFG\", d);", {}},
+        {"plat::CopiarArchivo(d, o);\nconst char* t = \"NomAsg.dbf\";", {}},
+        {"// std::ifstream f(\"x.dbf\");\nconst char* t = \"::open(x)\";", {}},
+        {"Abre(ruta); Reopen(x); fopenx(y);", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) {
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(texto, &textos);
+        return AperturasDeArchivo(codigo, textos);
+    });
+    // The allowances cover their own line, nothing else.
+    EXPECT_TRUE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);"));
+    EXPECT_FALSE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream g(a);"));
+    EXPECT_FALSE(Cubre(kArchivosAbiertos, "shell/Fusion.cpp", "std::ifstream f(a, std::ios::binary);"));
+}
+
+TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || a.compare(0, 9, "platform/") == 0) continue;
+        ++leidos;
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
+        const std::vector<std::string> lineas = Lineas(codigo);
+        for (const Encontrado& e : AperturasDeArchivo(codigo, textos)) {
+            if (const Permiso* p =
+                    Cubre(kArchivosAbiertos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+                usados.insert(p);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                              << ", outside the platform: a table's file is opened through the table layer "
+                                 "(plat::Tabla, CopiaDbf), any other file through platform/Archivos.h";
+        }
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    SinPermisosSobrantes(kArchivosAbiertos, usados, "to open a file");
+}
+
+// The harnesses (tests, benchmarks, fuzz targets) open files freely, but a
+// table's file they read or write as plain bytes passes by the table layer as
+// the program's code would: they go through it too, but for the files that
+// check or forge a table's bytes on purpose, listed with why. (A name held in
+// a variable is not followed: the rule sees a table's name written out in the
+// statement that opens it.)
+const Permiso kTablasDeLosArneses[] = {
+    {"tests/dataentry/test_esquema.cpp", nullptr,
+     "a leftover temporary at a table's name, forged as plain bytes, is found unchanged after the rebuild"},
+    {"tests/dataentry/test_plantillas.cpp", nullptr,
+     "an index file forged as plain bytes is copied with the template unchanged"},
+    {"tests/organiser/test_carpetas.cpp", nullptr,
+     "files at a table's name that are no tables (a plain file, an index) are forged as plain bytes"},
+    {"tests/organiser/test_exportacion.cpp", nullptr,
+     "the exported table is the data folder's, byte for byte"},
+    {"tests/organiser/ui/test_controla.cpp", nullptr,
+     "an interrupted import's undo puts the old table back byte for byte"},
+    {"tests/platform/test_dbf_hostil.cpp", nullptr,
+     "the table layer's own tests: hostile tables forged and copied as plain bytes"},
+    {"tests/platform/test_tabla.cpp", nullptr, "the table layer's own tests: the bytes it writes"},
+    {"tests/shell/test_intercambio.cpp", nullptr,
+     "a user's file at an exchange table's name, forged as plain bytes, is left unchanged by a failed "
+     "export"},
+};
+
+TEST(Estructura, LasTablasDeLosArnesesSeVen)
+{
+    const Plantado casos[] = {
+        {"std::ifstream f(dir / \"Prof.dbf\", std::ios::binary);", {1}},
+        {"if (std::ifstream f{ruta / \"NomAsg.DBF\"}; f)\n    return 1;", {1}},
+        {"const int fd = ::open((c / \"asig.dbt\").c_str(),\n    O_RDWR);", {1}},
+        {"QFile f(QString::fromStdString((d / \"tipos.mdx\").string()));", {1}},
+        {"plat::LeeArchivo(carpeta / \"PROF.DBF\", datos);", {1}},
+        // A name held elsewhere, a file that is no table, a table opened as one.
+        {"std::ifstream f(ruta, std::ios::binary);\nconst auto t = dir / \"Prof.dbf\";", {}},
+        {"std::ofstream(dir / \"VELMORA.CFG\") << texto;", {}},
+        {"plat::Tabla t(dir, \"Prof.dbf\");\nplat::CopiaDbf(a / \"x.dbf\", b / \"x.dbf\");", {}},
+        {"std::string Bytes(std::ifstream& f);\nconst char* n = \"Prof.dbf\";", {}},
+        {"fd = ::open((d / \"Prof.dbf\").c_str(), O_RDONLY | O_DIRECTORY);", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) {
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(texto, &textos);
+        return AperturasDeArchivo(codigo, textos, true);
+    });
+}
+
+TEST(Estructura, LosArnesesLeenLasTablasPorLaPlataforma)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!CarpetaDe(a) || DelProducto(a)) continue;
+        ++leidos;
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
+        for (const Encontrado& e : AperturasDeArchivo(codigo, textos, true)) {
+            if (const Permiso* p = Cubre(kTablasDeLosArneses, a, ""))
+                usados.insert(p);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                              << " on a table's file: a harness reads and writes tables through the table "
+                                 "layer (plat::Tabla), unless it checks or forges their bytes on purpose "
+                                 "(then list the file in kTablasDeLosArneses, with why)";
+        }
+    }
+    EXPECT_GT(leidos, 100u) << "the harnesses' files were not read";
+    SinPermisosSobrantes(kTablasDeLosArneses, usados, "to open a table's file as plain bytes");
 }
 
 } // namespace
