@@ -23,9 +23,9 @@ void DefineTabla(plat::Tabla& t)
 
 } // namespace
 
-int VaciaIncidencias(const std::string& carpeta)
+int VaciaIncidencias(TEscuela& esc, const std::string& carpeta)
 {
-    OlvidaIncidencias();
+    OlvidaIncidencias(esc);
     try {
         plat::Tabla t(Carpeta(carpeta), TablaIncidenciasNombre);
         DefineTabla(t);
@@ -42,7 +42,7 @@ int VaciaIncidencias(const std::string& carpeta)
     }
 }
 
-int GuardaIncidencias(const std::string& carpeta)
+int GuardaIncidencias(TEscuela& esc, const std::string& carpeta)
 {
     try {
         plat::Tabla t(Carpeta(carpeta), TablaIncidenciasNombre);
@@ -50,7 +50,7 @@ int GuardaIncidencias(const std::string& carpeta)
         if (!t.Existe()) t.CreaTabla();
         t.Abre();
         t.FijaCamposIndice("NASIG");
-        for (const TIncidencia& inc : ListaIncidencias()) {
+        for (const TIncidencia& inc : ListaIncidencias(esc)) {
             if (t.BuscaClave({plat::ValorClave(static_cast<int>(inc.NASIG))})) continue;
             t.Anade();
             t("NASIG").FijaEntero(inc.NASIG);

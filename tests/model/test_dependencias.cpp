@@ -1890,4 +1890,600 @@ TEST(Estructura, LosArnesesLeenLasTablasPorLaPlataforma)
     SinPermisosSobrantes(kTablasDeLosArneses, usados, "to open a table's file as plain bytes");
 }
 
+// -- Declarations --
+//
+// The statements of a file as a reader of its declarations needs them: at
+// namespace scope, in a class (with its access), and in a function only those
+// that declare something static. A lambda's body is a function's; a local
+// class's is a class's.
+
+enum class Ambito { Espacio, Clase, Funcion };
+
+struct Declaracion
+{
+    int linea;
+    std::string texto; // blanks as one, every block inside it as {}
+    Ambito ambito;
+    bool publica = false; // in a class: under public access
+    int clase = -1;       // in a class: its index in Declaraciones::clases
+};
+
+struct ClaseLeida
+{
+    std::string nombre; // without its namespace
+    int linea;
+    // Each base without namespace or template arguments, and whether it is public.
+    std::vector<std::pair<std::string, bool>> bases;
+};
+
+struct Declaraciones
+{
+    std::vector<Declaracion> declaraciones;
+    std::vector<ClaseLeida> clases;
+};
+
+std::string Normal(const std::string& s)
+{
+    std::string r;
+    for (char c : s) {
+        const bool blanco = std::isspace(static_cast<unsigned char>(c));
+        if (blanco && (r.empty() || r.back() == ' ')) continue;
+        r += blanco ? ' ' : c;
+    }
+    if (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
+// The first `c` of `s` outside brackets, from `desde`.
+size_t Fuera(const std::string& s, char c, size_t desde = 0)
+{
+    int hondo = 0;
+    for (size_t i = desde; i < s.size(); ++i) {
+        const char x = s[i];
+        if (hondo == 0 && x == c) return i;
+        hondo += (x == '(' || x == '[' || x == '{') ? 1 : (x == ')' || x == ']' || x == '}') ? -1 : 0;
+    }
+    return std::string::npos;
+}
+
+// The first `=` of `s` outside brackets that assigns (no comparison, no
+// `operator=`).
+size_t Asignacion(const std::string& s)
+{
+    for (size_t i = Fuera(s, '='); i != std::string::npos; i = Fuera(s, '=', i + 1)) {
+        if (i + 1 < s.size() && s[i + 1] == '=') { // ==
+            ++i;
+            continue;
+        }
+        // <=, >=, !=, a compound assignment, operator=
+        if (i > 0 && std::strchr("!<>+-*/%&|^", s[i - 1])) continue;
+        const size_t k = i == 0 ? std::string::npos : s.find_last_not_of(' ', i - 1);
+        if (k != std::string::npos && k >= 7 && s.compare(k - 7, 8, "operator") == 0) continue;
+        return i;
+    }
+    return std::string::npos;
+}
+
+// `s` without template argument lists, `[[...]]` attributes and the
+// parentheses of alignas, decltype and __attribute__ (left as a bare word).
+std::string SinAdornos(const std::string& s)
+{
+    std::string r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '[' && i + 1 < s.size() && s[i + 1] == '[') {
+            const size_t fin = s.find("]]", i);
+            if (fin == std::string::npos) break;
+            i = fin + 1;
+            continue;
+        }
+        const size_t k = r.find_last_not_of(' ');
+        const bool plantilla = c == '<' && i + 1 < s.size() && s[i + 1] != '<' && s[i + 1] != '=' &&
+                               k != std::string::npos && DePalabra(r[k]) &&
+                               !(k >= 7 && r.compare(k - 7, 8, "operator") == 0);
+        if (plantilla) {
+            int hondo = 0;
+            size_t j = i;
+            for (; j < s.size(); ++j) {
+                hondo += s[j] == '<' ? 1 : s[j] == '>' ? -1 : 0;
+                if (hondo == 0 || s[j] == ';' || s[j] == '{') break;
+            }
+            if (j < s.size() && hondo == 0) {
+                i = j;
+                continue;
+            }
+        }
+        if (c == '(') {
+            size_t k = r.size();
+            while (k > 0 && r[k - 1] == ' ')
+                --k;
+            size_t ini = k;
+            while (ini > 0 && DePalabra(r[ini - 1]))
+                --ini;
+            const std::string palabra = r.substr(ini, k - ini);
+            if (palabra == "alignas" || palabra == "decltype" || palabra == "__attribute__") {
+                int hondo = 0;
+                size_t j = i;
+                for (; j < s.size(); ++j) {
+                    hondo += s[j] == '(' ? 1 : s[j] == ')' ? -1 : 0;
+                    if (hondo == 0) break;
+                }
+                i = j;
+                continue;
+            }
+        }
+        r += c;
+    }
+    return Normal(r);
+}
+
+// `s` without what leads it and declares nothing: a template's head.
+std::string SinCabeceraPlantilla(std::string s)
+{
+    while (s.compare(0, 8, "template") == 0 && (s.size() == 8 || !DePalabra(s[8]))) {
+        const size_t abre = s.find('<');
+        if (abre == std::string::npos) break;
+        int hondo = 0;
+        size_t j = abre;
+        for (; j < s.size(); ++j) {
+            hondo += s[j] == '<' ? 1 : s[j] == '>' ? -1 : 0;
+            if (hondo == 0) break;
+        }
+        s = Normal(s.substr(std::min(j + 1, s.size())));
+    }
+    return s;
+}
+
+bool EsCabeceraClase(const std::string& s)
+{
+    static const std::regex clase(R"(^(class|struct|union)\b[^=]*$)");
+    const std::string t = SinAdornos(SinCabeceraPlantilla(s));
+    return std::regex_match(t, clase) && Fuera(t, '(') == std::string::npos;
+}
+
+// What follows a function's parameters up to its body.
+bool EsCabeceraFuncion(const std::string& s)
+{
+    int hondo = 0;
+    size_t ultimo = std::string::npos;
+    for (size_t i = 0; i < s.size(); ++i) {
+        hondo += s[i] == '(' ? 1 : s[i] == ')' ? -1 : 0;
+        if (s[i] == ')' && hondo == 0) ultimo = i;
+    }
+    if (ultimo == std::string::npos) return false;
+    static const std::regex calificadores(
+        R"(^(\s*(const|volatile|noexcept|override|final|mutable|try|&&?|noexcept\s*\(.*\)|->\s*[\w:<>,\*& ]+|requires\b.*))*\s*$)");
+    static const std::regex iniciadores(R"(\)\s*(noexcept\s*)?:[^:].*[\)\}]\s*$)");
+    return std::regex_match(s.substr(ultimo + 1), calificadores) || std::regex_search(s, iniciadores);
+}
+
+// A lambda's head, as a statement's text ends before its body.
+bool EsCabeceraLambda(const std::string& s)
+{
+    static const std::regex lambda(
+        R"((^|[^\w\]\)])\s*\[[^\[\]]*\]\s*(\(.*\))?\s*(mutable\s*)?(constexpr\s*)?(noexcept\s*)?(->[^{}=;]*)?$)");
+    return s.find('[') != std::string::npos && std::regex_search(s, lambda);
+}
+
+// The labels that lead a statement in a function (`case X:`, `default:`).
+std::string SinEtiquetas(const std::string& s)
+{
+    static const std::regex etiquetas(R"(^((case [^;]*?|default|\w+) ?:(?!:) ?)+)");
+    return s.find(':') == std::string::npos ? s : std::regex_replace(s, etiquetas, "");
+}
+
+bool EmpiezaEstatica(const std::string& s)
+{
+    const std::string t = SinEtiquetas(Normal(s));
+    return Palabras(t, "static").size() + Palabras(t, "thread_local").size() > 0 &&
+           (t.compare(0, 7, "static ") == 0 || t.compare(0, 13, "thread_local ") == 0);
+}
+
+ClaseLeida LeeCabeceraClase(const std::string& s, int linea)
+{
+    const std::string t = SinAdornos(SinCabeceraPlantilla(Normal(s)));
+    static const std::regex cabecera(R"(^(class|struct|union) ?((\w+::)*(\w+))? ?(final)? ?(:(.*))?$)");
+    ClaseLeida c{"", linea, {}};
+    std::smatch m;
+    if (!std::regex_match(t, m, cabecera)) return c;
+    c.nombre = m[4];
+    const bool porDefectoPublica = m[1] != "class";
+    std::string bases = m[7];
+    for (size_t i = 0; i <= bases.size();) {
+        size_t coma = Fuera(bases, ',', i);
+        if (coma == std::string::npos) coma = bases.size();
+        const std::string b = Normal(bases.substr(i, coma - i));
+        i = coma + 1;
+        if (b.empty()) continue;
+        bool publica = porDefectoPublica;
+        std::string nombre;
+        std::istringstream palabras(b);
+        for (std::string w; palabras >> w;) {
+            if (w == "public")
+                publica = true;
+            else if (w == "private" || w == "protected")
+                publica = false;
+            else if (w != "virtual")
+                nombre = w;
+        }
+        const size_t dos = nombre.rfind("::");
+        c.bases.emplace_back(dos == std::string::npos ? nombre : nombre.substr(dos + 2), publica);
+    }
+    return c;
+}
+
+class LectorDeclaraciones
+{
+  public:
+    explicit LectorDeclaraciones(const std::string& codigo) : c_(codigo) {}
+
+    Declaraciones Lee()
+    {
+        Bloque(Ambito::Espacio, -1, true);
+        return std::move(r_);
+    }
+
+  private:
+    const std::string& c_;
+    size_t i_ = 0;
+    int linea_ = 1;
+    Declaraciones r_;
+
+    // From the `{` at i_ to past its `}`.
+    void Salta()
+    {
+        int hondo = 0;
+        for (; i_ < c_.size(); ++i_) {
+            const char x = c_[i_];
+            if (x == '\n') ++linea_;
+            hondo += x == '{' ? 1 : x == '}' ? -1 : 0;
+            if (hondo == 0) break;
+        }
+    }
+
+    void Emite(Ambito a, int clase, bool publica, const std::string& s, int inicio)
+    {
+        std::string t = Normal(s);
+        if (!t.empty() && t.back() == ';') t = Normal(t.substr(0, t.size() - 1));
+        if (t.empty()) return;
+        if (a == Ambito::Funcion) {
+            if (!EmpiezaEstatica(t)) return;
+            t = SinEtiquetas(t);
+        }
+        r_.declaraciones.push_back({inicio, t, a, publica, clase});
+    }
+
+    // The statements of a block from i_ (past its `{`, or the file's start)
+    // to past its `}`.
+    void Bloque(Ambito a, int clase, bool publica)
+    {
+        std::string s;
+        int inicio = linea_, parentesis = 0;
+        bool alPrincipio = true;
+        static const std::regex macroQt(R"(^Q_[A-Z_]+( ?\(.*\))?$)");
+        static const std::regex acceso(
+            R"(^(public|protected|private|signals|Q_SIGNALS)( (slots|Q_SLOTS))?$)");
+        for (; i_ < c_.size(); ++i_) {
+            const char x = c_[i_];
+            if (x == '\n') {
+                ++linea_;
+                alPrincipio = true;
+                if (a != Ambito::Funcion && parentesis == 0 && s.find("Q_") != std::string::npos &&
+                    std::regex_match(Normal(s), macroQt))
+                    s.clear();
+                if (!s.empty()) s += ' ';
+                continue;
+            }
+            if (x == '#' && alPrincipio) {
+                for (; i_ + 1 < c_.size() && (c_[i_ + 1] != '\n' || c_[i_] == '\\'); ++i_)
+                    if (c_[i_ + 1] == '\n') ++linea_;
+                continue;
+            }
+            const bool blanco = x == ' ' || x == '\t' || x == '\r';
+            alPrincipio = alPrincipio && blanco;
+            if (blanco && s.empty()) continue;
+            if (x == '}') {
+                ++i_;
+                return;
+            }
+            if (s.empty()) inicio = linea_;
+            if (x == '{') {
+                Llave(a, s, inicio, parentesis);
+                continue;
+            }
+            if (a == Ambito::Clase && x == ':' && parentesis == 0 &&
+                (i_ + 1 >= c_.size() || c_[i_ + 1] != ':') && (i_ == 0 || c_[i_ - 1] != ':')) {
+                const std::string t = Normal(s);
+                if (std::regex_match(t, acceso)) {
+                    publica = t.compare(0, 6, "public") == 0;
+                    s.clear();
+                    continue;
+                }
+            }
+            parentesis += (x == '(' || x == '[') ? 1 : (x == ')' || x == ']') ? -1 : 0;
+            s += x;
+            if (x == ';' && parentesis <= 0) {
+                Emite(a, clase, publica, s, inicio);
+                s.clear();
+                parentesis = 0;
+            }
+        }
+    }
+
+    // The `{` at i_: what block it opens, read or skipped; i_ is left on the
+    // block's last character.
+    void Llave(Ambito a, std::string& s, int inicio, int parentesis)
+    {
+        const std::string t = Normal(s);
+        auto dentro = [&](Ambito b, int indice, bool publicaDentro) {
+            ++i_;
+            Bloque(b, indice, publicaDentro);
+            --i_;
+        };
+        if (EsCabeceraClase(t) && parentesis == 0) {
+            r_.clases.push_back(LeeCabeceraClase(t, inicio));
+            // A class's members are private until said otherwise, a struct's or a union's public.
+            dentro(Ambito::Clase, static_cast<int>(r_.clases.size() - 1),
+                   SinCabeceraPlantilla(t).compare(0, 5, "class") != 0);
+            s += "{}";
+            return;
+        }
+        if (a == Ambito::Funcion) {
+            dentro(Ambito::Funcion, -1, false);
+            if (EmpiezaEstatica(t))
+                s += "{}";
+            else
+                s.clear();
+            return;
+        }
+        if (EsCabeceraLambda(t)) {
+            dentro(Ambito::Funcion, -1, false);
+            s += "{}";
+            return;
+        }
+        if (parentesis > 0) {
+            Salta();
+            s += "{}";
+            return;
+        }
+        static const std::regex espacio(R"(^((inline )?namespace\b.*|extern "")$)");
+        if (a == Ambito::Espacio && std::regex_match(t, espacio)) {
+            dentro(Ambito::Espacio, -1, true);
+            s.clear();
+            return;
+        }
+        if (t.compare(0, 4, "enum") != 0 && Asignacion(t) == std::string::npos && EsCabeceraFuncion(t)) {
+            dentro(Ambito::Funcion, -1, false);
+            s.clear();
+            return;
+        }
+        Salta();
+        s += "{}";
+    }
+};
+
+Declaraciones DeclaracionesDe(const std::string& codigo)
+{
+    return LectorDeclaraciones(codigo).Lee();
+}
+
+// Whether the declaration `s` (Declaraciones' text) declares a variable (or
+// a data member) rather than a function, a type, an alias or a template.
+bool EsVariable(const std::string& s)
+{
+    const std::string t = SinCabeceraPlantilla(s);
+    static const std::regex noVariable(
+        R"(^(using|typedef|static_assert|namespace|friend|template|concept|extern ""|Q_[A-Z_]+)\b)");
+    if (std::regex_search(t, noVariable)) return false;
+    static const std::regex tipo(
+        R"(^((inline|static|constexpr|const|thread_local|mutable|extern|volatile) )*(class|struct|union|enum)\b)");
+    if (std::regex_search(t, tipo)) {
+        // A type declared or defined; a variable only when a declarator follows its body.
+        const size_t p = t.rfind("{}");
+        static const std::regex declarador(R"(^ ?[\*& ]*\w)");
+        return p != std::string::npos && std::regex_search(t.substr(p + 2), declarador);
+    }
+    const std::string u = SinAdornos(t);
+    if (!Palabras(u, "operator").empty()) return false;
+    static const std::regex dosNombres(R"(\w[\s\*&]+\w)");
+    const size_t par = Fuera(u, '(');
+    if (par == std::string::npos) return std::regex_search(u, dosNombres);
+    const size_t igual = Asignacion(u), llave = u.find("{}");
+    if ((igual != std::string::npos && igual < par) || (llave != std::string::npos && llave < par))
+        return true;
+    static const std::regex puntero(R"(^\s*(\w+\s*::\s*)*[\*&\^])");
+    return std::regex_search(u.substr(par + 1), puntero);
+}
+
+// The part of a variable's declaration before its initialiser.
+std::string SinIniciador(const std::string& s)
+{
+    const std::string u = SinAdornos(SinCabeceraPlantilla(s));
+    size_t corte = std::min(Asignacion(u), u.find("{}"));
+    static const std::regex puntero(R"(^\s*(\w+\s*::\s*)*[\*&\^])");
+    // The first parenthesis outside brackets that opens no pointer's declarator.
+    int hondo = 0;
+    for (size_t p = 0; p < std::min(corte, u.size()); ++p) {
+        const char c = u[p];
+        if (c == '(' && hondo == 0 && !std::regex_search(u.substr(p + 1), puntero)) {
+            corte = p;
+            break;
+        }
+        hondo += (c == '(' || c == '[' || c == '{') ? 1 : (c == ')' || c == ']' || c == '}') ? -1 : 0;
+    }
+    return Normal(u.substr(0, corte));
+}
+
+// Whether the variable `s` declares can never change: constexpr, or const
+// itself (a pointer const past its last `*`, a reference to const).
+bool EsConstante(const std::string& s)
+{
+    const std::string t = SinIniciador(s);
+    if (!Palabras(t, "constexpr").empty()) return true;
+    const size_t p = t.find_last_of("*&");
+    if (p == std::string::npos) return !Palabras(t, "const").empty();
+    if (t[p] == '*') return !Palabras(t.substr(p + 1), "const").empty();
+    return !Palabras(t.substr(0, p), "const").empty();
+}
+
+// -- The engine's mutable globals --
+//
+// The engine (model/ and the organiser's plain code, organiser/) keeps no
+// state in a variable of static storage that can change: none at namespace
+// scope (an unnamed namespace's included), no function-static and no static
+// data member. A scratch buffer belongs to the object that owns the work (the
+// run, model/RunGeneracion.h; the school's working data, TEscuela; the
+// organiser's state), so that two schools, two runs or two tests never share
+// it. What stays is a designed seam: what is "in use" for the whole program
+// (the school, the run, the language, the presentation, the windows' doors
+// the program installs), each listed with why.
+
+bool DelMotor(const std::string& archivo)
+{
+    const Carpeta* c = CarpetaDe(archivo);
+    return c && (std::strcmp(c->ruta, "model") == 0 || std::strcmp(c->ruta, "organiser") == 0);
+}
+
+// The mutable globals `codigo` (SoloCodigo's) declares.
+std::vector<Encontrado> GlobalesMutables(const std::string& codigo)
+{
+    std::vector<Encontrado> r;
+    for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones) {
+        const bool variable = d.ambito == Ambito::Funcion || EsVariable(d.texto);
+        if (!variable || EsConstante(d.texto)) continue;
+        const std::string especificadores = SinIniciador(d.texto);
+        const auto tiene = [&](const char* p) { return !Palabras(especificadores, p).empty(); };
+        // An extern declaration's variable is where it is defined; a class's
+        // static data member is defined where it has its value: in the class
+        // (inline), else at namespace scope.
+        if ((d.ambito == Ambito::Espacio && !tiene("extern")) || d.ambito == Ambito::Funcion ||
+            (d.ambito == Ambito::Clase && (tiene("static") || tiene("thread_local")) && tiene("inline")))
+            r.push_back({d.linea, d.texto});
+    }
+    return r;
+}
+
+// The seams, each with why: what is in use for the whole program, and the
+// doors and replaceable functions the program installs. (Two lines of
+// Escuela.cpp are one variable, made as each compiler can.)
+const Permiso kGlobalesDelMotor[] = {
+    {"model/Escuela.cpp", "[[gnu::init_priority(101)]] TEscuela EscuelaPrograma",
+     "the program's school, made at start: the one in use while no scope puts another in use"},
+    {"model/Escuela.cpp", "constinit TEscuela EscuelaPrograma", "the same, as GCC makes it at compile time"},
+    {"model/Escuela.cpp", "TEscuela* escuela_detalle::EnUso = &EscuelaPrograma",
+     "the school in use (Escuela(), EscuelaEnUso)"},
+    {"model/RunGeneracion.cpp", "TRunGeneracion RunInactivo",
+     "the idle run, which nothing drives: the run in progress while no generation runs"},
+    {"model/RunGeneracion.cpp", "TRunGeneracion* run_detalle::Actual = &RunInactivo",
+     "the run in progress (RunEnCurso(), UsaRun)"},
+    {"model/RunGeneracion.cpp", "static InterfazInactiva nula",
+     "the interface of no run: an object without state whose every operation does nothing"},
+    {"model/RunGeneracion.cpp", "std::optional<uint32_t> SemillaFija",
+     "the seed the drivers (tests, benchmarks) fix for the runs to come, whatever school they run on"},
+    {"model/FormatoCelda.cpp", "static TPresentacion* p = nullptr",
+     "the presentation in use, which the program's wiring installs (PresentacionEnUso)"},
+    {"model/FormatoCelda.cpp", "static TPresentacion propia",
+     "the presentation of a program that installs none (the tools)"},
+    {"model/Idioma.cpp", "static TIdioma* i = nullptr",
+     "the language in use, which the program's wiring installs (IdiomaEnUso)"},
+    {"model/Idioma.cpp", "static TIdioma propio", "the language of a program that installs none (the tools)"},
+    {"model/SeleccionEdicion.cpp", "static InterfazSeleccion* s = nullptr",
+     "the solution editor's selection, a door the solution windows install"},
+    {"model/SeleccionEdicion.cpp", "static InterfazSeleccion ninguna",
+     "the selection while none is installed: an object without state whose every operation does nothing"},
+    {"model/EdicionSesiones.cpp", "static InterfazEdicion* i = nullptr",
+     "what a hand edit needs of the windows, a door the program installs"},
+    {"model/EdicionSesiones.cpp", "static InterfazEdicion i",
+     "that door while none is installed: an object without state whose every operation does nothing"},
+    {"model/ServiciosDatos.cpp", "ServiciosDatos* Instalados = &PorDefecto",
+     "what the engine's data work shows through the windows, a door the main window installs"},
+    {"model/ServiciosDatos.cpp", "ServiciosDatos PorDefecto",
+     "that door while none is installed: an object without state whose every operation does nothing"},
+    {"model/ServiciosDatos.cpp", "std::vector<std::string> PilaEstado",
+     "the texts of the steps under way shown on the status line through that door: one status line for the "
+     "program, whatever school a step works on"},
+    {"model/ServiciosImpresion.cpp", "constinit plat::Reemplazable<FuncionImprimir> impresion",
+     "the print command, a function the program installs"},
+    {"model/PruebaCeldaManual.cpp", "constinit plat::Reemplazable<ElectorAula> Elector",
+     "the room chooser of a hand put, a function the program installs"},
+};
+
+TEST(Estructura, LosGlobalesMutablesSeVen)
+{
+    const Plantado casos[] = {
+        // At namespace scope, named or not.
+        {"namespace modelo {\nint contador = 0;\nstd::vector<int> pila;\n}", {2, 3}},
+        {"namespace modelo {\nnamespace {\nTEscuela* enUso = nullptr;\n}\n}", {3}},
+        {"namespace modelo {\nconst char* nombres[] = {\"a\", \"b\"};\n}", {2}},
+        {"namespace modelo {\nstd::map<std::string, int> cache{{\"a\", 1}};\n}", {2}},
+        {"namespace modelo {\nconstinit plat::Reemplazable<Elector> Elector;\n}", {2}},
+        {"namespace modelo {\nvoid (*anterior)(int) = nullptr;\nint (*const fija)(const char*) = f;\n}", {2}},
+        {"namespace modelo {\nstruct\n{\n    int a;\n} estado;\n}", {2}},
+        {"namespace modelo {\ninline thread_local int profundidad;\n}", {2}},
+        {"namespace modelo {\nauto siguiente = [] { return 1; };\n}", {2}},
+        // Function-statics, in any block, lambda or member.
+        {"namespace modelo {\nRastro& R()\n{\n    static Rastro r;\n    return r;\n}\n}", {4}},
+        {"namespace modelo {\nvoid f(int x)\n{\n    if (x) {\n        static\n   std::atomic<unsigned> "
+         "n{0};\n"
+         "    }\n}\n}",
+         {5}},
+        {"namespace modelo {\nint T::f() const\n{\n    switch (x) {\n    case A::B: static int c = 0;\n    "
+         "}\n"
+         "    return 0;\n}\n}",
+         {5}},
+        {"namespace modelo {\nconst auto f = [] {\n    static std::map<int, int> m;\n    return "
+         "m.size();\n};\n}",
+         {3}},
+        {"namespace modelo {\nstruct T\n{\n    T() : a_{1}, b_(2) { static int k; }\n    int a_, b_;\n};\n}",
+         {4}},
+        {"namespace modelo {\nvoid f()\n{\n    g([&] {\n        static int n;\n    });\n}\n}", {5}},
+        // Static data members, where they are defined.
+        {"namespace modelo {\nstruct T\n{\n    static int cuenta;\n    static inline std::string t;\n};\n"
+         "int T::cuenta = 0;\nnamespace detalle {\nextern T* Actual;\n}\nT* detalle::Actual = nullptr;\n}",
+         {5, 7, 11}},
+        // What never changes, or is no variable.
+        {"namespace modelo {\nconstexpr int N = 3;\nconst std::string t = \"x\";\n"
+         "const char* const nombres[] = {\"a\"};\nstatic const std::regex r(\"x\");\n}",
+         {}},
+        {"namespace modelo {\nextern const int Maximo;\nextern int externo;\nint f(int x);\n"
+         "std::string Nombre(const TEscuela& e);\nTEscuela& Escuela();\n}",
+         {}},
+        {"namespace modelo {\nusing Lista = std::vector<int>;\ntypedef int (*Funcion)(int);\n"
+         "struct T;\nenum class E { A, B };\nclass C\n{\n  public:\n    int x = 0;\n    void f();\n"
+         "    static T& Una();\n    static constexpr int N = 4;\n    std::function<void()> g;\n};\n}",
+         {}},
+        {"namespace modelo {\nint f()\n{\n    int a = 0;\n    const auto& r = Escuela();\n"
+         "    static const char* const t = \"x\";\n    static constexpr int n = 2;\n"
+         "    static_assert(sizeof(int) == 4);\n    return static_cast<int>(a);\n}\n}",
+         {}},
+        {"namespace modelo {\ntemplate <class T> T Maximo(T a, T b)\n{\n    return a < b ? b : a;\n}\n"
+         "bool operator==(const A& a, const A& b) = default;\n}",
+         {}},
+        {"namespace modelo {\nX::X() : a_(0)\n{\n}\nvoid Y::f() noexcept\n{\n    int z{0};\n}\n}", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return GlobalesMutables(SoloCodigo(texto)); });
+}
+
+TEST(Estructura, ElMotorNoGuardaEstadoEnGlobales)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelMotor(a)) continue;
+        ++leidos;
+        for (const Encontrado& e : GlobalesMutables(SoloCodigo(TextoDe(raiz / a)))) {
+            if (const Permiso* p = Cubre(kGlobalesDelMotor, a, e.que))
+                usados.insert(p);
+            else
+                ADD_FAILURE()
+                    << a << ":" << e.linea << " \"" << e.que
+                    << "\" is a mutable global of the engine: keep it in the object that owns the work "
+                       "(the run, the school, the organiser's state)";
+        }
+    }
+    EXPECT_GT(leidos, 50u) << "the engine's files were not read";
+    SinPermisosSobrantes(kGlobalesDelMotor, usados, "a mutable global");
+}
+
 } // namespace
