@@ -2486,4 +2486,414 @@ TEST(Estructura, ElMotorNoGuardaEstadoEnGlobales)
     SinPermisosSobrantes(kGlobalesDelMotor, usados, "a mutable global");
 }
 
+// -- The windows' members --
+//
+// A window class (a class of the product's Qt folders whose bases reach a Qt
+// widget) keeps its controls and state private: no data member under public
+// access, neither its own nor one a public base brings. Others reach what
+// they need through typed operations (PuertaDatos(), Item(ItemMenu)), so
+// the window decides what they may do with it and none can point its
+// members elsewhere. A plain struct of values that is no window is no
+// concern of this rule.
+
+bool EsWidgetQt(const std::string& clase)
+{
+    static const std::regex widget(
+        R"(^Q(Widget|Dialog|MainWindow|Frame|AbstractScrollArea|AbstractItemView|TableView|TreeView|ListView|)"
+        R"(HeaderView|TableWidget|TreeWidget|ListWidget|ComboBox|FontComboBox|LineEdit|TextEdit|PlainTextEdit|)"
+        R"(TextBrowser|Label|AbstractButton|PushButton|ToolButton|CheckBox|RadioButton|GroupBox|TabWidget|TabBar|)"
+        R"(StackedWidget|Splitter|ScrollArea|MenuBar|Menu|ToolBar|StatusBar|ProgressBar|AbstractSpinBox|SpinBox|)"
+        R"(DoubleSpinBox|AbstractSlider|Slider|ScrollBar|Dial|DockWidget|Wizard|WizardPage|MessageBox|)"
+        R"(FileDialog|ColorDialog|FontDialog|InputDialog|ProgressDialog|PrintDialog|PrintPreviewDialog|)"
+        R"(PrintPreviewWidget|CalendarWidget|DateTimeEdit|DateEdit|TimeEdit|GraphicsView|OpenGLWidget|)"
+        R"(SplashScreen|MdiArea|MdiSubWindow|ToolBox|LCDNumber|KeySequenceEdit|DialogButtonBox|)"
+        R"(CommandLinkButton|ColumnView|UndoView|RubberBand|SizeGrip|FocusFrame)$)");
+    return std::regex_match(clase, widget);
+}
+
+// The names a data member's declaration declares: `QSpinBox *a, *b = nullptr` gives a and b.
+std::vector<std::string> NombresDeclarados(const std::string& s)
+{
+    const std::string u = SinAdornos(SinCabeceraPlantilla(s));
+    static const std::regex nombre(R"((\w+)\W*$)");
+    std::vector<std::string> r;
+    for (size_t i = 0; i <= u.size();) {
+        size_t coma = Fuera(u, ',', i);
+        if (coma == std::string::npos) coma = u.size();
+        std::string d = SinIniciador(u.substr(i, coma - i));
+        i = coma + 1;
+        // Past its array bounds and a bit-field's width.
+        d = d.substr(0, std::min(d.find('['), d.size()));
+        const size_t dos = Fuera(d, ':');
+        if (dos != std::string::npos && (dos + 1 >= d.size() || d[dos + 1] != ':') &&
+            (dos == 0 || d[dos - 1] != ':'))
+            d = d.substr(0, dos);
+        std::smatch m;
+        if (std::regex_search(d, m, nombre)) r.push_back(m[1]);
+    }
+    return r;
+}
+
+// A public data member of a class, named.
+struct MiembroPublico
+{
+    int linea;
+    std::string nombre;
+    std::string declaracion;
+};
+
+// A class as the rule sees it: where it is, its public data members (a
+// class's constant, static and never changing, is no data member of its
+// objects).
+struct ClaseDelArbol
+{
+    std::string archivo;
+    ClaseLeida clase;
+    std::vector<MiembroPublico> publicos;
+};
+
+std::vector<ClaseDelArbol> ClasesDe(const std::string& archivo, const std::string& codigo)
+{
+    const Declaraciones d = DeclaracionesDe(codigo);
+    std::vector<ClaseDelArbol> r;
+    for (const ClaseLeida& c : d.clases)
+        r.push_back({archivo, c, {}});
+    for (const Declaracion& x : d.declaraciones) {
+        if (x.ambito != Ambito::Clase || !x.publica || !EsVariable(x.texto)) continue;
+        if (!Palabras(SinIniciador(x.texto), "static").empty() && EsConstante(x.texto)) continue;
+        for (const std::string& n : NombresDeclarados(x.texto))
+            r[static_cast<size_t>(x.clase)].publicos.push_back({x.linea, n, x.texto});
+    }
+    return r;
+}
+
+// What breaks the rule: a public data member of a window class, its own or
+// one a public base that is no window brings it (the member's class, `de`).
+struct MiembroDeVentana
+{
+    std::string archivo; // the window's
+    int linea;           // the member's, or the window's head for an inherited one
+    std::string ventana;
+    std::string miembro;
+    std::string que; // what the message says
+};
+
+// The window classes among `clases` that break the rule.
+// `ventanas`, when given, receives the window classes' names.
+std::vector<MiembroDeVentana> MiembrosPublicosDeVentanas(const std::vector<ClaseDelArbol>& clases,
+                                                         const std::set<std::string>& carpetasVentana,
+                                                         std::set<std::string>* ventanas = nullptr)
+{
+    std::multimap<std::string, const ClaseDelArbol*> porNombre;
+    for (const ClaseDelArbol& c : clases)
+        if (!c.clase.nombre.empty()) porNombre.emplace(c.clase.nombre, &c);
+    // Whether a class reaches a Qt widget through its bases.
+    std::map<std::string, bool> esVentana;
+    std::function<bool(const std::string&, int)> ventana = [&](const std::string& n, int hondo) {
+        if (EsWidgetQt(n)) return true;
+        if (hondo > 20) return false;
+        auto [it, nuevo] = esVentana.emplace(n, false);
+        if (!nuevo) return it->second;
+        bool si = false;
+        auto [a, b] = porNombre.equal_range(n);
+        for (auto k = a; k != b && !si; ++k)
+            for (const auto& [base, _] : k->second->clase.bases)
+                si = si || ventana(base, hondo + 1);
+        return esVentana[n] = si;
+    };
+    std::vector<MiembroDeVentana> r;
+    for (const ClaseDelArbol& c : clases) {
+        const Carpeta* carpeta = CarpetaDe(c.archivo);
+        if (!carpeta || !carpetasVentana.count(carpeta->ruta) || c.clase.nombre.empty() ||
+            !ventana(c.clase.nombre, 0))
+            continue;
+        if (ventanas) ventanas->insert(c.clase.nombre);
+        for (const MiembroPublico& m : c.publicos)
+            r.push_back(
+                {c.archivo, m.linea, c.clase.nombre, m.nombre,
+                 c.clase.nombre + "::" + m.nombre + " (\"" + m.declaracion + "\") is a public data member"});
+        // The public data members its public bases that are no windows bring.
+        std::set<std::string> vistas;
+        std::function<void(const std::string&)> bases = [&](const std::string& n) {
+            auto [a, b] = porNombre.equal_range(n);
+            for (auto k = a; k != b; ++k)
+                for (const auto& [base, publica] : k->second->clase.bases) {
+                    if (!publica || EsWidgetQt(base) || ventana(base, 0) || !vistas.insert(base).second)
+                        continue;
+                    auto [x, y] = porNombre.equal_range(base);
+                    for (auto j = x; j != y; ++j)
+                        for (const MiembroPublico& m : j->second->publicos)
+                            r.push_back({c.archivo, c.clase.linea, c.clase.nombre, m.nombre,
+                                         c.clase.nombre + " inherits " + base + " publicly, whose " +
+                                             m.nombre + " (" + j->second->archivo + ":" +
+                                             std::to_string(m.linea) + ") is then its public data member"});
+                    bases(base);
+                }
+        };
+        bases(c.clase.nombre);
+    }
+    return r;
+}
+
+// The windows whose components have stayed public since they were first
+// written, each with the members that may: named as the language file knows
+// them, made by the window and reached by name by its tests and by the
+// windows that drive it. The rule holds them where they are: a new public
+// member fails, and so does one listed that is no longer public (take it out
+// of the list).
+struct ComponentesPublicos
+{
+    const char* archivo;
+    const char* ventana;
+    const char* miembros; // separated by blanks
+};
+const ComponentesPublicos kComponentesPublicos[] = {
+    {"dataentry/ui/ControlesDatos.h", "BusquedaCampo",
+     "AntesDePublicar DespuesDePublicar InsertaEnVacia Etiqueta"},
+    {"dataentry/ui/ControlesDatos.h", "EditCampo",
+     "AntesDePublicar DespuesDePublicar InsertaEnVacia Etiqueta"},
+    {"dataentry/ui/ControlesDatos.h", "NavegadorTabla", "AlPulsar AlBuscar"},
+    {"dataentry/ui/DialogoBusqueda.h", "DialogoBusqueda", "cbCampo EditBuscar Rejilla"},
+    {"dataentry/ui/FormAnadir.h", "TFormAnadirAulas", "EdEdificio EdMaxAlumAula"},
+    {"dataentry/ui/FormAnadir.h", "TFormAnadirEntidades",
+     "EdNumProf EdAbrevEmpieza EdNombreEmpieza BAnadirBloque LExplicacion BOK BCancelar Rejilla Navegador"},
+    {"dataentry/ui/FormAnadir.h", "TFormAnadirProfes", "wwDBLookupDepartProf"},
+    {"dataentry/ui/FormAnadirGrupo.h", "TFormAnadirGrupo",
+     "cbPlantillas wwDBLookupComboNivCur lnivelcur EdTurno EdGrupo EdAbrev BCrearGrupo BSalir LExplicacion "
+     "SGOptativas SBDer SBDerTodo SBIzq SIzqTodo DBGridAsigGrup NavegadorAsigGrup wwDBGridGrupos "
+     "NavegadorGrupos"},
+    {"dataentry/ui/FormBuscar.h", "TFormBuscar", "DespuesDeMover"},
+    {"dataentry/ui/FormColor.h", "TFormColor", "ColorFondo ColorLetra Estilo"},
+    {"dataentry/ui/FormParaGen.h", "TFormParaGen",
+     "EdDias EdHoras EdCortes EdMaxHoras EdMinHoras LTarvelFacil CBMediasHoras CBPrGrAs CBProfIndet "
+     "CBAulaIndet CBConexFlex CBMacrosPref CBNoNuevosNomasgProfGrupAula BOK BCancelar"},
+    {"dataentry/ui/MarcoPlanti.h", "TMarcoPlanti",
+     "LPlantilla cbPlantillas BCrearPlantilla BSalir PageControl TabNomAsg TabCursos SplitNomAsgPl "
+     "SplitCursosPl DBGridNomAsgPl DBGridAsigCurPl DBGridNivCurPl BColorAsig ShapeMuestra ShapeMuestraSolido "
+     "EditNivel EditCurso NavMarcar NavIrMarca NavBuscar PopupMenu"},
+    {"dataentry/ui/PanelColor.h", "TFormColorNomAsg", "TrasColor"},
+    {"dataentry/ui/PanelConex.h", "RejillaConex", "AlMoverCelda AlPulsar AlSoltar"},
+    {"dataentry/ui/PanelConex.h", "TFormDistriConex", "TrasRedistribuir TrasColor"},
+    {"dataentry/ui/TablaCruzada.h", "TablaCruzada", "CeldaCambiada ComandosCelda DatosCambiados"},
+    {"launcher/ui/FormQInter.h", "TFormQInter",
+     "Draw3D1 fcLabel2 fcImager2 BHorarios BGrupos BSalir LActualiza BActualiza BarraDescarga "
+     "NombreInstalador VersionOfrecida TamInstalador ProcesoHorarios ProcesoGrupos Instaladores "
+     "EsperaArranqueMs"},
+    {"model/ui/ArbolCondiciones.h", "TFormConfGenAv2",
+     "NavegadorPresets DBEditDescrip SEHuecos SEProhib SEPrefer SEAlter SEPonder BOK"},
+    {"model/ui/ArbolCondiciones.h", "TNavegadorPresets",
+     "wwDBEditConfGen wwDBNavigatorConfGen BPrimero BAnterior BSiguiente BUltimo"},
+    {"model/ui/FormCombinaciones.h", "TFormCambios",
+     "StringGridCambios PanelCabecera PanelDerecho LValoracion labValor LHuecos LTotal LMedia labHuecosp "
+     "labHuecospm LOtras label4 label5 labxp labpp LAlternas labAlter LPonderacion labPonder LCombinaciones "
+     "LActual BAnterior BSiguiente BPrimera BUltima BPoner BNoPoner BAlto BVerCambios BSalvarEstado "
+     "TextoCombinaciones TextoActual Fila"},
+    {"model/ui/FormGenerar.h", "TCuadritos", "Filas Columnas"},
+    {"model/ui/FormGenerar.h", "TFormGenerar",
+     "TreeCondiciones TrackBarPotencia LPotencia TrackBarPotenciaLabel1 EdTiempoMaxSesion LTiempoLimite "
+     "LSinLimite CBGenAvanzada BConfGenAv NavegadorConfGen LCombEncontradas labCombEncontradas "
+     "LMemoriaOcupada labMemDisp LSesiones LTotal labTotSes LActual labActSes LSinColocar labSinColSes "
+     "labTextoGen STiempoTotal OvcClockTotal STiempoSesActual OvcClockSesion CajaCuadritos DGCuadritos "
+     "BGenerar BParar BSigSes BSalir RelojSegundo fcLabel2 labPond labAlter labContig labPrefer labProhib "
+     "labPot"},
+    {"model/ui/FormVerCambios.h", "TFormVerCambios",
+     "Tag PanelCabecera BPoner BNoPoner BAlto BPonerDesplazadas BAnterior BSiguiente BPrimera BUltima "
+     "LCombinaciones LNCombinaciones LActual LNActual PestanasCambios ScrollBox DrawGrid1"},
+    {"model/ui/FormVerCambios.h", "TRejillaCambios", "Tag"},
+    {"organiser/ui/AlumForm.h", "TAlumForm",
+     "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
+    {"organiser/ui/AsigCurForm.h", "TAsigCurForm",
+     "TAsigCurOpt TAsigCurCom TAsigCurNoUs DBGridAsigCurOpt DBGridAsigCurCom DBGridAsigCurNoUs SplitVert "
+     "Explicacion"},
+    {"organiser/ui/ControlaForm.h", "TControlaForm",
+     "Draw3D1 LabVelmora LabVersion Explicacion BAnterior BSiguiente BIrA BAyuda BSalir PopupMenuControla "
+     "Salvardatoscomo1 Salir1 MenuLineas Inserta Suprime Recupera Buscar Localizar Filtrar Dialogos Database "
+     "Estado AbreNavegador TablaDeposito"},
+    {"organiser/ui/DatosForm.h", "TDatosForm", "Draw3D1 BSelec BImportar BSalir Explicacion"},
+    {"organiser/ui/DialogosRejilla.h", "TBuscarRejilla", "EdTexto CBCompleta CBSinCaso RBAtras BBuscar"},
+    {"organiser/ui/DialogosRejilla.h", "TCoincidencia", "Exacta Comienzo Cualquiera CBSinCaso"},
+    {"organiser/ui/DialogosRejilla.h", "TFiltrarRejilla", "Criterios Modo BOK BQuitar BCancelar"},
+    {"organiser/ui/DialogosRejilla.h", "TLocalizarRejilla", "CBCampo EdValor Modo BOK BCancelar"},
+    {"organiser/ui/EdiTipos.h", "TEdiTipGrupForm2", "CBGrupos"},
+    {"organiser/ui/EdiTipos.h", "TEdiTiposForm2", "CBBloques"},
+    {"organiser/ui/EdiTipos.h", "TEdicionCopia", "EtiquetaCombo BCerrar wwDBGridTipGrup"},
+    {"organiser/ui/Editores.h", "TCursosForm", "TCursos DBGridCursos Explicacion"},
+    {"organiser/ui/EsperaForm.h", "TEsperaForm", "Texto"},
+    {"organiser/ui/ExportarForm.h", "TExportarForm", "Draw3D1 Explicacion BOK BCancelar"},
+    {"organiser/ui/FormOrganizar.h", "TFormOrganizar",
+     "LabMemDisp LabTotAlum LabActAlum LabSinColAlum LabTextoGen CBOptimos CBOpciones RGGru RGDiv RGCon "
+     "BOrganizarTodos BOrganizarNoCol BOrganizarActual BParar BSalir OvcClockTotal Run"},
+    {"organiser/ui/Listados.h", "TSelecListadosForm",
+     "EditGrup EditAsig EditDiv CBMostrarAsig CBSepararGrupos BotonAceptar"},
+    {"organiser/ui/SelecDatosForm.h", "TSelecDatosForm", "ListaCursos BOK BotonCancelar Explicacion"},
+    {"organiser/ui/TiposForm.h", "TTiposForm",
+     "DivisionPrincipal DivisionInferior ODBRVTipos ODBRVTipGrup ODBRVConex SGTipos SGTipGrup ListBoxAlum "
+     "Panel7 BCalcularTipos BTrasladarAbajo BTrasladarArriba BEditarTipos BEditarTipGrup BOrgAuto "
+     "OvcViewComboBox1 OvcViewComboBox2 CBMostrarComunes CBOpcion CBRepite ListaAlumnos"},
+    {"organiser/ui/TrasladarForm.h", "TTrasladarForm",
+     "LabTipo PreguntaCuantos SENumero LabGrupo EdGrupo BOK BCancelar"},
+    {"platform/qt/DelegadosTabla.h", "DialogoBusqueda", "Buscar Lista BOK BCancelar"},
+    {"platform/qt/RejillaTabla.cpp", "CabeceraComun", "titulos"},
+    {"printing/ui/DialogoSeleccion.h", "TDialogoSeleccion",
+     "Draw3D1 CBHorActual LDesde EdDesde LHasta EdHasta LAbrev EdAbrevHorarios LDepart EdDepart BOK "
+     "BCancelar"},
+    {"printing/ui/FormCambioIdioma.h", "TFormCambioIdioma",
+     "EdHorario EdProf EdGrup EdAula OvcTableDias OvcTableHoras BOK"},
+    {"printing/ui/FormConfImp.h", "TFormConfImp",
+     "Draw3D1 RGPapel RGOrienta fcImageBtn1 fcImageBtn2 BOK BotonCancelar"},
+    {"printing/ui/FormSelecClip.h", "TFormSelecClip", "CBMarcas CBIdent CBDias CBHoras LTexto"},
+    {"printing/ui/FormSelecImprimir.h", "TFormSelecImprimir",
+     "CBBorrador CBColor CBLineas CBComentarios CBListaProf CBUnoSolo RGPapel RGOrienta"},
+    {"shell/ui/AcercaDe.h", "TFormAcercade", "OvcLabelNombre BOK"},
+    {"shell/ui/AsistenteEntrarDatos.h", "TFormAsistenteEntrarDatos",
+     "Paso XRaton YRaton Draw3D1 LTitulo LTexto BAnterior BSiguiente BAyuda BCerrar"},
+    {"shell/ui/AsistenteFundir.h", "TFormAsistenteFundirHorarios",
+     "Pagina HorasLeidas Horas1 Horas2 Comienzo1 Comienzo2 ComienzoCombinado FinCombinado Tag EligeArchivo "
+     "Carpeta Draw3D1 BHorario1 BHorario2 LHorario11 LHorario12 Draw3D2 LHorario21 LHorario22 LnHoras1 "
+     "LnHoras2 EdCom1 EdCom2 LComHor LFinHor Draw3D3 Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar "
+     "Ruta1 Ruta2"},
+    {"shell/ui/AsistenteGenerar.h", "TFormAsistenteGenerar",
+     "Paso Tag Genera Draw3D1 RBPonerTodas RBPonerNoColocadas RBPonerEditada RBPonerActual RBMoverNoCondic "
+     "RBMoverMarcadas RBMoverEditada RBMoverActual Draw3D2 RBPrueba RBMedia1 RBMedia2 RBAlta "
+     "CBMostrarCambios Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar"},
+    {"shell/ui/AsistentesIntercambio.h", "TAsistenteIntercambio",
+     "Pagina EsperaCancelada ProcesoConvertidor"},
+    {"shell/ui/AsistentesIntercambio.h", "TFormAsistenteImportarDatos", "Tag"},
+    {"shell/ui/EditorIdioma.h", "TFormCambioIdioma2",
+     "LIdiomaActual labIdioma LParaCambiar ComboBoxIdiomas LSelecSeccion ComboBoxSecciones BSalir BRecuperar "
+     "ValueListEditor1"},
+    {"shell/ui/FormEstados.h", "TFormEstados",
+     "Panel LFechayhora ListBoxEstados BRecuperar BCancelar BBorrar BBorrartodos"},
+    {"shell/ui/FormRespaldo.h", "TFormRespaldo", "LArchivo EdArchivo LIntervalo SpinIntervalo BOK BCancelar"},
+    {"solution/ui/ControlesSesion.h", "TCajaTextoLibre", "AlAbrir"},
+    {"solution/ui/FormConfCelda.h", "TFormConfCelda",
+     "EligeFuente PanelCelda SizeControl1 Elementos ElementoPendiente TagSeleccionado"},
+    {"solution/ui/FormEditarSesion.h", "TFormEditarSesion1",
+     "SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
+    {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
+     "Marco SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
+    {"solution/ui/FormInfoSesion.h", "TMiniRejillaConex", "AlSeleccionar AlDobleClic"},
+    {"solution/ui/FormInforme.h", "TFormInforme",
+     "Informe ListBox BPoner BNoPoner BVerCambios BPonerDesplazadas BSalvarEstado"},
+    {"solution/ui/FormIntercambiar.h", "TFormIntercambiar", "EdDia1 EdHora1 EdDia2 EdHora2 Textos Paginas"},
+    {"solution/ui/MarcoSoluc.h", "TMarcoSoluc", "PageControl PopupMenuSol"},
+    {"solution/ui/RejillaDibujo.h", "TRejillaDibujo",
+     "AlEmpezarPintura AlDibujarCelda AlPulsar AlSoltar AlDobleClic AlPulsarTecla AlSoltarTecla "
+     "AlSeleccionarCelda"},
+};
+
+// Whether `m` is listed in `permitidos`; each one listed and met goes to `usados`.
+template <size_t N>
+bool Listado(const ComponentesPublicos (&permitidos)[N], const MiembroDeVentana& m,
+             std::set<std::tuple<std::string, std::string, std::string>>* usados = nullptr)
+{
+    for (const ComponentesPublicos& p : permitidos) {
+        if (m.archivo != p.archivo || m.ventana != p.ventana) continue;
+        std::istringstream nombres(p.miembros);
+        for (std::string n; nombres >> n;)
+            if (n == m.miembro) {
+                if (usados) usados->insert({p.archivo, p.ventana, n});
+                return true;
+            }
+    }
+    return false;
+}
+
+std::set<std::string> CarpetasDeVentanas()
+{
+    std::set<std::string> r;
+    for (const Carpeta& c : kCarpetas)
+        if (c.qt && DelProducto(std::string(c.ruta) + "/x")) r.insert(c.ruta);
+    return r;
+}
+
+TEST(Estructura, LosMiembrosPublicosDeLasVentanasSeVen)
+{
+    const std::set<std::string> carpetas = {"shell/ui", "platform/qt"};
+    const Plantado casos[] = {
+        {"class TForm : public QDialog\n{\n    Q_OBJECT\n  public:\n    explicit TForm(QWidget* p);\n"
+         "    QPushButton* BAceptar = nullptr;\n    int Modo;\n  private:\n    QLabel* etiqueta_;\n};",
+         {6, 7}},
+        {"struct TPanel : QWidget\n{\n    QLabel* Titulo;\n};", {3}},
+        {"class TBase : public QWidget\n{\n  public:\n    QPointer<QWidget> Marco;\n};\n"
+         "class THija : public TBase\n{\n  public slots:\n    void Pulsa();\n  public:\n    int Cuenta = "
+         "0;\n};",
+         {4, 11}},
+        {"class TVista : public QTableView\n{\n  signals:\n    void Cambia(int);\n  public:\n"
+         "    static int Ultima;\n    std::function<void()> AlCambiar;\n};",
+         {6, 7}},
+        // A public base that is no window brings its members.
+        {"struct Controles\n{\n    QMenuBar* Menu = nullptr;\n    QToolBar* Barra = nullptr;\n};\n"
+         "class TMain : public QMainWindow, public Interfaz, public Controles\n{\n    Q_OBJECT\n};",
+         {6, 6}},
+        {"struct Controles\n{\n    QMenuBar* Menu = nullptr;\n};\n"
+         "class TMain : public QMainWindow, private Controles\n{\n  public:\n    QMenuBar& Menu() const;\n};",
+         {}},
+        // No window, or nothing public.
+        {"struct Opciones\n{\n    int ancho = 0;\n    QString titulo;\n};\n"
+         "class TForm : public QDialog\n{\n  public:\n    struct Fila\n    {\n        int n;\n    };\n"
+         "    void Fija(const Opciones& o);\n    static TForm* Crea(QWidget* p);\n"
+         "    QPushButton& Boton() const { return *boton_; }\n    enum class Modo { A, B };\n"
+         "    using Lista = std::vector<Fila>;\n    TForm(QWidget* p) : QDialog(p), boton_{nullptr} {}\n"
+         "  protected:\n    QLabel* etiqueta_ = nullptr;\n  private:\n    QPushButton* boton_;\n"
+         "    Opciones o_;\n};",
+         {}},
+        {"class TModelo : public QAbstractTableModel\n{\n  public:\n    int filas = 0;\n};", {}},
+    };
+    CompruebaPlantados(casos, [&](const char* texto) {
+        return MiembrosPublicosDeVentanas(ClasesDe("shell/ui/X.h", SoloCodigo(texto)), carpetas);
+    });
+    EXPECT_EQ(NombresDeclarados("QSpinBox *EdDia1, *EdHora1 = nullptr"),
+              (std::vector<std::string>{"EdDia1", "EdHora1"}));
+    EXPECT_EQ(NombresDeclarados("std::map<int, QLabel*> Etiquetas{}, Otras"),
+              (std::vector<std::string>{"Etiquetas", "Otras"}));
+    EXPECT_EQ(NombresDeclarados("TComboBusqueda* Textos[9]"), (std::vector<std::string>{"Textos"}));
+    EXPECT_EQ(NombresDeclarados("void (*AlCambiar)(int) = nullptr"), (std::vector<std::string>{"AlCambiar"}));
+    EXPECT_EQ(NombresDeclarados("int a = f(1, 2), b : 3"), (std::vector<std::string>{"a", "b"}));
+    // The list holds a member by its window, file and name.
+    const ComponentesPublicos lista[] = {{"shell/ui/X.h", "TForm", "BAceptar Modo"}};
+    EXPECT_TRUE(Listado(lista, {"shell/ui/X.h", 6, "TForm", "Modo", ""}));
+    EXPECT_FALSE(Listado(lista, {"shell/ui/X.h", 6, "TForm", "BCancelar", ""}));
+    EXPECT_FALSE(Listado(lista, {"shell/ui/X.h", 6, "TOtra", "Modo", ""}));
+    EXPECT_FALSE(Listado(lista, {"shell/ui/Y.h", 6, "TForm", "Modo", ""}));
+    // Only the windows' folders: a plain folder's class is no window.
+    EXPECT_TRUE(MiembrosPublicosDeVentanas(
+                    ClasesDe("shell/X.h", SoloCodigo("struct T : QWidget\n{\n    int n;\n};")), carpetas)
+                    .empty());
+    EXPECT_EQ(CarpetasDeVentanas().count("shell/ui"), 1u);
+    EXPECT_EQ(CarpetasDeVentanas().count("platform/qt"), 1u);
+    EXPECT_EQ(CarpetasDeVentanas().count("apps"), 1u);
+    EXPECT_EQ(CarpetasDeVentanas().count("tests"), 0u);
+}
+
+TEST(Estructura, LasVentanasNoTienenMiembrosPublicos)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::vector<ClaseDelArbol> clases;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a)) continue;
+        const auto de = ClasesDe(a, SoloCodigo(TextoDe(raiz / a)));
+        clases.insert(clases.end(), de.begin(), de.end());
+    }
+    std::set<std::string> ventanas;
+    std::set<std::tuple<std::string, std::string, std::string>> usados;
+    for (const MiembroDeVentana& m : MiembrosPublicosDeVentanas(clases, CarpetasDeVentanas(), &ventanas))
+        if (!Listado(kComponentesPublicos, m, &usados))
+            ADD_FAILURE() << m.archivo << ":" << m.linea << " " << m.que
+                          << ": a window keeps its controls and state private and hands out what others need "
+                             "through typed operations";
+    for (const ComponentesPublicos& p : kComponentesPublicos) {
+        std::istringstream nombres(p.miembros);
+        for (std::string n; nombres >> n;)
+            EXPECT_TRUE(usados.count({p.archivo, p.ventana, n}))
+                << p.archivo << ": " << p.ventana << "::" << n
+                << " is listed as a public component but is public no longer: take it out of the list";
+    }
+    // The rule sees the windows: a walk that found none would pass unseen.
+    for (const char* v :
+         {"TMainForm", "TMarcoDatos", "TFormGenerar", "TControlaForm", "TFormQInter", "RejillaTabla"})
+        EXPECT_TRUE(ventanas.count(v)) << v << " was not taken for a window";
+    EXPECT_GT(ventanas.size(), 60u);
+}
+
 } // namespace
