@@ -5,6 +5,7 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -184,6 +185,18 @@ void CierreAutomatico(QWidget* ventana)
         ventana->close();
         QCoreApplication::quit();
     });
+}
+
+void CierreAutomaticoCajas()
+{
+    const char* ms = std::getenv("TV_CIERRE_AUTOMATICO_MS");
+    if (!ms || !*ms) return;
+    // Repeating: it fires inside the loop of whichever box is shown then.
+    auto* reloj = new QTimer(QCoreApplication::instance());
+    QObject::connect(reloj, &QTimer::timeout, reloj, [] {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
+    });
+    reloj->start(std::atoi(ms));
 }
 
 } // namespace plat

@@ -15,6 +15,7 @@
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
@@ -548,7 +549,8 @@ void TMainForm::ActualizarTitulo()
     PartesRuta(RutaArchivoDatos, UnidadArchivoDatos, CarpetaArchivoDatos, NombreArchivoDatos,
                ExtensionArchivoDatos);
     // The path as it is on disk: letter case tells files apart here.
-    const std::string t = "Velmora  " + UnidadArchivoDatos + CarpetaArchivoDatos + NombreArchivoDatos;
+    const std::string t =
+        "Velmora  " + plat::RutaMostrable(UnidadArchivoDatos + CarpetaArchivoDatos + NombreArchivoDatos);
     setWindowTitle(plat::AQString(t));
 }
 
