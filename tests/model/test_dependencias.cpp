@@ -1740,11 +1740,12 @@ std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std:
 // The opens of a file outside the platform that stay, with why.
 const Permiso kArchivosAbiertos[] = {
     {"shell/Intercambio.cpp", "const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);",
-     "holds the exchange import's temporary copy of a table locked until it is put in place; moved into "
-     "platform by the temporaries' unit"},
+     "temporary, until the platform's unit of temporaries takes it: holds the exchange import's temporary "
+     "copy of a table locked until it is put in place"},
     {"shell/Intercambio.cpp",
      "const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);",
-     "holds again the temporary the table layer wrote anew; moved into platform by the temporaries' unit"},
+     "temporary, until the platform's unit of temporaries takes it: holds again the temporary the table "
+     "layer wrote anew"},
     {"tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);",
      "the tool that writes the stock language file reads the tree's own sources for their texts, no table"},
     {"tools/plantillas-base.cpp", "std::ifstream f(t, std::ios::binary);",
@@ -2328,20 +2329,22 @@ bool EsConstante(const std::string& s)
 
 // -- The engine's mutable globals --
 //
-// The engine (model/ and the organiser's plain code, organiser/) keeps no
-// state in a variable of static storage that can change: none at namespace
-// scope (an unnamed namespace's included), no function-static and no static
-// data member. A scratch buffer belongs to the object that owns the work (the
-// run, model/RunGeneracion.h; the school's working data, TEscuela; the
-// organiser's state), so that two schools, two runs or two tests never share
-// it. What stays is a designed seam: what is "in use" for the whole program
-// (the school, the run, the language, the presentation, the windows' doors
-// the program installs), each listed with why.
+// The engine (model/ and every subsystem's plain code) keeps no state in a
+// variable of static storage that can change: none at namespace scope (an
+// unnamed namespace's included), no function-static and no static data
+// member. A scratch buffer belongs to the object that owns the work (the run,
+// model/RunGeneracion.h; the school's working data, TEscuela; the organiser's
+// state), so that two schools, two runs or two tests never share it. What
+// stays is a designed seam: what is "in use" for the whole program (the
+// school, the run, the language, the presentation, the windows' doors the
+// program installs), each listed with why; and the program's state some
+// subsystems have kept in globals since they were first written, held where
+// it is (a new one fails).
 
 bool DelMotor(const std::string& archivo)
 {
     const Carpeta* c = CarpetaDe(archivo);
-    return c && (std::strcmp(c->ruta, "model") == 0 || std::strcmp(c->ruta, "organiser") == 0);
+    return c && !c->qt && (c->capa == Capa::Modelo || c->capa == Capa::Subsistemas);
 }
 
 // The mutable globals `codigo` (SoloCodigo's) declares.
@@ -2406,6 +2409,99 @@ const Permiso kGlobalesDelMotor[] = {
      "the print command, a function the program installs"},
     {"model/PruebaCeldaManual.cpp", "constinit plat::Reemplazable<ElectorAula> Elector",
      "the room chooser of a hand put, a function the program installs"},
+    // The program's state some subsystems have kept in globals since they
+    // were first written, held where it is.
+    {"dataentry/Borrado.cpp", "int Confirmados = 0",
+     "the deletions the user confirmed in the command under way, one command at a time for the program"},
+    {"dataentry/Comprobaciones.cpp", "static Indices i",
+     "the checks' indexes, grown to the data's size once for the program (held as it was first written)"},
+    {"dataentry/Comprobaciones.cpp", "static CruceLineas c",
+     "the checks' crossing of lines, grown once for the program (held as it was first written)"},
+    {"dataentry/Comprobaciones.cpp", "static SumideroPrograma s",
+     "where the checks' errors go while no window installs its own: the program's errors table"},
+    {"dataentry/DistriConex.cpp", "EstadoDistriConex DistriConex",
+     "the distribution of a connection being edited, one for the program (held as it was first written)"},
+    {"dataentry/DistriConex.cpp", "EstadoDistriConex& S = DistriConex", "the same, by its short name"},
+    {"dataentry/EstadoMarco.cpp", "int TablasModificadas = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "int EstructuraModificada = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "int CambiosPendientes = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "int ErroresEnAsig = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp",
+     "int UltimoRegistroProf = -1, UltimoRegistroGrup = -1, UltimoRegistroAula = -1",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceNomAsg = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceAsigProf = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceAsig = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceProf = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceGrup = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceAula = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceConex = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/FilasError.cpp", "static FilasError filas",
+     "the rows of the errors table the data module shows, the program's one module's"},
+    {"dataentry/Modulo.cpp", "TDataMod* DataMod = nullptr",
+     "the program's data module, which the program's wiring makes (NuevoModulo)"},
+    {"dataentry/Modulo.cpp", "InterfazMarco MarcoSinVentanas",
+     "the frame while no window installs one: an object without state whose every operation does nothing"},
+    {"dataentry/Transferencia.cpp", "static std::vector<std::vector<int32_t>> extra",
+     "grids for records of a model built elsewhere, kept for the program's life as the records point at "
+     "them"},
+    {"launcher/Curl.cpp", "static std::once_flag iniciado",
+     "the network library's start, once for the process as the library asks"},
+    {"launcher/Red.cpp", "static TiemposRed t", "the network waits, which the tests shorten for the process"},
+    {"shell/ArchivoDatos.cpp", "constinit plat::Reemplazable<ServiciosArchivo> Servicios",
+     "what the data file's commands need of the windows, a door the program installs"},
+    {"shell/Configuracion.cpp", "int AnchoPanelInfo = 0, AltoPanelSol = 0, AltoPanelSolRecordado = 0",
+     "the panels' sizes in the program's configuration file, the program's since it was first written"},
+    {"shell/Configuracion.cpp", "int ReservadoConfig = 0",
+     "a field of the program's configuration file, kept to be written back as read"},
+    {"shell/Configuracion.cpp", "constinit plat::Reemplazable<ProveedorEntorno> Proveedor",
+     "where the configuration finds the program's folders, a function the program installs"},
+    {"shell/Historia.cpp", "char Historia[NumSlotsHistoria][LongSlotHistoria] = {}",
+     "the recent files of the program's configuration file, the program's since it was first written"},
+    {"shell/Intercambio.cpp", "static std::atomic<unsigned> contador{}",
+     "a name of its own for each exchange folder open at once (to go with that code's move into the "
+     "platform)"},
+    {"shell/Respaldo.cpp", "char NombreRespaldo[256] = \"\"",
+     "the backup's file name, from the program's configuration"},
+    {"shell/Respaldo.cpp", "double IntervaloRespaldo = 10.0",
+     "the backup's interval, from the program's configuration"},
+    {"shell/Respaldo.cpp", "constinit plat::Reemplazable<EscritorRespaldo> Escritor",
+     "the backup's writer, a function the program installs"},
+    {"solution/EdicionCeldas.cpp", "TOrigenArrastre OrigenArrastre",
+     "where the drag under way started: one drag at a time for the program"},
+    {"solution/EdicionCeldas.cpp", "struct TextoCortado {} textoCortado",
+     "the free text cut, the program's clipboard for one"},
+    {"solution/InfoSesion.cpp", "int ConexionSesion = VACIO",
+     "the connection the session panel shows, one panel for the program"},
+    {"solution/InfoSesion.cpp", "int CargandoEditor = 0",
+     "set while that panel loads, one panel for the program"},
+    {"solution/Seleccion.cpp", "static Seleccion propia",
+     "the solution editor's selection, which it installs as the door the engine reads"},
+    {"solution/Seleccion.cpp", "static Seleccion& s = []() -> Seleccion& {}()",
+     "that selection, installed once"},
 };
 
 TEST(Estructura, LosGlobalesMutablesSeVen)
