@@ -349,7 +349,10 @@ struct LiberaPorSesion
     }
 };
 
-struct Fichas
+} // namespace
+
+// The school's rings' facts; the school's fichas_anillo points into them.
+struct TTrabajoAnillos
 {
     // Zeroed pages, touched only where a ring is filled: an entry never
     // filled is of no epoch (0), which is all a reader looks at first.
@@ -361,13 +364,15 @@ struct Fichas
     // Scratch of one filling.
     std::vector<int32_t> recorrido, siguienteCabeza;
     std::vector<uint64_t> formasAnillo, clavesAnillo;
-    const TEscuela* escuela = nullptr; // the school whose rings it holds
 };
 
-Fichas& F()
+namespace {
+
+using Fichas = TTrabajoAnillos;
+
+Fichas& F(TEscuela& esc)
 {
-    static Fichas f;
-    return f;
+    return TrabajoDe(esc.TrabajoAnillos);
 }
 
 uint64_t ClaveForma(const TSesion& s)
@@ -483,14 +488,8 @@ void LlenaAnillo(TEscuela& esc, Fichas& f, int s, uint32_t epoca)
 const FichaAnillo* fichas_anillo::Llena(TEscuela& esc, int s)
 {
     if (!esc.Sesiones || !CachesBusquedaActivas(esc) || !IndiceValido(s, MaxSesiones)) return nullptr;
-    Fichas& f = F();
+    Fichas& f = F(esc);
     const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
-    // The rings' records are shared by every session's entry: another
-    // school's entries, still of its epoch, would read this school's rings.
-    if (!EsDeLaEscuela(f.escuela, esc)) {
-        if (f.sesiones) std::memset(f.sesiones.get(), 0, sizeof(fichas_anillo::PorSesion) * Capacidad);
-        esc.fichas_anillo.Epoca = 0;
-    }
     if (esc.fichas_anillo.Epoca != epoca) {
         if (!f.sesiones) {
             f.sesiones.reset(static_cast<fichas_anillo::PorSesion*>(
@@ -502,8 +501,6 @@ const FichaAnillo* fichas_anillo::Llena(TEscuela& esc, int s)
             f.recorrido.reserve(Capacidad);
             f.siguienteCabeza.reserve(Capacidad);
         }
-        // The store is the program's, the pointers the school's: a school put
-        // in use after another finds them unset.
         esc.fichas_anillo.Sesiones = f.sesiones.get();
         esc.fichas_anillo.Anillos = f.anillos.data();
         f.formas.clear();
@@ -517,16 +514,16 @@ const FichaAnillo* fichas_anillo::Llena(TEscuela& esc, int s)
     return a >= 0 ? &esc.fichas_anillo.Anillos[a] : nullptr;
 }
 
-int fichas_anillo::FormaIncluida(const FichaAnillo& a, const FichaAnillo& b)
+int fichas_anillo::FormaIncluida(TEscuela& esc, const FichaAnillo& a, const FichaAnillo& b)
 {
-    const uint64_t* p = F().formas.data();
+    const uint64_t* p = F(esc).formas.data();
     return std::includes(p + b.forma, p + b.forma + b.numForma, p + a.forma, p + a.forma + a.numForma) ? 1
                                                                                                        : 0;
 }
 
-bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)
+bool AnilloPuedeTener(TEscuela& esc, const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)
 {
-    const uint64_t* p = F().claves.data() + f.claves;
+    const uint64_t* p = F(esc).claves.data() + f.claves;
     return std::binary_search(p, p + f.numClaves, ClaveAsigGrupo(idNomAsig, idGrupo));
 }
 
@@ -543,7 +540,7 @@ void SincronizaMarcasGuardadas(TEscuela& esc)
 {
     const uint32_t e = esc.EpocaCachesBusquedaActiva;
     if (e == 0 || esc.fichas_anillo.Epoca != e || !esc.Sesiones) return;
-    Fichas& f = F();
+    Fichas& f = F(esc);
     for (int i = 0; i < f.hasta && i < MaxSesiones; ++i)
         if (f.sesiones[static_cast<size_t>(i)].epoca == e)
             f.sesiones[static_cast<size_t>(i)].banderas = Banderas(esc.Sesiones[i]);

@@ -108,7 +108,7 @@ struct PorSesion
 // per ring in the order they were filled.
 const FichaAnillo* Llena(TEscuela& esc, int s);
 // The subset test of AnillosEquivalentesGuardado.
-int FormaIncluida(const FichaAnillo& a, const FichaAnillo& b);
+int FormaIncluida(TEscuela& esc, const FichaAnillo& a, const FichaAnillo& b);
 } // namespace fichas_anillo
 
 // The facts of the ring of `s`, or null (no run keeps them, `s` is not a
@@ -156,11 +156,11 @@ inline int CabezaAnilloGuardada(TEscuela& esc, int s)
 
 // AnillosEquivalentes of a member of ring a and a member of ring b: 1 when
 // every {Linea, Duracion} pair of a has a partner in b, else 0.
-inline int FormaContenida(const FichaAnillo& a, const FichaAnillo& b)
+inline int FormaContenida(TEscuela& esc, const FichaAnillo& a, const FichaAnillo& b)
 {
     if (a.id == b.id) return 1;
     if (a.numForma > b.numForma || (a.huellaForma & ~b.huellaForma) != 0) return 0;
-    return fichas_anillo::FormaIncluida(a, b);
+    return fichas_anillo::FormaIncluida(esc, a, b);
 }
 
 // 1 / 0 as AnillosEquivalentes(a, b) answers, from the kept facts; -1 when
@@ -171,11 +171,11 @@ inline int AnillosEquivalentesGuardado(TEscuela& esc, int a, int b)
     if (!fa) return -1;
     const FichaAnillo* fb = FichaDeAnillo(esc, b);
     if (!fb) return -1;
-    return FormaContenida(*fa, *fb);
+    return FormaContenida(esc, *fa, *fb);
 }
 // false when no real member of the ring has that subject name and group
 // (from the kept facts); true when one may have (the caller walks to find it).
-bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo);
+bool AnilloPuedeTener(TEscuela& esc, const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo);
 
 // CabeEnDia for every real member of the ring from cell `celda` of a day.
 inline bool CabeAnilloEnDia(TEscuela& esc, const FichaAnillo& f, int celda)

@@ -13,6 +13,7 @@
 #include "model/ServiciosDatos.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -67,7 +68,7 @@ void Refresca()
 
 // The heap, with the nodes LiberaArbol gives back kept for the next
 // NuevoNodo: the search allocates only while its tree grows beyond what it
-// has held before. They go back to the system at exit.
+// has held before. They go back to the system with the run.
 class ReservaConLibres : public TReservaNodos
 {
   public:
@@ -98,9 +99,10 @@ class ReservaConLibres : public TReservaNodos
 
 TReservaNodos& Reservas()
 {
-    static ReservaConLibres monton;
-    TReservaNodos* r = RunEnCurso().ReservaNodos;
-    return r ? *r : monton;
+    TRunGeneracion& run = RunEnCurso();
+    if (run.ReservaNodos) return *run.ReservaNodos;
+    if (!run.ReservaPropia) run.ReservaPropia = std::make_shared<ReservaConLibres>();
+    return *run.ReservaPropia;
 }
 
 } // namespace

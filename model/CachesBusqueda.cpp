@@ -8,24 +8,22 @@ namespace modelo {
 
 namespace {
 
-// One counter for every school: an epoch names one span of kept facts of one
-// school, and each school compares what is kept with its own current epoch
-// (EpocaCachesBusquedaActiva), so facts of another school, or the count of
-// another school's unplaced sessions, never pass for valid. Starts at 1: a
-// fact stamped 0 (never computed) is never taken as valid.
-uint32_t Epoca = 1;
-
+// An epoch names one span of the school's kept facts, which it compares with
+// its current epoch (EpocaCachesBusquedaActiva); every store of them is the
+// school's own, so its own counter gives each span a new one.
 void Actualiza(TEscuela& esc)
 {
     esc.EpocaCachesBusquedaActiva =
-        esc.AmbitosCaches > 0 && esc.SuspensionesCaches == 0 && !esc.CachesBusquedaDesactivadas ? Epoca : 0;
+        esc.AmbitosCaches > 0 && esc.SuspensionesCaches == 0 && !esc.CachesBusquedaDesactivadas
+            ? esc.UltimaEpocaCaches
+            : 0;
 }
 
 } // namespace
 
 void InvalidaCachesBusqueda(TEscuela& esc)
 {
-    if (++Epoca == 0) Epoca = 1;
+    if (++esc.UltimaEpocaCaches == 0) esc.UltimaEpocaCaches = 1;
     Actualiza(esc);
 }
 
@@ -55,23 +53,24 @@ SuspendeCachesBusqueda::~SuspendeCachesBusqueda()
 
 // ---- unplaced sessions ----
 
-namespace {
-
 // The unplaced sessions (a real line, Posicion -1) by index, counted in a
 // Fenwick tree during a run: built when an epoch starts, kept up to date by
 // the placement and removal of members (the only writers of Posicion while
 // the sessions keep their layout).
-struct SinColocar
+struct TTrabajoSinColocar
 {
     uint32_t epoca = 0; // the epoch the tree belongs to; 0 none
     int n = 0;          // sessions 0 .. n-1
     std::vector<int32_t> arbol;
 };
 
-SinColocar& SC()
+namespace {
+
+using SinColocar = TTrabajoSinColocar;
+
+SinColocar& SC(TEscuela& esc)
 {
-    static SinColocar s;
-    return s;
+    return TrabajoDe(esc.TrabajoSinColocar);
 }
 
 bool Pendiente(const TSesion& s)
@@ -89,7 +88,7 @@ void SumaPendiente(SinColocar& s, int i, int d)
 
 void NotaPosicionSesion(TEscuela& esc, int i, const TSesion& m, int32_t antes)
 {
-    SinColocar& s = SC();
+    SinColocar& s = SC(esc);
     if (s.epoca == 0 || s.epoca != esc.EpocaCachesBusquedaActiva || !CachesBusquedaActivas(esc) || i >= s.n)
         return;
     const bool era = LineaReal(m) && antes == -1, es = Pendiente(m);
@@ -99,7 +98,7 @@ void NotaPosicionSesion(TEscuela& esc, int i, const TSesion& m, int32_t antes)
 int SinColocarDesde(TEscuela& esc, int desde)
 {
     if (!CachesBusquedaActivas(esc) || !esc.Sesiones) return -1;
-    SinColocar& s = SC();
+    SinColocar& s = SC(esc);
     const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
     const int n = std::min(esc.UltimaSesion, MaxSesiones - 1) + 1;
     if (s.epoca != epoca || s.n != n) {

@@ -31,23 +31,12 @@ inline bool CachesBusquedaActivas(TEscuela& esc)
     return esc.EpocaCachesBusquedaActiva != 0;
 }
 // The school's EpocaCachesBusquedaActiva changes whenever its kept facts stop
-// being valid, and no two spans of kept facts (of one school or of two) share
-// an epoch: a fact is stamped with the epoch of the school it was computed
-// for, and one stamped with another value is computed again. A store that
-// holds facts of more than one entry that refer to one another is also taken
-// over whole when another school uses it (see EsDeLaEscuela).
+// being valid, and no two spans of its kept facts share an epoch: a fact is
+// stamped with the epoch it was computed in, and one stamped with another
+// value is computed again. Every store of kept facts is the school's own
+// (TEscuela's Trabajo... members), so two schools never read each other's.
 // InvalidaCachesBusqueda, which the model's resets call, is declared with them
 // (model/Modelo.h).
-
-// A store of kept facts shared by the schools, whose entries refer to one
-// another: true when `esc` used it last; otherwise it becomes `esc`'s and the
-// caller drops every entry it holds.
-inline bool EsDeLaEscuela(const TEscuela*& duena, const TEscuela& esc)
-{
-    if (duena == &esc) return true;
-    duena = &esc;
-    return false;
-}
 
 // Test hook: while the school's CachesBusquedaDesactivadas is true, an
 // AmbitoCachesBusqueda keeps nothing (every run computes afresh, as outside a run).

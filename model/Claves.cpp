@@ -26,9 +26,6 @@ namespace {
 constexpr int16_t kSinConexion = static_cast<int16_t>(VACIO);
 constexpr int kMaxMiembrosNivel = 20;
 
-// Set when an allocation inside ConstruyeConexion failed: AsignaClaves stops.
-bool FalloMemoriaMatriz = false;
-
 // A page change resolves the keys twice over the same data, and the order
 // search of a flexible connection may try a thousand orders a level. Each
 // connection keeps what its last search read and the rows it laid out, so
@@ -72,6 +69,8 @@ struct TTrabajoClaves
     std::vector<ClaveCelda> filaNueva, filaVieja;
     std::vector<int32_t> datos;            // what an order search reads
     std::vector<ArregloFlexible> arreglos; // by connection number
+    // Set when an allocation inside ConstruyeConexion failed: AsignaClaves stops.
+    bool falloMemoriaMatriz = false;
 };
 
 namespace {
@@ -648,7 +647,7 @@ int ConstruyeConexion(TEscuela& esc, int n)
     c.Celdas = nullptr;
     c.Filas = c.Columnas = 0;
     if (r != 0) {
-        FalloMemoriaMatriz = true;
+        Trabajo(esc).falloMemoriaMatriz = true;
         FallaMemoria(esc);
     }
     return 0;
@@ -947,10 +946,11 @@ void CuentaSesionesSemana(TEscuela& esc, int lineas)
 // memory failure.
 bool ConstruyeMatrices(TEscuela& esc)
 {
-    FalloMemoriaMatriz = false;
+    TTrabajoClaves& t = Trabajo(esc);
+    t.falloMemoriaMatriz = false;
     for (int n = 0; n < MaxConexiones; ++n) {
         ConstruyeConexion(esc, n);
-        if (FalloMemoriaMatriz) return false;
+        if (t.falloMemoriaMatriz) return false;
     }
     for (int n = 0; n < MaxConexiones; ++n)
         CalculaDesplazamientos(esc, n);

@@ -97,20 +97,15 @@ struct Rastro
     std::vector<uint32_t> celdaEn;
 };
 
-Rastro& R()
-{
-    static Rastro r;
-    return r;
-}
+Rastro& R(TEscuela& esc);
 
 bool RastroVigente(TEscuela& esc)
 {
-    return CachesBusquedaActivas(esc) && R().epoca == esc.EpocaCachesBusquedaActiva;
+    return CachesBusquedaActivas(esc) && R(esc).epoca == esc.EpocaCachesBusquedaActiva;
 }
 
-void AnotaCeldaAula(int aula, int celda)
+void AnotaCeldaAula(Rastro& r, int aula, int celda)
 {
-    Rastro& r = R();
     const int k = aula * MaxCeldasSemana + celda;
     // Rooms beyond the ones in use are never cleaned: nothing to note.
     if (static_cast<size_t>(k) >= r.celdaEn.size()) return;
@@ -125,6 +120,7 @@ void Limpia(TEscuela& esc, int32_t* grid, const MiembrosAnillo& anillo, int valo
 {
     if (!grid) return;
     const bool anota = aula >= 0 && valor == -2 && RastroVigente(esc);
+    Rastro* r = anota ? &R(esc) : nullptr;
     if (const FichaAnillo* f = anillo.Consecutivo()) {
         if (!anota) {
             for (int c = 0; c < celdas; ++c)
@@ -134,14 +130,14 @@ void Limpia(TEscuela& esc, int32_t* grid, const MiembrosAnillo& anillo, int valo
         for (int c = 0; c < celdas; ++c)
             if (f->Abarca(grid[c])) {
                 grid[c] = valor;
-                AnotaCeldaAula(aula, c);
+                AnotaCeldaAula(*r, aula, c);
             }
         return;
     }
     for (int c = 0; c < celdas; ++c)
         if (grid[c] >= 0 && anillo.Contiene(esc, grid[c])) {
             grid[c] = valor;
-            if (anota) AnotaCeldaAula(aula, c);
+            if (anota) AnotaCeldaAula(*r, aula, c);
         }
 }
 
@@ -159,15 +155,31 @@ struct GridsLimpios
     uint32_t grupos[MaxGrupos] = {}, profes[MaxProfes] = {}, aulas[MaxAulas] = {};
 };
 
-GridsLimpios& Limpios()
+} // namespace
+
+// What the search's placement and removal keep for the school between two
+// calls.
+struct TTrabajoColocacion
 {
-    static GridsLimpios g;
-    return g;
+    Rastro rastro;
+    GridsLimpios limpios;
+};
+
+namespace {
+
+Rastro& R(TEscuela& esc)
+{
+    return TrabajoDe(esc.TrabajoColocacion).rastro;
+}
+
+GridsLimpios& Limpios(TEscuela& esc)
+{
+    return TrabajoDe(esc.TrabajoColocacion).limpios;
 }
 
 // Clears the ring's member at `indice` from its grids; with a `vuelta` (the
-// mark of this removal, 0 none) only from those not cleared yet in it.
-int QuitaDeGrids(TEscuela& esc, TSesion* m, int indice, int anterior, uint32_t vuelta)
+// mark of this removal in `g`, 0 none) only from those not cleared yet in it.
+int QuitaDeGrids(TEscuela& esc, TSesion* m, int indice, int anterior, GridsLimpios& g, uint32_t vuelta)
 {
     if (!m) return anterior;
     if (anterior == -1) anterior = m->Posicion;
@@ -176,7 +188,6 @@ int QuitaDeGrids(TEscuela& esc, TSesion* m, int indice, int anterior, uint32_t v
     if (IndiceValido(indice, MaxSesiones)) NotaPosicion(esc, indice, *m, antes);
     const MiembrosAnillo anillo(esc, indice);
     const int celdas = std::min(DiasEnUso(esc) * CeldasDiaEnUso(esc), MaxCeldasSemana);
-    GridsLimpios& g = Limpios();
     // The grid of `id` in `e`, unless this removal cleared it already.
     auto grid = [&](TEntidad* e, int capacidad, uint32_t* marcas, int id) -> int32_t* {
         int32_t* r = GridReferencia(e, capacidad, id);
@@ -278,13 +289,13 @@ int QuitaAnillo(TEscuela& esc, int sesion)
 {
     int r = -1;
     if (esc.Sesiones && IndiceValido(sesion, MaxSesiones)) {
-        GridsLimpios& g = Limpios();
+        GridsLimpios& g = Limpios(esc);
         if (++g.vuelta == 0) { // the marks wrapped: none of them may pass for this removal's
             g = GridsLimpios{};
             g.vuelta = 1;
         }
         RecorreAnillo(esc, sesion, [&](int i, TSesion& m) {
-            if (LineaReal(m)) r = QuitaDeGrids(esc, &m, i, r, g.vuelta);
+            if (LineaReal(m)) r = QuitaDeGrids(esc, &m, i, r, g, g.vuelta);
         });
     }
     esc.SolucionModificada = 1;
@@ -307,7 +318,7 @@ void AplicaCombinacion(TEscuela& esc, int n)
 void MarcaAnilloEnArbol(TEscuela& esc, int sesion)
 {
     const bool anota = RastroVigente(esc);
-    Rastro& r = R();
+    Rastro& r = R(esc);
     RecorreAnillo(esc, sesion, [&](int i, TSesion& m) {
         if (!LineaReal(m)) return;
         m.Marcas |= MarcaBusqueda;
@@ -325,7 +336,7 @@ void MarcaAnilloEnArbol(TEscuela& esc, int sesion)
 bool LimpiaRastroBusqueda(TEscuela& esc)
 {
     if (!RastroVigente(esc)) return false;
-    Rastro& r = R();
+    Rastro& r = R(esc);
     // What the full cleaning does, on what the search touched since.
     for (int i : r.marcadas)
         if (i <= esc.UltimaSesion) {
@@ -357,7 +368,7 @@ void DesmarcaAnilloEnArbol(TEscuela& esc, int sesion)
 void RastroBusquedaLimpio(TEscuela& esc)
 {
     SincronizaMarcasGuardadas(esc);
-    Rastro& r = R();
+    Rastro& r = R(esc);
     r.epoca = 0;
     if (!CachesBusquedaActivas(esc)) return;
     // As large as the school's sessions, not the capacity: a note of an

@@ -11,13 +11,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace modelo {
 
 void ReiniciaCachesMinimoSesiones(TEscuela& esc)
 {
-    InvalidaIndiceSesionesLinea();
+    InvalidaIndiceSesionesLinea(esc);
     for (int i = 0; i < MaxProfes; ++i) {
         esc.HorasSemanaProf[i] = -1;
         esc.DiasSinMinimoProf[i] = -1;
@@ -70,9 +72,9 @@ int AulaEfectiva(const TSesion* m)
 // ---- painted grids, kept per entity and per subject line ----
 // A grid is only rebuilt when the entity's availability grid or codes
 // changed since it was painted, so the search pays for it once per entity.
-// No member has an initialiser: the arrays below start as zeros the program
-// never writes at start, and a page of them costs only once an entity of it
-// is painted.
+// No member has an initialiser: the school's arrays of them
+// (CuadrosEntidades) start as zeros never written, and a page of them costs
+// only once an entity of it is painted.
 struct CuadroGuardado
 {
     bool valido;
@@ -83,9 +85,18 @@ struct CuadroGuardado
     int numHoras, numDias;
 };
 
-CuadroGuardado cacheGrupos[MaxGrupos], cacheProfes[MaxProfes], cacheAulas[MaxAulas];
-CuadroGuardado cacheLinea; // the subject line last asked for
-int lineaCacheada = -1;
+// The painted grids of every entity, and (see below) the epoch each was
+// trusted for: made of zeros never written (ReservaCeros).
+struct CuadrosEntidades
+{
+    CuadroGuardado grupos[MaxGrupos], profes[MaxProfes], aulas[MaxAulas];
+    uint32_t epocaGrupos[MaxGrupos], epocaProfes[MaxProfes], epocaAulas[MaxAulas];
+};
+
+struct LiberaCuadros
+{
+    void operator()(CuadrosEntidades* c) const { plat::LiberaCeros(c, sizeof(CuadrosEntidades)); }
+};
 
 bool Vigente(TEscuela& esc, const CuadroGuardado& c, const char* fuente, const char* codigos)
 {
@@ -106,7 +117,6 @@ void Guarda(TEscuela& esc, CuadroGuardado& c, const char* fuente, const char* co
 
 // During a run (model/CachesBusqueda.h) a painted grid is trusted for the
 // whole epoch instead of being compared with its sources on every use.
-uint32_t epocaGrupos[MaxGrupos], epocaProfes[MaxProfes], epocaAulas[MaxAulas];
 
 // Availability grid of an entity with its codes painted over it (pass 1).
 const CuadroGuardado& CuadroEntidad(TEscuela& esc, const TEntidad* arr, CuadroGuardado* cache,
@@ -133,17 +143,18 @@ struct CuadrosLinea
     std::vector<uint8_t> evaluables; // CodigosEvaluables of the line's codes
 };
 
-CuadrosLinea& CL()
-{
-    static CuadrosLinea c;
-    return c;
-}
+struct Veredictos;
+TTrabajoCondiciones& Trabajo(TEscuela& esc);
+// The painted grids (made on first use, else null).
+CuadrosEntidades* Entidades(TEscuela& esc, bool crea = true);
+CuadrosLinea& CL(TEscuela& esc);
+CuadroGuardado& CacheLinea(TEscuela& esc, int*& lineaCacheada);
 
 // A grid of '.' with the line's own codes merged into it (pass 0).
 const char* CuadroLinea(TEscuela& esc, const TLineaAsig& l, int linea)
 {
     if (CachesBusquedaActivas(esc)) {
-        CuadrosLinea& c = CL();
+        CuadrosLinea& c = CL(esc);
         if (static_cast<size_t>(linea) >= c.epocas.size()) {
             const size_t n =
                 static_cast<size_t>(std::max(linea + 1, std::min(esc.NumLineasAsig, MaxLineasAsig)));
@@ -160,7 +171,9 @@ const char* CuadroLinea(TEscuela& esc, const TLineaAsig& l, int linea)
         }
         return cuadro;
     }
-    if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != esc.NumHoras ||
+    int* lineaCacheada;
+    CuadroGuardado& cacheLinea = CacheLinea(esc, lineaCacheada);
+    if (*lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != esc.NumHoras ||
         cacheLinea.numDias != esc.NumDias || std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
         std::memset(cacheLinea.cuadro, '.', MaxCeldasSemana);
         FundeMacros(esc, cacheLinea.cuadro, l.PREF, 0);
@@ -168,7 +181,7 @@ const char* CuadroLinea(TEscuela& esc, const TLineaAsig& l, int linea)
         cacheLinea.numHoras = esc.NumHoras;
         cacheLinea.numDias = esc.NumDias;
         cacheLinea.valido = true;
-        lineaCacheada = linea;
+        *lineaCacheada = linea;
     }
     return cacheLinea.cuadro;
 }
@@ -216,16 +229,19 @@ struct Huecos
 
 } // namespace
 
-void InvalidaCacheCondiciones()
+void InvalidaCacheCondiciones(TEscuela& esc)
 {
-    for (auto& c : cacheGrupos)
-        c.valido = false;
-    for (auto& c : cacheProfes)
-        c.valido = false;
-    for (auto& c : cacheAulas)
-        c.valido = false;
-    cacheLinea.valido = false;
-    lineaCacheada = -1;
+    if (CuadrosEntidades* e = Entidades(esc, false)) {
+        for (auto& c : e->grupos)
+            c.valido = false;
+        for (auto& c : e->profes)
+            c.valido = false;
+        for (auto& c : e->aulas)
+            c.valido = false;
+    }
+    int* lineaCacheada;
+    CacheLinea(esc, lineaCacheada).valido = false;
+    *lineaCacheada = -1;
 }
 
 namespace {
@@ -233,9 +249,11 @@ namespace {
 // CodigosEvaluables of the line's own codes (kept with its grid during a run).
 bool LineaEvaluable(TEscuela& esc, const TLineaAsig& l, int linea)
 {
-    if (CachesBusquedaActivas(esc) && CL().epocas.size() > static_cast<size_t>(linea) &&
-        CL().epocas[static_cast<size_t>(linea)] == esc.EpocaCachesBusquedaActiva)
-        return CL().evaluables[static_cast<size_t>(linea)] != 0;
+    if (!CachesBusquedaActivas(esc)) return CodigosEvaluables(l.PREF);
+    const CuadrosLinea& c = CL(esc);
+    if (c.epocas.size() > static_cast<size_t>(linea) &&
+        c.epocas[static_cast<size_t>(linea)] == esc.EpocaCachesBusquedaActiva)
+        return c.evaluables[static_cast<size_t>(linea)] != 0;
     return CodigosEvaluables(l.PREF);
 }
 
@@ -252,10 +270,11 @@ class PreferenciasSesion
         : m_(m), f_(f), linea_(esc.LineasAsig[m->Linea]), L_(CuadroLinea(esc, linea_, m->Linea))
     {
         const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
+        CuadrosEntidades& e = *Entidades(esc);
         const CuadroGuardado* cg[3] = {
-            g >= 0 ? &CuadroEntidad(esc, esc.Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
-            t >= 0 ? &CuadroEntidad(esc, esc.Profes, cacheProfes, epocaProfes, t) : nullptr,
-            r >= 0 ? &CuadroEntidad(esc, esc.Aulas, cacheAulas, epocaAulas, r) : nullptr};
+            g >= 0 ? &CuadroEntidad(esc, esc.Grupos, e.grupos, e.epocaGrupos, g) : nullptr,
+            t >= 0 ? &CuadroEntidad(esc, esc.Profes, e.profes, e.epocaProfes, t) : nullptr,
+            r >= 0 ? &CuadroEntidad(esc, esc.Aulas, e.aulas, e.epocaAulas, r) : nullptr};
         for (int i = 0; i < 3; ++i)
             ent_[i] = cg[i] ? cg[i]->cuadro : nullptr;
         // Entities without count, block or pair codes never fail them.
@@ -398,7 +417,46 @@ struct Veredictos
     std::vector<int32_t> ultimaDeLinea;
 };
 
-Veredictos Guardados;
+} // namespace
+
+// What the preference tests keep for the school between two calls.
+struct TTrabajoCondiciones
+{
+    std::unique_ptr<CuadrosEntidades, LiberaCuadros> entidades;
+    CuadroGuardado cacheLinea{}; // the subject line last asked for
+    int lineaCacheada = -1;
+    CuadrosLinea lineas;
+    Veredictos veredictos;
+};
+
+namespace {
+
+TTrabajoCondiciones& Trabajo(TEscuela& esc)
+{
+    return TrabajoDe(esc.TrabajoCondiciones);
+}
+
+CuadrosEntidades* Entidades(TEscuela& esc, bool crea)
+{
+    TTrabajoCondiciones& t = Trabajo(esc);
+    if (!t.entidades && crea) {
+        t.entidades.reset(static_cast<CuadrosEntidades*>(plat::ReservaCeros(sizeof(CuadrosEntidades))));
+        if (!t.entidades) throw std::bad_alloc();
+    }
+    return t.entidades.get();
+}
+
+CuadrosLinea& CL(TEscuela& esc)
+{
+    return Trabajo(esc).lineas;
+}
+
+CuadroGuardado& CacheLinea(TEscuela& esc, int*& lineaCacheada)
+{
+    TTrabajoCondiciones& t = Trabajo(esc);
+    lineaCacheada = &t.lineaCacheada;
+    return t.cacheLinea;
+}
 
 // What the answer depends on besides the session and the cell.
 uint8_t Modo(TEscuela& esc, int8_t f)
@@ -415,9 +473,8 @@ uint64_t Clave(uint32_t epoca, uint8_t modo)
 // The row of session `m` (an index below claves.size()) for this epoch and
 // mode, answered whole when it is not yet: each cell's answer, then whether
 // they can be kept.
-const uint8_t* Fila(TEscuela& esc, TSesion* m, size_t fila, uint64_t clave, int8_t f)
+const uint8_t* Fila(TEscuela& esc, Veredictos& v, TSesion* m, size_t fila, uint64_t clave, int8_t f)
 {
-    Veredictos& v = Guardados;
     uint8_t* celdas = v.celdas.data() + fila * static_cast<size_t>(v.ancho + 1);
     if (v.claves[fila] == clave) return celdas;
     // Codes that read the occupancy make the answer change with it, and so
@@ -454,7 +511,7 @@ const uint8_t* Fila(TEscuela& esc, TSesion* m, size_t fila, uint64_t clave, int8
 // answer cannot be kept. Only while the caches are active.
 const uint8_t* Veredicto(TEscuela& esc, TSesion* m, int a, int8_t f)
 {
-    Veredictos& v = Guardados;
+    Veredictos& v = Trabajo(esc).veredictos;
     const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
     // Room for the sessions of the run and the cells of its week, made when
     // an epoch starts (a session or cell beyond it is answered without
@@ -471,7 +528,7 @@ const uint8_t* Veredicto(TEscuela& esc, TSesion* m, int a, int8_t f)
     }
     const ptrdiff_t i = m - esc.Sesiones;
     if (i < 0 || static_cast<size_t>(i) >= v.claves.size() || a >= v.ancho) return nullptr;
-    const uint8_t* celdas = Fila(esc, m, static_cast<size_t>(i), Clave(epoca, Modo(esc, f)), f);
+    const uint8_t* celdas = Fila(esc, v, m, static_cast<size_t>(i), Clave(epoca, Modo(esc, f)), f);
     return celdas[v.ancho] ? celdas + a : nullptr;
 }
 

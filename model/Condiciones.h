@@ -49,6 +49,10 @@ void ReiniciaCachesMinimoSesiones(TEscuela& esc);
 // Drops the per-entity preference grids kept between calls. Only needed when
 // availability grids or preference codes are edited while a search is under
 // way (the caches also notice such edits by themselves).
-void InvalidaCacheCondiciones();
+void InvalidaCacheCondiciones(TEscuela& esc);
+inline void InvalidaCacheCondiciones()
+{
+    InvalidaCacheCondiciones(Escuela());
+}
 
 } // namespace modelo

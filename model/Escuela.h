@@ -45,6 +45,30 @@ template <class T> struct BorradoDeQuienLoHizo
 };
 // The key assignment's working buffers (model/Claves.cpp).
 using BorraTrabajoClaves = BorradoDeQuienLoHizo<TTrabajoClaves>;
+// What a unit of the preparation or the search keeps for one school between
+// two calls (the facts a run keeps, scratch of its own), hung on the school by
+// that unit: made on its first use by the unit, which alone knows its type.
+template <class T> using TrabajoDeUnidad = std::unique_ptr<T, BorradoDeQuienLoHizo<T>>;
+template <class T> [[gnu::noinline, gnu::cold]] void CreaTrabajo(TrabajoDeUnidad<T>& trabajo)
+{
+    trabajo = TrabajoDeUnidad<T>(new T(), {[](T* t) { delete t; }});
+}
+// (The search reaches its stores on every step: made once, they cost a test.)
+template <class T> T& TrabajoDe(TrabajoDeUnidad<T>& trabajo)
+{
+    if (!trabajo) [[unlikely]]
+        CreaTrabajo(trabajo);
+    return *trabajo;
+}
+struct TTrabajoAnillos;
+struct TTrabajoSinColocar;
+struct TTrabajoColocacion;
+struct TTrabajoCondiciones;
+struct TTrabajoPreferencias;
+struct TTrabajoPruebaCelda;
+struct TTrabajoSesiones;
+struct TTrabajoIncidencias;
+struct TTrabajoEdicionManual;
 namespace fichas_anillo {
 struct PorSesion;
 }
@@ -239,6 +263,26 @@ struct TEscuela
     bool CachesBusquedaDesactivadas = false;
     int AmbitosCaches = 0, SuspensionesCaches = 0; // AmbitoCachesBusqueda / SuspendeCachesBusqueda open on it
     uint32_t EpocaSinColocar = 0;
+    // The last epoch given (never 0: a fact stamped 0 was never computed).
+    uint32_t UltimaEpocaCaches = 1;
+    // Each unit's kept facts, stamped with this school's epochs: the rings'
+    // (model/Anillos.cpp), the unplaced sessions' count
+    // (model/CachesBusqueda.cpp), what a removal cleaned (model/Colocacion.cpp),
+    // the painted grids and the preference answers (model/Condiciones.cpp),
+    // the candidate grids (model/Preferencias.cpp), the entries a cell test
+    // wrote (model/PruebaCelda.cpp) and the sessions by line
+    // (model/SesionesBusqueda.cpp).
+    TrabajoDeUnidad<TTrabajoAnillos> TrabajoAnillos;
+    TrabajoDeUnidad<TTrabajoSinColocar> TrabajoSinColocar;
+    TrabajoDeUnidad<TTrabajoColocacion> TrabajoColocacion;
+    TrabajoDeUnidad<TTrabajoCondiciones> TrabajoCondiciones;
+    TrabajoDeUnidad<TTrabajoPreferencias> TrabajoPreferencias;
+    TrabajoDeUnidad<TTrabajoPruebaCelda> TrabajoPruebaCelda;
+    TrabajoDeUnidad<TTrabajoSesiones> TrabajoSesiones;
+    // The generation's incidents (model/Incidencias.h) and the rooms chosen
+    // in the hand edit under way (model/PruebaCeldaManual.cpp).
+    TrabajoDeUnidad<TTrabajoIncidencias> TrabajoIncidencias;
+    TrabajoDeUnidad<TTrabajoEdicionManual> TrabajoEdicionManual;
 
     // ---- the search's work arrays ----
     TAulaBusqueda* AulasBusqueda = nullptr;

@@ -254,7 +254,7 @@ TResultadoRun GeneraHorario(TEscuela& esc, TModoGeneracion modo, InterfazGenerac
 
     IniciaDialogoGeneracion(esc);
     ui.AplicaAsistente();
-    OlvidaIncidencias();
+    OlvidaIncidencias(esc);
     ui.VaciaIncidencias();
     ui.MuestraDialogo();
     CierraDialogoGeneracion(esc);

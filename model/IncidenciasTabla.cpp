@@ -23,9 +23,9 @@ void DefineTabla(plat::Tabla& t)
 
 } // namespace
 
-int VaciaIncidencias(const std::string& carpeta)
+int VaciaIncidencias(TEscuela& esc, const std::string& carpeta)
 {
-    OlvidaIncidencias();
+    OlvidaIncidencias(esc);
     try {
         plat::Tabla t(Carpeta(carpeta), TablaIncidenciasNombre);
         DefineTabla(t);
@@ -42,7 +42,7 @@ int VaciaIncidencias(const std::string& carpeta)
     }
 }
 
-int GuardaIncidencias(const std::string& carpeta)
+int GuardaIncidencias(TEscuela& esc, const std::string& carpeta)
 {
     try {
         plat::Tabla t(Carpeta(carpeta), TablaIncidenciasNombre);
@@ -52,7 +52,7 @@ int GuardaIncidencias(const std::string& carpeta)
         t.FijaCamposIndice("NASIG");
         // One write for the whole list.
         plat::LoteTabla lote(t);
-        for (const TIncidencia& inc : ListaIncidencias()) {
+        for (const TIncidencia& inc : ListaIncidencias(esc)) {
             if (t.BuscaClave({plat::ValorClave(static_cast<int>(inc.NASIG))})) continue;
             t.Anade();
             t("NASIG").FijaEntero(inc.NASIG);

@@ -380,11 +380,9 @@ const std::vector<int32_t>* IndiceLineasAsig::ConCampo(TEscuela& esc, int campo,
     return it == porCampo_[campo].end() ? &ninguna : &it->second;
 }
 
-namespace {
-
 // The candidate grids kept during a run: one per line not connected, one per
 // connection number (every line of a connection merges the same lines).
-struct CuadrosCandidatas
+struct TTrabajoPreferencias
 {
     uint32_t epoca = 0;
     TablaSinIniciar<char> cuadros;    // one grid per line
@@ -396,13 +394,15 @@ struct CuadrosCandidatas
     TablaSinIniciar<int32_t> lineaConexion;
     IndiceLineasAsig indice; // the lines of each connection in the epoch
     uint32_t epocaIndice = 0;
-    const TEscuela* escuela = nullptr; // the school whose grids it holds
 };
 
-CuadrosCandidatas& CC()
+namespace {
+
+using CuadrosCandidatas = TTrabajoPreferencias;
+
+CuadrosCandidatas& CC(TEscuela& esc)
 {
-    static CuadrosCandidatas c;
-    return c;
+    return TrabajoDe(esc.TrabajoPreferencias);
 }
 
 void FundeCandidatas(TEscuela& esc, const TLineaAsig* linea, char* cuadro,
@@ -423,15 +423,8 @@ void CuadroCandidatas(TEscuela& esc, int linea, char* cuadro)
         FundeCandidatas(esc, l, cuadro);
         return;
     }
-    CuadrosCandidatas& c = CC();
+    CuadrosCandidatas& c = CC(esc);
     const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
-    // A connection's entry names the line whose grid it copies: another
-    // school's, still of its epoch, would copy this school's grid.
-    if (!EsDeLaEscuela(c.escuela, esc)) {
-        if (c.epocaConexion) std::memset(c.epocaConexion.get(), 0, 65536 * sizeof(uint32_t));
-        std::fill(c.epocaLinea.begin(), c.epocaLinea.end(), 0u);
-        c.epocaIndice = 0;
-    }
     if (!c.epocaConexion) {
         c.epocaConexion.reset(static_cast<uint32_t*>(std::calloc(65536, sizeof(uint32_t))));
         if (!c.epocaConexion) {

@@ -16,21 +16,22 @@
 
 namespace modelo {
 
-namespace {
-
 // During a run, the entries of the work arrays a cell test writes are noted,
 // so the next test puts back only those instead of every room and teacher.
 // Each array is put back in full the first time in an epoch.
-struct Escritas
+struct TTrabajoPruebaCelda
 {
     uint32_t epocaAulas = 0, epocaProfes = 0; // the epoch of the last full reset; 0 none
     std::vector<int32_t> aulas, profes;
 };
 
-Escritas& Esc()
+namespace {
+
+using Escritas = TTrabajoPruebaCelda;
+
+Escritas& Esc(TEscuela& esc)
 {
-    static Escritas e;
-    return e;
+    return TrabajoDe(esc.TrabajoPruebaCelda);
 }
 
 bool Vigente(TEscuela& esc, uint32_t epoca)
@@ -41,19 +42,23 @@ bool Vigente(TEscuela& esc, uint32_t epoca)
 void PonProfesorAula(TEscuela& esc, int aula, int32_t prof)
 {
     esc.AulasBusqueda[aula].Profesor = prof;
-    if (Vigente(esc, Esc().epocaAulas)) Esc().aulas.push_back(aula);
+    if (!CachesBusquedaActivas(esc)) return;
+    Escritas& e = Esc(esc);
+    if (e.epocaAulas == esc.EpocaCachesBusquedaActiva) e.aulas.push_back(aula);
 }
 
 void SumaAlumnosProfe(TEscuela& esc, int prof, int32_t alumnos)
 {
     esc.ProfesBusqueda[prof] += alumnos;
-    if (Vigente(esc, Esc().epocaProfes)) Esc().profes.push_back(prof);
+    if (!CachesBusquedaActivas(esc)) return;
+    Escritas& e = Esc(esc);
+    if (e.epocaProfes == esc.EpocaCachesBusquedaActiva) e.profes.push_back(prof);
 }
 
 // Every room's teacher column back to 29999 (step 2 of PruebaCelda).
 void LimpiaProfesorAulas(TEscuela& esc)
 {
-    Escritas& e = Esc();
+    Escritas& e = Esc(esc);
     if (Vigente(esc, e.epocaAulas)) {
         for (int r : e.aulas)
             if (r < esc.NumAulas && r < esc.NumAulasBusqueda) esc.AulasBusqueda[r].Profesor = VACIO;
@@ -68,7 +73,7 @@ void LimpiaProfesorAulas(TEscuela& esc)
 // Every teacher's students back to 0 (step 4.2 of PruebaCelda, placing modes).
 void LimpiaAlumnosProfes(TEscuela& esc)
 {
-    Escritas& e = Esc();
+    Escritas& e = Esc(esc);
     if (Vigente(esc, e.epocaProfes)) {
         for (int i : e.profes)
             if (i < esc.NumProfes && i < esc.NumProfesBusqueda) esc.ProfesBusqueda[i] = 0;
@@ -358,7 +363,7 @@ bool MismaFormaEnCelda(TEscuela& esc, const TSesion* m, int ini, const int32_t* 
         if (s < 0 || !IndiceValido(s, MaxSesiones)) return false;
         if (fm)
             if (const FichaAnillo* fs = FichaDeAnillo(esc, s))
-                return FichaDeSesion(esc, s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
+                return FichaDeSesion(esc, s).pieza == m->Pieza && FormaContenida(esc, *fm, *fs) == 1;
         return esc.Sesiones[s].Pieza == m->Pieza &&
                AnillosEquivalentes(esc, m->Siguiente, esc.Sesiones[s].Siguiente) == 1;
     };
@@ -426,7 +431,7 @@ int DesplazaMismaAsignatura(TEscuela& esc, const TSesion* m, const int32_t* G, i
         if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
         ultimo = s;
         if (const FichaAnillo* f = FichaDeAnillo(esc, s);
-            f && !AnilloPuedeTener(*f, m->IdNomAsig, m->IdGrupo))
+            f && !AnilloPuedeTener(esc, *f, m->IdNomAsig, m->IdGrupo))
             continue;
         RecorreAnillo(esc, s, [&](int q, const TSesion& r) {
             if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo) encontrada = q;
@@ -501,7 +506,7 @@ int DesplazaOcupantes(TEscuela& esc, TSesion* m, int ini, int len, int8_t f, con
         } else if (!T && m->IdProf == INDETERMINADO && m->IdProfElegido == VACIO && ultima) {
             char texto[64];
             DescribeSesion(esc, m, texto);
-            AnotaIncidenciaProfesor(m->Linea, texto);
+            AnotaIncidenciaProfesor(esc, m->Linea, texto);
             return OcupaSinProfesor;
         }
         if (R && R[x] >= 0 && IndiceValido(R[x], MaxSesiones)) {

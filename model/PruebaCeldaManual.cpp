@@ -17,6 +17,12 @@
 
 namespace modelo {
 
+// The rooms chosen in the hand edit under way, by member and first cell.
+struct TTrabajoEdicionManual
+{
+    std::map<std::pair<int, int>, std::optional<std::string>> respuestas;
+};
+
 namespace {
 
 constinit plat::Reemplazable<ElectorAula> Elector;
@@ -24,8 +30,7 @@ constinit plat::Reemplazable<ElectorAula> Elector;
 // Answers given in the current command, by member and first cell.
 std::map<std::pair<int, int>, std::optional<std::string>>& Respuestas()
 {
-    static std::map<std::pair<int, int>, std::optional<std::string>> r;
-    return r;
+    return TrabajoDe(Escuela().TrabajoEdicionManual).respuestas;
 }
 
 bool Real(int32_t id, int capacidad)

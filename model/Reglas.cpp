@@ -152,7 +152,8 @@ bool DiaTieneAsignatura(TEscuela& esc, const int32_t* cuadro, int dia, const TSe
         const int v = cuadro[x];
         if (v < 0 || v == ultimo || !IndiceValido(v, MaxSesiones)) continue;
         ultimo = v; // consecutive cells of one session need one look
-        if (const FichaAnillo* f = FichaDeAnillo(v); f && !AnilloPuedeTener(*f, s->IdNomAsig, s->IdGrupo))
+        if (const FichaAnillo* f = FichaDeAnillo(esc, v);
+            f && !AnilloPuedeTener(esc, *f, s->IdNomAsig, s->IdGrupo))
             continue;
         int k = v;
         for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -49,7 +50,11 @@ struct TRunGeneracion
     int EnArbol = 0;                       // set by BuscaEnArbol when the ring is already in the tree
     long long PruebasCelda = 0;            // cells the tree has tested (the benchmark's count)
     long long PruebasMiembro = 0;          // ring members whose occupancy those tests looked at
-    TReservaNodos* ReservaNodos = nullptr; // where nodes come from; null: the heap
+    TReservaNodos* ReservaNodos = nullptr; // where nodes come from; null: ReservaPropia
+    // The run's own (model/Arbol.cpp): the heap, with the nodes the search
+    // frees kept for its next ones; made on first use (a copy of the run
+    // shares it).
+    std::shared_ptr<TReservaNodos> ReservaPropia;
 
     // ---- random numbers and clocks ----
     std::mt19937 Generador{1};

@@ -41,9 +41,8 @@ void LiberaArraysBusqueda(TEscuela& esc)
 }
 
 // ---- sessions by subject line ----
-namespace {
 
-struct IndiceLineas
+struct TTrabajoSesiones
 {
     bool valido = false;
     const TSesion* sesiones = nullptr;
@@ -75,20 +74,22 @@ struct IndiceLineas
     }
 };
 
-IndiceLineas indiceLineas;
+namespace {
+
+using IndiceLineas = TTrabajoSesiones;
 
 } // namespace
 
-void InvalidaIndiceSesionesLinea()
+void InvalidaIndiceSesionesLinea(TEscuela& esc)
 {
-    indiceLineas.valido = false;
+    if (esc.TrabajoSesiones) esc.TrabajoSesiones->valido = false;
 }
 
 const int32_t* SesionesDeLinea(TEscuela& esc, int linea, int& n)
 {
     n = 0;
     if (!IndiceValido(linea, MaxLineasAsig) || !esc.Sesiones) return nullptr;
-    IndiceLineas& ix = indiceLineas;
+    IndiceLineas& ix = TrabajoDe(esc.TrabajoSesiones);
     if (!ix.valido || ix.sesiones != esc.Sesiones || ix.ultima != esc.UltimaSesion ||
         (CachesBusquedaActivas(esc) && ix.epoca != esc.EpocaCachesBusquedaActiva))
         ix.Construye(esc);

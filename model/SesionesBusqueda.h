@@ -60,7 +60,11 @@ inline const int32_t* SesionesDeLinea(int linea, int& n)
     return SesionesDeLinea(Escuela(), linea, n);
 }
 // Drops that index (ReiniciaCachesMinimoSesiones calls it).
-void InvalidaIndiceSesionesLinea();
+void InvalidaIndiceSesionesLinea(TEscuela& esc);
+inline void InvalidaIndiceSesionesLinea()
+{
+    InvalidaIndiceSesionesLinea(Escuela());
+}
 
 // Marks a room of the cell test's records as not a candidate (Holgura) or
 // not scored (CeldasOcupadas): above every figure the test compares.

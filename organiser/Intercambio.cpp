@@ -3,7 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
 
-#include <atomic>
+#include <cstdint>
 
 namespace organizador {
 
@@ -126,9 +126,9 @@ std::string ProblemaTablaIntercambio(const fs::path& archivo, const DefIntercamb
 
 BaseCarpeta::BaseCarpeta(const fs::path& carpeta)
 {
-    // A name of its own per object: two of them may be open at once.
-    static std::atomic<unsigned> contador{0};
-    db_.FijaNombre("GRUPOS_CARPETA_" + std::to_string(contador++));
+    // A name of its own per object (two of them may be open at once): no two
+    // live at one address.
+    db_.FijaNombre("GRUPOS_CARPETA_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     db_.FijaCarpeta(carpeta);
     db_.Abre();
 }

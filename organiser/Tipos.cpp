@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace organizador {
 
@@ -25,14 +26,19 @@ constexpr int kAsigs = 20;
 constexpr size_t kLargoSubtipo = 249; // the subtype strings
 constexpr size_t kLargoMemo = 499;    // the placed types' texts
 
+// The numbered fields of a family (ASIG, DIV or CON): raiz1 .. raiz20.
 const std::array<std::string, kAsigs + 1>& Nombres(const char* raiz)
 {
-    static std::map<std::string, std::array<std::string, kAsigs + 1>> cache;
-    auto& a = cache[raiz];
-    if (a[1].empty())
+    const auto numerados = [](const char* r) {
+        std::array<std::string, kAsigs + 1> a;
         for (int i = 1; i <= kAsigs; ++i)
-            a[i] = raiz + std::to_string(i);
-    return a;
+            a[i] = r + std::to_string(i);
+        return a;
+    };
+    static const std::array<std::string, kAsigs + 1> asig = numerados("ASIG"), div = numerados("DIV"),
+                                                     con = numerados("CON");
+    const std::string_view r(raiz);
+    return r == "DIV" ? div : r == "CON" ? con : asig;
 }
 
 using plat::Recorta;

@@ -79,7 +79,7 @@ struct VentanaPrincipal;
 class TMainForm : public QMainWindow,
                   public entrada::InterfazComandosDatos,
                   public InterfazGuiaDatos,
-                  public ControlesMenus,
+                  private ControlesMenus,
                   private LadoPrincipal
 {
     Q_OBJECT
@@ -90,6 +90,9 @@ class TMainForm : public QMainWindow,
     // The menu items and tool buttons the code reaches (shell/ui/ItemsPrincipal.h).
     QAction& Item(ItemMenu item) const override;
     QToolButton& Boton(BotonBarra boton) const;
+    // The controls the menus and the tool bar are made of (null until they
+    // are made), to look at: they stay this window's.
+    const ControlesMenus& Controles() const { return *this; }
     // The data frame's commands: its menu items and tool button.
     void ActivaComando(entrada::ComandoDatos comando, entrada::ControlComando controles,
                        bool activo) override;
@@ -251,7 +254,7 @@ class TMainForm : public QMainWindow,
     QPointer<QWidget> FormInfoSesion;
     int SlotAbierto[10] = {};
 
-    // ---- components (with those of the menus and tool bar, ControlesMenus) ----
+    // ---- components (with those of the menus and tool bar, its ControlesMenus) ----
     QWidget* PanelCentral = nullptr;
     QSplitter* SplitVert = nullptr;
     QSplitter* SplitHor = nullptr;

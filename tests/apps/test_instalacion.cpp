@@ -196,7 +196,7 @@ TEST_F(Instalacion, LasOrdenesDeArchivoLleganDelMenuYDeLaBarra)
     // New data asks for the general parameters: cancelled, the stock ones stay.
     Fabricas().ParametrosGenerales = [](TMainForm&) { return 2; };
     const auto item = [this](const char* n) {
-        QAction* a = w->MenuDatos->findChild<QAction*>(QString::fromLatin1(n));
+        QAction* a = w->Controles().MenuDatos->findChild<QAction*>(QString::fromLatin1(n));
         EXPECT_TRUE(a && a->isVisible() && a->isEnabled()) << n;
         return a;
     };

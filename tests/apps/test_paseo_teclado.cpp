@@ -1388,7 +1388,7 @@ TEST_F(PaseoTeclado, VariasLineasCortadasYBorradasLleganAlArchivo)
     // Cut from the Edit menu: the lines go into the scratch table.
     const std::vector<int> cortadas = ids({1, 4});
     ASSERT_NO_FATAL_FAILURE(elige({1, 4}));
-    QAction* cortar = w->MenuDatos->findChild<QAction*>(QStringLiteral("MCortar"));
+    QAction* cortar = w->Controles().MenuDatos->findChild<QAction*>(QStringLiteral("MCortar"));
     ASSERT_NE(cortar, nullptr);
     cortar->trigger();
     QApplication::processEvents();
@@ -1398,7 +1398,7 @@ TEST_F(PaseoTeclado, VariasLineasCortadasYBorradasLleganAlArchivo)
     enPaso("cut");
 
     // The cut lines back, each whole, in free slots.
-    w->MenuDatos->findChild<QAction*>(QStringLiteral("MPegar"))->trigger();
+    w->Controles().MenuDatos->findChild<QAction*>(QStringLiteral("MPegar"))->trigger();
     QApplication::processEvents();
     std::vector<Registro> conPegadas = SinIds(esperado);
     for (int id : cortadas)

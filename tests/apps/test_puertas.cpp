@@ -128,7 +128,7 @@ TEST_F(Puertas, LasListasDeProfesoresYLosComentariosOcultanLosPanelesLaterales)
 // on one side changes nothing.
 TEST_F(Puertas, LosComentariosOcultanLasFuentesDeLaVentanaPrincipal)
 {
-    QWidget* fuentes[] = {w->OvcFontComboBox, w->OvcComboSizeFontBox};
+    QWidget* fuentes[] = {w->Controles().OvcFontComboBox, w->Controles().OvcComboSizeFontBox};
     for (QWidget* f : fuentes)
         f->setObjectName(f->objectName() + QStringLiteral("Otro"));
     const std::pair<PaginaMarco, bool> pasos[] = {
@@ -180,12 +180,12 @@ TEST_F(Puertas, ElMarcoCambiaLosComandosDeLaVentanaPrincipalYNoLosDeLasOtras)
     };
     // The main window's own, in its menu and its tool bar.
     const auto item = [&](const char* n) {
-        QAction* a = w->MenuDatos->findChild<QAction*>(QString::fromLatin1(n));
+        QAction* a = w->Controles().MenuDatos->findChild<QAction*>(QString::fromLatin1(n));
         EXPECT_NE(a, nullptr) << n;
         return a && a->isEnabled();
     };
     const auto boton = [&](const char* n) {
-        QToolButton* b = w->SpeedBarInicio->findChild<QToolButton*>(QString::fromLatin1(n));
+        QToolButton* b = w->Controles().SpeedBarInicio->findChild<QToolButton*>(QString::fromLatin1(n));
         EXPECT_NE(b, nullptr) << n;
         return b && b->isEnabled();
     };
@@ -251,9 +251,11 @@ TEST_F(Puertas, CadaComandoDelMarcoLlegaALosControlesDeSuNombre)
     for (std::size_t i = 0; i < std::size(casos); ++i) {
         const Caso& c = casos[i];
         ASSERT_EQ(c.comando, TodosLosComandosDatos[i]);
-        QAction* item = c.item ? w->MenuDatos->findChild<QAction*>(QString::fromLatin1(c.item)) : nullptr;
+        QAction* item =
+            c.item ? w->Controles().MenuDatos->findChild<QAction*>(QString::fromLatin1(c.item)) : nullptr;
         QToolButton* boton =
-            c.boton ? w->SpeedBarInicio->findChild<QToolButton*>(QString::fromLatin1(c.boton)) : nullptr;
+            c.boton ? w->Controles().SpeedBarInicio->findChild<QToolButton*>(QString::fromLatin1(c.boton))
+                    : nullptr;
         ASSERT_EQ(item != nullptr, c.item != nullptr) << c.item;
         ASSERT_EQ(boton != nullptr, c.boton != nullptr) << c.boton;
         for (bool activo : {false, true, false}) {
@@ -270,13 +272,13 @@ TEST_F(Puertas, CadaComandoDelMarcoLlegaALosControlesDeSuNombre)
     for (int i = 0; i < static_cast<int>(ItemMenu::Cuantos); ++i) {
         const auto item = static_cast<ItemMenu>(i);
         EXPECT_EQ(&w->Item(item),
-                  w->ContenedorMenus->findChild<QAction*>(QString::fromLatin1(NombreItem(item))))
+                  w->Controles().ContenedorMenus->findChild<QAction*>(QString::fromLatin1(NombreItem(item))))
             << NombreItem(item);
     }
     for (int i = 0; i < static_cast<int>(BotonBarra::Cuantos); ++i) {
         const auto boton = static_cast<BotonBarra>(i);
-        EXPECT_EQ(&w->Boton(boton),
-                  w->SpeedBarInicio->findChild<QToolButton*>(QString::fromLatin1(NombreBoton(boton))))
+        EXPECT_EQ(&w->Boton(boton), w->Controles().SpeedBarInicio->findChild<QToolButton*>(
+                                        QString::fromLatin1(NombreBoton(boton))))
             << NombreBoton(boton);
     }
 }

@@ -190,10 +190,10 @@ TEST_F(SustituirDatos, SiElGuardadoFallaLaOrdenSeDetieneYNadaSePierde)
     ASSERT_TRUE(plat::LeeArchivo(ruta, archivo));
 
     const auto item = [this](const char* n) {
-        return w->MenuDatos->findChild<QAction*>(QString::fromLatin1(n));
+        return w->Controles().MenuDatos->findChild<QAction*>(QString::fromLatin1(n));
     };
     const auto boton = [this](const char* n) {
-        return w->SpeedBarInicio->findChild<QToolButton*>(QString::fromLatin1(n));
+        return w->Controles().SpeedBarInicio->findChild<QToolButton*>(QString::fromLatin1(n));
     };
     struct Control
     {
@@ -209,11 +209,11 @@ TEST_F(SustituirDatos, SiElGuardadoFallaLaOrdenSeDetieneYNadaSePierde)
         ASSERT_TRUE(a->isVisible() && a->isEnabled()) << n;
         controles.push_back({std::string(n) + " con el raton", [this, a] {
                                  teclado = false;
-                                 EligeConRaton(w->MenuDatos, a);
+                                 EligeConRaton(w->Controles().MenuDatos, a);
                              }});
         controles.push_back({std::string(n) + " con las teclas", [this, a] {
                                  teclado = true;
-                                 EligeConTeclas(w.get(), w->MenuDatos, a);
+                                 EligeConTeclas(w.get(), w->Controles().MenuDatos, a);
                              }});
     }
     for (const char* n : {"SpeedButton4", "SpeedButton8", "SpeedButton5"}) {

@@ -850,7 +850,7 @@ TEST_F(TecleoConSolucion, SuprimirDesdeLaBarraDeMenusQuitaLaLineaElegida)
     ClicEnFila(r, 1);
     const std::string elegida = LineaActual(r);
     ASSERT_EQ(elegida.substr(0, 7), "MAT 1B ");
-    w->MenuDatos->setFocus(Qt::MenuBarFocusReason);
+    w->Controles().MenuDatos->setFocus(Qt::MenuBarFocusReason);
     QApplication::processEvents();
     ASSERT_FALSE(Marco()->isAncestorOf(QApplication::focusWidget()));
     SuprimeYComprueba(elegida);
@@ -1055,7 +1055,7 @@ TEST_F(TecleoConSolucion, LaSesionAlmacenadaSigueTrasVisitarLosDatos)
         const int guardada = solucion::SeleccionEdicion().SesionEditada;
         ASSERT_NO_FATAL_FAILURE(visitaLosDatos());
         // The frame left for the menu bar first: nothing was put out of step.
-        w->MenuDatos->setFocus(Qt::MenuBarFocusReason);
+        w->Controles().MenuDatos->setFocus(Qt::MenuBarFocusReason);
         QApplication::processEvents();
         ASSERT_FALSE(Marco()->isAncestorOf(QApplication::focusWidget()));
         EXPECT_EQ(Escuela().SistemaReorganizado, 1) << "nothing changed: nothing to rebuild";

@@ -4,10 +4,12 @@
 // windows reach another's only through what the program installs, every
 // plain folder's code stays in its namespace, no file reaches itself
 // through its includes nor, in the build's objects, through the symbols it
-// uses, every folder of C++ files is a row of the layer table, and no
-// window finds a control by its name or calls a method by its name as
-// text. A move that breaks the layout fails here with the file and the
-// include or line, or the unit and the symbols, that break it.
+// uses, every folder of C++ files is a row of the layer table, no window
+// finds a control by its name or calls a method by its name as text, only
+// the platform opens a table's file, the engine keeps no state in a mutable
+// global, and no window has a public data member. A move that breaks the
+// layout fails here with the file and the include or line, or the unit and
+// the symbols, that break it.
 #include "common/CarpetaTemporal.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -572,8 +575,9 @@ std::string EspacioDe(const std::string& archivo)
 
 // A C++ file's text as the compiler reads it: comments gone and every string
 // or character literal emptied, line breaks kept, so what is left is code and
-// a line number still points at the file's line.
-std::string SoloCodigo(const std::string& t)
+// a line number still points at the file's line. `textos`, when given,
+// receives the string literals' contents in order: the k-th "" of the code.
+std::string SoloCodigo(const std::string& t, std::vector<std::string>* textos = nullptr)
 {
     std::string r;
     r.reserve(t.size());
@@ -595,6 +599,8 @@ std::string SoloCodigo(const std::string& t)
             const size_t fin =
                 abre == std::string::npos ? t.size() : std::min(t.find(cierre, abre), t.size());
             r += "\"\"";
+            if (textos)
+                textos->push_back(abre == std::string::npos ? "" : t.substr(abre + 1, fin - abre - 1));
             saltos(i, fin);
             i = std::min(fin + cierre.size(), t.size());
         } else if (c == '"' ||
@@ -603,6 +609,7 @@ std::string SoloCodigo(const std::string& t)
             size_t j = i + 1;
             while (j < t.size() && t[j] != c && t[j] != '\n')
                 j += t[j] == '\\' ? 2 : 1;
+            if (textos && c == '"') textos->push_back(t.substr(i + 1, std::min(j, t.size()) - i - 1));
             r.append(2, c);
             i = std::min(j + 1, t.size());
         } else {
@@ -1465,6 +1472,1524 @@ TEST(Estructura, NingunaVentanaBuscaControlesPorNombre)
     for (const NombreLeido& n : kNombresLeidos)
         EXPECT_TRUE(usados.count(&n)) << n.archivo << (n.codigo ? std::string(": ") + n.codigo : "")
                                       << " is allowed to read a control's name but no longer does";
+}
+
+// ---- Table files, the engine's globals, the windows' members ----
+//
+// What the code declares and calls, read as the compiler reads it
+// (SoloCodigo): a table's file is opened by the platform only, which holds
+// its lock, follows the record of a batch written in place and bounds the
+// read; the engine keeps its working state in the objects that own the work
+// (the run, the school, the organiser's state), never in a global that a
+// second school, run or test would share; a window keeps its controls and
+// state to itself and hands out what others need through typed operations.
+// Each rule names the file and line that breaks it; its allowances are
+// listed with why, and one that covers nothing any more fails too.
+
+// A finding of these rules: the line, and what is found there.
+struct Encontrado
+{
+    int linea;
+    std::string que;
+    auto operator<=>(const Encontrado&) const = default;
+};
+
+// A piece of code planted for a rule, and the lines the rule must name in it.
+struct Plantado
+{
+    const char* texto;
+    std::vector<int> lineas;
+};
+
+// What `halla` names in each planted piece (the lines of its findings), against what it must.
+template <size_t N, class Halla> void CompruebaPlantados(const Plantado (&casos)[N], Halla&& halla)
+{
+    for (const Plantado& c : casos) {
+        std::vector<int> lineas;
+        for (const auto& h : halla(c.texto))
+            lineas.push_back(h.linea);
+        EXPECT_EQ(lineas, c.lineas) << c.texto;
+    }
+}
+
+int LineaDe(const std::string& codigo, size_t p)
+{
+    return 1 + static_cast<int>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '\n'));
+}
+
+// The lines of `codigo`, the first at [0].
+std::vector<std::string> Lineas(const std::string& codigo)
+{
+    std::vector<std::string> r(1);
+    for (char c : codigo) {
+        if (c == '\n')
+            r.emplace_back();
+        else
+            r.back() += c;
+    }
+    return r;
+}
+
+std::string TextoDe(const fs::path& archivo)
+{
+    std::ifstream f(archivo);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The program's own code: every folder but the harnesses that drive and
+// inspect it from outside (tests, benchmarks, fuzz targets).
+bool DelProducto(const std::string& archivo)
+{
+    const std::string carpeta = archivo.substr(0, archivo.find('/'));
+    return CarpetaDe(archivo) && carpeta != "tests" && carpeta != "bench" && carpeta != "fuzz";
+}
+
+// An allowance: a file and what in it (a line's code, trimmed, or a
+// declaration as DeclaracionesDe gives it; null: the whole file), with why.
+struct Permiso
+{
+    const char* archivo;
+    const char* que;
+    const char* porque;
+};
+
+// The allowance among `permisos` that covers `que` in `archivo`, else null.
+template <size_t N>
+const Permiso* Cubre(const Permiso (&permisos)[N], const std::string& archivo, const std::string& que)
+{
+    for (const Permiso& p : permisos)
+        if (archivo == p.archivo && (!p.que || que == p.que)) return &p;
+    return nullptr;
+}
+
+template <size_t N>
+void SinPermisosSobrantes(const Permiso (&permisos)[N], const std::set<const Permiso*>& usados,
+                          const char* regla)
+{
+    for (const Permiso& p : permisos)
+        EXPECT_TRUE(usados.count(&p)) << p.archivo << (p.que ? std::string(": ") + p.que : "")
+                                      << " is allowed " << regla << " but no longer does";
+}
+
+// -- Table files --
+//
+// A table's file read outside the table layer escapes its lock (a batch
+// being written is read half-done, or undone), the record of a batch
+// written in place and the bounded read. Nothing in a call tells a table's
+// name from another's, so outside the platform every open of a file's bytes
+// by the system, the standard library or Qt counts as one: `open`,
+// `openat`, `creat`, `fopen`, `freopen`, the file streams and buffers, a
+// `QFile`, `QSaveFile` or `QTemporaryFile`, and the byte copies
+// (`std::filesystem::copy_file` and `copy`, `QFile::copy`). Two opens reach
+// no table and do not count: a folder's (`O_DIRECTORY`, which fails on
+// anything else) and a new file's (`O_CREAT` with `O_EXCL`, which fails on
+// any file already there). The platform's own plain reads and byte copy
+// (`LeeArchivo`, `LeeArchivoAcotado`, `CopiarArchivo`) count when a table's
+// name is written in the call (a text ending in .dbf, .dbt or .mdx): a
+// table is read and copied through the table layer (plat::Tabla, CopiaDbf,
+// CopiaEmpaquetadaDbf). A folder's or a new file's open, a path's name
+// converted (QFile::decodeName) and a buffer in memory (QBuffer::open) are
+// no table's.
+
+// The character before `p` that is not blank, or '\0'.
+char Anterior(const std::string& codigo, size_t p, size_t* donde = nullptr)
+{
+    const size_t i = p == 0 ? std::string::npos : codigo.find_last_not_of(" \t\n", p - 1);
+    if (donde) *donde = i;
+    return i == std::string::npos ? '\0' : codigo[i];
+}
+
+// Whether the name at `p` is a member's (`x.open`, `x->open`) or another
+// class's or namespace's (`QIODevice::open`) than the global one or std's.
+bool NombreAjeno(const std::string& codigo, size_t p)
+{
+    size_t i;
+    const char c = Anterior(codigo, p, &i);
+    if (c == '.' || (c == '>' && i > 0 && codigo[i - 1] == '-')) return true;
+    if (c != ':' || i == 0 || codigo[i - 1] != ':') return false;
+    size_t fin;
+    Anterior(codigo, i - 1, &fin);
+    if (fin == std::string::npos || !DePalabra(codigo[fin])) return false; // ::open
+    size_t ini = fin;
+    while (ini > 0 && DePalabra(codigo[ini - 1]))
+        --ini;
+    const std::string calificador = codigo.substr(ini, fin - ini + 1);
+    return calificador != "std" && calificador != "filesystem" && calificador != "fs";
+}
+
+// Whether the line holding `p` is the preprocessor's (`#include <QFile>`).
+bool EnLineaDelPreprocesador(const std::string& codigo, size_t p)
+{
+    const size_t inicio = p == 0 ? 0 : codigo.rfind('\n', p - 1) + 1;
+    const size_t i = codigo.find_first_not_of(" \t", inicio);
+    return i != std::string::npos && codigo[i] == '#';
+}
+
+// Whether the statement from `p` on (to its ';', or to the bracket that
+// closes around it) writes out a table's name: a text ending in .dbf, .dbt
+// or .mdx, the k-th "" of `codigo` being textos[k].
+bool EsNombreTabla(const std::string& texto)
+{
+    static const std::regex tabla(R"(\.(dbf|dbt|mdx)$)", std::regex::icase);
+    return std::regex_search(texto, tabla);
+}
+
+bool NombraTabla(const std::string& codigo, const std::vector<std::string>& textos, size_t p)
+{
+    size_t comillas =
+        static_cast<size_t>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '"'));
+    int hondo = 0;
+    for (size_t j = p; j < codigo.size(); ++j) {
+        const char c = codigo[j];
+        if (c == '(' || c == '[' || c == '{') {
+            ++hondo;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (--hondo < 0) break;
+        } else if (c == ';' && hondo == 0) {
+            break;
+        } else if (c == '"') {
+            if (comillas % 2 == 0 && comillas / 2 < textos.size() && EsNombreTabla(textos[comillas / 2]))
+                return true;
+            ++comillas;
+        }
+    }
+    return false;
+}
+
+// The opens of a file's bytes in `codigo` (SoloCodigo's, whose string
+// literals are `textos`); `soloTablas`: only those whose statement writes out
+// a table's name (the harnesses', which open every other file freely).
+std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std::vector<std::string>& textos,
+                                           bool soloTablas = false)
+{
+    std::set<Encontrado> r;
+    auto anota = [&](size_t p, const std::string& que) {
+        if (!EnLineaDelPreprocesador(codigo, p) && (!soloTablas || NombraTabla(codigo, textos, p)))
+            r.insert({LineaDe(codigo, p), que});
+    };
+    for (const char* f : {"open", "open64", "openat", "openat64", "creat", "creat64", "fopen", "fopen64",
+                          "freopen", "freopen64"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(' || NombreAjeno(codigo, p)) continue;
+            std::string argumentos;
+            for (const std::string& a : Argumentos(codigo, i))
+                argumentos += a + ",";
+            const auto tiene = [&](const char* o) { return !Palabras(argumentos, o).empty(); };
+            if (tiene("O_DIRECTORY") || (tiene("O_CREAT") && tiene("O_EXCL"))) continue;
+            anota(p, std::string("opens a file with ") + f + "()");
+        }
+    for (const char* s :
+         {"ifstream", "ofstream", "fstream", "wifstream", "wofstream", "wfstream", "basic_ifstream",
+          "basic_ofstream", "basic_fstream", "filebuf", "wfilebuf", "basic_filebuf"})
+        for (size_t p : Palabras(codigo, s))
+            if (!NombreAjeno(codigo, p)) anota(p, std::string("opens a file with std::") + s);
+    for (size_t p : Palabras(codigo, "copy_file"))
+        if (Siguiente(codigo, p, "copy_file") == '(' && !NombreAjeno(codigo, p))
+            anota(p, "copies a file with std::filesystem::copy_file");
+    for (size_t p : Palabras(codigo, "copy")) {
+        size_t i;
+        if (Siguiente(codigo, p, "copy") != '(' || Anterior(codigo, p, &i) != ':' || NombreAjeno(codigo, p))
+            continue;
+        // Only std::filesystem's: fs::copy, std::filesystem::copy (std::copy is no file's).
+        const size_t desde = codigo.find_last_not_of(" \t\n:", i);
+        if (desde != std::string::npos && desde >= 1 &&
+            (codigo.compare(desde - 1, 2, "fs") == 0 ||
+             (desde >= 9 && codigo.compare(desde - 9, 10, "filesystem") == 0)))
+            anota(p, "copies a file with std::filesystem::copy");
+    }
+    for (const char* q : {"QFile", "QSaveFile", "QTemporaryFile"})
+        for (size_t p : Palabras(codigo, q)) {
+            size_t i;
+            if (NombreAjeno(codigo, p)) continue;
+            if (Siguiente(codigo, p, q, &i) == ':' && codigo.compare(i, 2, "::") == 0) {
+                // Its static functions name or test a path; its copy reads one.
+                const size_t n = codigo.find_first_not_of(" \t\n", i + 2);
+                if (n != std::string::npos && codigo.compare(n, 4, "copy") == 0 &&
+                    (n + 4 == codigo.size() || !DePalabra(codigo[n + 4])))
+                    anota(p, std::string("copies a file with ") + q + "::copy");
+                continue;
+            }
+            anota(p, std::string("opens a file with ") + q);
+        }
+    // The platform's plain reads given a table's name: the texts between the
+    // call's parentheses, the k-th "" of the code being textos[k].
+    for (const char* f : {"LeeArchivo", "LeeArchivoAcotado", "CopiarArchivo"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            size_t antes;
+            const char a = Anterior(codigo, p, &antes);
+            if (Siguiente(codigo, p, f, &i) != '(' || a == '.' || (a == '>' && codigo[antes - 1] == '-'))
+                continue;
+            size_t comillas =
+                static_cast<size_t>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(i), '"'));
+            int hondo = 0;
+            for (size_t j = i; j < codigo.size(); ++j) {
+                const char c = codigo[j];
+                hondo += c == '(' ? 1 : c == ')' ? -1 : 0;
+                if (hondo == 0) break;
+                if (c != '"') continue;
+                if (comillas % 2 == 0 && comillas / 2 < textos.size() && EsNombreTabla(textos[comillas / 2]))
+                    anota(p, std::string("reads a table's file as a plain file with ") + f);
+                ++comillas;
+            }
+        }
+    return {r.begin(), r.end()};
+}
+
+// The opens of a file outside the platform that stay, with why.
+const Permiso kArchivosAbiertos[] = {
+    {"shell/Intercambio.cpp", "const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);",
+     "temporary, until the platform's unit of temporaries takes it: holds the exchange import's temporary "
+     "copy of a table locked until it is put in place"},
+    {"shell/Intercambio.cpp",
+     "const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);",
+     "temporary, until the platform's unit of temporaries takes it: holds again the temporary the table "
+     "layer wrote anew"},
+    {"tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);",
+     "the tool that writes the stock language file reads the tree's own sources for their texts, no table"},
+    {"tools/plantillas-base.cpp", "std::ifstream f(t, std::ios::binary);",
+     "the tool that writes the stock templates reads their texts (resources/plantillas/*.txt); it writes the "
+     "tables through the table layer"},
+};
+
+TEST(Estructura, LaAperturaDeArchivosSeVe)
+{
+    const Plantado casos[] = {
+        {"const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);", {1}},
+        {"int fd = open(p, O_RDWR);\nstd::FILE* f = std::fopen(p, \"rb\");", {1, 2}},
+        {"int fd = ::openat(dir,\n    n.c_str(), O_RDONLY | O_NOFOLLOW);", {1}},
+        {"if (std::ifstream f{ruta / \"NomAsg.dbf\"}; f)", {1}},
+        {"std::ofstream(raiz / archivo) << texto;", {1}},
+        {"std::unique_ptr<std::fstream> f;\nstd::basic_filebuf<char> b;", {1, 2}},
+        {"using std::ifstream;\nifstream f(ruta);", {1, 2}},
+        {"QFile f(QString::fromStdString(ruta));\nf.open(QIODevice::ReadOnly);", {1}},
+        {"auto* f = new QSaveFile(nombre, this);", {1}},
+        {"QFile::copy(origen, destino);", {1}},
+        {"fs::copy_file(origen, destino, ec);\nstd::filesystem::copy(a, b);\nfs::copy(a, b, ec);", {1, 2, 3}},
+        {"plat::LeeArchivo(carpeta / \"PROF.DBF\", datos);", {1}},
+        {"if (!plat::CopiarArchivo(destino.string(),\n      (dir / \"asig.dbt\").string()))", {1}},
+        {"plat::LeeArchivoAcotado(dir / R\"(tipos.mdx)\", d, 100);", {1}},
+        // Opens that reach no table.
+        {"fd_ = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);", {}},
+        {"fd = ::open(r.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);", {}},
+        // Not a file's open at all.
+        {"QBuffer b(&bytes);\nb.open(QIODevice::WriteOnly);", {}},
+        {"if (!dialogo->open()) return;\nbool TDialogo::open() { return true; }", {}},
+        {"const QString n = QFile::decodeName(bytes);\nQFile::encodeName(t);", {}},
+        {"#include <QFile>\n#include <fstream>\nint x;", {}},
+        {"std::copy(a.begin(), a.end(), b);\nstd::ranges::copy(v, w);", {}},
+        {"plat::LeeArchivo(ruta, datos);\nplat::LeeArchivo(carpeta / \"VELMORA.CFG\", d);", {}},
+        {"plat::CopiarArchivo(d, o);\nconst char* t = \"NomAsg.dbf\";", {}},
+        {"// std::ifstream f(\"x.dbf\");\nconst char* t = \"::open(x)\";", {}},
+        {"Abre(ruta); Reopen(x); fopenx(y);", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) {
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(texto, &textos);
+        return AperturasDeArchivo(codigo, textos);
+    });
+    // The allowances cover their own line, nothing else.
+    EXPECT_TRUE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);"));
+    EXPECT_FALSE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream g(a);"));
+    EXPECT_FALSE(Cubre(kArchivosAbiertos, "shell/Fusion.cpp", "std::ifstream f(a, std::ios::binary);"));
+}
+
+TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || a.compare(0, 9, "platform/") == 0) continue;
+        ++leidos;
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
+        const std::vector<std::string> lineas = Lineas(codigo);
+        for (const Encontrado& e : AperturasDeArchivo(codigo, textos)) {
+            if (const Permiso* p =
+                    Cubre(kArchivosAbiertos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+                usados.insert(p);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                              << ", outside the platform: a table's file is opened through the table layer "
+                                 "(plat::Tabla, CopiaDbf), any other file through platform/Archivos.h";
+        }
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    SinPermisosSobrantes(kArchivosAbiertos, usados, "to open a file");
+}
+
+// The harnesses (tests, benchmarks, fuzz targets) open files freely, but a
+// table's file they read or write as plain bytes passes by the table layer as
+// the program's code would: they go through it too, but for the files that
+// check or forge a table's bytes on purpose, listed with why. (A name held in
+// a variable is not followed: the rule sees a table's name written out in the
+// statement that opens it.)
+const Permiso kTablasDeLosArneses[] = {
+    {"tests/dataentry/test_esquema.cpp", nullptr,
+     "a leftover temporary at a table's name, forged as plain bytes, is found unchanged after the rebuild"},
+    {"tests/dataentry/test_plantillas.cpp", nullptr,
+     "an index file forged as plain bytes is copied with the template unchanged"},
+    {"tests/organiser/test_carpetas.cpp", nullptr,
+     "files at a table's name that are no tables (a plain file, an index) are forged as plain bytes"},
+    {"tests/organiser/test_exportacion.cpp", nullptr,
+     "the exported table is the data folder's, byte for byte"},
+    {"tests/organiser/ui/test_controla.cpp", nullptr,
+     "an interrupted import's undo puts the old table back byte for byte"},
+    {"tests/platform/test_dbf_hostil.cpp", nullptr,
+     "the table layer's own tests: hostile tables forged and copied as plain bytes"},
+    {"tests/platform/test_tabla.cpp", nullptr, "the table layer's own tests: the bytes it writes"},
+    {"tests/shell/test_intercambio.cpp", nullptr,
+     "a user's file at an exchange table's name, forged as plain bytes, is left unchanged by a failed "
+     "export"},
+};
+
+TEST(Estructura, LasTablasDeLosArnesesSeVen)
+{
+    const Plantado casos[] = {
+        {"std::ifstream f(dir / \"Prof.dbf\", std::ios::binary);", {1}},
+        {"if (std::ifstream f{ruta / \"NomAsg.DBF\"}; f)\n    return 1;", {1}},
+        {"const int fd = ::open((c / \"asig.dbt\").c_str(),\n    O_RDWR);", {1}},
+        {"QFile f(QString::fromStdString((d / \"tipos.mdx\").string()));", {1}},
+        {"plat::LeeArchivo(carpeta / \"PROF.DBF\", datos);", {1}},
+        // A name held elsewhere, a file that is no table, a table opened as one.
+        {"std::ifstream f(ruta, std::ios::binary);\nconst auto t = dir / \"Prof.dbf\";", {}},
+        {"std::ofstream(dir / \"VELMORA.CFG\") << texto;", {}},
+        {"plat::Tabla t(dir, \"Prof.dbf\");\nplat::CopiaDbf(a / \"x.dbf\", b / \"x.dbf\");", {}},
+        {"std::string Bytes(std::ifstream& f);\nconst char* n = \"Prof.dbf\";", {}},
+        {"fd = ::open((d / \"Prof.dbf\").c_str(), O_RDONLY | O_DIRECTORY);", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) {
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(texto, &textos);
+        return AperturasDeArchivo(codigo, textos, true);
+    });
+}
+
+TEST(Estructura, LosArnesesLeenLasTablasPorLaPlataforma)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!CarpetaDe(a) || DelProducto(a)) continue;
+        ++leidos;
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
+        for (const Encontrado& e : AperturasDeArchivo(codigo, textos, true)) {
+            if (const Permiso* p = Cubre(kTablasDeLosArneses, a, ""))
+                usados.insert(p);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                              << " on a table's file: a harness reads and writes tables through the table "
+                                 "layer (plat::Tabla), unless it checks or forges their bytes on purpose "
+                                 "(then list the file in kTablasDeLosArneses, with why)";
+        }
+    }
+    EXPECT_GT(leidos, 100u) << "the harnesses' files were not read";
+    SinPermisosSobrantes(kTablasDeLosArneses, usados, "to open a table's file as plain bytes");
+}
+
+// -- Declarations --
+//
+// The statements of a file as a reader of its declarations needs them: at
+// namespace scope, in a class (with its access), and in a function only those
+// that declare something static. A lambda's body is a function's; a local
+// class's is a class's.
+
+enum class Ambito { Espacio, Clase, Funcion };
+
+struct Declaracion
+{
+    int linea;
+    std::string texto; // blanks as one, every block inside it as {}
+    Ambito ambito;
+    bool publica = false; // in a class: under public access
+    int clase = -1;       // in a class: its index in Declaraciones::clases
+};
+
+struct ClaseLeida
+{
+    std::string nombre; // without its namespace
+    int linea;
+    // Each base without namespace or template arguments, and whether it is public.
+    std::vector<std::pair<std::string, bool>> bases;
+};
+
+struct Declaraciones
+{
+    std::vector<Declaracion> declaraciones;
+    std::vector<ClaseLeida> clases;
+};
+
+std::string Normal(const std::string& s)
+{
+    std::string r;
+    for (char c : s) {
+        const bool blanco = std::isspace(static_cast<unsigned char>(c));
+        if (blanco && (r.empty() || r.back() == ' ')) continue;
+        r += blanco ? ' ' : c;
+    }
+    if (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
+// The first `c` of `s` outside brackets, from `desde`.
+size_t Fuera(const std::string& s, char c, size_t desde = 0)
+{
+    int hondo = 0;
+    for (size_t i = desde; i < s.size(); ++i) {
+        const char x = s[i];
+        if (hondo == 0 && x == c) return i;
+        hondo += (x == '(' || x == '[' || x == '{') ? 1 : (x == ')' || x == ']' || x == '}') ? -1 : 0;
+    }
+    return std::string::npos;
+}
+
+// The first `=` of `s` outside brackets that assigns (no comparison, no
+// `operator=`).
+size_t Asignacion(const std::string& s)
+{
+    for (size_t i = Fuera(s, '='); i != std::string::npos; i = Fuera(s, '=', i + 1)) {
+        if (i + 1 < s.size() && s[i + 1] == '=') { // ==
+            ++i;
+            continue;
+        }
+        // <=, >=, !=, a compound assignment, operator=
+        if (i > 0 && std::strchr("!<>+-*/%&|^", s[i - 1])) continue;
+        const size_t k = i == 0 ? std::string::npos : s.find_last_not_of(' ', i - 1);
+        if (k != std::string::npos && k >= 7 && s.compare(k - 7, 8, "operator") == 0) continue;
+        return i;
+    }
+    return std::string::npos;
+}
+
+// `s` without template argument lists, `[[...]]` attributes and the
+// parentheses of alignas, decltype and __attribute__ (left as a bare word).
+std::string SinAdornos(const std::string& s)
+{
+    std::string r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '[' && i + 1 < s.size() && s[i + 1] == '[') {
+            const size_t fin = s.find("]]", i);
+            if (fin == std::string::npos) break;
+            i = fin + 1;
+            continue;
+        }
+        const size_t k = r.find_last_not_of(' ');
+        const bool plantilla = c == '<' && i + 1 < s.size() && s[i + 1] != '<' && s[i + 1] != '=' &&
+                               k != std::string::npos && DePalabra(r[k]) &&
+                               !(k >= 7 && r.compare(k - 7, 8, "operator") == 0);
+        if (plantilla) {
+            int hondo = 0;
+            size_t j = i;
+            for (; j < s.size(); ++j) {
+                hondo += s[j] == '<' ? 1 : s[j] == '>' ? -1 : 0;
+                if (hondo == 0 || s[j] == ';' || s[j] == '{') break;
+            }
+            if (j < s.size() && hondo == 0) {
+                i = j;
+                continue;
+            }
+        }
+        if (c == '(') {
+            size_t k = r.size();
+            while (k > 0 && r[k - 1] == ' ')
+                --k;
+            size_t ini = k;
+            while (ini > 0 && DePalabra(r[ini - 1]))
+                --ini;
+            const std::string palabra = r.substr(ini, k - ini);
+            if (palabra == "alignas" || palabra == "decltype" || palabra == "__attribute__") {
+                int hondo = 0;
+                size_t j = i;
+                for (; j < s.size(); ++j) {
+                    hondo += s[j] == '(' ? 1 : s[j] == ')' ? -1 : 0;
+                    if (hondo == 0) break;
+                }
+                i = j;
+                continue;
+            }
+        }
+        r += c;
+    }
+    return Normal(r);
+}
+
+// `s` without what leads it and declares nothing: a template's head.
+std::string SinCabeceraPlantilla(std::string s)
+{
+    while (s.compare(0, 8, "template") == 0 && (s.size() == 8 || !DePalabra(s[8]))) {
+        const size_t abre = s.find('<');
+        if (abre == std::string::npos) break;
+        int hondo = 0;
+        size_t j = abre;
+        for (; j < s.size(); ++j) {
+            hondo += s[j] == '<' ? 1 : s[j] == '>' ? -1 : 0;
+            if (hondo == 0) break;
+        }
+        s = Normal(s.substr(std::min(j + 1, s.size())));
+    }
+    return s;
+}
+
+bool EsCabeceraClase(const std::string& s)
+{
+    static const std::regex clase(R"(^(class|struct|union)\b[^=]*$)");
+    const std::string t = SinAdornos(SinCabeceraPlantilla(s));
+    return std::regex_match(t, clase) && Fuera(t, '(') == std::string::npos;
+}
+
+// What follows a function's parameters up to its body.
+bool EsCabeceraFuncion(const std::string& s)
+{
+    int hondo = 0;
+    size_t ultimo = std::string::npos;
+    for (size_t i = 0; i < s.size(); ++i) {
+        hondo += s[i] == '(' ? 1 : s[i] == ')' ? -1 : 0;
+        if (s[i] == ')' && hondo == 0) ultimo = i;
+    }
+    if (ultimo == std::string::npos) return false;
+    static const std::regex calificadores(
+        R"(^(\s*(const|volatile|noexcept|override|final|mutable|try|&&?|noexcept\s*\(.*\)|->\s*[\w:<>,\*& ]+|requires\b.*))*\s*$)");
+    static const std::regex iniciadores(R"(\)\s*(noexcept\s*)?:[^:].*[\)\}]\s*$)");
+    return std::regex_match(s.substr(ultimo + 1), calificadores) || std::regex_search(s, iniciadores);
+}
+
+// A lambda's head, as a statement's text ends before its body.
+bool EsCabeceraLambda(const std::string& s)
+{
+    static const std::regex lambda(
+        R"((^|[^\w\]\)])\s*\[[^\[\]]*\]\s*(\(.*\))?\s*(mutable\s*)?(constexpr\s*)?(noexcept\s*)?(->[^{}=;]*)?$)");
+    return s.find('[') != std::string::npos && std::regex_search(s, lambda);
+}
+
+// The labels that lead a statement in a function (`case X:`, `default:`).
+std::string SinEtiquetas(const std::string& s)
+{
+    static const std::regex etiquetas(R"(^((case [^;]*?|default|\w+) ?:(?!:) ?)+)");
+    return s.find(':') == std::string::npos ? s : std::regex_replace(s, etiquetas, "");
+}
+
+bool EmpiezaEstatica(const std::string& s)
+{
+    const std::string t = SinEtiquetas(Normal(s));
+    return Palabras(t, "static").size() + Palabras(t, "thread_local").size() > 0 &&
+           (t.compare(0, 7, "static ") == 0 || t.compare(0, 13, "thread_local ") == 0);
+}
+
+ClaseLeida LeeCabeceraClase(const std::string& s, int linea)
+{
+    const std::string t = SinAdornos(SinCabeceraPlantilla(Normal(s)));
+    static const std::regex cabecera(R"(^(class|struct|union) ?((\w+::)*(\w+))? ?(final)? ?(:(.*))?$)");
+    ClaseLeida c{"", linea, {}};
+    std::smatch m;
+    if (!std::regex_match(t, m, cabecera)) return c;
+    c.nombre = m[4];
+    const bool porDefectoPublica = m[1] != "class";
+    std::string bases = m[7];
+    for (size_t i = 0; i <= bases.size();) {
+        size_t coma = Fuera(bases, ',', i);
+        if (coma == std::string::npos) coma = bases.size();
+        const std::string b = Normal(bases.substr(i, coma - i));
+        i = coma + 1;
+        if (b.empty()) continue;
+        bool publica = porDefectoPublica;
+        std::string nombre;
+        std::istringstream palabras(b);
+        for (std::string w; palabras >> w;) {
+            if (w == "public")
+                publica = true;
+            else if (w == "private" || w == "protected")
+                publica = false;
+            else if (w != "virtual")
+                nombre = w;
+        }
+        const size_t dos = nombre.rfind("::");
+        c.bases.emplace_back(dos == std::string::npos ? nombre : nombre.substr(dos + 2), publica);
+    }
+    return c;
+}
+
+class LectorDeclaraciones
+{
+  public:
+    explicit LectorDeclaraciones(const std::string& codigo) : c_(codigo) {}
+
+    Declaraciones Lee()
+    {
+        Bloque(Ambito::Espacio, -1, true);
+        return std::move(r_);
+    }
+
+  private:
+    const std::string& c_;
+    size_t i_ = 0;
+    int linea_ = 1;
+    Declaraciones r_;
+
+    // From the `{` at i_ to past its `}`.
+    void Salta()
+    {
+        int hondo = 0;
+        for (; i_ < c_.size(); ++i_) {
+            const char x = c_[i_];
+            if (x == '\n') ++linea_;
+            hondo += x == '{' ? 1 : x == '}' ? -1 : 0;
+            if (hondo == 0) break;
+        }
+    }
+
+    void Emite(Ambito a, int clase, bool publica, const std::string& s, int inicio)
+    {
+        std::string t = Normal(s);
+        if (!t.empty() && t.back() == ';') t = Normal(t.substr(0, t.size() - 1));
+        if (t.empty()) return;
+        if (a == Ambito::Funcion) {
+            if (!EmpiezaEstatica(t)) return;
+            t = SinEtiquetas(t);
+        }
+        r_.declaraciones.push_back({inicio, t, a, publica, clase});
+    }
+
+    // The statements of a block from i_ (past its `{`, or the file's start)
+    // to past its `}`.
+    void Bloque(Ambito a, int clase, bool publica)
+    {
+        std::string s;
+        int inicio = linea_, parentesis = 0;
+        bool alPrincipio = true;
+        static const std::regex macroQt(R"(^Q_[A-Z_]+( ?\(.*\))?$)");
+        static const std::regex acceso(
+            R"(^(public|protected|private|signals|Q_SIGNALS)( (slots|Q_SLOTS))?$)");
+        for (; i_ < c_.size(); ++i_) {
+            const char x = c_[i_];
+            if (x == '\n') {
+                ++linea_;
+                alPrincipio = true;
+                if (a != Ambito::Funcion && parentesis == 0 && s.find("Q_") != std::string::npos &&
+                    std::regex_match(Normal(s), macroQt))
+                    s.clear();
+                if (!s.empty()) s += ' ';
+                continue;
+            }
+            if (x == '#' && alPrincipio) {
+                for (; i_ + 1 < c_.size() && (c_[i_ + 1] != '\n' || c_[i_] == '\\'); ++i_)
+                    if (c_[i_ + 1] == '\n') ++linea_;
+                continue;
+            }
+            const bool blanco = x == ' ' || x == '\t' || x == '\r';
+            alPrincipio = alPrincipio && blanco;
+            if (blanco && s.empty()) continue;
+            if (x == '}') {
+                ++i_;
+                return;
+            }
+            if (s.empty()) inicio = linea_;
+            if (x == '{') {
+                Llave(a, s, inicio, parentesis);
+                continue;
+            }
+            if (a == Ambito::Clase && x == ':' && parentesis == 0 &&
+                (i_ + 1 >= c_.size() || c_[i_ + 1] != ':') && (i_ == 0 || c_[i_ - 1] != ':')) {
+                const std::string t = Normal(s);
+                if (std::regex_match(t, acceso)) {
+                    publica = t.compare(0, 6, "public") == 0;
+                    s.clear();
+                    continue;
+                }
+            }
+            parentesis += (x == '(' || x == '[') ? 1 : (x == ')' || x == ']') ? -1 : 0;
+            s += x;
+            if (x == ';' && parentesis <= 0) {
+                Emite(a, clase, publica, s, inicio);
+                s.clear();
+                parentesis = 0;
+            }
+        }
+    }
+
+    // The `{` at i_: what block it opens, read or skipped; i_ is left on the
+    // block's last character.
+    void Llave(Ambito a, std::string& s, int inicio, int parentesis)
+    {
+        const std::string t = Normal(s);
+        auto dentro = [&](Ambito b, int indice, bool publicaDentro) {
+            ++i_;
+            Bloque(b, indice, publicaDentro);
+            --i_;
+        };
+        if (EsCabeceraClase(t) && parentesis == 0) {
+            r_.clases.push_back(LeeCabeceraClase(t, inicio));
+            // A class's members are private until said otherwise, a struct's or a union's public.
+            dentro(Ambito::Clase, static_cast<int>(r_.clases.size() - 1),
+                   SinCabeceraPlantilla(t).compare(0, 5, "class") != 0);
+            s += "{}";
+            return;
+        }
+        if (a == Ambito::Funcion) {
+            dentro(Ambito::Funcion, -1, false);
+            if (EmpiezaEstatica(t))
+                s += "{}";
+            else
+                s.clear();
+            return;
+        }
+        if (EsCabeceraLambda(t)) {
+            dentro(Ambito::Funcion, -1, false);
+            s += "{}";
+            return;
+        }
+        if (parentesis > 0) {
+            Salta();
+            s += "{}";
+            return;
+        }
+        static const std::regex espacio(R"(^((inline )?namespace\b.*|extern "")$)");
+        if (a == Ambito::Espacio && std::regex_match(t, espacio)) {
+            dentro(Ambito::Espacio, -1, true);
+            s.clear();
+            return;
+        }
+        if (t.compare(0, 4, "enum") != 0 && Asignacion(t) == std::string::npos && EsCabeceraFuncion(t)) {
+            dentro(Ambito::Funcion, -1, false);
+            s.clear();
+            return;
+        }
+        Salta();
+        s += "{}";
+    }
+};
+
+Declaraciones DeclaracionesDe(const std::string& codigo)
+{
+    return LectorDeclaraciones(codigo).Lee();
+}
+
+// Whether the declaration `s` (Declaraciones' text) declares a variable (or
+// a data member) rather than a function, a type, an alias or a template.
+bool EsVariable(const std::string& s)
+{
+    const std::string t = SinCabeceraPlantilla(s);
+    static const std::regex noVariable(
+        R"(^(using|typedef|static_assert|namespace|friend|template|concept|extern ""|Q_[A-Z_]+)\b)");
+    if (std::regex_search(t, noVariable)) return false;
+    static const std::regex tipo(
+        R"(^((inline|static|constexpr|const|thread_local|mutable|extern|volatile) )*(class|struct|union|enum)\b)");
+    if (std::regex_search(t, tipo)) {
+        // A type declared or defined; a variable only when a declarator follows its body.
+        const size_t p = t.rfind("{}");
+        static const std::regex declarador(R"(^ ?[\*& ]*\w)");
+        return p != std::string::npos && std::regex_search(t.substr(p + 2), declarador);
+    }
+    const std::string u = SinAdornos(t);
+    if (!Palabras(u, "operator").empty()) return false;
+    static const std::regex dosNombres(R"(\w[\s\*&]+\w)");
+    const size_t par = Fuera(u, '(');
+    if (par == std::string::npos) return std::regex_search(u, dosNombres);
+    const size_t igual = Asignacion(u), llave = u.find("{}");
+    if ((igual != std::string::npos && igual < par) || (llave != std::string::npos && llave < par))
+        return true;
+    static const std::regex puntero(R"(^\s*(\w+\s*::\s*)*[\*&\^])");
+    return std::regex_search(u.substr(par + 1), puntero);
+}
+
+// The part of a variable's declaration before its initialiser.
+std::string SinIniciador(const std::string& s)
+{
+    const std::string u = SinAdornos(SinCabeceraPlantilla(s));
+    size_t corte = std::min(Asignacion(u), u.find("{}"));
+    static const std::regex puntero(R"(^\s*(\w+\s*::\s*)*[\*&\^])");
+    // The first parenthesis outside brackets that opens no pointer's declarator.
+    int hondo = 0;
+    for (size_t p = 0; p < std::min(corte, u.size()); ++p) {
+        const char c = u[p];
+        if (c == '(' && hondo == 0 && !std::regex_search(u.substr(p + 1), puntero)) {
+            corte = p;
+            break;
+        }
+        hondo += (c == '(' || c == '[' || c == '{') ? 1 : (c == ')' || c == ']' || c == '}') ? -1 : 0;
+    }
+    return Normal(u.substr(0, corte));
+}
+
+// Whether the variable `s` declares can never change: constexpr, or const
+// itself (a pointer const past its last `*`, a reference to const).
+bool EsConstante(const std::string& s)
+{
+    const std::string t = SinIniciador(s);
+    if (!Palabras(t, "constexpr").empty()) return true;
+    const size_t p = t.find_last_of("*&");
+    if (p == std::string::npos) return !Palabras(t, "const").empty();
+    if (t[p] == '*') return !Palabras(t.substr(p + 1), "const").empty();
+    return !Palabras(t.substr(0, p), "const").empty();
+}
+
+// -- The engine's mutable globals --
+//
+// The engine (model/ and every subsystem's plain code) keeps no state in a
+// variable of static storage that can change: none at namespace scope (an
+// unnamed namespace's included), no function-static and no static data
+// member. A scratch buffer belongs to the object that owns the work (the run,
+// model/RunGeneracion.h; the school's working data, TEscuela; the organiser's
+// state), so that two schools, two runs or two tests never share it. What
+// stays is a designed seam: what is "in use" for the whole program (the
+// school, the run, the language, the presentation, the windows' doors the
+// program installs), each listed with why; and the program's state some
+// subsystems have kept in globals since they were first written, held where
+// it is (a new one fails).
+
+bool DelMotor(const std::string& archivo)
+{
+    const Carpeta* c = CarpetaDe(archivo);
+    return c && !c->qt && (c->capa == Capa::Modelo || c->capa == Capa::Subsistemas);
+}
+
+// The mutable globals `codigo` (SoloCodigo's) declares.
+std::vector<Encontrado> GlobalesMutables(const std::string& codigo)
+{
+    std::vector<Encontrado> r;
+    for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones) {
+        const bool variable = d.ambito == Ambito::Funcion || EsVariable(d.texto);
+        if (!variable || EsConstante(d.texto)) continue;
+        const std::string especificadores = SinIniciador(d.texto);
+        const auto tiene = [&](const char* p) { return !Palabras(especificadores, p).empty(); };
+        // An extern declaration's variable is where it is defined; a class's
+        // static data member is defined where it has its value: in the class
+        // (inline), else at namespace scope.
+        if ((d.ambito == Ambito::Espacio && !tiene("extern")) || d.ambito == Ambito::Funcion ||
+            (d.ambito == Ambito::Clase && (tiene("static") || tiene("thread_local")) && tiene("inline")))
+            r.push_back({d.linea, d.texto});
+    }
+    return r;
+}
+
+// The seams, each with why: what is in use for the whole program, and the
+// doors and replaceable functions the program installs. (Two lines of
+// Escuela.cpp are one variable, made as each compiler can.)
+const Permiso kGlobalesDelMotor[] = {
+    {"model/Escuela.cpp", "[[gnu::init_priority(101)]] TEscuela EscuelaPrograma",
+     "the program's school, made at start: the one in use while no scope puts another in use"},
+    {"model/Escuela.cpp", "constinit TEscuela EscuelaPrograma", "the same, as GCC makes it at compile time"},
+    {"model/Escuela.cpp", "TEscuela* escuela_detalle::EnUso = &EscuelaPrograma",
+     "the school in use (Escuela(), EscuelaEnUso)"},
+    {"model/RunGeneracion.cpp", "TRunGeneracion RunInactivo",
+     "the idle run, which nothing drives: the run in progress while no generation runs"},
+    {"model/RunGeneracion.cpp", "TRunGeneracion* run_detalle::Actual = &RunInactivo",
+     "the run in progress (RunEnCurso(), UsaRun)"},
+    {"model/RunGeneracion.cpp", "static InterfazInactiva nula",
+     "the interface of no run: an object without state whose every operation does nothing"},
+    {"model/RunGeneracion.cpp", "std::optional<uint32_t> SemillaFija",
+     "the seed the drivers (tests, benchmarks) fix for the runs to come, whatever school they run on"},
+    {"model/FormatoCelda.cpp", "static TPresentacion* p = nullptr",
+     "the presentation in use, which the program's wiring installs (PresentacionEnUso)"},
+    {"model/FormatoCelda.cpp", "static TPresentacion propia",
+     "the presentation of a program that installs none (the tools)"},
+    {"model/Idioma.cpp", "static TIdioma* i = nullptr",
+     "the language in use, which the program's wiring installs (IdiomaEnUso)"},
+    {"model/Idioma.cpp", "static TIdioma propio", "the language of a program that installs none (the tools)"},
+    {"model/SeleccionEdicion.cpp", "static InterfazSeleccion* s = nullptr",
+     "the solution editor's selection, a door the solution windows install"},
+    {"model/SeleccionEdicion.cpp", "static InterfazSeleccion ninguna",
+     "the selection while none is installed: an object without state whose every operation does nothing"},
+    {"model/EdicionSesiones.cpp", "static InterfazEdicion* i = nullptr",
+     "what a hand edit needs of the windows, a door the program installs"},
+    {"model/EdicionSesiones.cpp", "static InterfazEdicion i",
+     "that door while none is installed: an object without state whose every operation does nothing"},
+    {"model/ServiciosDatos.cpp", "ServiciosDatos* Instalados = &PorDefecto",
+     "what the engine's data work shows through the windows, a door the main window installs"},
+    {"model/ServiciosDatos.cpp", "ServiciosDatos PorDefecto",
+     "that door while none is installed: an object without state whose every operation does nothing"},
+    {"model/ServiciosDatos.cpp", "std::vector<std::string> PilaEstado",
+     "the texts of the steps under way shown on the status line through that door: one status line for the "
+     "program, whatever school a step works on"},
+    {"model/ServiciosImpresion.cpp", "constinit plat::Reemplazable<FuncionImprimir> impresion",
+     "the print command, a function the program installs"},
+    {"model/PruebaCeldaManual.cpp", "constinit plat::Reemplazable<ElectorAula> Elector",
+     "the room chooser of a hand put, a function the program installs"},
+    // The program's state some subsystems have kept in globals since they
+    // were first written, held where it is.
+    {"dataentry/Borrado.cpp", "int Confirmados = 0",
+     "the deletions the user confirmed in the command under way, one command at a time for the program"},
+    {"dataentry/Comprobaciones.cpp", "static Indices i",
+     "the checks' indexes, grown to the data's size once for the program (held as it was first written)"},
+    {"dataentry/Comprobaciones.cpp", "static CruceLineas c",
+     "the checks' crossing of lines, grown once for the program (held as it was first written)"},
+    {"dataentry/Comprobaciones.cpp", "static SumideroPrograma s",
+     "where the checks' errors go while no window installs its own: the program's errors table"},
+    {"dataentry/DistriConex.cpp", "EstadoDistriConex DistriConex",
+     "the distribution of a connection being edited, one for the program (held as it was first written)"},
+    {"dataentry/DistriConex.cpp", "EstadoDistriConex& S = DistriConex", "the same, by its short name"},
+    {"dataentry/EstadoMarco.cpp", "int TablasModificadas = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "int EstructuraModificada = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "int CambiosPendientes = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "int ErroresEnAsig = 0",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp",
+     "int UltimoRegistroProf = -1, UltimoRegistroGrup = -1, UltimoRegistroAula = -1",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceNomAsg = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceAsigProf = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceAsig = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceProf = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceGrup = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceAula = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/EstadoMarco.cpp", "std::string IndiceConex = \"\"",
+     "the data frame's state, the program's since the frame was first written: what changed, the last record "
+     "of each page, the index of each table (dataentry/EstadoMarco.h)"},
+    {"dataentry/FilasError.cpp", "static FilasError filas",
+     "the rows of the errors table the data module shows, the program's one module's"},
+    {"dataentry/Modulo.cpp", "TDataMod* DataMod = nullptr",
+     "the program's data module, which the program's wiring makes (NuevoModulo)"},
+    {"dataentry/Modulo.cpp", "InterfazMarco MarcoSinVentanas",
+     "the frame while no window installs one: an object without state whose every operation does nothing"},
+    {"dataentry/Transferencia.cpp", "static std::vector<std::vector<int32_t>> extra",
+     "grids for records of a model built elsewhere, kept for the program's life as the records point at "
+     "them"},
+    {"launcher/Curl.cpp", "static std::once_flag iniciado",
+     "the network library's start, once for the process as the library asks"},
+    {"launcher/Red.cpp", "static TiemposRed t", "the network waits, which the tests shorten for the process"},
+    {"shell/ArchivoDatos.cpp", "constinit plat::Reemplazable<ServiciosArchivo> Servicios",
+     "what the data file's commands need of the windows, a door the program installs"},
+    {"shell/Configuracion.cpp", "int AnchoPanelInfo = 0, AltoPanelSol = 0, AltoPanelSolRecordado = 0",
+     "the panels' sizes in the program's configuration file, the program's since it was first written"},
+    {"shell/Configuracion.cpp", "int ReservadoConfig = 0",
+     "a field of the program's configuration file, kept to be written back as read"},
+    {"shell/Configuracion.cpp", "constinit plat::Reemplazable<ProveedorEntorno> Proveedor",
+     "where the configuration finds the program's folders, a function the program installs"},
+    {"shell/Historia.cpp", "char Historia[NumSlotsHistoria][LongSlotHistoria] = {}",
+     "the recent files of the program's configuration file, the program's since it was first written"},
+    {"shell/Intercambio.cpp", "static std::atomic<unsigned> contador{}",
+     "a name of its own for each exchange folder open at once (to go with that code's move into the "
+     "platform)"},
+    {"shell/Respaldo.cpp", "char NombreRespaldo[256] = \"\"",
+     "the backup's file name, from the program's configuration"},
+    {"shell/Respaldo.cpp", "double IntervaloRespaldo = 10.0",
+     "the backup's interval, from the program's configuration"},
+    {"shell/Respaldo.cpp", "constinit plat::Reemplazable<EscritorRespaldo> Escritor",
+     "the backup's writer, a function the program installs"},
+    {"solution/EdicionCeldas.cpp", "TOrigenArrastre OrigenArrastre",
+     "where the drag under way started: one drag at a time for the program"},
+    {"solution/EdicionCeldas.cpp", "struct TextoCortado {} textoCortado",
+     "the free text cut, the program's clipboard for one"},
+    {"solution/InfoSesion.cpp", "int ConexionSesion = VACIO",
+     "the connection the session panel shows, one panel for the program"},
+    {"solution/InfoSesion.cpp", "int CargandoEditor = 0",
+     "set while that panel loads, one panel for the program"},
+    {"solution/Seleccion.cpp", "static Seleccion propia",
+     "the solution editor's selection, which it installs as the door the engine reads"},
+    {"solution/Seleccion.cpp", "static Seleccion& s = []() -> Seleccion& {}()",
+     "that selection, installed once"},
+};
+
+TEST(Estructura, LosGlobalesMutablesSeVen)
+{
+    const Plantado casos[] = {
+        // At namespace scope, named or not.
+        {"namespace modelo {\nint contador = 0;\nstd::vector<int> pila;\n}", {2, 3}},
+        {"namespace modelo {\nnamespace {\nTEscuela* enUso = nullptr;\n}\n}", {3}},
+        {"namespace modelo {\nconst char* nombres[] = {\"a\", \"b\"};\n}", {2}},
+        {"namespace modelo {\nstd::map<std::string, int> cache{{\"a\", 1}};\n}", {2}},
+        {"namespace modelo {\nconstinit plat::Reemplazable<Elector> Elector;\n}", {2}},
+        {"namespace modelo {\nvoid (*anterior)(int) = nullptr;\nint (*const fija)(const char*) = f;\n}", {2}},
+        {"namespace modelo {\nstruct\n{\n    int a;\n} estado;\n}", {2}},
+        {"namespace modelo {\ninline thread_local int profundidad;\n}", {2}},
+        {"namespace modelo {\nauto siguiente = [] { return 1; };\n}", {2}},
+        // Function-statics, in any block, lambda or member.
+        {"namespace modelo {\nRastro& R()\n{\n    static Rastro r;\n    return r;\n}\n}", {4}},
+        {"namespace modelo {\nvoid f(int x)\n{\n    if (x) {\n        static\n   std::atomic<unsigned> "
+         "n{0};\n"
+         "    }\n}\n}",
+         {5}},
+        {"namespace modelo {\nint T::f() const\n{\n    switch (x) {\n    case A::B: static int c = 0;\n    "
+         "}\n"
+         "    return 0;\n}\n}",
+         {5}},
+        {"namespace modelo {\nconst auto f = [] {\n    static std::map<int, int> m;\n    return "
+         "m.size();\n};\n}",
+         {3}},
+        {"namespace modelo {\nstruct T\n{\n    T() : a_{1}, b_(2) { static int k; }\n    int a_, b_;\n};\n}",
+         {4}},
+        {"namespace modelo {\nvoid f()\n{\n    g([&] {\n        static int n;\n    });\n}\n}", {5}},
+        // Static data members, where they are defined.
+        {"namespace modelo {\nstruct T\n{\n    static int cuenta;\n    static inline std::string t;\n};\n"
+         "int T::cuenta = 0;\nnamespace detalle {\nextern T* Actual;\n}\nT* detalle::Actual = nullptr;\n}",
+         {5, 7, 11}},
+        // What never changes, or is no variable.
+        {"namespace modelo {\nconstexpr int N = 3;\nconst std::string t = \"x\";\n"
+         "const char* const nombres[] = {\"a\"};\nstatic const std::regex r(\"x\");\n}",
+         {}},
+        {"namespace modelo {\nextern const int Maximo;\nextern int externo;\nint f(int x);\n"
+         "std::string Nombre(const TEscuela& e);\nTEscuela& Escuela();\n}",
+         {}},
+        {"namespace modelo {\nusing Lista = std::vector<int>;\ntypedef int (*Funcion)(int);\n"
+         "struct T;\nenum class E { A, B };\nclass C\n{\n  public:\n    int x = 0;\n    void f();\n"
+         "    static T& Una();\n    static constexpr int N = 4;\n    std::function<void()> g;\n};\n}",
+         {}},
+        {"namespace modelo {\nint f()\n{\n    int a = 0;\n    const auto& r = Escuela();\n"
+         "    static const char* const t = \"x\";\n    static constexpr int n = 2;\n"
+         "    static_assert(sizeof(int) == 4);\n    return static_cast<int>(a);\n}\n}",
+         {}},
+        {"namespace modelo {\ntemplate <class T> T Maximo(T a, T b)\n{\n    return a < b ? b : a;\n}\n"
+         "bool operator==(const A& a, const A& b) = default;\n}",
+         {}},
+        {"namespace modelo {\nX::X() : a_(0)\n{\n}\nvoid Y::f() noexcept\n{\n    int z{0};\n}\n}", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return GlobalesMutables(SoloCodigo(texto)); });
+}
+
+TEST(Estructura, ElMotorNoGuardaEstadoEnGlobales)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelMotor(a)) continue;
+        ++leidos;
+        for (const Encontrado& e : GlobalesMutables(SoloCodigo(TextoDe(raiz / a)))) {
+            if (const Permiso* p = Cubre(kGlobalesDelMotor, a, e.que))
+                usados.insert(p);
+            else
+                ADD_FAILURE()
+                    << a << ":" << e.linea << " \"" << e.que
+                    << "\" is a mutable global of the engine: keep it in the object that owns the work "
+                       "(the run, the school, the organiser's state)";
+        }
+    }
+    EXPECT_GT(leidos, 50u) << "the engine's files were not read";
+    SinPermisosSobrantes(kGlobalesDelMotor, usados, "a mutable global");
+}
+
+// -- The windows' members --
+//
+// A window class (a class of the product's Qt folders whose bases reach a Qt
+// widget) keeps its controls and state private: no data member under public
+// access, neither its own nor one a public base brings. Others reach what
+// they need through typed operations (PuertaDatos(), Item(ItemMenu)), so
+// the window decides what they may do with it and none can point its
+// members elsewhere. A plain struct of values that is no window is no
+// concern of this rule.
+
+bool EsWidgetQt(const std::string& clase)
+{
+    static const std::regex widget(
+        R"(^Q(Widget|Dialog|MainWindow|Frame|AbstractScrollArea|AbstractItemView|TableView|TreeView|ListView|)"
+        R"(HeaderView|TableWidget|TreeWidget|ListWidget|ComboBox|FontComboBox|LineEdit|TextEdit|PlainTextEdit|)"
+        R"(TextBrowser|Label|AbstractButton|PushButton|ToolButton|CheckBox|RadioButton|GroupBox|TabWidget|TabBar|)"
+        R"(StackedWidget|Splitter|ScrollArea|MenuBar|Menu|ToolBar|StatusBar|ProgressBar|AbstractSpinBox|SpinBox|)"
+        R"(DoubleSpinBox|AbstractSlider|Slider|ScrollBar|Dial|DockWidget|Wizard|WizardPage|MessageBox|)"
+        R"(FileDialog|ColorDialog|FontDialog|InputDialog|ProgressDialog|PrintDialog|PrintPreviewDialog|)"
+        R"(PrintPreviewWidget|CalendarWidget|DateTimeEdit|DateEdit|TimeEdit|GraphicsView|OpenGLWidget|)"
+        R"(SplashScreen|MdiArea|MdiSubWindow|ToolBox|LCDNumber|KeySequenceEdit|DialogButtonBox|)"
+        R"(CommandLinkButton|ColumnView|UndoView|RubberBand|SizeGrip|FocusFrame)$)");
+    return std::regex_match(clase, widget);
+}
+
+// The names a data member's declaration declares: `QSpinBox *a, *b = nullptr` gives a and b.
+std::vector<std::string> NombresDeclarados(const std::string& s)
+{
+    const std::string u = SinAdornos(SinCabeceraPlantilla(s));
+    static const std::regex nombre(R"((\w+)\W*$)");
+    std::vector<std::string> r;
+    for (size_t i = 0; i <= u.size();) {
+        size_t coma = Fuera(u, ',', i);
+        if (coma == std::string::npos) coma = u.size();
+        std::string d = SinIniciador(u.substr(i, coma - i));
+        i = coma + 1;
+        // Past its array bounds and a bit-field's width.
+        d = d.substr(0, std::min(d.find('['), d.size()));
+        const size_t dos = Fuera(d, ':');
+        if (dos != std::string::npos && (dos + 1 >= d.size() || d[dos + 1] != ':') &&
+            (dos == 0 || d[dos - 1] != ':'))
+            d = d.substr(0, dos);
+        std::smatch m;
+        if (std::regex_search(d, m, nombre)) r.push_back(m[1]);
+    }
+    return r;
+}
+
+// A public data member of a class, named.
+struct MiembroPublico
+{
+    int linea;
+    std::string nombre;
+    std::string declaracion;
+};
+
+// A class as the rule sees it: where it is, its public data members (a
+// class's constant, static and never changing, is no data member of its
+// objects).
+struct ClaseDelArbol
+{
+    std::string archivo;
+    ClaseLeida clase;
+    std::vector<MiembroPublico> publicos;
+};
+
+std::vector<ClaseDelArbol> ClasesDe(const std::string& archivo, const std::string& codigo)
+{
+    const Declaraciones d = DeclaracionesDe(codigo);
+    std::vector<ClaseDelArbol> r;
+    for (const ClaseLeida& c : d.clases)
+        r.push_back({archivo, c, {}});
+    for (const Declaracion& x : d.declaraciones) {
+        if (x.ambito != Ambito::Clase || !x.publica || !EsVariable(x.texto)) continue;
+        if (!Palabras(SinIniciador(x.texto), "static").empty() && EsConstante(x.texto)) continue;
+        for (const std::string& n : NombresDeclarados(x.texto))
+            r[static_cast<size_t>(x.clase)].publicos.push_back({x.linea, n, x.texto});
+    }
+    return r;
+}
+
+// What breaks the rule: a public data member of a window class, its own or
+// one a public base that is no window brings it (the member's class, `de`).
+struct MiembroDeVentana
+{
+    std::string archivo; // the window's
+    int linea;           // the member's, or the window's head for an inherited one
+    std::string ventana;
+    std::string miembro;
+    std::string que; // what the message says
+};
+
+// The window classes among `clases` that break the rule.
+// `ventanas`, when given, receives the window classes' names.
+std::vector<MiembroDeVentana> MiembrosPublicosDeVentanas(const std::vector<ClaseDelArbol>& clases,
+                                                         const std::set<std::string>& carpetasVentana,
+                                                         std::set<std::string>* ventanas = nullptr)
+{
+    std::multimap<std::string, const ClaseDelArbol*> porNombre;
+    for (const ClaseDelArbol& c : clases)
+        if (!c.clase.nombre.empty()) porNombre.emplace(c.clase.nombre, &c);
+    // Whether a class reaches a Qt widget through its bases.
+    std::map<std::string, bool> esVentana;
+    std::function<bool(const std::string&, int)> ventana = [&](const std::string& n, int hondo) {
+        if (EsWidgetQt(n)) return true;
+        if (hondo > 20) return false;
+        auto [it, nuevo] = esVentana.emplace(n, false);
+        if (!nuevo) return it->second;
+        bool si = false;
+        auto [a, b] = porNombre.equal_range(n);
+        for (auto k = a; k != b && !si; ++k)
+            for (const auto& [base, _] : k->second->clase.bases)
+                si = si || ventana(base, hondo + 1);
+        return esVentana[n] = si;
+    };
+    std::vector<MiembroDeVentana> r;
+    for (const ClaseDelArbol& c : clases) {
+        const Carpeta* carpeta = CarpetaDe(c.archivo);
+        if (!carpeta || !carpetasVentana.count(carpeta->ruta) || c.clase.nombre.empty() ||
+            !ventana(c.clase.nombre, 0))
+            continue;
+        if (ventanas) ventanas->insert(c.clase.nombre);
+        for (const MiembroPublico& m : c.publicos)
+            r.push_back(
+                {c.archivo, m.linea, c.clase.nombre, m.nombre,
+                 c.clase.nombre + "::" + m.nombre + " (\"" + m.declaracion + "\") is a public data member"});
+        // The public data members its public bases that are no windows bring.
+        std::set<std::string> vistas;
+        std::function<void(const std::string&)> bases = [&](const std::string& n) {
+            auto [a, b] = porNombre.equal_range(n);
+            for (auto k = a; k != b; ++k)
+                for (const auto& [base, publica] : k->second->clase.bases) {
+                    if (!publica || EsWidgetQt(base) || ventana(base, 0) || !vistas.insert(base).second)
+                        continue;
+                    auto [x, y] = porNombre.equal_range(base);
+                    for (auto j = x; j != y; ++j)
+                        for (const MiembroPublico& m : j->second->publicos)
+                            r.push_back({c.archivo, c.clase.linea, c.clase.nombre, m.nombre,
+                                         c.clase.nombre + " inherits " + base + " publicly, whose " +
+                                             m.nombre + " (" + j->second->archivo + ":" +
+                                             std::to_string(m.linea) + ") is then its public data member"});
+                    bases(base);
+                }
+        };
+        bases(c.clase.nombre);
+    }
+    return r;
+}
+
+// The windows whose components have stayed public since they were first
+// written, each with the members that may: named as the language file knows
+// them, made by the window and reached by name by its tests and by the
+// windows that drive it. The rule holds them where they are: a new public
+// member fails, and so does one listed that is no longer public (take it out
+// of the list).
+struct ComponentesPublicos
+{
+    const char* archivo;
+    const char* ventana;
+    const char* miembros; // separated by blanks
+};
+const ComponentesPublicos kComponentesPublicos[] = {
+    {"dataentry/ui/ControlesDatos.h", "BusquedaCampo",
+     "AntesDePublicar DespuesDePublicar InsertaEnVacia Etiqueta"},
+    {"dataentry/ui/ControlesDatos.h", "EditCampo",
+     "AntesDePublicar DespuesDePublicar InsertaEnVacia Etiqueta"},
+    {"dataentry/ui/ControlesDatos.h", "NavegadorTabla", "AlPulsar AlBuscar"},
+    {"dataentry/ui/DialogoBusqueda.h", "DialogoBusqueda", "cbCampo EditBuscar Rejilla"},
+    {"dataentry/ui/FormAnadir.h", "TFormAnadirAulas", "EdEdificio EdMaxAlumAula"},
+    {"dataentry/ui/FormAnadir.h", "TFormAnadirEntidades",
+     "EdNumProf EdAbrevEmpieza EdNombreEmpieza BAnadirBloque LExplicacion BOK BCancelar Rejilla Navegador"},
+    {"dataentry/ui/FormAnadir.h", "TFormAnadirProfes", "wwDBLookupDepartProf"},
+    {"dataentry/ui/FormAnadirGrupo.h", "TFormAnadirGrupo",
+     "cbPlantillas wwDBLookupComboNivCur lnivelcur EdTurno EdGrupo EdAbrev BCrearGrupo BSalir LExplicacion "
+     "SGOptativas SBDer SBDerTodo SBIzq SIzqTodo DBGridAsigGrup NavegadorAsigGrup wwDBGridGrupos "
+     "NavegadorGrupos"},
+    {"dataentry/ui/FormBuscar.h", "TFormBuscar", "DespuesDeMover"},
+    {"dataentry/ui/FormColor.h", "TFormColor", "ColorFondo ColorLetra Estilo"},
+    {"dataentry/ui/FormParaGen.h", "TFormParaGen",
+     "EdDias EdHoras EdCortes EdMaxHoras EdMinHoras LTarvelFacil CBMediasHoras CBPrGrAs CBProfIndet "
+     "CBAulaIndet CBConexFlex CBMacrosPref CBNoNuevosNomasgProfGrupAula BOK BCancelar"},
+    {"dataentry/ui/MarcoPlanti.h", "TMarcoPlanti",
+     "LPlantilla cbPlantillas BCrearPlantilla BSalir PageControl TabNomAsg TabCursos SplitNomAsgPl "
+     "SplitCursosPl DBGridNomAsgPl DBGridAsigCurPl DBGridNivCurPl BColorAsig ShapeMuestra ShapeMuestraSolido "
+     "EditNivel EditCurso NavMarcar NavIrMarca NavBuscar PopupMenu"},
+    {"dataentry/ui/PanelColor.h", "TFormColorNomAsg", "TrasColor"},
+    {"dataentry/ui/PanelConex.h", "RejillaConex", "AlMoverCelda AlPulsar AlSoltar"},
+    {"dataentry/ui/PanelConex.h", "TFormDistriConex", "TrasRedistribuir TrasColor"},
+    {"dataentry/ui/TablaCruzada.h", "TablaCruzada", "CeldaCambiada ComandosCelda DatosCambiados"},
+    {"launcher/ui/FormQInter.h", "TFormQInter",
+     "Draw3D1 fcLabel2 fcImager2 BHorarios BGrupos BSalir LActualiza BActualiza BarraDescarga "
+     "NombreInstalador VersionOfrecida TamInstalador ProcesoHorarios ProcesoGrupos Instaladores "
+     "EsperaArranqueMs"},
+    {"model/ui/ArbolCondiciones.h", "TFormConfGenAv2",
+     "NavegadorPresets DBEditDescrip SEHuecos SEProhib SEPrefer SEAlter SEPonder BOK"},
+    {"model/ui/ArbolCondiciones.h", "TNavegadorPresets",
+     "wwDBEditConfGen wwDBNavigatorConfGen BPrimero BAnterior BSiguiente BUltimo"},
+    {"model/ui/FormCombinaciones.h", "TFormCambios",
+     "StringGridCambios PanelCabecera PanelDerecho LValoracion labValor LHuecos LTotal LMedia labHuecosp "
+     "labHuecospm LOtras label4 label5 labxp labpp LAlternas labAlter LPonderacion labPonder LCombinaciones "
+     "LActual BAnterior BSiguiente BPrimera BUltima BPoner BNoPoner BAlto BVerCambios BSalvarEstado "
+     "TextoCombinaciones TextoActual Fila"},
+    {"model/ui/FormGenerar.h", "TCuadritos", "Filas Columnas"},
+    {"model/ui/FormGenerar.h", "TFormGenerar",
+     "TreeCondiciones TrackBarPotencia LPotencia TrackBarPotenciaLabel1 EdTiempoMaxSesion LTiempoLimite "
+     "LSinLimite CBGenAvanzada BConfGenAv NavegadorConfGen LCombEncontradas labCombEncontradas "
+     "LMemoriaOcupada labMemDisp LSesiones LTotal labTotSes LActual labActSes LSinColocar labSinColSes "
+     "labTextoGen STiempoTotal OvcClockTotal STiempoSesActual OvcClockSesion CajaCuadritos DGCuadritos "
+     "BGenerar BParar BSigSes BSalir RelojSegundo fcLabel2 labPond labAlter labContig labPrefer labProhib "
+     "labPot"},
+    {"model/ui/FormVerCambios.h", "TFormVerCambios",
+     "Tag PanelCabecera BPoner BNoPoner BAlto BPonerDesplazadas BAnterior BSiguiente BPrimera BUltima "
+     "LCombinaciones LNCombinaciones LActual LNActual PestanasCambios ScrollBox DrawGrid1"},
+    {"model/ui/FormVerCambios.h", "TRejillaCambios", "Tag"},
+    {"organiser/ui/AlumForm.h", "TAlumForm",
+     "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
+    {"organiser/ui/AsigCurForm.h", "TAsigCurForm",
+     "TAsigCurOpt TAsigCurCom TAsigCurNoUs DBGridAsigCurOpt DBGridAsigCurCom DBGridAsigCurNoUs SplitVert "
+     "Explicacion"},
+    {"organiser/ui/ControlaForm.h", "TControlaForm",
+     "Draw3D1 LabVelmora LabVersion Explicacion BAnterior BSiguiente BIrA BAyuda BSalir PopupMenuControla "
+     "Salvardatoscomo1 Salir1 MenuLineas Inserta Suprime Recupera Buscar Localizar Filtrar Dialogos Database "
+     "Estado AbreNavegador TablaDeposito"},
+    {"organiser/ui/DatosForm.h", "TDatosForm", "Draw3D1 BSelec BImportar BSalir Explicacion"},
+    {"organiser/ui/DialogosRejilla.h", "TBuscarRejilla", "EdTexto CBCompleta CBSinCaso RBAtras BBuscar"},
+    {"organiser/ui/DialogosRejilla.h", "TCoincidencia", "Exacta Comienzo Cualquiera CBSinCaso"},
+    {"organiser/ui/DialogosRejilla.h", "TFiltrarRejilla", "Criterios Modo BOK BQuitar BCancelar"},
+    {"organiser/ui/DialogosRejilla.h", "TLocalizarRejilla", "CBCampo EdValor Modo BOK BCancelar"},
+    {"organiser/ui/EdiTipos.h", "TEdiTipGrupForm2", "CBGrupos"},
+    {"organiser/ui/EdiTipos.h", "TEdiTiposForm2", "CBBloques"},
+    {"organiser/ui/EdiTipos.h", "TEdicionCopia", "EtiquetaCombo BCerrar wwDBGridTipGrup"},
+    {"organiser/ui/Editores.h", "TCursosForm", "TCursos DBGridCursos Explicacion"},
+    {"organiser/ui/EsperaForm.h", "TEsperaForm", "Texto"},
+    {"organiser/ui/ExportarForm.h", "TExportarForm", "Draw3D1 Explicacion BOK BCancelar"},
+    {"organiser/ui/FormOrganizar.h", "TFormOrganizar",
+     "LabMemDisp LabTotAlum LabActAlum LabSinColAlum LabTextoGen CBOptimos CBOpciones RGGru RGDiv RGCon "
+     "BOrganizarTodos BOrganizarNoCol BOrganizarActual BParar BSalir OvcClockTotal Run"},
+    {"organiser/ui/Listados.h", "TSelecListadosForm",
+     "EditGrup EditAsig EditDiv CBMostrarAsig CBSepararGrupos BotonAceptar"},
+    {"organiser/ui/SelecDatosForm.h", "TSelecDatosForm", "ListaCursos BOK BotonCancelar Explicacion"},
+    {"organiser/ui/TiposForm.h", "TTiposForm",
+     "DivisionPrincipal DivisionInferior ODBRVTipos ODBRVTipGrup ODBRVConex SGTipos SGTipGrup ListBoxAlum "
+     "Panel7 BCalcularTipos BTrasladarAbajo BTrasladarArriba BEditarTipos BEditarTipGrup BOrgAuto "
+     "OvcViewComboBox1 OvcViewComboBox2 CBMostrarComunes CBOpcion CBRepite ListaAlumnos"},
+    {"organiser/ui/TrasladarForm.h", "TTrasladarForm",
+     "LabTipo PreguntaCuantos SENumero LabGrupo EdGrupo BOK BCancelar"},
+    {"platform/qt/DelegadosTabla.h", "DialogoBusqueda", "Buscar Lista BOK BCancelar"},
+    {"platform/qt/RejillaTabla.cpp", "CabeceraComun", "titulos"},
+    {"printing/ui/DialogoSeleccion.h", "TDialogoSeleccion",
+     "Draw3D1 CBHorActual LDesde EdDesde LHasta EdHasta LAbrev EdAbrevHorarios LDepart EdDepart BOK "
+     "BCancelar"},
+    {"printing/ui/FormCambioIdioma.h", "TFormCambioIdioma",
+     "EdHorario EdProf EdGrup EdAula OvcTableDias OvcTableHoras BOK"},
+    {"printing/ui/FormConfImp.h", "TFormConfImp",
+     "Draw3D1 RGPapel RGOrienta fcImageBtn1 fcImageBtn2 BOK BotonCancelar"},
+    {"printing/ui/FormSelecClip.h", "TFormSelecClip", "CBMarcas CBIdent CBDias CBHoras LTexto"},
+    {"printing/ui/FormSelecImprimir.h", "TFormSelecImprimir",
+     "CBBorrador CBColor CBLineas CBComentarios CBListaProf CBUnoSolo RGPapel RGOrienta"},
+    {"shell/ui/AcercaDe.h", "TFormAcercade", "OvcLabelNombre BOK"},
+    {"shell/ui/AsistenteEntrarDatos.h", "TFormAsistenteEntrarDatos",
+     "Paso XRaton YRaton Draw3D1 LTitulo LTexto BAnterior BSiguiente BAyuda BCerrar"},
+    {"shell/ui/AsistenteFundir.h", "TFormAsistenteFundirHorarios",
+     "Pagina HorasLeidas Horas1 Horas2 Comienzo1 Comienzo2 ComienzoCombinado FinCombinado Tag EligeArchivo "
+     "Carpeta Draw3D1 BHorario1 BHorario2 LHorario11 LHorario12 Draw3D2 LHorario21 LHorario22 LnHoras1 "
+     "LnHoras2 EdCom1 EdCom2 LComHor LFinHor Draw3D3 Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar "
+     "Ruta1 Ruta2"},
+    {"shell/ui/AsistenteGenerar.h", "TFormAsistenteGenerar",
+     "Paso Tag Genera Draw3D1 RBPonerTodas RBPonerNoColocadas RBPonerEditada RBPonerActual RBMoverNoCondic "
+     "RBMoverMarcadas RBMoverEditada RBMoverActual Draw3D2 RBPrueba RBMedia1 RBMedia2 RBAlta "
+     "CBMostrarCambios Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar"},
+    {"shell/ui/AsistentesIntercambio.h", "TAsistenteIntercambio",
+     "Pagina EsperaCancelada ProcesoConvertidor"},
+    {"shell/ui/AsistentesIntercambio.h", "TFormAsistenteImportarDatos", "Tag"},
+    {"shell/ui/EditorIdioma.h", "TFormCambioIdioma2",
+     "LIdiomaActual labIdioma LParaCambiar ComboBoxIdiomas LSelecSeccion ComboBoxSecciones BSalir BRecuperar "
+     "ValueListEditor1"},
+    {"shell/ui/FormEstados.h", "TFormEstados",
+     "Panel LFechayhora ListBoxEstados BRecuperar BCancelar BBorrar BBorrartodos"},
+    {"shell/ui/FormRespaldo.h", "TFormRespaldo", "LArchivo EdArchivo LIntervalo SpinIntervalo BOK BCancelar"},
+    {"solution/ui/ControlesSesion.h", "TCajaTextoLibre", "AlAbrir"},
+    {"solution/ui/FormConfCelda.h", "TFormConfCelda",
+     "EligeFuente PanelCelda SizeControl1 Elementos ElementoPendiente TagSeleccionado"},
+    {"solution/ui/FormEditarSesion.h", "TFormEditarSesion1",
+     "SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
+    {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
+     "Marco SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
+    {"solution/ui/FormInfoSesion.h", "TMiniRejillaConex", "AlSeleccionar AlDobleClic"},
+    {"solution/ui/FormInforme.h", "TFormInforme",
+     "Informe ListBox BPoner BNoPoner BVerCambios BPonerDesplazadas BSalvarEstado"},
+    {"solution/ui/FormIntercambiar.h", "TFormIntercambiar", "EdDia1 EdHora1 EdDia2 EdHora2 Textos Paginas"},
+    {"solution/ui/MarcoSoluc.h", "TMarcoSoluc", "PageControl PopupMenuSol"},
+    {"solution/ui/RejillaDibujo.h", "TRejillaDibujo",
+     "AlEmpezarPintura AlDibujarCelda AlPulsar AlSoltar AlDobleClic AlPulsarTecla AlSoltarTecla "
+     "AlSeleccionarCelda"},
+};
+
+// Whether `m` is listed in `permitidos`; each one listed and met goes to `usados`.
+template <size_t N>
+bool Listado(const ComponentesPublicos (&permitidos)[N], const MiembroDeVentana& m,
+             std::set<std::tuple<std::string, std::string, std::string>>* usados = nullptr)
+{
+    for (const ComponentesPublicos& p : permitidos) {
+        if (m.archivo != p.archivo || m.ventana != p.ventana) continue;
+        std::istringstream nombres(p.miembros);
+        for (std::string n; nombres >> n;)
+            if (n == m.miembro) {
+                if (usados) usados->insert({p.archivo, p.ventana, n});
+                return true;
+            }
+    }
+    return false;
+}
+
+std::set<std::string> CarpetasDeVentanas()
+{
+    std::set<std::string> r;
+    for (const Carpeta& c : kCarpetas)
+        if (c.qt && DelProducto(std::string(c.ruta) + "/x")) r.insert(c.ruta);
+    return r;
+}
+
+TEST(Estructura, LosMiembrosPublicosDeLasVentanasSeVen)
+{
+    const std::set<std::string> carpetas = {"shell/ui", "platform/qt"};
+    const Plantado casos[] = {
+        {"class TForm : public QDialog\n{\n    Q_OBJECT\n  public:\n    explicit TForm(QWidget* p);\n"
+         "    QPushButton* BAceptar = nullptr;\n    int Modo;\n  private:\n    QLabel* etiqueta_;\n};",
+         {6, 7}},
+        {"struct TPanel : QWidget\n{\n    QLabel* Titulo;\n};", {3}},
+        {"class TBase : public QWidget\n{\n  public:\n    QPointer<QWidget> Marco;\n};\n"
+         "class THija : public TBase\n{\n  public slots:\n    void Pulsa();\n  public:\n    int Cuenta = "
+         "0;\n};",
+         {4, 11}},
+        {"class TVista : public QTableView\n{\n  signals:\n    void Cambia(int);\n  public:\n"
+         "    static int Ultima;\n    std::function<void()> AlCambiar;\n};",
+         {6, 7}},
+        // A public base that is no window brings its members.
+        {"struct Controles\n{\n    QMenuBar* Menu = nullptr;\n    QToolBar* Barra = nullptr;\n};\n"
+         "class TMain : public QMainWindow, public Interfaz, public Controles\n{\n    Q_OBJECT\n};",
+         {6, 6}},
+        {"struct Controles\n{\n    QMenuBar* Menu = nullptr;\n};\n"
+         "class TMain : public QMainWindow, private Controles\n{\n  public:\n    QMenuBar& Menu() const;\n};",
+         {}},
+        // No window, or nothing public.
+        {"struct Opciones\n{\n    int ancho = 0;\n    QString titulo;\n};\n"
+         "class TForm : public QDialog\n{\n  public:\n    struct Fila\n    {\n        int n;\n    };\n"
+         "    void Fija(const Opciones& o);\n    static TForm* Crea(QWidget* p);\n"
+         "    QPushButton& Boton() const { return *boton_; }\n    enum class Modo { A, B };\n"
+         "    using Lista = std::vector<Fila>;\n    TForm(QWidget* p) : QDialog(p), boton_{nullptr} {}\n"
+         "  protected:\n    QLabel* etiqueta_ = nullptr;\n  private:\n    QPushButton* boton_;\n"
+         "    Opciones o_;\n};",
+         {}},
+        {"class TModelo : public QAbstractTableModel\n{\n  public:\n    int filas = 0;\n};", {}},
+    };
+    CompruebaPlantados(casos, [&](const char* texto) {
+        return MiembrosPublicosDeVentanas(ClasesDe("shell/ui/X.h", SoloCodigo(texto)), carpetas);
+    });
+    EXPECT_EQ(NombresDeclarados("QSpinBox *EdDia1, *EdHora1 = nullptr"),
+              (std::vector<std::string>{"EdDia1", "EdHora1"}));
+    EXPECT_EQ(NombresDeclarados("std::map<int, QLabel*> Etiquetas{}, Otras"),
+              (std::vector<std::string>{"Etiquetas", "Otras"}));
+    EXPECT_EQ(NombresDeclarados("TComboBusqueda* Textos[9]"), (std::vector<std::string>{"Textos"}));
+    EXPECT_EQ(NombresDeclarados("void (*AlCambiar)(int) = nullptr"), (std::vector<std::string>{"AlCambiar"}));
+    EXPECT_EQ(NombresDeclarados("int a = f(1, 2), b : 3"), (std::vector<std::string>{"a", "b"}));
+    // The list holds a member by its window, file and name.
+    const ComponentesPublicos lista[] = {{"shell/ui/X.h", "TForm", "BAceptar Modo"}};
+    EXPECT_TRUE(Listado(lista, {"shell/ui/X.h", 6, "TForm", "Modo", ""}));
+    EXPECT_FALSE(Listado(lista, {"shell/ui/X.h", 6, "TForm", "BCancelar", ""}));
+    EXPECT_FALSE(Listado(lista, {"shell/ui/X.h", 6, "TOtra", "Modo", ""}));
+    EXPECT_FALSE(Listado(lista, {"shell/ui/Y.h", 6, "TForm", "Modo", ""}));
+    // Only the windows' folders: a plain folder's class is no window.
+    EXPECT_TRUE(MiembrosPublicosDeVentanas(
+                    ClasesDe("shell/X.h", SoloCodigo("struct T : QWidget\n{\n    int n;\n};")), carpetas)
+                    .empty());
+    EXPECT_EQ(CarpetasDeVentanas().count("shell/ui"), 1u);
+    EXPECT_EQ(CarpetasDeVentanas().count("platform/qt"), 1u);
+    EXPECT_EQ(CarpetasDeVentanas().count("apps"), 1u);
+    EXPECT_EQ(CarpetasDeVentanas().count("tests"), 0u);
+}
+
+TEST(Estructura, LasVentanasNoTienenMiembrosPublicos)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::vector<ClaseDelArbol> clases;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a)) continue;
+        const auto de = ClasesDe(a, SoloCodigo(TextoDe(raiz / a)));
+        clases.insert(clases.end(), de.begin(), de.end());
+    }
+    std::set<std::string> ventanas;
+    std::set<std::tuple<std::string, std::string, std::string>> usados;
+    for (const MiembroDeVentana& m : MiembrosPublicosDeVentanas(clases, CarpetasDeVentanas(), &ventanas))
+        if (!Listado(kComponentesPublicos, m, &usados))
+            ADD_FAILURE() << m.archivo << ":" << m.linea << " " << m.que
+                          << ": a window keeps its controls and state private and hands out what others need "
+                             "through typed operations";
+    for (const ComponentesPublicos& p : kComponentesPublicos) {
+        std::istringstream nombres(p.miembros);
+        for (std::string n; nombres >> n;)
+            EXPECT_TRUE(usados.count({p.archivo, p.ventana, n}))
+                << p.archivo << ": " << p.ventana << "::" << n
+                << " is listed as a public component but is public no longer: take it out of the list";
+    }
+    // The rule sees the windows: a walk that found none would pass unseen.
+    for (const char* v :
+         {"TMainForm", "TMarcoDatos", "TFormGenerar", "TControlaForm", "TFormQInter", "RejillaTabla"})
+        EXPECT_TRUE(ventanas.count(v)) << v << " was not taken for a window";
+    EXPECT_GT(ventanas.size(), 60u);
 }
 
 } // namespace

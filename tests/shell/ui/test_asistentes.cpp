@@ -168,8 +168,8 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(w->SpeedBarInicio->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->ContenedorMenus->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Controles().SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Controles().ContenedorMenus->isVisibleTo(w.get()));
     EXPECT_EQ(w->findChild<QSplitter*>(QStringLiteral("SplitHor"))->sizes().at(1), 0)
         << "only the data panel";
     tvtest::Captura(f, "asistente-datos-1.png");
@@ -199,9 +199,9 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Visibles().size(), 9u);
     EXPECT_FALSE(Pestanas()->isTabVisible(5)) << "hidden by the frame before the guide";
-    EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().ContenedorMenus->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().MenuDatos->isVisibleTo(w.get()));
     EXPECT_GT(w->findChild<QSplitter*>(QStringLiteral("SplitHor"))->sizes().at(1), 0) << "data and solution";
 }
 
@@ -214,13 +214,13 @@ TEST_F(Asistentes, ElMarcoQueSeVaDevuelveLaVentana)
     w->CerrarVentanasHijas();
     QApplication::processEvents();
     EXPECT_FALSE(Guia(*w) && Guia(*w)->isVisible());
-    EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().ContenedorMenus->isVisibleTo(w.get()));
     // And the guide's own end puts things back too.
     w->AbrirMarcoDatos(0);
     w->AbrirAsistenteEntrarDatos();
     delete Guia(*w);
-    EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_EQ(Visibles().size(), 10u);
 }
 
@@ -580,7 +580,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     EXPECT_EQ(NombreArchivoDatos, "anonimo");
     EXPECT_TRUE(w->VentanaDatos());
     EXPECT_EQ(solucionesAbiertas, 1);
-    EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().MenuDatos->isVisibleTo(w.get()));
     for (const TFormatoCelda& c : PresentacionActual().FormatosCelda) {
         EXPECT_EQ(c.HoraDesde, 1);
         EXPECT_EQ(c.HoraHasta, 12);
@@ -597,7 +597,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     EXPECT_EQ(ImagenArchivoDatos(), antes);
     EXPECT_TRUE(w->VentanaDatos());
     EXPECT_EQ(solucionesAbiertas, 2);
-    EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().MenuDatos->isVisibleTo(w.get()));
 }
 
 TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
@@ -610,7 +610,7 @@ TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
     w->Item(ItemMenu::MAsistenteCombinarHorarios1).trigger();
     EXPECT_FALSE(w->VentanaDatos());
     EXPECT_EQ(solucionesAbiertas, 0);
-    EXPECT_TRUE(w->MenuInicio->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->PanelSBGuardar->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Controles().MenuInicio->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Controles().PanelSBGuardar->isVisibleTo(w.get()));
     EXPECT_EQ(Escuela().HayDatos, 0);
 }

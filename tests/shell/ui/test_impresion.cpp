@@ -165,7 +165,7 @@ TEST_F(ImpresionConDatos, IncidenciasDeExtremoAExtremo)
 TEST_F(ImpresionConDatos, InstantaneaDelMarcoDeDatos)
 {
     // The data frame is in front only while its tool-bar group shows.
-    for (QWidget* grupo : {w->PanelSBDatos, w->PanelSBSoluc})
+    for (QWidget* grupo : {w->Controles().PanelSBDatos, w->Controles().PanelSBSoluc})
         grupo->setVisible(false);
     EXPECT_EQ(w->TomaInstantaneaImpresion().frente, MarcoFrente::Ninguno);
     DatosAlFrente(PaginaMarco::Profes);

@@ -240,12 +240,12 @@ class VentanaPrincipalPrueba : public tvtest::ConTarvel
 TEST_F(VentanaPrincipalPrueba, ArrancaConElMenuDeInicioYLasTablasVacias)
 {
     Arranca();
-    EXPECT_TRUE(Visible(w->MenuInicio));
-    EXPECT_FALSE(Visible(w->MenuDatos));
-    EXPECT_TRUE(Visible(w->PanelSBAbrir));
-    EXPECT_FALSE(Visible(w->PanelSBGuardar));
-    EXPECT_FALSE(Visible(w->PanelSBDatos));
-    EXPECT_FALSE(Visible(w->PanelSBSoluc));
+    EXPECT_TRUE(Visible(w->Controles().MenuInicio));
+    EXPECT_FALSE(Visible(w->Controles().MenuDatos));
+    EXPECT_TRUE(Visible(w->Controles().PanelSBAbrir));
+    EXPECT_FALSE(Visible(w->Controles().PanelSBGuardar));
+    EXPECT_FALSE(Visible(w->Controles().PanelSBDatos));
+    EXPECT_FALSE(Visible(w->Controles().PanelSBSoluc));
     // No data yet: both panels are a 5-pixel sliver.
     QApplication::processEvents();
     EXPECT_EQ(5, w->findChild<QSplitter*>(QStringLiteral("SplitHor"))->sizes().at(1));
@@ -314,7 +314,7 @@ std::vector<std::string> EnabledSinOrden(TMainForm& w)
         if (a->isEnabled() && Conectados(a, SIGNAL(triggered(bool))) == 0)
             sinOrden.push_back(a->objectName().toStdString());
     }
-    for (QAbstractButton* b : w.SpeedBarInicio->findChildren<QAbstractButton*>())
+    for (QAbstractButton* b : w.Controles().SpeedBarInicio->findChildren<QAbstractButton*>())
         if (!b->objectName().isEmpty() && b->isEnabled() && Conectados(b, SIGNAL(clicked(bool))) == 0)
             sinOrden.push_back(b->objectName().toStdString());
     return sinOrden;
@@ -329,8 +329,8 @@ TEST_F(VentanaPrincipalPrueba, CadaOrdenHabilitadaTieneQuienLaAtienda)
     Arranca();
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "no data";
     // Nothing that needs data is reachable before there are data.
-    EXPECT_FALSE(Visible(w->MenuDatos));
-    EXPECT_FALSE(Visible(w->PanelSBGuardar));
+    EXPECT_FALSE(Visible(w->Controles().MenuDatos));
+    EXPECT_FALSE(Visible(w->Controles().PanelSBGuardar));
     EXPECT_FALSE(A(ItemMenu::MSoluciones)->isEnabled());
 
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
@@ -354,7 +354,7 @@ TEST_F(VentanaPrincipalPrueba, CadaOrdenHabilitadaTieneQuienLaAtienda)
 TEST_F(VentanaPrincipalPrueba, LaBarraTieneSusCuatroPanelesYSusControles)
 {
     Arranca();
-    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>()) {
+    for (QToolButton* t : w->Controles().SpeedBarInicio->findChildren<QToolButton*>()) {
         if (!t->objectName().startsWith(QLatin1Char('S'))) continue; // Qt's own extension button
         SCOPED_TRACE(t->objectName().toStdString());
         const QString panel = t->parentWidget()->objectName();
@@ -363,16 +363,16 @@ TEST_F(VentanaPrincipalPrueba, LaBarraTieneSusCuatroPanelesYSusControles)
     }
     // The floppy stands for saving the data and for nothing else.
     const QImage guardar = w->Boton(BotonBarra::SpeedButton3).icon().pixmap(16, 16).toImage();
-    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>()) {
+    for (QToolButton* t : w->Controles().SpeedBarInicio->findChildren<QToolButton*>()) {
         if (!t->objectName().startsWith(QLatin1Char('S')) || t == &w->Boton(BotonBarra::SpeedButton3))
             continue;
         EXPECT_NE(t->icon().pixmap(16, 16).toImage(), guardar) << t->objectName().toStdString();
     }
-    EXPECT_EQ(w->PanelSBGuardar, w->CBSincro->parentWidget());
-    EXPECT_EQ(QStringLiteral("Sincro"), w->CBSincro->text());
+    EXPECT_EQ(w->Controles().PanelSBGuardar, w->Controles().CBSincro->parentWidget());
+    EXPECT_EQ(QStringLiteral("Sincro"), w->Controles().CBSincro->text());
     QStringList tamanos;
-    for (int i = 0; i < w->OvcComboSizeFontBox->count(); ++i)
-        tamanos << w->OvcComboSizeFontBox->itemText(i);
+    for (int i = 0; i < w->Controles().OvcComboSizeFontBox->count(); ++i)
+        tamanos << w->Controles().OvcComboSizeFontBox->itemText(i);
     EXPECT_EQ(QStringLiteral("8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72"), tamanos.join(' '));
 }
 
@@ -384,9 +384,9 @@ TEST_F(VentanaPrincipalPrueba, DatosNuevosPonenElMenuCompleto)
     plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Path", "Path", (carpeta / "datos").string());
     Escuela().NumDias = 6;
     w->Boton(BotonBarra::SpeedButton4).click();
-    EXPECT_TRUE(Visible(w->MenuDatos));
-    EXPECT_FALSE(Visible(w->MenuInicio));
-    EXPECT_TRUE(Visible(w->PanelSBGuardar));
+    EXPECT_TRUE(Visible(w->Controles().MenuDatos));
+    EXPECT_FALSE(Visible(w->Controles().MenuInicio));
+    EXPECT_TRUE(Visible(w->Controles().PanelSBGuardar));
     EXPECT_EQ((carpeta / "datos" / "anonimo.dat").string(), RutaArchivoDatos);
     EXPECT_EQ("anonimo", NombreArchivoDatos);
     EXPECT_EQ((carpeta / "datos").string(), UltimoDirDatos);
@@ -576,7 +576,7 @@ TEST_F(VentanaPrincipalPrueba, AbrirYGuardarConDialogosGuionados)
     };
     w->Boton(BotonBarra::SpeedButton8).click();
     EXPECT_EQ(ruta.string(), RutaArchivoDatos);
-    EXPECT_TRUE(Visible(w->MenuDatos));
+    EXPECT_TRUE(Visible(w->Controles().MenuDatos));
     EXPECT_EQ(1, Escuela().HayDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro")));
     EXPECT_EQ(carpeta.Ruta().string(), plat::ArchivoIni(prog / "Velmora.ini").LeeCadena("Path", "Path", ""));
@@ -649,7 +649,7 @@ TEST_F(VentanaPrincipalPrueba, LasTresDisposiciones)
 {
     Arranca();
     w->Archivo().Nuevo();
-    const int alto = w->height() - w->PanelSBAbrir->height();
+    const int alto = w->height() - w->Controles().PanelSBAbrir->height();
     w->Boton(BotonBarra::SBLayout2).click();
     EXPECT_EQ(0, AltoPanelSol);
     EXPECT_EQ(w->width() - 700, AnchoPanelInfo);
@@ -671,11 +671,11 @@ TEST_F(VentanaPrincipalPrueba, ElTamanoDeLetraSoloAceptaNumerosPositivos)
     Arranca();
     PresentacionActual().FuenteInterfaz.Tamano = 10;
     for (const char* t : {"0", "abc", "-4", ""}) {
-        w->OvcComboSizeFontBox->setCurrentText(QString::fromLatin1(t));
+        w->Controles().OvcComboSizeFontBox->setCurrentText(QString::fromLatin1(t));
         w->OvcComboSizeFontBoxChange();
         EXPECT_EQ(10, PresentacionActual().FuenteInterfaz.Tamano) << t;
     }
-    w->OvcComboSizeFontBox->setCurrentText(QStringLiteral("14"));
+    w->Controles().OvcComboSizeFontBox->setCurrentText(QStringLiteral("14"));
     w->OvcComboSizeFontBoxChange();
     EXPECT_EQ(14, PresentacionActual().FuenteInterfaz.Tamano);
 }
@@ -686,13 +686,13 @@ TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
     w->Archivo().Nuevo();
     const uint8_t antes = Escuela().SincronizarDatos;
     EXPECT_EQ(antes != 0, A(ItemMenu::MSincro)->isChecked());
-    EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
-    w->CBSincro->click();
+    EXPECT_EQ(antes != 0, w->Controles().CBSincro->isChecked());
+    w->Controles().CBSincro->click();
     EXPECT_EQ(antes ? 0 : 1, Escuela().SincronizarDatos);
     EXPECT_EQ(Escuela().SincronizarDatos != 0, A(ItemMenu::MSincro)->isChecked());
     A(ItemMenu::MSincro)->trigger();
     EXPECT_EQ(antes, Escuela().SincronizarDatos);
-    EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
+    EXPECT_EQ(antes != 0, w->Controles().CBSincro->isChecked());
 }
 
 TEST_F(VentanaPrincipalPrueba, ReorganizarAutomaticamenteSigueLaMarca)
@@ -741,8 +741,8 @@ TEST_F(VentanaPrincipalPrueba, ElMarcoDeSolucionActivoFijaBotonesYMenu)
     // The first window becomes the current one again.
     ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
     EXPECT_EQ(w->VentanaSoluc(), marcos[0]);
-    EXPECT_TRUE(Visible(w->PanelSBSoluc));
-    EXPECT_FALSE(Visible(w->PanelSBDatos));
+    EXPECT_TRUE(Visible(w->Controles().PanelSBSoluc));
+    EXPECT_FALSE(Visible(w->Controles().PanelSBDatos));
     EXPECT_TRUE(A(ItemMenu::MMover)->isEnabled());
     EXPECT_TRUE(A(ItemMenu::MPonerActual)->isEnabled());
     w->Boton(BotonBarra::SpeedButtonConfCelda).click();
@@ -807,7 +807,7 @@ TEST_F(VentanaPrincipalPrueba, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
     w->SincronizarDatosSoluc();
     w->MarcoSolucActivado(0);
     w->BotonesSoluc(true, true, true);
-    for (QToolButton* b : w->PanelSBSoluc->findChildren<QToolButton*>())
+    for (QToolButton* b : w->Controles().PanelSBSoluc->findChildren<QToolButton*>())
         if (b->isVisibleTo(w.get()) && b->isEnabled()) b->click();
     const InstantaneaImpresion s = w->TomaInstantaneaImpresion();
     EXPECT_EQ(s.vista, 0);
@@ -1548,7 +1548,7 @@ TEST_F(VentanaPrincipalPrueba, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
     ReiniciaEstado();
     Arranca();
     ASSERT_EQ(0, Escuela().SincronizarDatos);
-    ASSERT_FALSE(w->CBSincro->isChecked());
+    ASSERT_FALSE(w->Controles().CBSincro->isChecked());
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };
@@ -1556,9 +1556,9 @@ TEST_F(VentanaPrincipalPrueba, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
     ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     EXPECT_EQ(1, Escuela().SincronizarDatos);
     EXPECT_TRUE(A(ItemMenu::MSincro)->isChecked());
-    EXPECT_TRUE(w->CBSincro->isChecked());
+    EXPECT_TRUE(w->Controles().CBSincro->isChecked());
     // Ticking it again turns it off, once.
-    w->CBSincro->click();
+    w->Controles().CBSincro->click();
     EXPECT_EQ(0, Escuela().SincronizarDatos);
     EXPECT_FALSE(A(ItemMenu::MSincro)->isChecked());
 }

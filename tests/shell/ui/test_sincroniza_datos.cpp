@@ -156,10 +156,10 @@ TEST_F(Sincroniza, LasOrdenesDeEdicionSoloConElMarcoDeDatosActivo)
     QAction* cortar = &w->Item(ItemMenu::MCortar);
     ASSERT_TRUE(cortar);
     cortar->setEnabled(true);
-    w->PanelSBDatos->setVisible(false);
+    w->Controles().PanelSBDatos->setVisible(false);
     cortar->trigger();
     EXPECT_EQ(datos.cortes, 0);
-    w->PanelSBDatos->setVisible(true);
+    w->Controles().PanelSBDatos->setVisible(true);
     cortar->trigger();
     EXPECT_EQ(datos.cortes, 1);
 }
