@@ -2,6 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
@@ -102,7 +103,9 @@ EditCampo::EditCampo(plat::Tabla& tabla, std::string campo, QWidget* padre)
         // What the user is typing stays until it is written.
         if (!(hasFocus() && isModified())) Muestra();
     });
-    connect(this, &QLineEdit::editingFinished, this, [this] { Confirma(); });
+    // What the write sets off (the record into the model, the lines renamed
+    // with it) writes other tables: a command of its own.
+    connect(this, &QLineEdit::editingFinished, this, [this] { plat::EjecutaOrden([this] { Confirma(); }); });
     Muestra();
 }
 
@@ -144,7 +147,8 @@ BusquedaCampo::BusquedaCampo(plat::Tabla& tabla, std::string campo, plat::Tabla&
     suscripcion_ = tabla_.Suscribe([this](plat::Tabla&, plat::Campo*) {
         if (!hasFocus()) Muestra();
     });
-    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Confirma(); });
+    connect(this, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { plat::EjecutaOrden([this] { Confirma(); }); });
     Muestra();
 }
 
@@ -191,7 +195,7 @@ void BusquedaCampo::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
     // Its own popup takes the focus for a moment.
-    if (e->reason() != Qt::PopupFocusReason) Confirma();
+    if (e->reason() != Qt::PopupFocusReason) plat::EjecutaOrden([this] { Confirma(); });
 }
 
 // ---- navigator ----
@@ -228,7 +232,7 @@ NavegadorTabla::NavegadorTabla(plat::Tabla& tabla, const QString& nombre, const 
         b->setMinimumWidth(26);
         l->addWidget(b);
         const Boton boton = static_cast<Boton>(i);
-        connect(b, &QToolButton::clicked, this, [this, boton] { Pulsa(boton); });
+        connect(b, &QToolButton::clicked, this, [this, boton] { plat::EjecutaOrden([&] { Pulsa(boton); }); });
         botones_.push_back(b);
     }
     botones_[Buscar]->setVisible(conBusqueda);

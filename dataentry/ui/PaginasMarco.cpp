@@ -28,6 +28,7 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -218,17 +219,22 @@ void PaginasMarco::CreaPaginas(QTabWidget* paginas, QSplitter* split)
             if (c || filtrando_ || marco_.Validando() || m_.SinEventos || m_.Comprobando ||
                 PaginaActiva() != pagina || tabla.Estado() != plat::EstadoTabla::Navegando)
                 return;
-            if (pagina == PaginaMarco::Conex) {
-                paneles_.MuestraPanelConex();
-                MuestraLineasDeConex();
-                return;
-            }
-            MuestraLineasDeEntidad(false);
-            // The solution window follows, unless it is the one moving us.
-            if (m_.Sincronizando == 1) return;
-            if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
-            AsignaClaves(Escuela());
-            CambioRegistroEntidad(pagina);
+            // Told from wherever the row moved (a destructor's release of
+            // the table's views among them), it numbers the lines it shows
+            // in their table: a table another program keeps is said here.
+            plat::EjecutaOrden([&] {
+                if (pagina == PaginaMarco::Conex) {
+                    paneles_.MuestraPanelConex();
+                    MuestraLineasDeConex();
+                    return;
+                }
+                MuestraLineasDeEntidad(false);
+                // The solution window follows, unless it is the one moving us.
+                if (m_.Sincronizando == 1) return;
+                if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
+                AsignaClaves(Escuela());
+                CambioRegistroEntidad(pagina);
+            });
         }));
     }
 }
@@ -562,7 +568,7 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
         boton->setObjectName(QString::fromLatin1(b.nombre));
         boton->setProperty("Tag", ++tag);
         QObject::connect(boton, &QPushButton::clicked, marco_.Ventana(),
-                         [this, tipo, tag] { OrdenaEntidades(tipo, tag); });
+                         [this, tipo, tag] { plat::EjecutaOrden([&] { OrdenaEntidades(tipo, tag); }); });
         ho->addWidget(boton);
     }
     v->addWidget(orden);
@@ -577,7 +583,7 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
                            : tipo == 'G' ? QStringLiteral("BAnadirGrupo")
                                          : QStringLiteral("BAnadirAulas"));
     QObject::connect(bAnadir, &QPushButton::clicked, marco_.Ventana(),
-                     [this, tipo] { AnadeDesdePlantilla(tipo); });
+                     [this, tipo] { plat::EjecutaOrden([&] { AnadeDesdePlantilla(tipo); }); });
     Entidad(tipo).anadir = bAnadir;
     v->addWidget(bAnadir, 0, Qt::AlignLeft);
     v->addStretch(1);

@@ -6,6 +6,7 @@
 #include "common/ModalPrueba.h"
 #include "common/ProgramaTarvel.h"
 #include "common/Restaura.h"
+#include "common/TeclasAlFoco.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/PanelPref.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -137,21 +138,8 @@ class TecleoDatos : public tvtest::ConTarvel
         QApplication::processEvents();
     }
     // Keys as the user types them: to whatever has the focus.
-    void Teclas(const QString& texto)
-    {
-        for (QChar ch : texto) {
-            QWidget* f = QApplication::focusWidget();
-            ASSERT_NE(f, nullptr);
-            QTest::keyClick(f, ch.toLatin1());
-        }
-    }
-    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        QTest::keyClick(f, k, m);
-        QApplication::processEvents();
-    }
+    void Teclas(const QString& texto) { tvtest::TecleaAlFoco(texto); }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { tvtest::TeclaAlFoco(k, m); }
     plat::RejillaTabla* Rejilla(const char* nombre)
     {
         plat::RejillaTabla* r = Marco()->Rejilla(nombre);
