@@ -46,7 +46,7 @@ std::string TituloDeEtiqueta(const QLabel* etiqueta)
 }
 
 bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::string& texto,
-                        const std::function<void()>& antes, bool insertaEnVacia, const std::string& titulo)
+                        bool insertaEnVacia, const std::string& titulo)
 {
     if (!t.Activa()) return false;
     plat::Campo* c = t.BuscaCampo(campo);
@@ -65,7 +65,6 @@ bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::str
             c->Limpia();
         else
             c->FijaTexto(texto);
-        if (antes) antes();
         t.Publica();
         return true;
     } catch (const plat::AbortoSilencioso&) {
@@ -128,8 +127,8 @@ bool EditCampo::Confirma()
 {
     if (isReadOnly() || !isModified()) return false;
     setModified(false);
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), AntesDePublicar,
-                                            InsertaEnVacia, TituloDeEtiqueta(Etiqueta));
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), InsertaEnVacia,
+                                            TituloDeEtiqueta(Etiqueta));
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;
@@ -184,8 +183,8 @@ void BusquedaCampo::Muestra()
 
 bool BusquedaCampo::Confirma()
 {
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), AntesDePublicar,
-                                            InsertaEnVacia, TituloDeEtiqueta(Etiqueta));
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), InsertaEnVacia,
+                                            TituloDeEtiqueta(Etiqueta));
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;

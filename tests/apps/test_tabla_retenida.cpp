@@ -411,6 +411,137 @@ class TecleoRetenido : public tvtest::ConTarvelAbierto
     }
 };
 
+// A value typed while another program keeps its table: the table refuses it,
+// which a box says; the control, the model, the table's file and the data
+// set's mark of a change stay as they were, and the next command asks no
+// save question. Typed again once that program is gone, it is written, marks
+// the data set changed and reaches the saved file, where no other record of
+// its kind changed.
+TEST_F(TecleoRetenido, UnValorRehusadoNoCambiaNadaYLuegoLlegaAlArchivo)
+{
+    struct Caso
+    {
+        const char* que;
+        const char* tabla; // the work table written
+        std::function<void()> teclea;
+        // The edited record's value as the model holds it, and every other
+        // record of its kind.
+        std::function<std::string()> valor, resto;
+        std::string nuevo;
+    };
+    const auto nombres = [](int excepto) {
+        std::string s;
+        for (int i = 0; i < Escuela().NumNomAsig; ++i)
+            if (i != excepto)
+                s += std::string(Escuela().NomAsig[i].ABREV) + "=" + Escuela().NomAsig[i].NOMBRE + ";";
+        return s;
+    };
+    const auto profes = [](int excepto) {
+        std::string s;
+        for (int i = 0; i < Escuela().NumProfes; ++i)
+            if (i != excepto)
+                s += std::string(Escuela().Profes[i].ABREV) + "=" + Escuela().Profes[i].Nombre + "/" +
+                     std::string(Escuela().Profes[i].Cuadro, 40) + ";";
+        return s;
+    };
+    // The subject line LEN of 1B, and every other line.
+    const auto linea = [](bool esta) {
+        std::string s;
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+            const TLineaAsig& l = Escuela().LineasAsig[i];
+            if (l.ID == VACIO) continue;
+            const bool es = std::strcmp(l.ASIG, "LEN") == 0 && std::strcmp(l.GRUP, "1B") == 0;
+            if (es != esta) continue;
+            s += esta ? std::to_string(l.NALUM)
+                      : std::string(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.SESI + " " +
+                            std::to_string(l.NALUM) + ";";
+        }
+        return s;
+    };
+    const std::vector<Caso> casos = {
+        {"nombre de asignatura en su rejilla", "NomAsg.dbf",
+         [&] {
+             Pagina(PaginaMarco::NomAsg);
+             Celda("DBGridNomAsg", "ABREV", "ING", "NOMBRE", QStringLiteral("Ingles"));
+         },
+         [] { return std::string(Escuela().NomAsig[NomAsig("ING")].NOMBRE); },
+         [&] { return nombres(NomAsig("ING")); }, "Ingles"},
+        {"linea de asignatura en su rejilla", "Asig.dbf",
+         [&] {
+             Pagina(PaginaMarco::Asig);
+             Celda("DBGridAsig", "SESI", "111", "NALUM", QStringLiteral("987"));
+         },
+         [&] { return linea(true); }, [&] { return linea(false); }, "987"},
+        {"nombre de profesor en su casilla", "Prof.dbf",
+         [&] {
+             Pagina(PaginaMarco::Profes);
+             ASSERT_TRUE(DataMod->TablaProf.Localiza(plat::Filtro("ABREV", "P2")));
+             QApplication::processEvents();
+             Edit("wwDBEditNombreProf", QStringLiteral("Ana Garcia"));
+         },
+         [] { return std::string(Escuela().Profes[Profe("P2")].Nombre); },
+         [&] { return profes(Profe("P2")); }, "Ana Garcia"},
+        {"preferencia en el panel del profesor", "Prof.dbf",
+         [&] {
+             Pagina(PaginaMarco::Profes);
+             ASSERT_TRUE(DataMod->TablaProf.Localiza(plat::Filtro("ABREV", "P3")));
+             QApplication::processEvents();
+             auto* cuadro = w->findChild<QAbstractItemView*>(QStringLiteral("gridPref"));
+             ASSERT_NE(cuadro, nullptr);
+             ASSERT_TRUE(cuadro->isVisible());
+             cuadro->setFocus();
+             cuadro->setCurrentIndex(cuadro->model()->index(0, 0));
+             QTest::keyClick(cuadro, 'x');
+             QApplication::processEvents();
+         },
+         [] { return std::string(Escuela().Profes[Profe("P3")].Cuadro, 2); },
+         [&] { return profes(Profe("P3")); }, "xx"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const fs::path tabla = plat::BuscaEnCarpeta(prog, c.tabla);
+        const std::string valor = c.valor(), resto = c.resto();
+        ASSERT_NE(valor, c.nuevo);
+        std::string archivo;
+        ASSERT_TRUE(plat::LeeArchivo(tabla, archivo));
+        Escuela().DatosModificados = 0;
+        caja->Limpia();
+        {
+            const auto espera =
+                tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+            const tvtest::DuenoDetenido dueno(tabla);
+            ASSERT_TRUE(dueno.Detenido());
+            ASSERT_NO_FATAL_FAILURE(c.teclea());
+            ASSERT_FALSE(caja->Cajas().empty()) << "nothing said the value was refused";
+            EXPECT_TRUE(DiceEnUso(caja->Cajas().front())) << caja->Cajas().front().texto;
+            EXPECT_EQ(c.valor(), valor);
+            EXPECT_EQ(c.resto(), resto);
+            EXPECT_EQ(Escuela().DatosModificados, 0) << "a refused value marks nothing";
+        }
+        std::string ahora;
+        ASSERT_TRUE(plat::LeeArchivo(tabla, ahora));
+        EXPECT_TRUE(ahora == archivo) << "the table's file changed";
+        caja->Limpia();
+        EXPECT_TRUE(w->Archivo().PreguntaAntesDeSustituir());
+        for (const plat::CajaMensaje& m : caja->Cajas())
+            ADD_FAILURE() << "the next command asked: " << m.texto;
+
+        // The other program gone: the same keys are written.
+        caja->Limpia();
+        ASSERT_NO_FATAL_FAILURE(c.teclea());
+        for (const plat::CajaMensaje& m : caja->Cajas())
+            ADD_FAILURE() << m.texto;
+        EXPECT_EQ(c.valor(), c.nuevo);
+        EXPECT_EQ(Escuela().DatosModificados, 1);
+        w->Archivo().Salva();
+        w->Archivo().Abre();
+        ASSERT_NE(Datos(), nullptr);
+        EXPECT_EQ(c.valor(), c.nuevo) << "in the saved file";
+        EXPECT_EQ(c.resto(), resto) << "another record changed";
+        QTest::qWait(20);
+    }
+}
+
 } // namespace
 
 // Another program takes a work table between the open's check and the data

@@ -352,7 +352,8 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
 
 // A value a field cannot take is refused with a message that names the
 // column or the box it was typed in as the user reads them, never the field's
-// name; the saved file keeps what it had.
+// name; the saved file keeps what it had, and the data set is not marked
+// changed: the next command asks no save question.
 TEST_F(TecleoDatos, UnValorRechazadoSeNombraComoLoVeElUsuario)
 {
     const int asig = BuscaNomAsig("ING", -1);
@@ -361,6 +362,7 @@ TEST_F(TecleoDatos, UnValorRechazadoSeNombraComoLoVeElUsuario)
     const int grupo = Entidad(Escuela().Grupos, Escuela().NumGrupos, "1B");
     ASSERT_GE(grupo, 0);
     const int maxAlum = Escuela().Grupos[grupo].MAXALUM();
+    Escuela().DatosModificados = 0;
     caja->Limpia();
 
     Pagina(PaginaMarco::NomAsg);
@@ -376,6 +378,11 @@ TEST_F(TecleoDatos, UnValorRechazadoSeNombraComoLoVeElUsuario)
     Edit("wwDBEditMaxAlumGrup", QStringLiteral("abc"));
     ASSERT_EQ(caja->Cajas().size(), 1u);
     EXPECT_EQ(caja->Cajas()[0].texto, "'abc' no es un valor num\xE9rico v\xE1lido para M\xE1x. alumnos");
+    EXPECT_EQ(Escuela().DatosModificados, 0) << "a refused value marks nothing";
+    caja->Limpia();
+    EXPECT_TRUE(w->Archivo().PreguntaAntesDeSustituir());
+    for (const plat::CajaMensaje& c : caja->Cajas())
+        ADD_FAILURE() << "the next command asked: " << c.texto;
 
     GuardaYReabre();
     EXPECT_EQ(Escuela().NomAsig[BuscaNomAsig("ING", -1)].POND, pond);
