@@ -8,6 +8,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace entrada {
 
@@ -235,13 +236,17 @@ void BorraSiExiste(const fs::path& dir, const std::string& nombre)
     const fs::path p = plat::BuscaEnCarpeta(dir, nombre);
     std::error_code ec;
     if (fs::exists(p, ec) && !fs::remove(p, ec))
-        throw plat::ErrorTabla("No se puede borrar " + p.string() + ": " + plat::TextoErrorSistema(ec));
+        throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p) + ": " +
+                               plat::TextoErrorSistema(ec));
 }
 
 void Copia(const fs::path& destino, const fs::path& origen)
 {
-    if (!plat::CopiarArchivo(destino.string(), origen.string()))
-        throw plat::ErrorTabla("No se puede copiar " + origen.string() + " en " + destino.string());
+    if (!plat::CopiarArchivo(destino.string(), origen.string())) {
+        const int err = errno;
+        throw plat::ErrorTabla("No se puede copiar " + plat::RutaMostrable(origen) + " en " +
+                               plat::RutaMostrable(destino) + ": " + plat::TextoErrorSistema(err));
+    }
 }
 
 // The same from the program folder: a work table is copied as its rows
@@ -320,7 +325,8 @@ void PreparaImport(const fs::path& dir)
     std::error_code ec;
     fs::create_directories(import, ec);
     if (!fs::is_directory(import, ec))
-        throw plat::ErrorTabla("No se puede crear la carpeta " + import.string());
+        throw plat::ErrorTabla("No se puede crear la carpeta " + plat::RutaMostrable(import) + ": " +
+                               plat::TextoErrorSistema(ec));
     static const char* const nombres[] = {"nomasg", "prof", "grup", "aula", "asig"};
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file(ec)) continue;
@@ -364,8 +370,23 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                                   plat::PuedeEscribirEn(carpetaIntercambio)
                               ? carpetaIntercambio
                               : fs::path();
-    try {
-        for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
+    // One table that cannot be made (a folder in the way of its file) stops
+    // only itself: the others are made, and one message names each failure.
+    std::string fallos, primero;
+    const auto intenta = [&](const std::function<void()>& obra) {
+        try {
+            obra();
+            return true;
+        } catch (const std::exception& e) {
+            const std::string m = plat::TextoExcepcion(e);
+            fallos += (fallos.empty() ? "" : "\n") + m;
+            if (primero.empty()) primero = m;
+            return false;
+        }
+    };
+    int hechas = 0;
+    for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
+        const bool hecha = intenta([&] {
             const std::string raiz = RaizTablaTrabajo(t);
             Crea(dirPrograma, t, raiz);
             // Copies made elsewhere (exports, other folders) find their tags by
@@ -374,13 +395,18 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
             // keeps its tags by file.
             if (plat::MinusculasAscii(raiz) != "asig") plat::RegistraIndices(raiz, IndicesDe(t));
             if (t.ConTemporal) CreaTemporal(dirPrograma, paso, t);
-        }
-        PreparaImport(dirPrograma);
-        return 1;
-    } catch (const std::exception& e) {
-        if (error) *error = plat::TextoExcepcion(e);
+        });
+        if (hecha) ++hechas;
+    }
+    // A folder that refuses every table says so once, with the first.
+    if (hechas == 0) {
+        if (error) *error = primero;
         return 0;
     }
+    intenta([&] { PreparaImport(dirPrograma); });
+    if (fallos.empty()) return 1;
+    if (error) *error = fallos;
+    return 0;
 }
 
 } // namespace entrada

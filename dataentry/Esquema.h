@@ -66,8 +66,8 @@ void ExigeTablasTrabajoLibres(const std::filesystem::path& dirPrograma);
 // Deletes and recreates every work table empty in `dirPrograma`, rebuilds the
 // temporary copies through `carpetaIntercambio` (in place when that folder is
 // missing or cannot be written) and prepares the Import folder.
-// Returns 1 on success; 0 with `error` set when a table could not be made
-// (the tables before it are already recreated).
+// Returns 1 on success; 0 with `error` naming each table (or the Import
+// folder) that could not be made, one a line: every other one is made.
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                       const std::filesystem::path& carpetaIntercambio, std::string* error = nullptr);
 

@@ -12,6 +12,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
 
 using namespace modelo;
@@ -140,7 +141,8 @@ std::vector<std::string> ListaPlantillas(const fs::path& dirPrograma)
     std::vector<std::string> lista;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(CarpetaPlantillas(dirPrograma), ec))
-        if (e.is_directory(ec) && !Oculto(e.path())) lista.push_back(e.path().filename().string());
+        if (e.is_directory(ec) && !Oculto(e.path()))
+            lista.push_back(plat::RutaMostrable(e.path().filename()));
     std::sort(lista.begin(), lista.end(), [](const std::string& a, const std::string& b) {
         const std::string ma = plat::MayusculasCp1252(a), mb = plat::MayusculasCp1252(b);
         return ma != mb ? ma < mb : a < b;
@@ -160,7 +162,7 @@ std::string PlantillaInicial(const fs::path& dirPrograma, std::string_view prefe
     std::vector<std::string> lista = ListaPlantillas(dirPrograma);
     if (lista.empty()) {
         std::string e;
-        if (CreaSemillaPlantillas(dirPrograma, &e) && CreaPlantilla(dirPrograma, "general"))
+        if (CreaSemillaPlantillas(dirPrograma, &e) && CreaPlantilla(dirPrograma, "general", &e))
             lista = ListaPlantillas(dirPrograma);
         else if (error)
             *error =
@@ -187,7 +189,9 @@ int CreaSemillaPlantillas(const fs::path& dirPrograma, std::string* error)
         const fs::path carpeta = CarpetaPlantillas(dirPrograma);
         std::error_code ec;
         fs::create_directories(carpeta, ec);
-        if (!fs::is_directory(carpeta, ec)) throw plat::ErrorTabla("No se puede crear " + carpeta.string());
+        if (!fs::is_directory(carpeta, ec))
+            throw plat::ErrorTabla("No se puede crear la carpeta " + plat::RutaMostrable(carpeta) + ": " +
+                                   plat::TextoErrorSistema(ec));
         for (const TablaTrabajo& t : EsquemaPlantillas())
             if (!plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, t.Nombre + ".dbf")))
                 CreaTablaVacia(carpeta, t, t.Nombre);
@@ -199,18 +203,37 @@ int CreaSemillaPlantillas(const fs::path& dirPrograma, std::string* error)
     }
 }
 
-int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre)
+int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::string* error)
 {
     if (!NombrePlantillaValido(nombre)) return 0;
     const fs::path carpeta = CarpetaPlantillas(dirPrograma);
-    // An existing template is found whatever the case its folder has.
-    const fs::path destino = plat::BuscaEnCarpeta(carpeta, nombre);
-    std::error_code ec;
-    fs::create_directories(destino, ec);
-    if (!fs::is_directory(destino, ec)) return 0;
+    // An existing template is found whatever the case its folder has, and
+    // whatever the encoding of its name; a new one's folder is named in
+    // UTF-8, as the system's own.
+    const fs::path destino = plat::BuscaEnCarpeta(carpeta, plat::Cp1252AUtf8(nombre));
+    std::error_code ec, creada;
+    const bool nueva = !fs::exists(destino, ec);
+    fs::create_directories(destino, creada);
+    if (!fs::is_directory(destino, ec)) {
+        if (error)
+            *error =
+                "No se puede crear la plantilla " + nombre + ": no se puede crear la carpeta " +
+                plat::RutaMostrable(destino) + " (" +
+                plat::TextoErrorSistema(creada ? creada : std::make_error_code(std::errc::not_a_directory)) +
+                ").";
+        return 0;
+    }
     for (const fs::path& semilla : ArchivosSemilla(carpeta)) {
         const fs::path copia = plat::BuscaEnCarpeta(destino, semilla.filename().string());
-        if (!fs::exists(copia, ec)) plat::CopiarArchivo(copia.string(), semilla.string());
+        if (fs::exists(copia, ec) || plat::CopiarArchivo(copia.string(), semilla.string())) continue;
+        const int err = errno;
+        if (error)
+            *error = "No se puede crear la plantilla " + nombre + ": no se puede copiar " +
+                     plat::RutaMostrable(semilla.filename()) + " en la carpeta " +
+                     plat::RutaMostrable(destino) + " (" + plat::TextoErrorSistema(err) + ").";
+        // A template half made would be listed as one: what this call made goes.
+        if (nueva) fs::remove_all(destino, ec);
+        return 0;
     }
     return 1;
 }
@@ -421,7 +444,8 @@ int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nomb
     }
 
     try {
-        if (!CreaPlantilla(dirPrograma, nombre)) return falla("No se puede crear la plantilla " + nombre);
+        if (std::string e; !CreaPlantilla(dirPrograma, nombre, &e))
+            return falla(e.empty() ? "No se puede crear la plantilla " + nombre : e);
         const fs::path destino = plat::BuscaEnCarpeta(CarpetaPlantillas(dirPrograma), nombre);
         const std::string dir = destino.string();
         {

@@ -54,8 +54,11 @@ int CreaSemillaPlantillas(const std::filesystem::path& dirPrograma, std::string*
 
 // "Crear plantilla": makes the folder of `nombre` (an existing one counts as
 // made) and copies into it every seed file it lacks; nothing is overwritten.
-// 0 when the name is not valid or the folder cannot be made.
-int CreaPlantilla(const std::filesystem::path& dirPrograma, const std::string& nombre);
+// 0 when the name is not valid, or when the folder cannot be made or a seed
+// file copied into it, with `error` naming the folder and the system's
+// reason (a folder made by this call then goes again).
+int CreaPlantilla(const std::filesystem::path& dirPrograma, const std::string& nombre,
+                  std::string* error = nullptr);
 
 // Points the data module's "TarvelPl" at the template `nombre` and opens its
 // five table objects (names by N, names by ABREV, levels and courses twice,

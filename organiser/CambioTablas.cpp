@@ -23,7 +23,7 @@ namespace {
 
 std::string Mostrable(const fs::path& p)
 {
-    return plat::Utf8ACp1252(p.string());
+    return plat::RutaMostrable(p);
 }
 
 // The folders the swaps build in (the import's and the copy's): the old

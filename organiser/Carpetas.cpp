@@ -21,7 +21,7 @@ namespace {
 // A path in a message box: the box speaks Windows-1252.
 std::string Mostrable(const fs::path& p)
 {
-    return plat::Utf8ACp1252(p.string());
+    return plat::RutaMostrable(p);
 }
 
 bool MismaCarpeta(const fs::path& a, const fs::path& b)

@@ -146,7 +146,7 @@ void BorraArchivosTabla(const std::filesystem::path& carpeta, const std::string&
     for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
         const std::filesystem::path p = plat::BuscaEnCarpeta(carpeta, raiz + ext);
         if (plat::ExisteArchivo(p) && !plat::BorraArchivo(p))
-            throw plat::ErrorTabla("No se puede borrar " + plat::Utf8ACp1252(p.string()));
+            throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p));
     }
 }
 

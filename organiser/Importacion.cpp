@@ -197,21 +197,22 @@ void SustituyeTablas(const fs::path& obra, const fs::path& carpeta)
 
 std::string CompruebaImportacion(const fs::path& intercambio)
 {
-    std::error_code ec;
-    if (!fs::is_directory(intercambio, ec)) return MensajeSinCarpetaIntercambio(intercambio);
     const DefIntercambio* const tablas[] = {
         &IntercambioAsigNomt(), &IntercambioCursos(), &IntercambioAsigCur(),          &IntercambioGrupt(),
         &IntercambioProf(),     &IntercambioAulas(),  &IntercambioAlumnosImportados()};
+    std::string nombres;
+    for (const DefIntercambio* d : tablas)
+        nombres += (nombres.empty() ? "" : ", ") + d->Nombre;
+    std::error_code ec;
+    if (!fs::is_directory(intercambio, ec))
+        return "No existe la carpeta de intercambio " + RutaMostrable(intercambio) +
+               ", donde se buscan las tablas que se importan (" + nombres + ").";
     // A folder the converter left nothing in is said as such, not as its
     // first missing table.
     if (std::none_of(std::begin(tablas), std::end(tablas),
-                     [&](const DefIntercambio* d) { return !ArchivoIntercambio(intercambio, *d).empty(); })) {
-        std::string nombres;
-        for (const DefIntercambio* d : tablas)
-            nombres += (nombres.empty() ? "" : ", ") + d->Nombre;
+                     [&](const DefIntercambio* d) { return !ArchivoIntercambio(intercambio, *d).empty(); }))
         return "La carpeta de intercambio " + RutaMostrable(intercambio) +
                " no contiene ninguna de las tablas que se importan (" + nombres + ").";
-    }
     for (const DefIntercambio* d : tablas) {
         const fs::path archivo = ArchivoIntercambio(intercambio, *d);
         const bool opcional = d == &IntercambioGrupt() || d == &IntercambioAulas();

@@ -92,11 +92,6 @@ fs::path ArchivoIntercambio(const fs::path& carpeta, const DefIntercambio& d)
     return plat::ExisteArchivo(p) ? p : fs::path();
 }
 
-std::string RutaMostrable(const fs::path& p)
-{
-    return plat::Utf8ACp1252(p.string());
-}
-
 std::string MensajeSinCarpetaIntercambio(const fs::path& carpeta)
 {
     return "No existe la carpeta de intercambio " + RutaMostrable(carpeta) + ".";

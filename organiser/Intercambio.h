@@ -5,6 +5,7 @@
 // applies to them. The tables belong to others: their widths, further fields
 // and rows stay as they are; only the named fields are read or written.
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <filesystem>
 #include <string>
@@ -47,8 +48,9 @@ std::string ProblemaTablaIntercambio(const std::filesystem::path& archivo, const
 // The message for an exchange folder that does not exist.
 std::string MensajeSinCarpetaIntercambio(const std::filesystem::path& carpeta);
 
-// A path in a message box (Windows-1252).
-std::string RutaMostrable(const std::filesystem::path& p);
+// A path in a message box: the programs' one way of showing a name of the
+// file system.
+using plat::RutaMostrable;
 
 // For the time an import or export runs, a database of its own that names a
 // folder (the exchange folder, a folder being built), so tables are opened

@@ -27,7 +27,7 @@ void BorraTablaSiHay(const fs::path& carpeta, const std::string& raiz)
     for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
         const fs::path p = plat::BuscaEnCarpeta(carpeta, raiz + ext);
         if (plat::ExisteArchivo(p) && !plat::BorraArchivo(p))
-            throw plat::ErrorTabla("No se puede borrar " + plat::Utf8ACp1252(p.string()));
+            throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p));
     }
 }
 

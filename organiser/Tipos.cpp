@@ -349,7 +349,7 @@ void PasoTipos::GuardaCopias()
             const fs::path de = plat::BuscaEnCarpeta(carpeta, raiz + ext);
             if (plat::ExisteArchivo(de) &&
                 !plat::CopiarArchivo((carpeta / (nueva + ext)).string(), de.string()))
-                throw plat::ErrorTabla("No se puede copiar " + plat::Utf8ACp1252(de.string()));
+                throw plat::ErrorTabla("No se puede copiar " + plat::RutaMostrable(de));
         }
         const bool tipos = raiz == "tipos";
         // Placed types are rewritten whatever their number.

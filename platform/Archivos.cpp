@@ -32,14 +32,16 @@ fs::path& DirProgramaRef()
 
 std::string Plegado(std::string_view s)
 {
-    // Names on disk are UTF-8; fold ASCII only, plus Latin letters through
-    // their Windows-1252 form so "ÑOÑO" finds "ñoño".
-    return MayusculasCp1252(Utf8ACp1252(s));
+    // Names on disk are UTF-8 (or an older system's one-byte code page), a
+    // name the programs ask for is Windows-1252: both fold as a window shows
+    // them, so "ÑOÑO" finds "ñoño" and a name typed in a window its file.
+    return MayusculasCp1252(RutaMostrable(s));
 }
 
+// A temporary is named as the file it is written for.
 std::string Mostrable(const fs::path& p)
 {
-    return Utf8ACp1252(p.string());
+    return RutaMostrable(DestinoDeTemporal(p));
 }
 
 // The folder a file is written in, as a message names it: a bare name's is

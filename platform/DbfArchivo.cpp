@@ -3,6 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/LoteEnSitio.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -42,9 +43,10 @@ constexpr uint64_t kMaximoMemo = 16ull << 20;
 // The longest header a dBase file can state (its length is 16 bits).
 constexpr size_t kMaximoCabecera = 65535;
 
+// A table written through a temporary is named as the user's table.
 std::string NombreArchivo(const fs::path& p)
 {
-    return Utf8ACp1252(p.filename().string());
+    return RutaMostrable(DestinoDeTemporal(p).filename());
 }
 
 [[noreturn]] void Falla(const fs::path& p, const std::string& que)
@@ -128,7 +130,7 @@ EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint6
     if (!VersionAceptada(e.version)) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "%02X", e.version);
-        Falla(ruta, std::string("no es una tabla dBase (version ") + buf + ")");
+        Falla(ruta, std::string("no es una tabla dBase (versi\xF3n ") + buf + ")");
     }
     e.numRegistros = Lee32(u + 4);
     e.longitudCabecera = Lee16(u + 8);
@@ -196,7 +198,7 @@ EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint6
     if (!terminada) Falla(ruta, "cabecera sin terminador");
     if (e.campos.empty()) Falla(ruta, "tabla sin campos");
     if (desplazamiento != e.longitudRegistro) Falla(ruta, "la longitud de registro no cuadra con los campos");
-    if (e.numRegistros > kMaximoRegistros) Falla(ruta, "numero de registros absurdo");
+    if (e.numRegistros > kMaximoRegistros) Falla(ruta, "n\xFAmero de registros absurdo");
     uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
                          static_cast<uint64_t>(e.numRegistros) * e.longitudRegistro;
     if (necesario > tamano) Falla(ruta, "archivo truncado (faltan registros)");
@@ -383,11 +385,11 @@ CampoDbf CampoFisico(const DefCampo& def)
     CampoDbf c;
     c.nombre = MayusculasCp1252(def.nombre);
     if (c.nombre.empty() || c.nombre.size() > 10)
-        throw ErrorTabla("Nombre de campo no valido: '" + def.nombre + "'");
+        throw ErrorTabla("Nombre de campo no v\xE1lido: '" + def.nombre + "'");
     for (char ch : c.nombre) {
         unsigned char u = static_cast<unsigned char>(ch);
         if (!(std::isalnum(u) || ch == '_'))
-            throw ErrorTabla("Nombre de campo no valido: '" + def.nombre + "'");
+            throw ErrorTabla("Nombre de campo no v\xE1lido: '" + def.nombre + "'");
     }
     c.tipo = def.tipo;
     switch (def.tipo) {
@@ -830,17 +832,22 @@ void ArchivoDbf::CargaDeDisco()
         unsigned char cab[24] = {};
         size_t n = 0;
         if (LeeEnArchivo(memo.fd, reinterpret_cast<char*>(cab), sizeof cab, 0, n) != 0 || n < 4)
-            Falla(ruta_, "archivo de memos danado");
+            Falla(ruta_, "archivo de memos da\xF1"
+                         "ado");
         // New memos go after the last block in the file, whatever the header
         // says: a next-block number inside the file would overwrite memos, one far
         // beyond it would make a huge sparse file.
         struct stat sm
         {
         };
-        if (::fstat(memo.fd, &sm) != 0) Falla(ruta_, "archivo de memos danado");
+        if (::fstat(memo.fd, &sm) != 0)
+            Falla(ruta_, "archivo de memos da\xF1"
+                         "ado");
         const uint64_t tamBloque = TamBloqueMemo(memo.fd, e.version);
         const uint64_t bloques = (static_cast<uint64_t>(sm.st_size) + tamBloque - 1) / tamBloque;
-        if (bloques >= UINT32_MAX) Falla(ruta_, "archivo de memos danado");
+        if (bloques >= UINT32_MAX)
+            Falla(ruta_, "archivo de memos da\xF1"
+                         "ado");
         siguiente = static_cast<uint32_t>(std::max<uint64_t>(1, bloques));
     }
     std::vector<std::string> regs;
@@ -882,14 +889,16 @@ void ArchivoDbf::ExigeEscribible()
 {
     if (soloLectura_) Falla(ruta_, "es de solo lectura");
     if (fd_ >= 0) return;
-    if (rota_.empty()) Falla(ruta_, "no esta abierta");
+    if (rota_.empty()) Falla(ruta_, "no est\xE1 abierta");
     // The file could not be opened again after a write replaced it, or a
     // batch could not be undone: read it now, and go on only when it holds
     // what this object shows.
     const std::vector<std::string> mostrados = registros_;
     Carga();
     if (fd_ < 0) Falla(ruta_, rota_);
-    if (registros_ != mostrados) Falla(ruta_, "ha cambiado en el disco y se ha leido de nuevo");
+    if (registros_ != mostrados)
+        Falla(ruta_, "ha cambiado en el disco y se ha le\xED"
+                     "do de nuevo");
 }
 
 bool ArchivoDbf::RecargaSiCambio()
@@ -947,7 +956,7 @@ std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) 
     };
     uint64_t bloque = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), bloque);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) malo("numero de bloque de memo no valido");
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) malo("n\xFAmero de bloque de memo no v\xE1lido");
     if (bloque == 0) return ""; // block 0 is the memo file's header: no memo
     if (fdMemo_ < 0) Falla(ruta_, "falta el archivo de memos");
     struct stat st
@@ -983,11 +992,15 @@ std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) 
     if (datos.size() >= 8 && static_cast<unsigned char>(datos[0]) == 0xFF &&
         static_cast<unsigned char>(datos[1]) == 0xFF && datos[2] == 0x08 && datos[3] == 0x00) {
         const uint32_t largo = Lee32(reinterpret_cast<const unsigned char*>(datos.data()) + 4);
-        if (largo < 8 || largo > tam - inicio) malo("memo danado");
+        if (largo < 8 || largo > tam - inicio)
+            malo("memo da\xF1"
+                 "ado");
         if (largo - 8 > kMaximoMemo) malo("memo demasiado largo");
         while (datos.size() < largo && !fin)
             leeMas();
-        if (datos.size() < largo) malo("memo danado");
+        if (datos.size() < largo)
+            malo("memo da\xF1"
+                 "ado");
         return datos.substr(8, largo - 8);
     }
     // dBase III: the memo ends at two 0x1A bytes; a lone 0x1A is text. A run of
@@ -1035,7 +1048,7 @@ std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
     const uint64_t bloques = (datos.size() + tamBloque - 1) / tamBloque;
     datos.resize(static_cast<size_t>(bloques * tamBloque), '\0');
     const uint32_t bloque = siguienteBloque_;
-    if (bloques > UINT32_MAX - bloque) Falla(ruta_, "el archivo de memos esta lleno");
+    if (bloques > UINT32_MAX - bloque) Falla(ruta_, "el archivo de memos est\xE1 lleno");
     if (const int err = EscribeEnArchivo(rutaMemo_, fdMemo_, datos, static_cast<off_t>(bloque * tamBloque));
         err != 0)
         Falla(ruta_, "no se puede escribir el archivo de memos " + Causa(err));
@@ -1115,7 +1128,7 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
 {
     ExigeEscribible();
     if (i >= registros_.size() || static_cast<int>(registro.size()) != est_.longitudRegistro)
-        Falla(ruta_, "registro no valido");
+        Falla(ruta_, "registro no v\xE1lido");
     if (lote_ > 0 && i >= primerPendiente_) {
         registros_[i] = registro;
         ++version_;
@@ -1328,7 +1341,7 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
 
 void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)
 {
-    if (i >= registros_.size()) Falla(ruta_, "registro no valido");
+    if (i >= registros_.size()) Falla(ruta_, "registro no v\xE1lido");
     std::string r = registros_[i];
     r[0] = borrado ? '*' : ' ';
     Reescribe(i, r);

@@ -36,7 +36,7 @@ void Paso(const std::string& nombre)
 
 std::string Mostrable(const fs::path& p)
 {
-    return Utf8ACp1252(p.string());
+    return RutaMostrable(p);
 }
 
 // A descriptor, closed with the object.

@@ -48,10 +48,62 @@ std::string TextoErrorSistema(int err)
     case EXDEV:
         return "no se puede mover a otro disco";
     case EBUSY:
-    case ETXTBSY:
         return "est\xE1 en uso";
+    case ETXTBSY:
+        return "es un programa que se est\xE1 ejecutando";
     case ENOMEM:
         return "no hay memoria suficiente";
+    // What else a call on a file or a folder may answer, said to its user:
+    // the number alone would tell nothing.
+    case ENXIO:
+        return "no es un archivo que se pueda abrir (un socket o un dispositivo que no est\xE1)";
+    case ENODEV:
+        return "no es un archivo que se pueda abrir (un dispositivo)";
+    case EBADF:
+        return "el archivo no est\xE1 abierto para esta operaci\xF3n";
+    case ENOLCK:
+        return "el disco no permite bloquear archivos";
+    case EOVERFLOW:
+        return "archivo demasiado grande para este sistema";
+    case ESTALE:
+        return "el archivo ya no est\xE1 en el servidor de red";
+    case EAGAIN:
+        return "no est\xE1 disponible en este momento";
+    case EINTR:
+        return "la operaci\xF3n se ha interrumpido";
+    case EINVAL:
+        return "operaci\xF3n no v\xE1lida para este archivo";
+    case EOPNOTSUPP:
+        return "el disco no admite esta operaci\xF3n";
+    case ENOSYS:
+        return "el sistema no admite esta operaci\xF3n";
+    case ESPIPE:
+        return "no se puede situar en este archivo (una tuber\xED"
+               "a)";
+    case EPIPE:
+        return "se ha cerrado la tuber\xED"
+               "a";
+    case EFAULT:
+        return "direcci\xF3n de memoria no v\xE1lida";
+    case ETIMEDOUT:
+        return "se ha agotado el tiempo de espera del disco";
+    case ENOTCONN:
+        return "la unidad de red no est\xE1 conectada";
+    case EDEADLK:
+        return "se ha evitado un bloqueo mutuo";
+    case ECANCELED:
+        return "la operaci\xF3n se ha cancelado";
+    case ENOMEDIUM:
+        return "no hay ning\xFAn disco en la unidad";
+    case EREMOTEIO:
+        return "error de entrada/salida en el disco remoto";
+    case EUCLEAN:
+        return "el sistema de archivos del disco est\xE1 da\xF1"
+               "ado";
+    case ENOEXEC:
+        return "no es un programa que se pueda ejecutar";
+    case E2BIG:
+        return "la lista de argumentos es demasiado larga";
     default:
         return "error del sistema n\xFAmero " + std::to_string(err);
     }
@@ -70,7 +122,7 @@ std::string TextoExcepcion(const std::exception& e)
 {
     if (const auto* f = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
         std::string texto = TextoErrorSistema(f->code());
-        if (!f->path1().empty()) texto += " (" + Utf8ACp1252(f->path1().string()) + ")";
+        if (!f->path1().empty()) texto += " (" + RutaMostrable(f->path1()) + ")";
         return texto;
     }
     if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return TextoErrorSistema(s->code());

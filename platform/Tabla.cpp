@@ -90,7 +90,7 @@ Apertura AperturaDeCarpeta(std::string_view baseDatos, const fs::path& carpeta)
 
 std::string NombreVisible(const fs::path& p)
 {
-    return Utf8ACp1252(p.filename().string());
+    return RutaMostrable(p.filename());
 }
 
 std::vector<std::string> Divide(std::string_view s, char sep)
@@ -364,7 +364,7 @@ void BaseDatos::Abre()
     std::error_code ec;
     if (!fs::is_directory(carpeta_, ec))
         throw ErrorTabla("La carpeta de la base de datos " + nombre_ +
-                         " no existe: " + Utf8ACp1252(carpeta_.string()));
+                         " no existe: " + RutaMostrable(carpeta_));
     for (BaseDatos* b : R().bases)
         if (b != this && IgualesSinCaso(b->nombre_, nombre_))
             throw ErrorTabla("Ya hay abierta una base de datos llamada " + nombre_);
@@ -533,7 +533,7 @@ void Campo::FijaTexto(std::string_view v)
     const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
     tabla_->ExigeActiva();
     if (tabla_->estado_ != EstadoTabla::Editando && tabla_->estado_ != EstadoTabla::Insertando)
-        throw ErrorTabla("La tabla " + tabla_->nombreTabla_ + " no esta en modo de edicion");
+        throw ErrorTabla("La tabla " + tabla_->nombreTabla_ + " no est\xE1 en modo de edici\xF3n");
     if (c.tipoFisico == 'M') {
         tabla_->EscribeCampo(indice_, tabla_->archivo_->dbf.EscribeMemo(c, v));
         return;
@@ -629,13 +629,14 @@ Tabla::~Tabla()
 
 void Tabla::ExigeActiva() const
 {
-    if (!archivo_) throw ErrorTabla("La tabla " + nombreTabla_ + " no esta abierta");
+    if (!archivo_) throw ErrorTabla("La tabla " + nombreTabla_ + " no est\xE1 abierta");
 }
 
 void Tabla::ExigeCerrada(const char* que) const
 {
     if (archivo_)
-        throw ErrorTabla(std::string("No se puede ") + que + " la tabla " + nombreTabla_ + ": esta abierta");
+        throw ErrorTabla(std::string("No se puede ") + que + " la tabla " + nombreTabla_ +
+                         ": est\xE1 abierta");
 }
 
 void Tabla::FijaBaseDatos(std::string nombre)
@@ -668,7 +669,7 @@ namespace {
 
 void ExigeLibre(const fs::path& p, const std::string& nombre)
 {
-    if (Compartido(p)) throw ErrorTabla("La tabla " + nombre + " esta en uso");
+    if (Compartido(p)) throw ErrorTabla("La tabla " + nombre + " est\xE1 en uso");
 }
 
 fs::path Companero(const fs::path& dbf, const char* extMinus, const char* extMayus)
@@ -690,14 +691,14 @@ void Tabla::CreaTabla()
     // Check the tags against the fields before anything is touched.
     for (const DefIndice& d : defIndices_) {
         auto campos = CamposDeIndice(d);
-        if (campos.empty()) throw ErrorTabla("Indice sin campos: " + d.nombre);
+        if (campos.empty()) throw ErrorTabla("\xCDndice sin campos: " + d.nombre);
         for (const std::string& c : campos) {
             auto it = std::find_if(defCampos_.begin(), defCampos_.end(),
                                    [&](const DefCampo& f) { return IgualesSinCaso(f.nombre, c); });
             if (it == defCampos_.end())
-                throw ErrorTabla("El indice " + d.nombre + " usa un campo que no existe: " + c);
+                throw ErrorTabla("El \xEDndice " + d.nombre + " usa un campo que no existe: " + c);
             if (it->tipo == TipoCampo::Memo)
-                throw ErrorTabla("El indice " + d.nombre + " no puede usar un memo");
+                throw ErrorTabla("El \xEDndice " + d.nombre + " no puede usar un memo");
         }
     }
     CreaArchivoDbf(p, defCampos_);
@@ -747,7 +748,7 @@ void Tabla::RenombraTabla(std::string nuevoNombre)
     if (!ExisteArchivo(p)) throw ErrorTabla("La tabla " + nombreTabla_ + " no existe");
     std::string nuevo = Recorta(nuevoNombre);
     if (nuevo.empty() || nuevo.find_first_of("/\\") != std::string::npos)
-        throw ErrorTabla("Nombre de tabla no valido: " + nuevoNombre);
+        throw ErrorTabla("Nombre de tabla no v\xE1lido: " + nuevoNombre);
     std::string conExt = nuevo.find('.') == std::string::npos ? nuevo + p.extension().string() : nuevo;
     fs::path destino = p.parent_path() / conExt;
     std::error_code ec;
@@ -844,7 +845,8 @@ void Tabla::Abre()
                 });
             if (!valido) {
                 if (estricto)
-                    throw ErrorTabla("El indice " + d.nombre + " no corresponde a la tabla " + nombreTabla_);
+                    throw ErrorTabla("El \xEDndice " + d.nombre + " no corresponde a la tabla " +
+                                     nombreTabla_);
                 continue;
             }
             tags.push_back(d);
@@ -937,7 +939,7 @@ int Tabla::NumCampos() const
 Campo& Tabla::Campos(int i)
 {
     if (i < 0 || i >= NumCampos())
-        throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el campo numero " + std::to_string(i));
+        throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el campo n\xFAmero " + std::to_string(i));
     return *campos_[static_cast<size_t>(i)];
 }
 
@@ -980,7 +982,7 @@ void Tabla::EscribeCampo(int campo, const std::string& bytes)
 {
     ExigeActiva();
     if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando)
-        throw ErrorTabla("La tabla " + nombreTabla_ + " no esta en modo de edicion");
+        throw ErrorTabla("La tabla " + nombreTabla_ + " no est\xE1 en modo de edici\xF3n");
     const CampoDbf& c = archivo_->dbf.Campos()[static_cast<size_t>(campo)];
     buffer_.replace(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud), bytes);
     if (!enNuevoRegistro_) modificado_ = true;
@@ -1357,7 +1359,7 @@ void Tabla::PreparaOrden()
             orden_ = resuelve(DefIndice{nombreIndice_, nombreIndice_, IxNinguna});
             return;
         }
-        throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el indice " + nombreIndice_);
+        throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el \xEDndice " + nombreIndice_);
     }
     if (!camposIndice_.empty()) {
         std::vector<std::string> pedidos = Divide(camposIndice_, ';');
@@ -1752,7 +1754,9 @@ void Tabla::Borra()
     }
     Sincroniza();
     if (vista_.empty() || registroActual_ < 0)
-        throw ErrorTabla("No se puede borrar: la tabla " + nombreTabla_ + " esta vacia");
+        throw ErrorTabla("No se puede borrar: la tabla " + nombreTabla_ +
+                         " est\xE1 vac\xED"
+                         "a");
     if (AntesDeBorrar) AntesDeBorrar(*this);
     if (estado_ == EstadoTabla::Editando) {
         estado_ = EstadoTabla::Navegando;
@@ -1853,7 +1857,7 @@ bool Tabla::BuscaClave(const ValoresClave& clave)
     ExigeActiva();
     SalDeEdicion();
     Sincroniza();
-    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un indice activo para buscar");
+    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un \xEDndice activo para buscar");
     size_t p = LimiteInferior(clave, false);
     if (p >= vista_.size() || ComparaConClave(vista_[p], clave, false) != 0) return false;
     pos_ = static_cast<int>(p);
@@ -1868,7 +1872,7 @@ void Tabla::BuscaCercano(const ValoresClave& clave)
     ExigeActiva();
     SalDeEdicion();
     Sincroniza();
-    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un indice activo para buscar");
+    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un \xEDndice activo para buscar");
     if (vista_.empty()) {
         eof_ = bof_ = true;
         Desplazado();
@@ -1889,7 +1893,7 @@ void Tabla::FijaRango(const ValoresClave& desde, const ValoresClave& hasta)
 {
     ExigeActiva();
     SalDeEdicion();
-    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un indice activo para el rango");
+    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un \xEDndice activo para el rango");
     rangoDesde_ = desde;
     rangoHasta_ = hasta;
     hayRango_ = true;
@@ -1986,7 +1990,7 @@ void Tabla::IrAMarcador(const Marcador& m)
     Sincroniza();
     auto it = m.registro < 0 ? vista_.end()
                              : std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(m.registro));
-    if (it == vista_.end()) throw ErrorTabla("Marcador no valido en la tabla " + nombreTabla_);
+    if (it == vista_.end()) throw ErrorTabla("Marcador no v\xE1lido en la tabla " + nombreTabla_);
     pos_ = static_cast<int>(it - vista_.begin());
     registroActual_ = *it;
     eof_ = bof_ = false;

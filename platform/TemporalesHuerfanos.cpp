@@ -108,6 +108,24 @@ template <class Acepta> int BorraEn(const fs::path& dir, Acepta&& acepta)
 
 } // namespace
 
+fs::path DestinoDeTemporal(const fs::path& p)
+{
+    std::string nombre = p.filename().string();
+    bool alguno = false;
+    for (;;) {
+        const size_t m = nombre.rfind(kMarcaTemporal);
+        if (m == std::string::npos || m == 0) break;
+        const std::string_view resto = std::string_view(nombre).substr(m + kMarcaTemporal.size());
+        const size_t guion = resto.find('_');
+        if (guion == std::string_view::npos || !Digitos(resto.substr(0, guion)) ||
+            !Digitos(resto.substr(guion + 1)))
+            break;
+        nombre.resize(m);
+        alguno = true;
+    }
+    return alguno ? p.parent_path() / nombre : p;
+}
+
 int BorraTemporalesHuerfanos(const fs::path& destino, Antiguos antiguos)
 {
     const std::string propio = destino.filename().string();

@@ -16,6 +16,12 @@ namespace plat {
 // the clean-up of killed writers never takes one of those.
 inline constexpr std::string_view kMarcaTemporal = ".velmora-tmp";
 
+// The file a temporary of the suite's writers stands for: "<target>" of
+// "<target>.velmora-tmp<pid>_<n>" (nested ones too); any other path as it is.
+// A message about a file being written names the user's file, not the
+// temporary the work went through.
+std::filesystem::path DestinoDeTemporal(const std::filesystem::path& p);
+
 // Whether to take the older names "<target>.tmp<pid>_<n>" too: only where the
 // caller owns the folder and writes the target itself.
 enum class Antiguos { No, Si };

@@ -162,6 +162,45 @@ std::string Utf8ACp1252(std::string_view s, char sustituto)
     return out;
 }
 
+namespace {
+
+bool EsControl(char32_t c)
+{
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+// One part of a path, between separators.
+void AnadeParteMostrable(std::string& out, std::string_view parte)
+{
+    if (EsUtf8Valido(parte)) {
+        for (const char c : Utf8ACp1252(parte)) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            out += EsControl(Cp1252AUnicode(b)) ? '?' : c;
+        }
+        return;
+    }
+    for (const char c : parte)
+        out += EsControl(Cp1252AUnicode(static_cast<unsigned char>(c))) ? '?' : c;
+}
+
+} // namespace
+
+std::string RutaMostrable(const std::filesystem::path& ruta)
+{
+    const std::string& bytes = ruta.native();
+    std::string out;
+    out.reserve(bytes.size());
+    size_t inicio = 0;
+    for (;;) {
+        const size_t barra = bytes.find('/', inicio);
+        AnadeParteMostrable(out, std::string_view(bytes).substr(inicio, barra - inicio));
+        if (barra == std::string::npos) break;
+        out += '/';
+        inicio = barra + 1;
+    }
+    return out;
+}
+
 std::string Oem850ACp1252(std::string_view oem, char sustituto)
 {
     std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252 is the text encoding of every file, table and engine string.
 // Only windows convert, at their boundary, through these functions.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,22 @@ bool EsUtf8Valido(std::string_view s);
 // holding non-ASCII bytes, converted to Windows-1252; anything else is taken
 // as Windows-1252 already.
 std::string TextoArchivoACp1252(std::string_view contenido);
+
+// The text a window shows for a name of the file system: a path, or a file
+// or folder name (the data file's, a table's, a folder's), in every title,
+// menu entry, question and message. Names on this system are bytes, UTF-8 by
+// convention, and windows speak Windows-1252, so each part of the path
+// between separators is taken on its own:
+// - well-formed UTF-8 (plain ASCII too) is shown as its characters, each one
+//   Windows-1252 lacks as '?';
+// - any other bytes (a name an older system wrote in a one-byte code page,
+//   Latin-1 or Windows-1252) are shown as the Windows-1252 text they spell;
+// - a control character, or a byte Windows-1252 leaves undefined, is shown
+//   as '?' in both: it would break a line or vanish.
+// A name typed or chosen in a window goes back to the file system as UTF-8
+// (Cp1252AUtf8, or the dialog's own name), so a name shown this way finds
+// its file again (BuscaEnCarpeta folds both sides through this function).
+std::string RutaMostrable(const std::filesystem::path& ruta);
 
 // The OEM code page 850 of the oldest data files, to Windows-1252. Characters
 // that 850 has and 1252 lacks (box drawing and the like) become `sustituto`.

@@ -10,6 +10,7 @@
 #include "model/Texto.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
@@ -286,12 +287,15 @@ void EscribeModelo(Salida& s)
         EscribeRegistro<TComentario, TamImagenComentario>(s, Escuela().ComentariosEntidades[i]);
 }
 
-void MensajeEscritura(const std::string& ruta)
+// A full disk and a failing one call for different remedies: the system's
+// reason is said.
+void MensajeEscritura(const std::string& ruta, int errnum)
 {
     plat::MuestraMensaje(
         plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
         TraduceFormato("SErrorEscritura",
-                       "No se ha podido escribir el archivo %s. El archivo anterior se conserva.", ruta));
+                       "No se ha podido escribir el archivo %s: %s. El archivo anterior se conserva.",
+                       plat::RutaMostrable(ruta), plat::TextoErrorSistema(errnum)));
 }
 
 } // namespace
@@ -329,7 +333,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
             plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                                  TraduceFormato("SArchivoSoloLectura",
                                                 "El archivo %s es de solo lectura: no se ha guardado.",
-                                                ruta));
+                                                plat::RutaMostrable(ruta)));
         } else if (r.errnum == EACCES || r.errnum == EROFS || r.errnum == EPERM) {
             const fs::path real = escritura.Real();
             const fs::path carpeta = real.parent_path().empty() ? fs::path(".") : real.parent_path();
@@ -337,7 +341,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
                 plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                 TraduceFormato("SCarpetaSinEscritura",
                                "No se puede escribir en la carpeta %s: el archivo no se ha guardado.",
-                               carpeta.string()));
+                               plat::RutaMostrable(carpeta)));
         } else {
             MensajeError("SImposibleAbrir", "Imposible abrir archivo.");
         }
@@ -346,14 +350,15 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
     plat::ResultadoEscritura r;
     {
         plat::Ocupado ocupado;
-        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + ruta);
+        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " +
+                             plat::RutaMostrable(ruta));
         Salida s(&escritura);
         EscribeModelo(s);
         s.Vuelca();
         r = escritura.Confirma();
     }
     if (!r.EnSuSitio()) {
-        MensajeEscritura(ruta);
+        MensajeEscritura(ruta, r.errnum);
         return 0;
     }
     if (!r) {
@@ -361,7 +366,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         // done. Only the disk has not said it keeps the change, which a power
         // cut now could undo: said as it is.
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
-                             TextoEscritoSinConfirmar(ruta));
+                             TextoEscritoSinConfirmar(plat::RutaMostrable(ruta)));
     }
 
     if (tipo == TipoEscritura::Datos) {

@@ -771,7 +771,8 @@ int LeerSolucionAntigua(const std::string& ruta)
     }
 
     plat::Ocupado ocupado;
-    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + ruta);
+    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " +
+                         plat::RutaMostrable(ruta));
     BorraSolucion(1);
     AsignaClaves(Escuela());
     Escuela().UltimaSesion = ultima;

@@ -12,6 +12,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <cstring>
@@ -697,7 +698,7 @@ int FundeArchivos(const std::string& ruta1, int comienzo1, const std::string& ru
         if (!leido[n])
             plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                                  TraduceTexto("SImposibleAbrir", "Imposible abrir archivo.") + " (" +
-                                     *rutas[n] + ")");
+                                     plat::RutaMostrable(*rutas[n]) + ")");
     }
     if (!leido[0] || !leido[1]) return 0;
     TFusion f(comienzo1, comienzo2);

@@ -34,6 +34,7 @@
 #include <unordered_map>
 
 using namespace modelo;
+using plat::RutaMostrable;
 
 namespace entorno {
 
@@ -42,12 +43,6 @@ namespace intercambio {
 namespace {
 
 const std::string Libre(200, '.');
-
-// A path in a message, which is Windows-1252 as every text the windows show.
-std::string RutaVisible(const fs::path& p)
-{
-    return plat::Utf8ACp1252(p.string());
-}
 
 // Thrown while an import is read: the message names what is wrong.
 struct Fallo
@@ -68,12 +63,12 @@ class Fuente
             // Another program's table: read as it stands, never written.
             dbf_.Abre(archivo, plat::Apertura::Ajena);
         } catch (const plat::ErrorTabla& e) {
-            throw Fallo{std::string("No se puede leer la tabla ") + nombre_ + " (" + RutaVisible(archivo) +
+            throw Fallo{std::string("No se puede leer la tabla ") + nombre_ + " (" + RutaMostrable(archivo) +
                         "): " + e.what()};
         }
         for (const std::string& c : requeridos)
             if (dbf_.IndiceCampo(c) < 0)
-                throw Fallo{std::string("A la tabla ") + nombre_ + " (" + RutaVisible(archivo) +
+                throw Fallo{std::string("A la tabla ") + nombre_ + " (" + RutaMostrable(archivo) +
                             ") le falta el campo " + c + "."};
         for (uint32_t i = 0; i < dbf_.NumRegistros(); ++i)
             if (!dbf_.Borrado(i)) filas_.push_back(i);
@@ -153,7 +148,9 @@ class Origen
     void CompruebaCarpeta()
     {
         std::error_code ec;
-        if (!fs::is_directory(carpeta_, ec)) throw Fallo{"No existe la carpeta " + Nombre() + "."};
+        if (!fs::is_directory(carpeta_, ec))
+            throw Fallo{"No existe la carpeta " + Nombre() +
+                        ", donde se buscan las tablas que se importan (" + Lista(tablas_) + ")."};
         for (const std::string& t : tablas_)
             if (!Buscar(carpeta_, t).empty()) halladas_.push_back(t);
         if (halladas_.empty())
@@ -172,7 +169,7 @@ class Origen
     }
 
   private:
-    std::string Nombre() const { return clase_ + " " + RutaVisible(carpeta_); }
+    std::string Nombre() const { return clase_ + " " + RutaMostrable(carpeta_); }
     static std::string Lista(const std::vector<std::string>& v)
     {
         std::string s;
@@ -349,7 +346,7 @@ void Grupos(Importacion& imp, Origen& o, const Semana& semana)
         const fs::path p = Buscar(qtemp, nombre);
         if (p.empty())
             throw Fallo{std::string("Falta la tabla ") + nombre + " en la carpeta de intercambio (" +
-                        RutaVisible(qtemp) + ")."};
+                        RutaMostrable(qtemp) + ")."};
         return p;
     };
     const fs::path pConex = requerida("CONEX");
@@ -639,9 +636,10 @@ class Reemplazos
 {
   public:
     // The tables lie in the program folder, its Export or the exchange folder
-    // `qtemp` (when not empty).
-    Reemplazos(const fs::path& dirPrograma, const fs::path& qtemp)
-        : lugar_(LugarIntercambio(dirPrograma, qtemp))
+    // `qtemp` (when not empty); `obra` says what a user does again to
+    // secure them when the disk does not confirm them.
+    Reemplazos(const fs::path& dirPrograma, const fs::path& qtemp, ObraTablas obra)
+        : lugar_(LugarIntercambio(dirPrograma, qtemp)), obra_(obra)
     {
     }
     Reemplazos(const Reemplazos&) = delete;
@@ -669,23 +667,32 @@ class Reemplazos
     // stand, a batch of its own left half-written (a write that went on
     // failing) read as it was before, and one another program writes waited
     // for, never copied half-way.
+    // What stops such a copy is mostly the work table (another program
+    // holding it, a read that fails): the message names it where it is.
     fs::path CopiaDeTrabajo(const fs::path& destino, const fs::path& origen, const std::string& nombre)
     {
-        return Aparta(destino, nombre, [&](const fs::path& t) {
-            try {
-                plat::CopiaDbf(origen, t, plat::Apertura::Trabajo);
-                return std::string();
-            } catch (const plat::ErrorTabla& e) {
-                return std::string(e.what());
-            }
-        });
+        std::string causa;
+        try {
+            return Aparta(destino, nombre, [&](const fs::path& t) {
+                try {
+                    plat::CopiaDbf(origen, t, plat::Apertura::Trabajo);
+                } catch (const plat::ErrorTabla& e) {
+                    causa = e.what();
+                }
+                return causa;
+            });
+        } catch (const Fallo&) {
+            if (causa.empty()) throw;
+            throw Fallo{"No se puede copiar la tabla " + nombre + " (" + RutaMostrable(origen) +
+                        ") en la carpeta " + RutaMostrable(destino.parent_path()) + ": " + causa + "."};
+        }
     }
 
   private:
     static Fallo NoSeEscribe(const std::string& nombre, const fs::path& destino, const std::string& causa)
     {
-        return Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) + "): " + causa +
-                     "."};
+        return Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaMostrable(destino) +
+                     "): " + causa + "."};
     }
 
     // `copia` writes the temporary and says why it could not ("" when it did).
@@ -742,23 +749,27 @@ class Reemplazos
         for (const Pendiente& p : pendientes_)
             v.push_back({p.destino, p.temporal, p.fd});
         if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
+            std::vector<fs::path> destinos;
+            for (const Pendiente& p : pendientes_)
+                destinos.push_back(p.destino);
             if (f->enSuSitio) {
                 // The new tables are the ones in place: the work is done, and
-                // said as the data file's save says it.
-                std::string nombres;
-                for (const Pendiente& p : pendientes_)
-                    nombres += (nombres.empty() ? "" : ", ") + RutaVisible(p.destino);
+                // said as the data file's save says it, with the remedy of an
+                // import or an export.
                 for (const Pendiente& p : pendientes_)
                     ::close(p.fd);
                 pendientes_.clear();
                 plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
-                                     TextoEscritoSinConfirmar(nombres));
+                                     TextoTablasSinConfirmar(destinos, obra_));
                 return;
             }
             if (f->indice < pendientes_.size())
                 throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
-                            RutaVisible(pendientes_[f->indice].destino) + "): " + f->causa + "."};
-            throw Fallo{"No se pueden sustituir las tablas: " + f->causa + "."};
+                            RutaMostrable(pendientes_[f->indice].destino) + "): " + f->causa + "."};
+            // A step of the whole set (a folder's flush, the journal): its
+            // folders are where the user looks.
+            throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " + f->causa +
+                        "."};
         }
         for (const Pendiente& p : pendientes_)
             ::close(p.fd);
@@ -773,6 +784,7 @@ class Reemplazos
         int fd;
     };
     plat::LugarDiario lugar_;
+    ObraTablas obra_;
     std::vector<Pendiente> pendientes_;
 };
 
@@ -801,7 +813,9 @@ template <class F> void EnTabla(const fs::path& archivo, const std::string& nomb
         auto t = c.Tabla(archivo.filename().string());
         f(*t);
     } catch (const plat::ErrorTabla& e) {
-        throw Fallo{"No se puede escribir la tabla " + nombre + ": " + e.what()};
+        // Named where the user finds it, never by the temporary written.
+        throw Fallo{"No se puede escribir la tabla " + nombre + " (" +
+                    RutaMostrable(plat::DestinoDeTemporal(archivo)) + "): " + e.what()};
     }
 }
 
@@ -875,7 +889,7 @@ std::string CompruebaEscrituraIntercambio(const fs::path& qtemp)
 {
     std::string causa;
     if (plat::PuedeEscribirEn(qtemp, &causa)) return "";
-    return "No se pueden escribir las tablas de la carpeta de intercambio " + RutaVisible(qtemp) + ": " +
+    return "No se pueden escribir las tablas de la carpeta de intercambio " + RutaMostrable(qtemp) + ": " +
            causa + ".";
 }
 
@@ -893,13 +907,14 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
     }
     const bool hecho = SinFallo(error, [&] {
         // CONEX, renumbered, is the one exchange table an import writes.
-        Reemplazos nuevas(dirPrograma, imp.Conex.empty() ? fs::path() : imp.Conex.parent_path());
+        Reemplazos nuevas(dirPrograma, imp.Conex.empty() ? fs::path() : imp.Conex.parent_path(),
+                          ObraTablas::Importacion);
         const Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
             if (!plat::ExisteArchivo(destino))
-                throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) +
-                            ")."};
+                throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" +
+                            RutaMostrable(destino) + ")."};
             Reescribe(nuevas, destino, destino, ti.Tabla, plat::Apertura::Trabajo, [&](plat::Tabla& t) {
                 t.VaciaTabla();
                 for (const auto& fila : ti.Filas) {
@@ -1002,7 +1017,7 @@ void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::pat
 {
     const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf");
     if (!plat::ExisteArchivo(origen))
-        throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) + "."};
+        throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaMostrable(origen) + "."};
     const std::vector<FilaSoluc> filas = FilasSolucion();
     Reescribe(nuevas, destino, origen, "SOLUC", plat::Apertura::Trabajo, [&](plat::Tabla& t) {
         t.VaciaTabla();
@@ -1087,12 +1102,12 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
         // Its tables are put in place under the journal, which never follows
         // a link: nothing is written through one either.
         if (fs::is_symlink(destino, ec))
-            throw Fallo{"La carpeta " + RutaVisible(destino) +
+            throw Fallo{"La carpeta " + RutaMostrable(destino) +
                         " es un enlace simb\xF3lico: no se exporta a trav\xE9s de \xE9l."};
         fs::create_directories(destino, ec);
         if (!fs::is_directory(destino))
-            throw Fallo{std::string("No se puede crear la carpeta ") + RutaVisible(destino) + "."};
-        Reemplazos nuevas(dirPrograma, {});
+            throw Fallo{std::string("No se puede crear la carpeta ") + RutaMostrable(destino) + "."};
+        Reemplazos nuevas(dirPrograma, {}, ObraTablas::Exportacion);
         for (const char* raiz : TablasExportadas)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
@@ -1108,7 +1123,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
 {
     std::error_code ec;
     if (!fs::is_directory(qtemp, ec)) {
-        if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaVisible(qtemp) + ".";
+        if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaMostrable(qtemp) + ".";
         return false;
     }
     if (const std::string m = CompruebaEscrituraIntercambio(qtemp); !m.empty()) {
@@ -1176,7 +1191,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             Fuente comprueba(p, l.nombre, campos);
             presentes.push_back({&l, p});
         }
-        Reemplazos nuevas(dirPrograma, qtemp);
+        Reemplazos nuevas(dirPrograma, qtemp, ObraTablas::Exportacion);
         for (const auto& presente : presentes) {
             const Lista* l = presente.first;
             const fs::path& p = presente.second;
@@ -1265,7 +1280,7 @@ std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qte
     } catch (const std::exception&) {
         return "No se pueden devolver las tablas anteriores a una importaci\xF3n o exportaci\xF3n "
                "interrumpida (" +
-               RutaVisible(lugar.Ruta()) + ").";
+               RutaMostrable(lugar.Ruta()) + ").";
     }
     BorraTemporalesIntercambio(dirPrograma, qtemp);
     return "";
@@ -1311,7 +1326,7 @@ bool BuscaConvertidor(const fs::path& dirPrograma, const std::string& programa, 
     if (p.is_relative()) p = dirPrograma / p;
     std::error_code ec;
     if (!fs::is_regular_file(p, ec))
-        return falla(std::string("No se encuentra el programa de conversi\xF3n ") + RutaVisible(p) + ".");
+        return falla(std::string("No se encuentra el programa de conversi\xF3n ") + RutaMostrable(p) + ".");
     cmd.Programa = p;
     const std::string carpeta = ini.LeeCadena("Transformadores", clave + "Carpeta", "");
     fs::path c(carpeta.empty() ? dirPrograma : fs::path(carpeta));

@@ -6,6 +6,7 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/Win1252.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/FormatosAntiguos.h"
 
@@ -31,7 +32,8 @@ int LeeImagen(std::string_view datos, const std::string& rutaDatos, const std::s
                          LetraFormato(magia) < 'H';
     Error e;
     {
-        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + rutaMostrada);
+        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " +
+                             plat::RutaMostrable(rutaMostrada));
         if (antigua) {
             e = LeeFormatoAntiguo(datos, rutaDatos);
         } else {

@@ -499,7 +499,10 @@ void TMarcoPlanti::BCrearPlantillaClick()
                                           "m\xE1s de 40 caracteres ni separadores de carpetas."));
         return;
     }
-    if (!CreaPlantilla(dir_, nombre)) return;
+    if (std::string error; !CreaPlantilla(dir_, nombre, &error)) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
+        return;
+    }
     const std::string creada = BuscaPlantilla(ListaPlantillas(dir_), nombre);
     ListaEnCombo(creada);
     cbPlantillasChange();

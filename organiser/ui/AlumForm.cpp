@@ -2,9 +2,9 @@
 
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/Fondo.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,8 +18,8 @@ TAlumForm::TAlumForm(TControlaForm* a)
     // As wide as the screen: the twenty subjects and their divisions.
     if (QScreen* s = QGuiApplication::primaryScreen()) resize(s->geometry().width(), height());
     setWindowTitle(QStringLiteral("Alumnos de [") +
-                   QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) +
-                   QStringLiteral("] ") + plat::AQString(Estado().TncActual));
+                   plat::AQString(plat::RutaMostrable(Estado().CarpetaActual)) + QStringLiteral("] ") +
+                   plat::AQString(Estado().TncActual));
 
     Draw3D1 = new PanelDegradado(Izquierda);
     Draw3D1->setObjectName(QStringLiteral("Draw3D1"));

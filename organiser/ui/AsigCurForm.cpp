@@ -1,10 +1,10 @@
 #include "organiser/ui/AsigCurForm.h"
 
 #include "organiser/ui/ControlaForm.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -57,8 +57,8 @@ TAsigCurForm::TAsigCurForm(TControlaForm* a)
 {
     const std::string tnc = Estado().TncActual;
     setWindowTitle(QStringLiteral("Asignaturas de [") +
-                   QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) +
-                   QStringLiteral("] ") + plat::AQString(tnc));
+                   plat::AQString(plat::RutaMostrable(Estado().CarpetaActual)) + QStringLiteral("] ") +
+                   plat::AQString(tnc));
 
     // Left: the optional subjects; right: common above, not used below.
     auto* split = new QSplitter(Qt::Horizontal, Izquierda);

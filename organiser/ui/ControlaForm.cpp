@@ -13,6 +13,7 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/Win1252.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
@@ -55,7 +56,7 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int a
 
 QString Carpeta(const std::string& nativa)
 {
-    return QFile::decodeName(QByteArray::fromStdString(nativa));
+    return plat::AQString(plat::RutaMostrable(nativa));
 }
 
 bool HayEjecutorInforme()

@@ -8,6 +8,7 @@
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/SelecDatosForm.h"
 #include "platform/Archivos.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ void TDatosForm::FormActivate()
 void TDatosForm::ActualizaTitulo()
 {
     const organizador::EstadoOrganizador& e = controla_->Estado;
-    setWindowTitle(QStringLiteral("Datos [") + QFile::decodeName(QByteArray::fromStdString(e.CarpetaActual)) +
+    setWindowTitle(QStringLiteral("Datos [") + plat::AQString(plat::RutaMostrable(e.CarpetaActual)) +
                    QStringLiteral("] ") + plat::AQString(e.TncActual));
 }
 

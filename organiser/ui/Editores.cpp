@@ -5,11 +5,11 @@
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/DialogosRejilla.h"
 #include "organiser/ui/Fondo.h"
+#include "platform/Win1252.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTextEdit>
@@ -26,7 +26,7 @@ const QColor kAlternas(255, 255, 193);
 
 QString Carpeta(const organizador::EstadoOrganizador& e)
 {
-    return QFile::decodeName(QByteArray::fromStdString(e.CarpetaActual));
+    return plat::AQString(plat::RutaMostrable(e.CarpetaActual));
 }
 
 } // namespace

@@ -5,9 +5,10 @@
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/Fondo.h"
 #include "platform/Archivos.h"
+#include "platform/Win1252.h"
+#include "platform/qt/TextoQt.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
@@ -23,7 +24,7 @@ TExportarForm::TExportarForm(TControlaForm* owner) : QDialog(owner), controla_(o
     Draw3D1->setGeometry(0, 0, 388, 174);
 
     // The exchange folder is named as it is on this system.
-    const QString carpeta = QFile::decodeName(QByteArray::fromStdString(plat::CarpetaIntercambio().string()));
+    const QString carpeta = plat::AQString(plat::RutaMostrable(plat::CarpetaIntercambio()));
     Explicacion = TextoExplicativo(
         Draw3D1, QRect(8, 8, 372, 118),
         QStringLiteral("Cuando pulse OK, se efectuará una exportación a la carpeta '%1'.\n"

@@ -2,8 +2,9 @@
 
 #include "organiser/Carpetas.h"
 #include "organiser/ui/Fondo.h"
+#include "platform/Win1252.h"
+#include "platform/qt/TextoQt.h"
 
-#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextDocument>
@@ -27,7 +28,7 @@ TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& ca
     ListaCursos->setGeometry(8, 76, 386, 140);
     for (const std::string& n : organizador::ListaCarpetas(carpetaPrograma)) {
         const QByteArray bytes = QByteArray::fromStdString(n);
-        auto* linea = new QListWidgetItem(QFile::decodeName(bytes), ListaCursos);
+        auto* linea = new QListWidgetItem(plat::AQString(plat::RutaMostrable(n)), ListaCursos);
         linea->setData(Qt::UserRole, bytes);
     }
 

@@ -6,6 +6,7 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -202,6 +203,18 @@ bool AplicacionQt::notify(QObject* receptor, QEvent* evento)
         EjecutaOrden([] { throw; }, titulo_);
     }
     return false;
+}
+
+void CierreAutomaticoCajas()
+{
+    const char* ms = std::getenv("TV_CIERRE_AUTOMATICO_MS");
+    if (!ms || !*ms) return;
+    // Repeating: it fires inside the loop of whichever box is shown then.
+    auto* reloj = new QTimer(QCoreApplication::instance());
+    QObject::connect(reloj, &QTimer::timeout, reloj, [] {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
+    });
+    reloj->start(std::atoi(ms));
 }
 
 } // namespace plat

@@ -55,5 +55,10 @@ void MaximizaVentana(QWidget* ventana);
 // Programs started with TV_CIERRE_AUTOMATICO_MS set close `ventana` after that
 // many milliseconds (used by the start-up smoke tests).
 void CierreAutomatico(QWidget* ventana);
+// The same for a program that ends before its window, with a box saying why:
+// with TV_CIERRE_AUTOMATICO_MS set, a box shown from now on is answered after
+// that time as its escape would answer it, so a started program never waits
+// for a user who is not there.
+void CierreAutomaticoCajas();
 
 } // namespace plat

@@ -475,9 +475,8 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
         e->modifiers() == Qt::ControlModifier) {
         Tabla& t = modelo_->TablaBase();
         if (t.Activa() && !t.Vacia() &&
-            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar",
-                           "\xBF"
-                           "Borrar registro?",
+            // The grid's own question, worded as it always was: no opening question mark.
+            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar", "Borrar registro?",
                            Botones::AceptarCancelar) == Respuesta::Aceptar) {
             try {
                 t.Borra();

@@ -48,7 +48,7 @@ class RejillaTabla : public QTableView
     {
         if (enterSiguiente_ && state() == EditingState) enterPendiente_ = true;
     }
-    // Ctrl+Del deletes the current row once the user confirms "¿Borrar registro?".
+    // Ctrl+Del deletes the current row once the user confirms "Borrar registro?".
     void FijaBorrarConTecla(bool si) { borrarConTecla_ = si; }
     // The pop-up menu of the grid; its actions' shortcuts act while the grid
     // has the focus.

@@ -2,6 +2,7 @@
 
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
 
@@ -233,9 +234,8 @@ std::filesystem::path TFormVistaPrevia::GuardaComo(const std::filesystem::path& 
     std::error_code ec;
     if (a.archivo != escrito && std::filesystem::exists(a.archivo, ec) &&
         plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Atenci\xF3n",
-                             plat::DeQString(QString::fromStdString(a.archivo.string())) +
-                                 " ya existe.\n\xBF"
-                                 "Desea reemplazarlo?",
+                             plat::RutaMostrable(a.archivo) + " ya existe.\n\xBF"
+                                                              "Desea reemplazarlo?",
                              plat::Botones::SiNo) != plat::Respuesta::Si)
         return {};
     return Guarda(a.archivo, a.formato) ? a.archivo : std::filesystem::path();
@@ -246,7 +246,7 @@ bool TFormVistaPrevia::Guarda(const std::filesystem::path& archivo, FormatoExpor
     std::string error;
     if (Exporta(doc_, formato, archivo, &error)) return true;
     plat::MuestraMensaje(plat::TipoMensaje::Error, "Atenci\xF3n",
-                         plat::DeQString(QString::fromStdString(archivo.string())) + ": " + error);
+                         plat::RutaMostrable(archivo) + ": " + error);
     return false;
 }
 

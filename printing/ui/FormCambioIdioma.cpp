@@ -5,6 +5,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/ui/Fondo.h"
@@ -349,6 +350,6 @@ void TFormCambioIdioma::BOKClick()
         plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceFormato("SNoEscribeIdioma",
                                             "No se puede escribir el archivo de idioma %s",
-                                            ini->Ruta().string()));
+                                            plat::RutaMostrable(ini->Ruta())));
     accept();
 }

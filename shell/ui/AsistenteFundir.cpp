@@ -5,6 +5,7 @@
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Fusion.h"
@@ -204,8 +205,8 @@ void TFormAsistenteFundirHorarios::MostrarPagina()
     if (Pagina == 1) {
         Draw3D1->show();
     } else if (Pagina == 2) {
-        LHorario21->setText(QString::fromStdString(std::filesystem::path(Ruta1).filename().string()));
-        LHorario22->setText(QString::fromStdString(std::filesystem::path(Ruta2).filename().string()));
+        LHorario21->setText(plat::AQString(plat::RutaMostrable(std::filesystem::path(Ruta1).filename())));
+        LHorario22->setText(plat::AQString(plat::RutaMostrable(std::filesystem::path(Ruta2).filename())));
         Comienzo2 = Comienzo1 = Horas2 = Horas1 = 0;
         const int bien1 = CompruebaCabecera(Ruta1);
         if (bien1) {
@@ -252,7 +253,8 @@ int TFormAsistenteFundirHorarios::CompruebaCabecera(const std::string& ruta)
     std::string datos;
     if (ruta.empty() || !plat::ExisteArchivo(ruta) || !plat::LeeArchivo(ruta, datos)) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
-                             TraduceTexto("SImposibleAbrir", "Imposible abrir archivo.") + " (" + ruta + ")");
+                             TraduceTexto("SImposibleAbrir", "Imposible abrir archivo.") + " (" +
+                                 plat::RutaMostrable(ruta) + ")");
         return 0;
     }
     int horas = 0;
@@ -283,10 +285,10 @@ void TFormAsistenteFundirHorarios::BHorario1Click(QPushButton* emisor)
     if (elegido.empty()) return;
     if (emisor == BHorario1) {
         Ruta1 = elegido;
-        LHorario11->setText(QString::fromStdString(elegido));
+        LHorario11->setText(plat::AQString(plat::RutaMostrable(elegido)));
     } else if (emisor == BHorario2) {
         Ruta2 = elegido;
-        LHorario12->setText(QString::fromStdString(elegido));
+        LHorario12->setText(plat::AQString(plat::RutaMostrable(elegido)));
     }
     ActualizaBotones();
 }

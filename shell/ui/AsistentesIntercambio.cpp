@@ -196,7 +196,7 @@ int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
     if (!ProcesoConvertidor.Valido()) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              std::string("No se puede ejecutar el programa de conversi\xF3n ") +
-                                 cmd.Programa.string() + ".");
+                                 plat::RutaMostrable(cmd.Programa) + ".");
         return 0;
     }
     return 1;
@@ -464,7 +464,7 @@ void MExportarClick(LadoPrincipal& w)
     if (!hayIntercambio)
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
                              std::string("No existe la carpeta de intercambio ") +
-                                 plat::Utf8ACp1252(qtemp.string()) +
+                                 plat::RutaMostrable(qtemp) +
                                  ": los datos se han exportado a la carpeta Export, pero no las tablas de "
                                  "intercambio.");
     TFormAsistenteExportar asistente(&w.Ventana());

@@ -159,7 +159,7 @@ void ComandosArchivo::Salva()
 void ComandosArchivo::SalvaComo()
 {
     const std::string filtro = TraduceTexto("SArchiDatos", "Archivos de datos de Tarvel ") + " (" +
-                               NombreArchivoDatos + ".dat)|*.dat";
+                               plat::RutaMostrable(NombreArchivoDatos) + ".dat)|*.dat";
     const std::string elegido = lado_.DialogoSalvar(UltimoDirDatos, RutaArchivoDatos, filtro);
     if (elegido.empty()) return;
     std::string u, c, n, e;
@@ -215,7 +215,9 @@ void ComandosArchivo::RotulaHistoria()
         for (QAction* a : {a0, a1}) {
             a->setVisible(hay);
             // A literal '&' in a path must not become an accelerator.
-            if (hay) a->setText(plat::AQString(entradas[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            if (hay)
+                a->setText(plat::AQString(plat::RutaMostrable(entradas[i]))
+                               .replace(QLatin1Char('&'), QStringLiteral("&&")));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "model/Numerar.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/FormatosAntiguos.h"
 #include "shell/ui/LadoPrincipal.h"
@@ -71,7 +72,8 @@ int MAbrirSolClick(const VentanaPrincipal& v)
     Llama(v.CerrarMarcosSoluc);
     Escuela().EventosActivos = 1;
 
-    const std::string patron = NombreArchivoDatos + ".R\?\?";
+    // The dialog matches the pattern against the names as a window shows them.
+    const std::string patron = plat::RutaMostrable(NombreArchivoDatos) + ".R\?\?";
     const std::string filtro =
         TraduceTexto("SArchiSoluc", "Archivos de soluciones de Tarvel") + " (" + patron + ")|" + patron;
     const std::string elegido = v.DialogoAbrir ? v.DialogoAbrir(UltimoDirDatos, filtro) : std::string();

@@ -65,7 +65,7 @@ std::vector<std::string> Idiomas()
     std::error_code ec;
     for (std::filesystem::directory_iterator it(plat::DirPrograma(), ec), fin; !ec && it != fin;
          it.increment(ec)) {
-        const std::string nombre = plat::Utf8ACp1252(it->path().filename().string());
+        const std::string nombre = plat::RutaMostrable(it->path().filename());
         if (nombre.size() <= 4 || !plat::IgualesSinCaso(nombre.substr(nombre.size() - 4), ".IDI")) continue;
         if (!it->is_regular_file(ec)) continue;
         std::string base = nombre.substr(0, nombre.size() - 4);

@@ -16,6 +16,7 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
+#include "platform/Win1252.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
@@ -558,7 +559,8 @@ void TMainForm::ActualizarTitulo()
     PartesRuta(RutaArchivoDatos, UnidadArchivoDatos, CarpetaArchivoDatos, NombreArchivoDatos,
                ExtensionArchivoDatos);
     // The path as it is on disk: letter case tells files apart here.
-    const std::string t = "Velmora  " + UnidadArchivoDatos + CarpetaArchivoDatos + NombreArchivoDatos;
+    const std::string t =
+        "Velmora  " + plat::RutaMostrable(UnidadArchivoDatos + CarpetaArchivoDatos + NombreArchivoDatos);
     setWindowTitle(plat::AQString(t));
 }
 

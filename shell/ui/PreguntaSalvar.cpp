@@ -3,6 +3,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
+#include "platform/Win1252.h"
 #include "shell/ui/RutasDatos.h"
 
 #include <string>
@@ -14,7 +15,7 @@ namespace {
 std::string TextoArchivoModificado()
 {
     return TraduceFormato("SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
-                          NombreArchivoDatos);
+                          plat::RutaMostrable(NombreArchivoDatos));
 }
 
 } // namespace

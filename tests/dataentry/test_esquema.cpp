@@ -365,6 +365,36 @@ TEST_F(Esquema, UnaTablaQueNoSePuedeBorrarSeDice)
     EXPECT_FALSE(error.empty());
 }
 
+// Folders in the way of some tables (they cannot be removed as files) stop
+// only those: every other table is made, with its copies and the Import
+// folder, and the one message names each table that was not.
+TEST_F(Esquema, UnaCarpetaEnLugarDeUnaTablaSoloDejaEsaSinHacer)
+{
+    const std::vector<std::string> ocupadas = {"Prof", "Aula"};
+    for (const std::string& n : ocupadas)
+        fs::create_directories(prog / (n + ".dbf") / "dentro");
+    std::string error;
+    EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
+    std::string esperado;
+    for (const std::string& n : ocupadas)
+        esperado += (esperado.empty() ? "" : "\n") + ("No se puede borrar " + (prog / (n + ".dbf")).string() +
+                                                      ": " + plat::TextoErrorSistema(ENOTEMPTY));
+    EXPECT_EQ(error, esperado);
+    for (const auto& [nombre, def] : Esperadas()) {
+        SCOPED_TRACE(nombre);
+        if (std::find(ocupadas.begin(), ocupadas.end(), nombre) != ocupadas.end()) {
+            EXPECT_TRUE(fs::is_directory(prog / (nombre + ".dbf") / "dentro"));
+            continue;
+        }
+        EXPECT_EQ(def.first, CamposDe(prog, nombre));
+    }
+    for (const char* x : {"asig", "grup"})
+        EXPECT_EQ(CamposDe(prog, x), CamposDe(prog, std::string(x) + "temp")) << x;
+    EXPECT_EQ(CamposDe(prog, "grup"), CamposDe(prog / "Import", "grup"));
+    EXPECT_FALSE(plat::ExisteArchivo(prog / "Import" / "prof.dbf"));
+    EXPECT_TRUE(plat::ExisteArchivo(prog / "Import" / "Asig.dbf"));
+}
+
 // Tarvel started in a program folder the system refuses to write, or with a
 // folder where a table file is: the message names the table and says why in
 // Spanish, whatever the machine's language.

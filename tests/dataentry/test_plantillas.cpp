@@ -5,9 +5,11 @@
 
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
+#include "common/SoloLectura.h"
 #include "dataentry/Modulo.h"
 #include "model/Escuela.h"
 #include "model/Horas.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 
@@ -114,6 +116,74 @@ TEST_F(Plantillas, SeRechazanNombresDePlantillaQueNoPuedenSerCarpeta)
         }
     }
     EXPECT_FALSE(fs::exists(prog / "fuera"));
+}
+
+// "Crear plantilla" where it cannot write says so, naming the folder and the
+// system's reason, whether the templates' folder refuses the new folder or
+// the template's own folder (there already) refuses its tables; nothing is
+// listed as a template that is none.
+TEST_F(Plantillas, CrearDondeNoSePuedeEscribirDiceDondeYPorQue)
+{
+    fs::create_directories(Carpeta() / "Nocturno");
+    struct Caso
+    {
+        const char* que;
+        fs::path soloLectura;
+        std::string empieza, acaba;
+    };
+    const std::string nueva = (Carpeta() / "Adultos").string(), hecha = (Carpeta() / "Nocturno").string();
+    const Caso casos[] = {
+        {"la carpeta de las plantillas", Carpeta(),
+         "No se puede crear la plantilla Adultos: no se puede crear la carpeta " + nueva + " (", ")."},
+        {"la carpeta de la plantilla", Carpeta() / "Nocturno",
+         "No se puede crear la plantilla Nocturno: no se puede copiar ", " en la carpeta " + hecha + " ("},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::vector<std::string> antes = ListaPlantillas(prog);
+        tvtest::SoloLectura ro(c.soloLectura);
+        if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+        const std::string nombre = c.soloLectura == Carpeta() ? "Adultos" : "Nocturno";
+        std::string error;
+        EXPECT_EQ(CreaPlantilla(prog, nombre, &error), 0);
+        EXPECT_EQ(error.rfind(c.empieza, 0), 0u) << error;
+        EXPECT_NE(error.find(c.acaba), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoErrorSistema(ro.Error())), std::string::npos) << error;
+        EXPECT_EQ(ListaPlantillas(prog), antes);
+        EXPECT_TRUE(fs::is_empty(Carpeta() / "Nocturno"));
+    }
+}
+
+// A template whose name holds a letter beyond ASCII: its folder is named in
+// UTF-8 on the disk, listed as typed, and found again by that name, as is
+// one an older system named in Latin-1.
+TEST_F(Plantillas, UnNombreConEnneTieneSuCarpetaEnUtf8)
+{
+    const std::string montana = "Monta\xF1"
+                                "a",
+                      ano = "A\xF1o";
+    ASSERT_EQ(CreaPlantilla(prog, montana), 1);
+    EXPECT_TRUE(fs::is_directory(Carpeta() / "Monta\xC3\xB1"
+                                             "a"));
+    fs::create_directories(Carpeta() / ano);
+    EXPECT_EQ(ListaPlantillas(prog), (std::vector<std::string>{ano, montana}));
+    AbrePlantilla(M(), prog, montana);
+    AnadeNombre("MAT", "Matem\xE1ticas");
+    CierraPlantilla(M());
+    // Found again whatever the case the name is typed in.
+    EXPECT_EQ(CreaPlantilla(prog, "MONTA\xD1"
+                                  "A"),
+              1);
+    EXPECT_EQ(ListaPlantillas(prog), (std::vector<std::string>{ano, montana}));
+    AbrePlantilla(M(), prog,
+                  "MONTA\xD1"
+                  "A");
+    EXPECT_EQ(Columna(M().TablaNomAsgPl, "ABREV"), std::vector<std::string>{"MAT"});
+    CierraPlantilla(M());
+    // The Latin-1 one keeps its folder and gets its tables.
+    ASSERT_EQ(CreaPlantilla(prog, ano), 1);
+    EXPECT_EQ(ListaPlantillas(prog), (std::vector<std::string>{ano, montana}));
+    EXPECT_FALSE(fs::is_empty(Carpeta() / ano));
 }
 
 TEST_F(Plantillas, CrearConUnNombreExistenteConservaSusArchivosYAnadeLasSemillasQueFaltan)

@@ -18,6 +18,7 @@
 #include "organiser/Sustitucion.h"
 #include "organiser/Tipos.h"
 #include "platform/Archivos.h"
+#include "platform/CerrojoPrograma.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 
@@ -632,6 +633,21 @@ TEST_F(CarpetaRecuperada, OtroProgramaEnLaCarpetaLaDejaIntacta)
     EXPECT_FALSE(ImportaDatos(e, db, datos, programa / "QTEMP", &error));
     EXPECT_NE(error.find("en uso"), std::string::npos) << error;
     EXPECT_EQ(Fotografia(datos), antes);
+}
+
+// Tarvel holds its program folder for its whole run; Grupos's data folders
+// under it are held on their own, so Grupos imports beside a running Tarvel.
+TEST_F(CarpetaRecuperada, TarvelEnLaCarpetaDelProgramaNoEstorbaAGrupos)
+{
+    const plat::CerrojoPrograma tarvel(programa.Ruta());
+    ASSERT_EQ(tarvel.Resultado(), plat::CerrojoPrograma::Estado::Tomado);
+    EstadoOrganizador e;
+    plat::BaseDatos db;
+    std::string error;
+    fs::create_directories(programa / "QTEMP");
+    tvtest::EscribeTablasExternas(programa / "QTEMP", Escuela(1));
+    EXPECT_TRUE(ImportaDatos(e, db, datos, programa / "QTEMP", &error)) << error;
+    EXPECT_EQ(plat::CerrojoPrograma(programa.Ruta()).Resultado(), plat::CerrojoPrograma::Estado::EnUso);
 }
 
 // A folder that cannot be held says why: another program holding it, or

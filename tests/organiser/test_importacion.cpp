@@ -450,7 +450,10 @@ TEST_F(Importacion, SinCarpetaOSinNingunaTablaSeDiceYNoCambiaNada)
     };
     const std::vector<Caso> casos = {
         {"sin carpeta", [&] { fs::remove_all(intercambio); },
-         "No existe la carpeta de intercambio " + ruta + "."},
+         "No existe la carpeta de intercambio " + ruta +
+             ", donde se buscan las tablas que se importan (AsigNomt, CURSOSt, ASIGCURt, GRUPT, PROFT, "
+             "AULAT, "
+             "ALUMNOST)."},
         {"sin ninguna tabla",
          [&] {
              fs::create_directories(intercambio);

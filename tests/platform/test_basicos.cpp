@@ -513,6 +513,77 @@ TEST(Win1252, Utf8BienFormado)
         EXPECT_FALSE(EsUtf8Valido(malo)) << malo;
 }
 
+// A name of the file system as a window shows it: each part of the path
+// decided on its own, UTF-8 read as UTF-8, any other bytes as the one-byte
+// code page they were written in, and nothing that breaks a line.
+TEST(Win1252, RutaMostrable)
+{
+    const struct
+    {
+        const char* que;
+        std::string ruta, mostrada;
+    } casos[] = {
+        {"ascii", "/home/ana/Horarios/IES.Norte.DAT", "/home/ana/Horarios/IES.Norte.DAT"},
+        {"vac\xED"
+         "a",
+         "", ""},
+        {"utf-8",
+         "/srv/IES_Monta\xC3\xB1"
+         "a.DAT",
+         "/srv/IES_Monta\xF1"
+         "a.DAT"},
+        {"acentos y euro", "/datos/A\xC3\xB1o \xC3\xA1\xC3\x89\xE2\x82\xAC", "/datos/A\xF1o \xE1\xC9\x80"},
+        {"sin sitio en 1252", "/datos/\xCE\xA9mega \xF0\x9F\x98\x80.DAT", "/datos/?mega ?.DAT"},
+        {"latin-1 de un sistema antiguo",
+         "/datos/Monta\xF1"
+         "a.DAT",
+         "/datos/Monta\xF1"
+         "a.DAT"},
+        {"cada parte por su cuenta",
+         "/A\xC3\xB1o/Monta\xF1"
+         "a/\xC3\xB1",
+         "/A\xF1o/Monta\xF1"
+         "a/\xF1"},
+        {"utf-8 cortado", "/datos/Monta\xC3", "/datos/Monta\xC3"},
+        {"control en utf-8", "/datos/a\nb\tc\xC2\x85", "/datos/a?b?c?"},
+        {"control en 1252", "/datos/\xF1\n\x81\x7F", "/datos/\xF1???"},
+        {"windows", "C:\\Datos\\Centro", "C:\\Datos\\Centro"},
+        {"relativa", "Export/NomAsg.dbf", "Export/NomAsg.dbf"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(RutaMostrable(c.ruta), c.mostrada);
+        EXPECT_EQ(RutaMostrable(std::filesystem::path(c.ruta)), c.mostrada);
+    }
+}
+
+// A name typed in a window (Windows-1252) goes to the disk as UTF-8 and finds
+// its file again, as does the name a window shows for a file an older system
+// wrote in Latin-1.
+TEST(Archivos, UnNombreMostradoEncuentraSuArchivo)
+{
+    CarpetaTemporal t;
+    Escribe(t / "IES_Monta\xC3\xB1"
+                "a.DAT",
+            "utf-8");
+    Escribe(t / "Viejo_A\xF1o.DAT", "latin-1");
+    EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), "IES_MONTA\xD1"
+                                       "A.dat"),
+              t / "IES_Monta\xC3\xB1"
+                  "a.DAT");
+    EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), RutaMostrable("ies_monta\xC3\xB1"
+                                                     "a.dat")),
+              t / "IES_Monta\xC3\xB1"
+                  "a.DAT");
+    EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), RutaMostrable("Viejo_A\xF1o.DAT")), t / "Viejo_A\xF1o.DAT");
+    EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), "viejo_a\xD1o.dat"), t / "Viejo_A\xF1o.DAT");
+    EXPECT_EQ(Cp1252AUtf8(RutaMostrable(t / "IES_Monta\xC3\xB1"
+                                            "a.DAT")),
+              (t / "IES_Monta\xC3\xB1"
+                   "a.DAT")
+                  .string());
+}
+
 // A file read with a bound is read whole or not at all: one that grows while
 // it is read (a writer appending to it) is refused, never handed over cut at
 // the size it had when the read began. The writer appends whole records, so a

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,8 +17,11 @@
 #include <ios>
 #include <new>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using tvtest::CarpetaTemporal;
@@ -31,8 +35,10 @@ void Escribe(const fs::path& p, const std::string& s)
 
 } // namespace
 
-// The users read Spanish whatever the machine's language: each system error
-// the programs meet has its Spanish text, the same under every LANG.
+// The users read Spanish whatever the machine's language: each error a call
+// on a file, a folder, a lock or a converter's start may answer has its
+// Spanish text, the same under every LANG; only a number no such call gives
+// is said as a number.
 TEST(ErrorSistema, CadaErrorTieneSuTextoEnCastellano)
 {
     const struct
@@ -54,6 +60,42 @@ TEST(ErrorSistema, CadaErrorTieneSuTextoEnCastellano)
         {EMLINK, "demasiados enlaces"},
         {EFBIG, "archivo demasiado grande"},
         {EPERM, "operaci\xF3n no permitida"},
+        {ELOOP, "demasiados enlaces simb\xF3licos encadenados"},
+        {EEXIST, "ya existe"},
+        {ENOTEMPTY, "la carpeta no est\xE1 vac\xED"
+                    "a"},
+        {EXDEV, "no se puede mover a otro disco"},
+        {EBUSY, "est\xE1 en uso"},
+        {ETXTBSY, "es un programa que se est\xE1 ejecutando"},
+        {ENOMEM, "no hay memoria suficiente"},
+        {ENXIO, "no es un archivo que se pueda abrir (un socket o un dispositivo que no est\xE1)"},
+        {ENODEV, "no es un archivo que se pueda abrir (un dispositivo)"},
+        {EBADF, "el archivo no est\xE1 abierto para esta operaci\xF3n"},
+        {ENOLCK, "el disco no permite bloquear archivos"},
+        {EOVERFLOW, "archivo demasiado grande para este sistema"},
+        {ESTALE, "el archivo ya no est\xE1 en el servidor de red"},
+        {EAGAIN, "no est\xE1 disponible en este momento"},
+        {EWOULDBLOCK, "no est\xE1 disponible en este momento"},
+        {EINTR, "la operaci\xF3n se ha interrumpido"},
+        {EINVAL, "operaci\xF3n no v\xE1lida para este archivo"},
+        {EOPNOTSUPP, "el disco no admite esta operaci\xF3n"},
+        {ENOTSUP, "el disco no admite esta operaci\xF3n"},
+        {ENOSYS, "el sistema no admite esta operaci\xF3n"},
+        {ESPIPE, "no se puede situar en este archivo (una tuber\xED"
+                 "a)"},
+        {EPIPE, "se ha cerrado la tuber\xED"
+                "a"},
+        {EFAULT, "direcci\xF3n de memoria no v\xE1lida"},
+        {ETIMEDOUT, "se ha agotado el tiempo de espera del disco"},
+        {ENOTCONN, "la unidad de red no est\xE1 conectada"},
+        {EDEADLK, "se ha evitado un bloqueo mutuo"},
+        {ECANCELED, "la operaci\xF3n se ha cancelado"},
+        {ENOMEDIUM, "no hay ning\xFAn disco en la unidad"},
+        {EREMOTEIO, "error de entrada/salida en el disco remoto"},
+        {EUCLEAN, "el sistema de archivos del disco est\xE1 da\xF1"
+                  "ado"},
+        {ENOEXEC, "no es un programa que se pueda ejecutar"},
+        {E2BIG, "la lista de argumentos es demasiado larga"},
         {9999, "error del sistema n\xFAmero 9999"},
     };
     for (const char* lang : tvtest::kLangs) {
@@ -163,4 +205,51 @@ TEST(ErrorSistema, UnaCarpetaDeSoloLecturaSeDiceEnCastellano)
                   "no se puede crear un archivo en la carpeta " + t.Ruta().string() + " (" + causa + ")");
         EXPECT_EQ(tvtest::TextoIngles(error), "");
     }
+}
+
+// A socket at a table's name, which the system refuses to open with a
+// number of its own: every reader of tables names the table and says why in
+// Spanish, never by that number.
+TEST(ErrorSistema, UnSocketEnLugarDeLaTablaSeDiceEnCastellano)
+{
+    CarpetaTemporal t;
+    const fs::path tabla = t / "NomAsg.dbf";
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    ASSERT_LT(tabla.native().size(), sizeof direccion.sun_path);
+    std::memcpy(direccion.sun_path, tabla.c_str(), tabla.native().size());
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(s, 0);
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0);
+    const struct
+    {
+        const char* que;
+        std::function<void()> lee;
+    } lectores[] = {
+        {"ajena",
+         [&] {
+             plat::ArchivoDbf a;
+             a.Abre(tabla, plat::Apertura::Ajena);
+         }},
+        {"de trabajo",
+         [&] {
+             plat::ArchivoDbf a;
+             a.Abre(tabla, plat::Apertura::Trabajo);
+         }},
+        {"copia", [&] { plat::CopiaDbf(tabla, t / "copia.dbf", plat::Apertura::Trabajo); }},
+        {"estructura", [&] { (void)plat::LeeEstructuraDbf(tabla); }},
+    };
+    for (const auto& l : lectores) {
+        SCOPED_TRACE(l.que);
+        std::string mensaje;
+        try {
+            l.lee();
+        } catch (const plat::ErrorTabla& e) {
+            mensaje = e.what();
+        }
+        EXPECT_NE(mensaje.find("NomAsg.dbf"), std::string::npos) << mensaje;
+        EXPECT_NE(mensaje.find(plat::TextoErrorSistema(ENXIO)), std::string::npos) << mensaje;
+        EXPECT_EQ(mensaje.find("n\xFAmero"), std::string::npos) << mensaje;
+    }
+    ::close(s);
 }

@@ -17,9 +17,11 @@
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <linux/fs.h>
+#include <memory>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -179,6 +181,112 @@ class TablaPrueba : public ::testing::Test
 
 // ---------------------------------------------------------------------------
 // Files and layouts
+
+// The table layer's messages read as Spanish is written, accents included,
+// each as the user meets it in a message box.
+TEST_F(TablaPrueba, LosMensajesDeLaTablaSeEscribenConSusAcentos)
+{
+    Crea("acentos", {{"A", TipoCampo::Caracter, 10}, {"M", TipoCampo::Memo, 0}});
+    {
+        std::string cabecera(64, '\0');
+        std::ofstream(dir / "roto.dbf", std::ios::binary) << cabecera;
+        // One field A C(1), a header whole but for a count of rows no table has.
+        std::string absurda(66, '\0');
+        absurda[0] = 0x03;
+        for (size_t i = 4; i < 8; ++i)
+            absurda[i] = '\x7F';
+        absurda[8] = 65;
+        absurda[10] = 2;
+        absurda[32] = 'A';
+        absurda[43] = 'C';
+        absurda[48] = 1;
+        absurda[64] = '\x0D';
+        std::ofstream(dir / "absurda.dbf", std::ios::binary) << absurda;
+    }
+    const auto tabla = [](const char* nombre) { return std::make_unique<Tabla>("Prueba", nombre); };
+    const auto abierta = [&](const char* nombre) {
+        auto t = tabla(nombre);
+        t->Abre();
+        return t;
+    };
+    const struct
+    {
+        const char* que;
+        std::function<void()> falla;
+        std::string dice;
+    } casos[] = {
+        {"versi\xF3n",
+         [&] {
+             ArchivoDbf a;
+             a.Abre(dir / "roto.dbf", Apertura::Ajena);
+         },
+         "Tabla roto.dbf: no es una tabla dBase (versi\xF3n 00)"},
+        {"registros",
+         [&] {
+             ArchivoDbf a;
+             a.Abre(dir / "absurda.dbf", Apertura::Ajena);
+         },
+         "Tabla absurda.dbf: n\xFAmero de registros absurdo"},
+        {"nombre de campo",
+         [&] {
+             Crea("malos", {{"A-B", TipoCampo::Caracter, 10}});
+         },
+         "Nombre de campo no v\xE1lido: 'A-B'"},
+        {"cerrada", [&] { (*tabla("acentos"))("A").FijaTexto("x"); }, "La tabla acentos no est\xE1 abierta"},
+        {"abierta", [&] { abierta("acentos")->BorraTabla(); },
+         "No se puede borrar la tabla acentos: est\xE1 abierta"},
+        {"en uso",
+         [&] {
+             const auto otra = abierta("acentos");
+             tabla("acentos")->CreaTabla();
+         },
+         "La tabla acentos est\xE1 en uso"},
+        {"\xEDndice sin campos",
+         [&] {
+             Crea("tags", {{"A", TipoCampo::Caracter, 10}}, {{"T", ";", IxNinguna}});
+         },
+         "\xCDndice sin campos: T"},
+        {"\xEDndice sin su campo",
+         [&] {
+             Crea("tags", {{"A", TipoCampo::Caracter, 10}}, TagsSimples({"B"}));
+         },
+         "El \xEDndice B usa un campo que no existe: B"},
+        {"\xEDndice de un memo",
+         [&] {
+             Crea("tags", {{"A", TipoCampo::Caracter, 10}, {"M", TipoCampo::Memo, 0}}, TagsSimples({"M"}));
+         },
+         "El \xEDndice M no puede usar un memo"},
+        {"nombre de tabla", [&] { tabla("acentos")->RenombraTabla("otra/acentos"); },
+         "Nombre de tabla no v\xE1lido: otra/acentos"},
+        {"campo n\xFAmero", [&] { (void)abierta("acentos")->Campos(9); },
+         "La tabla acentos no tiene el campo n\xFAmero 9"},
+        {"edici\xF3n", [&] { abierta("acentos")->Campos(0).FijaTexto("x"); },
+         "La tabla acentos no est\xE1 en modo de edici\xF3n"},
+        {"sin el \xEDndice", [&] { abierta("acentos")->FijaIndice("NINGUNO"); },
+         "La tabla acentos no tiene el \xEDndice NINGUNO"},
+        {"vac\xED"
+         "a",
+         [&] { abierta("acentos")->Borra(); },
+         "No se puede borrar: la tabla acentos est\xE1 vac\xED"
+         "a"},
+        {"buscar", [&] { (void)abierta("acentos")->BuscaClave({"x"}); },
+         "La tabla acentos no tiene un \xEDndice activo para buscar"},
+        {"rango", [&] { abierta("acentos")->FijaRango({"a"}, {"b"}); },
+         "La tabla acentos no tiene un \xEDndice activo para el rango"},
+        {"marcador", [&] { abierta("acentos")->IrAMarcador(Marcador{7}); },
+         "Marcador no v\xE1lido en la tabla acentos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::string dicho;
+        try {
+            c.falla();
+        } catch (const ErrorTabla& e) {
+            dicho = e.what();
+        }
+        EXPECT_EQ(dicho, c.dice);
+    }
+}
 
 TEST_F(TablaPrueba, CreaLaTablaConSusCamposYLaLeeDelArchivo)
 {

@@ -163,3 +163,25 @@ TEST(TemporalesHuerfanos, UnaCarpetaQueNoLlegaAlDiscoSeDice)
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("asegurar"), std::string::npos) << error;
 }
+
+// A message about a file being written names the file the temporary stands
+// for; a name that only looks alike is a user's and stays as it is.
+TEST(TemporalesHuerfanos, UnTemporalSeNombraPorSuDestino)
+{
+    const struct
+    {
+        std::filesystem::path nombre, destino;
+    } casos[] = {
+        {"/p/NomAsg.dbf.velmora-tmp13898_0", "/p/NomAsg.dbf"},
+        {"/p/Export/Prof.dbf.velmora-tmp1_2.velmora-tmp1_3", "/p/Export/Prof.dbf"},
+        {"Soluc.dbf.velmora-tmp7_0", "Soluc.dbf"},
+        {NombreTemporalJunto("/q/CONEX.DBF"), "/q/CONEX.DBF"},
+        {"/p/NomAsg.dbf", "/p/NomAsg.dbf"},
+        {"/p/NomAsg.dbf.velmora-tmp", "/p/NomAsg.dbf.velmora-tmp"},
+        {"/p/NomAsg.dbf.velmora-tmp12", "/p/NomAsg.dbf.velmora-tmp12"},
+        {"/p/notas.velmora-tmp1_x", "/p/notas.velmora-tmp1_x"},
+        {"/p/.velmora-tmp1_2", "/p/.velmora-tmp1_2"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DestinoDeTemporal(c.nombre), c.destino) << c.nombre;
+}

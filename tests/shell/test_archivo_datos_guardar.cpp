@@ -8,15 +8,20 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace entorno;
@@ -167,6 +172,57 @@ TEST_F(GuardarDatos, UnaCarpetaDeSoloLecturaLoDiceAsi)
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0) << "the message names the folder";
     EXPECT_EQ(Contenido(destino), "viejo");
+}
+
+// A save that fails says why, as the system told it: a full disk and a file
+// the system will not let grow call for different remedies. The old file
+// stays, and the data stay marked as not saved.
+TEST_F(GuardarDatos, UnaEscrituraFallidaDiceSuCausa)
+{
+    const fs::path destino = dir / "CENTRO.DAT";
+    struct Caso
+    {
+        const char* que;
+        std::function<void()> falla;
+        int err;
+    };
+    const Caso casos[] = {
+        {"disco lleno",
+         [&] {
+             const plat::SondaDisco previa = plat::InstalaSondaDisco(
+                 [](plat::PasoDisco p, const fs::path&) { return p != plat::PasoDisco::Escritura; });
+             EXPECT_EQ(SalvarArchivoDatos(destino.string()), 0);
+             plat::InstalaSondaDisco(previa);
+         },
+         ENOSPC},
+        {"archivo sin sitio para crecer",
+         [&] {
+             rlimit anterior{};
+             ::getrlimit(RLIMIT_FSIZE, &anterior);
+             const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+             rlimit limite = anterior;
+             limite.rlim_cur = 100;
+             ::setrlimit(RLIMIT_FSIZE, &limite);
+             const int r = SalvarArchivoDatos(destino.string());
+             ::setrlimit(RLIMIT_FSIZE, &anterior);
+             std::signal(SIGXFSZ, senal);
+             EXPECT_EQ(r, 0);
+         },
+         EFBIG},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Escribe(destino, "viejo");
+        Escuela().DatosModificados = 1;
+        plat::Contestador resp;
+        c.falla();
+        ASSERT_EQ(resp.Cajas().size(), 1u);
+        EXPECT_EQ(resp.Cajas()[0].texto, "No se ha podido escribir el archivo " + destino.string() + ": " +
+                                             plat::TextoErrorSistema(c.err) +
+                                             ". El archivo anterior se conserva.");
+        EXPECT_EQ(Contenido(destino), "viejo");
+        EXPECT_EQ(Escuela().DatosModificados, 1);
+    }
 }
 
 // The new file renamed into place, the folder's flush fails: the save is

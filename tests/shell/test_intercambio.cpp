@@ -26,10 +26,12 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "shell/Intercambio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -62,9 +64,10 @@ const auto LeeFilas = tvtest::LeeFilasDbf;
 
 // Runs `cambio` (an import's or an export's write, under the journal `diario`)
 // with the disk failing the first flush once the journal is gone; checks the
-// change is said done but not confirmed, naming the tables of `carpeta`.
+// change is said done but not confirmed, its files named with their folders
+// (each of `dice` is part of the text) and the remedy that fits the work.
 void CompruebaCambioSinConfirmar(const std::function<bool(std::string*)>& cambio, const fs::path& diario,
-                                 const fs::path& carpeta)
+                                 const std::vector<std::string>& dice)
 {
     bool escrito = false, quitado = false;
     const plat::SondaDisco previa = plat::InstalaSondaDisco([&](plat::PasoDisco paso, const fs::path& a) {
@@ -81,11 +84,8 @@ void CompruebaCambioSinConfirmar(const std::function<bool(std::string*)>& cambio
     ASSERT_EQ(caja.Cajas().size(), 1u) << "a plain success";
     const std::string& texto = caja.Cajas()[0].texto;
     EXPECT_EQ(caja.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
-    EXPECT_EQ(texto.rfind("El archivo ", 0), 0u) << texto;
-    EXPECT_NE(texto.find(" se ha escrito, pero el disco no ha confirmado que lo conserve."),
-              std::string::npos)
-        << texto;
-    EXPECT_NE(texto.find(carpeta.string()), std::string::npos) << texto;
+    for (const std::string& d : dice)
+        EXPECT_NE(texto.find(d), std::string::npos) << d << "\n" << texto;
 }
 
 std::string Dias(int d)
@@ -548,17 +548,19 @@ TEST_F(Intercambio, CarpetaSinNadaQueImportarSeDice)
                       antiguas = "ASIG, NOMASG, GRUP, PROF, aula";
     const std::string ninguna = " no contiene ninguna de las tablas que se importan (",
                       vaciasTexto = ") est\xE1n vac\xED"
-                                    "as: no hay nada que importar.";
+                                    "as: no hay nada que importar.",
+                      buscadas = ", donde se buscan las tablas que se importan (";
     const std::vector<Caso> casos = {
-        {Rutina::Gestion, Estado::Falta, "No existe la carpeta de intercambio @."},
+        {Rutina::Gestion, Estado::Falta, "No existe la carpeta de intercambio @" + buscadas + gestion + ")."},
         {Rutina::Gestion, Estado::SinTablas, "La carpeta de intercambio @" + ninguna + gestion + ")."},
         {Rutina::Gestion, Estado::Vacias,
          "Las tablas que se importan de la carpeta de intercambio @ (" + gestion + vaciasTexto},
-        {Rutina::Grupos, Estado::Falta, "No existe la carpeta de intercambio @."},
+        {Rutina::Grupos, Estado::Falta, "No existe la carpeta de intercambio @" + buscadas + grupos + ")."},
         {Rutina::Grupos, Estado::SinTablas, "La carpeta de intercambio @" + ninguna + grupos + ")."},
         {Rutina::Grupos, Estado::Vacias,
          "Las tablas que se importan de la carpeta de intercambio @ (" + grupos + vaciasTexto},
-        {Rutina::GestionV10, Estado::Falta, "No existe la carpeta de importaci\xF3n @."},
+        {Rutina::GestionV10, Estado::Falta,
+         "No existe la carpeta de importaci\xF3n @" + buscadas + antiguas + ")."},
         {Rutina::GestionV10, Estado::SinTablas, "La carpeta de importaci\xF3n @" + ninguna + antiguas + ")."},
         {Rutina::GestionV10, Estado::Vacias,
          "Las tablas que se importan de la carpeta de importaci\xF3n @ (" + antiguas + vaciasTexto},
@@ -889,8 +891,14 @@ TEST_F(IntercambioGrupos, ElDiscoQueNoConfirmaLaImportacionSeDice)
     Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
     Importacion imp;
     ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp));
-    CompruebaCambioSinConfirmar([&](std::string* error) { return AplicaImportacion(imp, prog, error); },
-                                prog / ".cambio-intercambio", qtemp);
+    ASSERT_FALSE(imp.Conex.empty());
+    CompruebaCambioSinConfirmar(
+        [&](std::string* error) { return AplicaImportacion(imp, prog, error); }, prog / ".cambio-intercambio",
+        {"Los archivos ", " (carpeta " + prog.string() + ") y " + imp.Conex.filename().string() +
+                              " (carpeta " + qtemp.string() +
+                              ") se han escrito, pero el disco no ha confirmado que los conserve. Si se "
+                              "corta la corriente, pueden volver los anteriores: importe de nuevo para "
+                              "asegurarlo."});
     EXPECT_EQ(LeeFilas(plat::BuscaEnCarpeta(prog, "Grup.dbf")).size(), 3u);
     EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
 }
@@ -933,6 +941,11 @@ void CompruebaCadaSincronizacion(const std::vector<fs::path>& dirs,
         }
         if (!ok) {
             EXPECT_NE(error.find("tabla"), std::string::npos) << error;
+            // Named by the user's files or folders, never by a temporary.
+            EXPECT_TRUE(std::any_of(dirs.begin(), dirs.end(), [&](const fs::path& d) {
+                return error.find(d.string()) != std::string::npos;
+            })) << error;
+            EXPECT_EQ(error.find(plat::kMarcaTemporal), std::string::npos) << error;
             EXPECT_TRUE(caja.Cajas().empty());
             EXPECT_TRUE(Fotografia(dirs) == antes) << error;
         } else {
@@ -1355,8 +1368,12 @@ TEST_F(Exportacion, UnaCarpetaExportQueEsUnEnlaceNoSeSigue)
 
 TEST_F(Exportacion, ElDiscoQueNoConfirmaLaExportacionSeDice)
 {
-    CompruebaCambioSinConfirmar([&](std::string* error) { return ExportaIntercambio(prog, qtemp, error); },
-                                prog / ".cambio-intercambio", qtemp);
+    CompruebaCambioSinConfirmar(
+        [&](std::string* error) { return ExportaIntercambio(prog, qtemp, error); },
+        prog / ".cambio-intercambio",
+        {"El archivo SOLUC.DBF de la carpeta " + qtemp.string() +
+         " se ha escrito, pero el disco no ha confirmado que lo conserve. Si se corta la "
+         "corriente, puede volver el anterior: exporte de nuevo para asegurarlo."});
     EXPECT_FALSE(LeeFilas(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")).empty());
 }
 

@@ -7,9 +7,12 @@
 #include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
+#include "common/SoloLectura.h"
 #include "common/Teclas.h"
 #include "dataentry/Plantillas.h"
 #include "model/FormatoCelda.h"
+#include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/qt/ModeloTabla.h"
@@ -38,6 +41,18 @@ using namespace modelo;
 namespace fs = std::filesystem;
 
 namespace {
+
+// "Crear plantilla" with `nombre` typed in its box.
+void CreaTecleando(TMarcoPlanti& v, const QString& nombre)
+{
+    tvtest::AlAparecerModal([nombre](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->setTextValue(nombre);
+        d->accept();
+    });
+    v.BCrearPlantillaClick();
+}
 
 class MarcoPlantiPrueba : public tvtest::ConModulo
 {
@@ -128,26 +143,35 @@ TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaCompruebaElNombre)
     plat::Contestador cajas;
     for (const char* malo : {"../fuera", "a/b", "..", "\xE2\x82\xAC\xE2\x80\xA0\xE2\x84\xA2 \xE2\x9C\x93"}) {
         cajas.Limpia();
-        tvtest::AlAparecerModal([malo](QWidget* w) {
-            auto* d = qobject_cast<QInputDialog*>(w);
-            ASSERT_NE(d, nullptr);
-            d->setTextValue(QString::fromUtf8(malo));
-            d->accept();
-        });
-        v.BCrearPlantillaClick();
+        CreaTecleando(v, QString::fromUtf8(malo));
         EXPECT_EQ(cajas.Cajas().size(), 1u) << malo;
     }
     EXPECT_FALSE(fs::exists(prog / "fuera"));
-    tvtest::AlAparecerModal([](QWidget* w) {
-        auto* d = qobject_cast<QInputDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        d->setTextValue(QStringLiteral("Nocturno"));
-        d->accept();
-    });
-    v.BCrearPlantillaClick();
+    CreaTecleando(v, QStringLiteral("Nocturno"));
     EXPECT_EQ(v.PlantillaAbierta(), "Nocturno");
     EXPECT_EQ(v.cbPlantillas->count(), 2);
     EXPECT_EQ(v.DBGridNomAsgPl->Modelo()->rowCount(), 0);
+}
+
+// "Crear plantilla" into a folder that cannot be written: the user reads
+// where and why, and the list keeps the templates there were.
+TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaQueNoSePuedeEscribirLoDice)
+{
+    Stock();
+    TMarcoPlanti v(M(), prog, nullptr);
+    const int antes = v.cbPlantillas->count();
+    const fs::path plantillas = plat::BuscaEnCarpeta(prog, "plantillas");
+    tvtest::SoloLectura ro(plantillas);
+    if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
+    plat::Contestador cajas;
+    CreaTecleando(v, QStringLiteral("Nocturno"));
+    ASSERT_EQ(cajas.Cajas().size(), 1u);
+    EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Error);
+    EXPECT_EQ(cajas.Cajas()[0].texto,
+              "No se puede crear la plantilla Nocturno: no se puede crear la carpeta " +
+                  (plantillas / "Nocturno").string() + " (" + plat::TextoErrorSistema(ro.Error()) + ").");
+    EXPECT_EQ(v.cbPlantillas->count(), antes);
+    EXPECT_FALSE(fs::exists(plantillas / "Nocturno"));
 }
 
 TEST_F(MarcoPlantiPrueba, LosTitulosOrdenanLosNombresYSePonenRojos)

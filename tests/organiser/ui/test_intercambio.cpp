@@ -214,7 +214,10 @@ TEST_F(Intercambio, ImportarSinNadaQueImportarLoDiceAntesYNoCambiaNada)
     ASSERT_TRUE(organizador::SeleccionaCarpeta(w->Estado, w->Database, datos));
     const std::string q = qtemp.string();
     const std::pair<bool, std::string> casos[] = {
-        {false, "No existe la carpeta de intercambio " + q + "."},
+        {false,
+         "No existe la carpeta de intercambio " + q +
+             ", donde se buscan las tablas que se importan (AsigNomt, CURSOSt, ASIGCURt, GRUPT, PROFT, "
+             "AULAT, ALUMNOST)."},
         {true, "La carpeta de intercambio " + q +
                    " no contiene ninguna de las tablas que se importan (AsigNomt, CURSOSt, ASIGCURt, GRUPT, "
                    "PROFT, AULAT, ALUMNOST)."}};

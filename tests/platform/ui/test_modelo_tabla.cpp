@@ -498,9 +498,7 @@ TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
     };
     ctrlSupr();
     ASSERT_EQ(1u, cajas.Cajas().size());
-    EXPECT_EQ("\xBF"
-              "Borrar registro?",
-              cajas.Cajas()[0].texto);
+    EXPECT_EQ("Borrar registro?", cajas.Cajas()[0].texto);
     EXPECT_EQ(Filas, t->NumRegistros());
     cajas.Encola(Respuesta::Aceptar);
     ctrlSupr();

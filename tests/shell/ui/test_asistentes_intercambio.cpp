@@ -573,7 +573,9 @@ TEST_F(ComandosIntercambio, ExportarConUnaTablaRetenidaLoDiceYLuegoExporta)
         exporta();
         ASSERT_EQ(caja->Cajas().size(), 1u);
         const std::string& texto = caja->Cajas()[0].texto;
-        EXPECT_NE(texto.find("Prof.dbf"), std::string::npos) << texto;
+        // The table held is the program folder's, named where it is.
+        EXPECT_NE(texto.find(plat::BuscaEnCarpeta(prog, "Prof.dbf").string()), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("Export/Prof.dbf"), std::string::npos) << texto;
         EXPECT_NE(texto.find("la est\xE1 usando otro programa"), std::string::npos) << texto;
         EXPECT_NE(texto.find("no se ha cambiado nada"), std::string::npos) << texto;
         EXPECT_GT(bombeos, 0);
@@ -617,16 +619,22 @@ TEST_F(ComandosIntercambio, ImportarDeUnaCarpetaSinNadaLoDiceYDejaLaEscuela)
         Estado estado;
         std::string mensaje;
     };
-    const std::string ninguna = " no contiene ninguna de las tablas que se importan (";
+    const std::string ninguna = " no contiene ninguna de las tablas que se importan (",
+                      buscadas = ", donde se buscan las tablas que se importan (";
     const std::string q = qtemp.string(), i = import.string();
     const std::vector<Caso> casos = {
-        {0, Estado::Falta, "No existe la carpeta de intercambio " + q + "."},
+        {0, Estado::Falta,
+         "No existe la carpeta de intercambio " + q + buscadas +
+             "AsigNomt, GRUPOST, proft, AULAT, ASIGT, DIASHORAST)."},
         {0, Estado::SinTablas,
          "La carpeta de intercambio " + q + ninguna + "AsigNomt, GRUPOST, proft, AULAT, ASIGT, DIASHORAST)."},
-        {2, Estado::Falta, "No existe la carpeta de intercambio " + q + "."},
+        {2, Estado::Falta,
+         "No existe la carpeta de intercambio " + q + buscadas +
+             "AsigNomt, GRUPOST, proft, AULAT, TIPGRUP)."},
         {2, Estado::SinTablas,
          "La carpeta de intercambio " + q + ninguna + "AsigNomt, GRUPOST, proft, AULAT, TIPGRUP)."},
-        {1, Estado::Falta, "No existe la carpeta de importaci\xF3n " + i + "."},
+        {1, Estado::Falta,
+         "No existe la carpeta de importaci\xF3n " + i + buscadas + "ASIG, NOMASG, GRUP, PROF, aula)."},
         {1, Estado::SinTablas,
          "La carpeta de importaci\xF3n " + i + ninguna + "ASIG, NOMASG, GRUP, PROF, aula)."},
         {1, Estado::ComoAlArrancar,

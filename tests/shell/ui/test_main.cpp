@@ -193,6 +193,19 @@ class VentanaPrincipalPrueba : public tvtest::ConTarvel
         ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     }
     QAction* A(ItemMenu i) { return &w->Item(i); }
+    // The window closed and the program started afresh: what it keeps from
+    // one run to the next (the history) comes from the global configuration.
+    void Reinicia()
+    {
+        w.reset();
+        modulo.reset();
+        LiberaModelo();
+        ReiniciaEstado();
+        RutaArchivoDatos.clear();
+        VaciaHistoria();
+        caja->Limpia();
+        Arranca();
+    }
     // Both frames as stand-in widgets without operations.
     static void MarcosSinPuerta()
     {
@@ -1289,13 +1302,7 @@ TEST_F(VentanaPrincipalPrueba, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasRei
         ASSERT_EQ(r.string(), RutaArchivoDatos);
     }
     // A restart reads the history back from the global configuration.
-    w.reset();
-    modulo.reset();
-    ReiniciaEstado();
-    RutaArchivoDatos.clear();
-    VaciaHistoria();
-    caja->Limpia();
-    Arranca();
+    Reinicia();
     ASSERT_TRUE(A(ItemMenu::MHist01)->isVisible());
     EXPECT_EQ(plat::AQString(rutas[2].string()), A(ItemMenu::MHist01)->text());
     EXPECT_EQ(plat::AQString(rutas[0].string()), A(ItemMenu::MHist03)->text());
@@ -1335,6 +1342,56 @@ TEST_F(VentanaPrincipalPrueba, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasRei
     EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
     EXPECT_EQ(rutas[0].string(), RutaArchivoDatos);
     EXPECT_EQ((std::vector<std::string>{rutas[0].string(), rutas[2].string()}), EntradasHistoria());
+}
+
+// A data file whose name holds a letter beyond ASCII, UTF-8 on the disk as
+// the dialog gives it: after "Salvar datos como" the title, the "Historia"
+// entry and the question on quitting show the name as it was typed, the file
+// on disk bears it, and the entry opens it again after a restart.
+TEST_F(VentanaPrincipalPrueba, UnNombreConEnneSeMuestraComoSeEscribio)
+{
+    const std::string monta = "IES_Monta\xC3\xB1"
+                              "a"; // UTF-8, as the file system holds it
+    const QString montaVisto = QStringLiteral("IES_Monta\u00F1a");
+    const fs::path ruta = carpeta / "A\xC3\xB1o" / (monta + ".DAT");
+    fs::create_directories(ruta.parent_path());
+    Arranca();
+    w->Archivo().Nuevo();
+    Fabricas().DialogoSalvar = [&](TMainForm&, const std::string&, const std::string&, const std::string&) {
+        return (ruta.parent_path() / (monta + ".dat")).string();
+    };
+    caja->Limpia();
+    A(ItemMenu::MSalvarDatosComo)->trigger();
+    ASSERT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
+    ASSERT_TRUE(fs::is_regular_file(ruta));
+    EXPECT_EQ(ruta.string(), RutaArchivoDatos);
+
+    const QString rutaVista = QString::fromUtf8(carpeta.Ruta().string()) + QStringLiteral("/A\u00F1o/");
+    EXPECT_EQ(QStringLiteral("Velmora  ") + rutaVista + montaVisto, w->windowTitle());
+    ASSERT_TRUE(A(ItemMenu::MHist1)->isVisible());
+    EXPECT_EQ(rutaVista + montaVisto + QStringLiteral(".DAT"), A(ItemMenu::MHist1)->text());
+    EXPECT_EQ(A(ItemMenu::MHist1)->text(), A(ItemMenu::MHist01)->text());
+
+    // Quitting with changes asks about the file by its name.
+    Escuela().DatosModificados = 1;
+    caja->Limpia();
+    caja->Encola(plat::Respuesta::Cancelar);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(1u, caja->Cajas().size());
+    EXPECT_EQ("Archivo actual (IES_Monta\xF1"
+              "a) ha sido modificado. \xBFSalvar?",
+              caja->Cajas()[0].texto);
+
+    // A restart finds the entry, shown the same, and it opens the file.
+    Escuela().DatosModificados = 0;
+    Reinicia();
+    ASSERT_TRUE(A(ItemMenu::MHist01)->isVisible());
+    EXPECT_EQ(rutaVista + montaVisto + QStringLiteral(".DAT"), A(ItemMenu::MHist01)->text());
+    A(ItemMenu::MHist01)->trigger();
+    EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
+    EXPECT_EQ(ruta.string(), RutaArchivoDatos);
+    EXPECT_EQ(1, Escuela().HayDatos);
+    EXPECT_EQ(QStringLiteral("Velmora  ") + rutaVista + montaVisto, w->windowTitle());
 }
 
 TEST_F(VentanaPrincipalPrueba, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoGrande)
