@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
+#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
@@ -346,6 +347,17 @@ void PreparaImport(const fs::path& dir)
 }
 
 } // namespace
+
+void ExigeTablasTrabajoLibres(const std::filesystem::path& dirPrograma)
+{
+    for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
+        const std::string raiz = RaizTablaTrabajo(t);
+        plat::EsperaTablaLibre(plat::BuscaEnCarpeta(dirPrograma, raiz + ".dbf"));
+        if (t.ConTemporal)
+            plat::EsperaTablaLibre(
+                plat::BuscaEnCarpeta(dirPrograma, plat::MinusculasAscii(raiz) + "temp.dbf"));
+    }
+}
 
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                       const std::filesystem::path& carpetaIntercambio, std::string* error)

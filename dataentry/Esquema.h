@@ -57,6 +57,12 @@ void CreaTablaVacia(const std::filesystem::path& dir, const TablaTrabajo& t, con
 // File stem of a table: "NomAsg.dbf" -> "NomAsg".
 std::string RaizTablaTrabajo(const TablaTrabajo& t);
 
+// Waits for every work table in `dirPrograma` (and its empty copy) to be free
+// of another program's lock, as a batch waits (plat::EsperaTablaLibre):
+// ErrorTabla naming the first one another program keeps. The commands that
+// make the work tables afresh ask first, before the data set open gives way.
+void ExigeTablasTrabajoLibres(const std::filesystem::path& dirPrograma);
+
 // Deletes and recreates every work table empty in `dirPrograma`, rebuilds the
 // temporary copies through `carpetaIntercambio` (in place when that folder is
 // missing or cannot be written) and prepares the Import folder.

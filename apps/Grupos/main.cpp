@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     plat::PreparaMemoria();
     plat::FijaDirPrograma();
     plat::PreparaEntornoQt();
-    QApplication app(argc, argv);
+    plat::AplicacionQt app(argc, argv, organizador::kAtencion);
     app.setApplicationName(QStringLiteral("Grupos"));
     plat::InstalaPlataformaQt();
 

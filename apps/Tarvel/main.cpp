@@ -35,7 +35,7 @@ int main(int argc, char** argv)
                                                                           : std::string();
     if (!aviso.empty()) std::fprintf(stderr, "%s\n", plat::Cp1252AUtf8(aviso).c_str());
     plat::PreparaEntornoQt();
-    QApplication app(argc, argv);
+    plat::AplicacionQt app(argc, argv, "Atenci\xF3n");
     app.setApplicationName(QStringLiteral("Velmora. Generador de horarios "));
     plat::InstalaPlataformaQt();
     // Where the folder cannot be held at all, nobody can tell whether another

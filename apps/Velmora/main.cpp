@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     plat::PreparaMemoria();
     plat::FijaDirPrograma();
     plat::PreparaEntornoQt();
-    QApplication app(argc, argv);
+    plat::AplicacionQt app(argc, argv, "Atenci\xF3n");
     app.setApplicationName(QStringLiteral("Velmora"));
     plat::InstalaPlataformaQt();
 

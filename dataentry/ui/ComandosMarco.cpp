@@ -7,25 +7,11 @@
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Claves.h"
 #include "model/Escuela.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/RejillaTabla.h"
 
 using namespace entrada;
 using namespace modelo;
-
-namespace {
-
-// Errors of the table layer stop the command with their message.
-template <class F> void Protegido(F&& f)
-{
-    try {
-        plat::SinAborto(f);
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-    }
-}
-
-} // namespace
 
 ComandosMarco::ComandosMarco(TDataMod& modulo, LadoComandosMarco& marco, PanelesMarco& paneles)
     : m_(modulo), marco_(marco), paneles_(paneles)
@@ -70,7 +56,7 @@ bool ComandosMarco::Ejecuta(const ComandoFilas& c)
         marco_.DesactivaEdicion();
         return false;
     }
-    Protegido([&] { c.filas(t); });
+    plat::EjecutaOrden([&] { c.filas(t); });
     FinComandoLineas(c.pegar, c.cortarCopiar, c.recuperar);
     return true;
 }
@@ -118,7 +104,7 @@ void ComandosMarco::SuprimeLinea()
         return;
     }
     bool hecho = false;
-    Protegido([&] { hecho = SuprimeFila(m_, t, tablaDeposito_); });
+    plat::EjecutaOrden([&] { hecho = SuprimeFila(m_, t, tablaDeposito_); });
     plat::RejillaTabla* r = marco_.RejillaActual();
     marco_.LimpiaSeleccion(r);
     if (r == marco_.RejillaHecha("DBGridConex")) paneles_.MuestraPanelConex();
@@ -129,7 +115,7 @@ void ComandosMarco::RecuperaLinea()
 {
     if (!marco_.VuelveATablaMostrada()) return;
     plat::Tabla& t = *marco_.TablaActual();
-    Protegido([&] { RecuperaFila(m_, t, tablaDeposito_.get()); });
+    plat::EjecutaOrden([&] { RecuperaFila(m_, t, tablaDeposito_.get()); });
     if (marco_.RejillaActual() == marco_.RejillaHecha("DBGridConex")) paneles_.MuestraPanelConex();
     FinComandoLineas(-1, -1, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
@@ -45,7 +46,7 @@ std::string TituloDeEtiqueta(const QLabel* etiqueta)
 }
 
 bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::string& texto,
-                        const std::function<void()>& antes, bool insertaEnVacia, const std::string& titulo)
+                        bool insertaEnVacia, const std::string& titulo)
 {
     if (!t.Activa()) return false;
     plat::Campo* c = t.BuscaCampo(campo);
@@ -64,7 +65,6 @@ bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::str
             c->Limpia();
         else
             c->FijaTexto(texto);
-        if (antes) antes();
         t.Publica();
         return true;
     } catch (const plat::AbortoSilencioso&) {
@@ -102,7 +102,9 @@ EditCampo::EditCampo(plat::Tabla& tabla, std::string campo, QWidget* padre)
         // What the user is typing stays until it is written.
         if (!(hasFocus() && isModified())) Muestra();
     });
-    connect(this, &QLineEdit::editingFinished, this, [this] { Confirma(); });
+    // What the write sets off (the record into the model, the lines renamed
+    // with it) writes other tables: a command of its own.
+    connect(this, &QLineEdit::editingFinished, this, [this] { plat::EjecutaOrden([this] { Confirma(); }); });
     Muestra();
 }
 
@@ -125,8 +127,8 @@ bool EditCampo::Confirma()
 {
     if (isReadOnly() || !isModified()) return false;
     setModified(false);
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), AntesDePublicar,
-                                            InsertaEnVacia, TituloDeEtiqueta(Etiqueta));
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), InsertaEnVacia,
+                                            TituloDeEtiqueta(Etiqueta));
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;
@@ -144,7 +146,8 @@ BusquedaCampo::BusquedaCampo(plat::Tabla& tabla, std::string campo, plat::Tabla&
     suscripcion_ = tabla_.Suscribe([this](plat::Tabla&, plat::Campo*) {
         if (!hasFocus()) Muestra();
     });
-    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Confirma(); });
+    connect(this, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { plat::EjecutaOrden([this] { Confirma(); }); });
     Muestra();
 }
 
@@ -180,8 +183,8 @@ void BusquedaCampo::Muestra()
 
 bool BusquedaCampo::Confirma()
 {
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), AntesDePublicar,
-                                            InsertaEnVacia, TituloDeEtiqueta(Etiqueta));
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), InsertaEnVacia,
+                                            TituloDeEtiqueta(Etiqueta));
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;
@@ -191,7 +194,7 @@ void BusquedaCampo::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
     // Its own popup takes the focus for a moment.
-    if (e->reason() != Qt::PopupFocusReason) Confirma();
+    if (e->reason() != Qt::PopupFocusReason) plat::EjecutaOrden([this] { Confirma(); });
 }
 
 // ---- navigator ----
@@ -228,7 +231,7 @@ NavegadorTabla::NavegadorTabla(plat::Tabla& tabla, const QString& nombre, const 
         b->setMinimumWidth(26);
         l->addWidget(b);
         const Boton boton = static_cast<Boton>(i);
-        connect(b, &QToolButton::clicked, this, [this, boton] { Pulsa(boton); });
+        connect(b, &QToolButton::clicked, this, [this, boton] { plat::EjecutaOrden([&] { Pulsa(boton); }); });
         botones_.push_back(b);
     }
     botones_[Buscar]->setVisible(conBusqueda);

@@ -27,15 +27,13 @@ bool OperacionTabla(const std::function<void()>& f);
 void PublicaPendiente(plat::Tabla& t);
 
 // Writes `texto` into `campo` of the current row of `t` (a blank into a
-// numeric field empties it) and posts it; `antes` runs between the write and
-// the post. False when nothing was written (same value, closed table, abort,
-// error). With `insertaEnVacia`, text typed into an empty table starts its
+// numeric field empties it) and posts it. False when nothing was written
+// (same value, closed table, abort, error). With `insertaEnVacia`, text typed into an empty table starts its
 // first row, as the navigator's insert does; otherwise it is not written. A
 // value the field cannot take is said naming it `titulo`, the name the user
 // sees it by (its label), when there is one.
 bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::string& texto,
-                        const std::function<void()>& antes = {}, bool insertaEnVacia = false,
-                        const std::string& titulo = {});
+                        bool insertaEnVacia = false, const std::string& titulo = {});
 
 // The text of a label as a message names what it labels.
 std::string TituloDeEtiqueta(const QLabel* etiqueta);
@@ -48,9 +46,8 @@ class EditCampo : public QLineEdit
     EditCampo(plat::Tabla& tabla, std::string campo, QWidget* padre = nullptr);
     ~EditCampo() override;
     const std::string& Campo() const { return campo_; }
-    // Runs before the post of a change the user typed (the data source's
-    // update handler), and after it.
-    std::function<void()> AntesDePublicar, DespuesDePublicar;
+    // Runs once a change the user typed is written.
+    std::function<void()> DespuesDePublicar;
     // Text typed while the table has no row starts one (see EscribeCampoActual).
     bool InsertaEnVacia = false;
     // The label the user knows the field by: a value refused names it.
@@ -76,7 +73,7 @@ class BusquedaCampo : public QComboBox
     BusquedaCampo(plat::Tabla& tabla, std::string campo, plat::Tabla& lista, std::string campoLista,
                   QWidget* padre = nullptr);
     ~BusquedaCampo() override;
-    std::function<void()> AntesDePublicar, DespuesDePublicar;
+    std::function<void()> DespuesDePublicar;
     bool InsertaEnVacia = false;
     QPointer<QLabel> Etiqueta;
     void Muestra();

@@ -2,6 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -95,12 +96,8 @@ int TFormBuscar::Busca()
 
 void TFormBuscar::BBuscaClick()
 {
-    try {
-        if (Busca()) return;
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-        return;
-    }
+    int hallada = 0;
+    if (!plat::EjecutaOrden([&] { hallada = Busca(); }) || hallada) return;
     plat::MuestraMensaje(plat::TipoMensaje::Informacion, IdiomaActual().TituloAtencion,
                          TraduceTexto("SFinalLista", "Se ha llegado al final de la lista"));
 }
@@ -109,12 +106,10 @@ void TFormBuscar::BReemplazarClick()
 {
     const Destino d = destino_ ? destino_() : Destino{};
     if (!d.tabla || d.campo.empty()) return;
-    try {
+    plat::EjecutaOrden([&] {
         ReemplazaFila(*d.tabla, d.campo, plat::DeQString(buscar_->text()),
                       plat::DeQString(reemplazar_->text()), Opciones());
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-    }
+    });
     if (DespuesDeMover) DespuesDeMover();
 }
 
@@ -122,12 +117,10 @@ void TFormBuscar::ReemplazaTodo0Click()
 {
     const Destino d = destino_ ? destino_() : Destino{};
     if (!d.tabla || d.campo.empty()) return;
-    try {
+    plat::EjecutaOrden([&] {
         ::ReemplazaTodo(*d.tabla, d.campo, plat::DeQString(buscar_->text()),
                         plat::DeQString(reemplazar_->text()), Opciones());
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-    }
+    });
     if (DespuesDeMover) DespuesDeMover();
 }
 

@@ -4,6 +4,7 @@
 #include "dataentry/ui/ServiciosMarcoDatos.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -257,12 +258,11 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
     const bool ok = d.exec() == QDialog::Accepted;
     if (!ok) return false;
     const ValoresColor nuevo{d.ColorFondo, d.ColorLetra, EstiloFondoValido(d.Estilo)};
-    if (pinta) pinta(nuevo);
-    bool escrito = false;
-    plat::SinAborto([&] {
-        EscribeColoresRegistro(t, nuevo);
-        escrito = true;
-    });
+    // A write the table refuses (another program keeps it) says why and
+    // leaves the row, and the samples showing it, as they were.
+    const bool escrito = plat::EjecutaOrden([&] { EscribeColoresRegistro(t, nuevo); });
+    if (!escrito && t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
+    if (escrito && pinta) pinta(nuevo);
     return escrito;
 }
 

@@ -6,6 +6,8 @@
 #include "model/Idioma.h"
 #include "model/Preferencias.h"
 #include "model/Texto.h"
+#include "platform/Orden.h"
+#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QAbstractTableModel>
@@ -249,8 +251,7 @@ void TFormPref::Tecla(int tecla, const QString& texto)
         marca = MarcaDeTecla(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?');
     }
     if (marca) {
-        Escuela().DatosModificados = 1;
-        if (EditaCelda(e_, pos, marca)) GuardaCuadro();
+        if (EditaCelda(e_, pos, marca)) Guarda([this] { GuardaCuadro(); });
         MuestraRecuento();
     }
     if (avanceAutomatico_ && SiguienteCelda(fila, columna)) IrACelda(fila, columna);
@@ -281,11 +282,13 @@ void TFormPref::GuardaCuadro()
     std::string c1, c2;
     CamposDeCuadro(e_.CuadroGuardado, c1, c2);
     plat::Tabla& t = *maestra_;
-    if (t("CUAD1").ComoTexto() != c1 || t("CUAD2").ComoTexto() != c2) Escuela().DatosModificados = 1;
+    const bool cambia = t("CUAD1").ComoTexto() != c1 || t("CUAD2").ComoTexto() != c2;
     t.Edita();
     t("CUAD1").FijaTexto(c1);
     t("CUAD2").FijaTexto(c2);
     t.Publica();
+    // A change once it is written.
+    if (cambia) Escuela().DatosModificados = 1;
     if (TEntidad* x = EntidadPref(e_.Tipo, e_.Abrev))
         std::memcpy(x->Cuadro, e_.CuadroGuardado, static_cast<size_t>(CeldasSemana(Escuela())));
 }
@@ -311,10 +314,10 @@ void TFormPref::GuardaTexto()
                         break;
                     }
             if (hallada && t("PREF").ComoTexto() != e_.TextoPref) {
-                Escuela().DatosModificados = 1;
                 t.Edita();
                 t("PREF").FijaTexto(e_.TextoPref);
                 t.Publica();
+                Escuela().DatosModificados = 1;
             }
             if (!hallada && !antes.Vacio() && t.MarcadorValido(antes)) t.IrAMarcador(antes);
         }
@@ -325,10 +328,10 @@ void TFormPref::GuardaTexto()
     if (!maestra_ || !maestra_->Activa() || maestra_->NumRegistros() == 0) return;
     plat::Tabla& t = *maestra_;
     if (t("PREF").ComoTexto() != e_.TextoPref) {
-        Escuela().DatosModificados = 1;
         t.Edita();
         t("PREF").FijaTexto(e_.TextoPref);
         t.Publica();
+        Escuela().DatosModificados = 1;
     }
     if (TEntidad* x = EntidadPref(e_.Tipo, e_.Abrev)) std::memcpy(x->PREF, codigos, sizeof codigos);
 }
@@ -339,7 +342,24 @@ void TFormPref::EditPrefExit()
     if (texto == e_.TextoPref && !editPref_->isModified()) return;
     editPref_->setModified(false);
     e_.TextoPref = texto;
-    GuardaTexto();
+    Guarda([this] { GuardaTexto(); });
+    MuestraPreferencias();
+}
+
+void TFormPref::Guarda(const std::function<void()>& guarda)
+{
+    if (plat::EjecutaOrden(guarda)) return;
+    for (plat::Tabla* t : {maestra_, &m_.TablaAsig})
+        if (t && t->Activa() && t->Estado() != plat::EstadoTabla::Navegando) t->Cancela();
+    // What the row holds, which the model holds too: the write reaches the
+    // model only once the table has taken it.
+    if (e_.Tipo == 's') {
+        if (e_.Linea) e_.TextoPref = DecodificaMacros(e_.Linea->PREF);
+    } else if (maestra_ && maestra_->Activa() && maestra_->NumRegistros() > 0) {
+        plat::Tabla& t = *maestra_;
+        CuadroDeCampos(t("CUAD1").ComoTexto(), t("CUAD2").ComoTexto(), e_.CuadroGuardado);
+        e_.TextoPref = t("PREF").ComoTexto();
+    }
     MuestraPreferencias();
 }
 
@@ -352,8 +372,10 @@ void TFormPref::BCortarClick()
 {
     CortaPref(e_);
     pegar_->setEnabled(true);
-    GuardaCuadro();
-    GuardaTexto();
+    Guarda([this] {
+        GuardaCuadro();
+        GuardaTexto();
+    });
     MuestraPreferencias();
 }
 
@@ -366,7 +388,9 @@ void TFormPref::BCopiarClick()
 void TFormPref::BPegarClick()
 {
     PegaPref(e_);
-    GuardaCuadro();
-    GuardaTexto();
+    Guarda([this] {
+        GuardaCuadro();
+        GuardaTexto();
+    });
     MuestraPreferencias();
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,6 +60,11 @@ class TFormPref : public QWidget
     // The grid and the text to the record's row and the model.
     void GuardaCuadro();
     void GuardaTexto();
+    // Runs `guarda` (GuardaCuadro, GuardaTexto) as a command of its own: a
+    // write the table refuses (another program keeps it) is said, and the
+    // panel shows the row as it stands, the model and the data set's mark of
+    // a change left as they were.
+    void Guarda(const std::function<void()>& guarda);
 
     entrada::TDataMod& m_;
     entrada::EstadoPref e_;

@@ -19,6 +19,7 @@
 #include "model/Texto.h"
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -109,11 +110,26 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
     paginas_->setObjectName(QStringLiteral("PageControl"));
     split_->addWidget(paginas_);
     m_.FijaMarco(this);
-    FormCreate(modo);
+    try {
+        FormCreate(modo);
+    } catch (...) {
+        // Its tables could not be written or read (another program keeps
+        // one): no frame, and nothing of this one left behind, the events
+        // on as a frame leaves them.
+        Desengancha();
+        Escuela().EventosActivos = 1;
+        ServDatos().TextoEstado("");
+        throw;
+    }
     traducido_ = false;
 }
 
 TMarcoDatos::~TMarcoDatos()
+{
+    Desengancha();
+}
+
+void TMarcoDatos::Desengancha()
 {
     qApp->removeEventFilter(this);
     paginasMarco_.Suelta();
@@ -179,7 +195,11 @@ void TMarcoDatos::FormCreate(int modo)
     CreaMenuPGA();
     CreaMenu();
     paginasMarco_.CreaPaginas(paginas_, split_);
-    connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
+    // A page left or shown writes the tables (its checks, the lines it
+    // numbers): a table another program keeps stops the change with its
+    // message, inside the tab's signal.
+    connect(paginas_, &QTabWidget::currentChanged, this,
+            [this](int indice) { plat::EjecutaOrden([&] { CambioPagina(indice); }); });
     qApp->installEventFilter(this);
     paginas_->setCurrentIndex(0);
     paginaAnterior_ = 0;

@@ -219,6 +219,10 @@ class TMarcoDatos : public QWidget,
     bool Traducido() const override { return traducido_; }
 
     void FormCreate(int modo);
+    // What the frame hooked into others (the module, the application's
+    // events, the tables' listeners, the side panels) let go: at its end, and
+    // when its making fails.
+    void Desengancha();
     // The controls of a page, made once: before anything reaches them.
     void ConstruyePagina(entrada::PaginaMarco p) { paginasMarco_.ConstruyePagina(p); }
     // The grid of that name when its page has been built (never builds).

@@ -28,6 +28,7 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -66,6 +67,14 @@ using namespace modelo;
 using plat::ColumnaRejilla;
 
 namespace {
+
+// A teacher's, group's or room's value the table has written (one it
+// refused, as when another program keeps the table, changes nothing).
+void MarcaEntidadEscrita()
+{
+    Escuela().DatosModificados = 1;
+    TablasModificadas = 1;
+}
 
 constexpr int LongitudComentario = 1190;
 
@@ -218,17 +227,22 @@ void PaginasMarco::CreaPaginas(QTabWidget* paginas, QSplitter* split)
             if (c || filtrando_ || marco_.Validando() || m_.SinEventos || m_.Comprobando ||
                 PaginaActiva() != pagina || tabla.Estado() != plat::EstadoTabla::Navegando)
                 return;
-            if (pagina == PaginaMarco::Conex) {
-                paneles_.MuestraPanelConex();
-                MuestraLineasDeConex();
-                return;
-            }
-            MuestraLineasDeEntidad(false);
-            // The solution window follows, unless it is the one moving us.
-            if (m_.Sincronizando == 1) return;
-            if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
-            AsignaClaves(Escuela());
-            CambioRegistroEntidad(pagina);
+            // Told from wherever the row moved (a destructor's release of
+            // the table's views among them), it numbers the lines it shows
+            // in their table: a table another program keeps is said here.
+            plat::EjecutaOrden([&] {
+                if (pagina == PaginaMarco::Conex) {
+                    paneles_.MuestraPanelConex();
+                    MuestraLineasDeConex();
+                    return;
+                }
+                MuestraLineasDeEntidad(false);
+                // The solution window follows, unless it is the one moving us.
+                if (m_.Sincronizando == 1) return;
+                if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
+                AsignaClaves(Escuela());
+                CambioRegistroEntidad(pagina);
+            });
         }));
     }
 }
@@ -463,12 +477,9 @@ QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& 
             auto* b = new BusquedaCampo(t, d.campo, m_.TablaDepart, "DEP", datos);
             b->InsertaEnVacia = true;
             b->Etiqueta = etiqueta;
-            b->AntesDePublicar = [this] {
-                Escuela().DatosModificados = 1;
-                TablasModificadas = 1;
-            };
             // A department typed once is in the list for the next teachers.
             b->DespuesDePublicar = [this, b] {
+                MarcaEntidadEscrita();
                 const std::string dep = plat::DeQString(b->currentText());
                 plat::Tabla& deps = m_.TablaDepart;
                 if (!deps.Activa()) deps.Abre();
@@ -488,11 +499,10 @@ QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& 
             // there makes the first teacher, group or room.
             e->InsertaEnVacia = true;
             e->Etiqueta = etiqueta;
-            e->AntesDePublicar = [] {
-                Escuela().DatosModificados = 1;
-                TablasModificadas = 1;
+            e->DespuesDePublicar = [this, tipo] {
+                MarcaEntidadEscrita();
+                EntidadPublicada(tipo);
             };
-            e->DespuesDePublicar = [this, tipo] { EntidadPublicada(tipo); };
             edits_.push_back(e);
             if (std::strcmp(d.campo, "N") == 0) Entidad(tipo).numero = e;
             if (std::strcmp(d.campo, "ABREV") == 0) Entidad(tipo).abrev = e;
@@ -562,7 +572,7 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
         boton->setObjectName(QString::fromLatin1(b.nombre));
         boton->setProperty("Tag", ++tag);
         QObject::connect(boton, &QPushButton::clicked, marco_.Ventana(),
-                         [this, tipo, tag] { OrdenaEntidades(tipo, tag); });
+                         [this, tipo, tag] { plat::EjecutaOrden([&] { OrdenaEntidades(tipo, tag); }); });
         ho->addWidget(boton);
     }
     v->addWidget(orden);
@@ -577,7 +587,7 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
                            : tipo == 'G' ? QStringLiteral("BAnadirGrupo")
                                          : QStringLiteral("BAnadirAulas"));
     QObject::connect(bAnadir, &QPushButton::clicked, marco_.Ventana(),
-                     [this, tipo] { AnadeDesdePlantilla(tipo); });
+                     [this, tipo] { plat::EjecutaOrden([&] { AnadeDesdePlantilla(tipo); }); });
     Entidad(tipo).anadir = bAnadir;
     v->addWidget(bAnadir, 0, Qt::AlignLeft);
     v->addStretch(1);
@@ -1217,6 +1227,7 @@ void PaginasMarco::SuscribeTabla(plat::Tabla& tabla)
     // A row written by hand changes the data set; the frame's own writes
     // (numbering, copies) run without events.
     suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
+        SigueEdicionFila(t, c);
         if (!c) return;
         // A subject line or teacher-subject row goes into the model as it
         // is typed: the checks, the save and the next insert see it.
@@ -1230,6 +1241,44 @@ void PaginasMarco::SuscribeTabla(plat::Tabla& tabla)
             TablasModificadas = 1;
         }
     }));
+}
+
+void PaginasMarco::SigueEdicionFila(plat::Tabla& t, plat::Campo* c)
+{
+    if (c) {
+        if (m_.SinEventos || m_.Comprobando || !Escuela().EventosActivos ||
+            t.Estado() != plat::EstadoTabla::Editando || !t.Modificado() || edicionesFila_.count(&t) ||
+            !t.Archivo())
+            return;
+        const plat::Campo* id = t.BuscaCampo("ID");
+        edicionesFila_[&t] = {t.Archivo()->Version(), id ? id->ComoEntero() : -1, Escuela().DatosModificados,
+                              TablasModificadas, CambiosPendientes};
+        return;
+    }
+    if (t.Estado() != plat::EstadoTabla::Navegando) return;
+    const auto it = edicionesFila_.find(&t);
+    if (it == edicionesFila_.end()) return;
+    const EdicionFila e = it->second;
+    edicionesFila_.erase(it);
+    if (!t.Archivo() || t.Archivo()->Version() != e.version) return;
+    // Nothing was written: the row shows the file's values again, and the
+    // model takes them back where a field typed had reached it.
+    const plat::Campo* id = t.BuscaCampo("ID");
+    if (t.NumRegistros() > 0 && id && id->ComoEntero() == e.id)
+        plat::EjecutaOrden([&] {
+            if (&t == &m_.TablaNomAsg && RegistroNomAsigEditado(m_)) {
+                RecargaModelos(&m_.TablaAsig);
+                RecargaModelos(&m_.TablaAsigEstruct);
+                RecargaModelos(&m_.TablaAsigProf);
+            } else if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct) {
+                LeeRegistroAsig(t, e.id);
+            } else if (&t == &m_.TablaAsigProf) {
+                LeeRegistroAsigProf(m_, e.id);
+            }
+        });
+    Escuela().DatosModificados = e.datosModificados;
+    TablasModificadas = e.tablasModificadas;
+    CambiosPendientes = e.cambiosPendientes;
 }
 
 // ---- page order, grid events, the comment ----

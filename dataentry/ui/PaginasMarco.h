@@ -11,6 +11,7 @@
 #include "platform/Tabla.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -201,6 +202,23 @@ class PaginasMarco
     PaginaResumenPref* resumen_ = nullptr;
     int suscripcionNomAsg_ = 0;
     std::vector<std::pair<plat::Tabla*, int>> suscripciones_;
+    // A row of an existing record the user is editing, as things stood when
+    // its first field was typed: the file's version, the record's ID and
+    // the data set's marks of a change.
+    struct EdicionFila
+    {
+        uint64_t version = 0;
+        int id = -1;
+        uint8_t datosModificados = 0;
+        int tablasModificadas = 0, cambiosPendientes = 0;
+    };
+    std::map<const plat::Tabla*, EdicionFila> edicionesFila_;
+    // Told of each change of a table whose rows the user edits: what a field
+    // typed did at once (the marks raised, a subject name or line read into
+    // the model) stays only when the table writes the row; an edit that ends
+    // with nothing written (a post another program's lock refused, an edit
+    // given up) leaves the model and the marks as the file has them.
+    void SigueEdicionFila(plat::Tabla& t, plat::Campo* c);
     bool filtrando_ = false;
     bool guardaActividad_ = false;
 };

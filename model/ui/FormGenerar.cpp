@@ -9,9 +9,11 @@
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
 #include "model/ui/FormIncidencias.h"
+#include "platform/Ambito.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -405,9 +407,13 @@ void TFormGenerar::BConfGenAvClick()
 
 template <class F> void TFormGenerar::ComoRecorrido(F&& f)
 {
-    ++ejecutando_;
-    f();
-    --ejecutando_;
+    {
+        // A walk is a command of the dialog's own, run inside its loop: what
+        // it throws (a work table another program keeps as the data frame
+        // writes the lines back) is said here, and the dialog still closes.
+        const plat::CuentaMientras enMarcha(ejecutando_);
+        plat::EjecutaOrden(f, IdiomaActual().TituloAtencion);
+    }
     if (ejecutando_ == 0 && cierrePendiente_) {
         cierrePendiente_ = false;
         cerrado_ = true;

@@ -4,6 +4,7 @@
 #include "platform/BusquedaTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QCheckBox>
@@ -76,12 +77,7 @@ plat::Comparacion Comparacion(Coincidencia c)
 // Runs a dialog's step: a table error is shown, a silent abort is not.
 template <class F> void Protegido(F&& f)
 {
-    try {
-        f();
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
-    }
+    plat::EjecutaOrden(std::forward<F>(f), organizador::kAtencion);
 }
 
 bool MismaCondicion(const plat::Filtro::Condicion& a, const plat::Filtro::Condicion& b)

@@ -31,11 +31,6 @@ QString Carpeta(const organizador::EstadoOrganizador& e)
 
 } // namespace
 
-void MuestraError(const std::string& texto)
-{
-    plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, texto);
-}
-
 // ---- the frame ---------------------------------------------------------------
 
 TFormEditor::TFormEditor(TControlaForm* asistente, const char* nombre, const QString& titulo, QSize tamano)

@@ -8,24 +8,23 @@
 // rooms are plain editors (one grid, renumbered by abbreviation when they
 // open, the groups rebuilt from the placed types); the course editor chooses
 // the working course.
+#include "organiser/Avisos.h"
 #include "organiser/Editores.h"
 #include "organiser/Esquema.h"
 #include "organiser/ui/FormPaso.h"
-#include "platform/ErrorSistema.h"
+#include "platform/Orden.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QSplitter;
 class QTextEdit;
 class TControlaForm;
-
-// A table error while editing, in the organiser's box.
-void MuestraError(const std::string& texto);
 
 class TFormEditor : public TFormPaso
 {
@@ -149,12 +148,5 @@ class TCursosForm : public TFormEditor
 
 template <class F> bool TFormEditor::Protegido(F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const std::exception& e) {
-        MuestraError(plat::TextoExcepcion(e));
-    }
-    return false;
+    return plat::EjecutaOrden(std::forward<F>(f), organizador::kAtencion);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -185,6 +187,22 @@ void CierreAutomatico(QWidget* ventana)
         ventana->close();
         QCoreApplication::quit();
     });
+}
+
+AplicacionQt::AplicacionQt(int& argc, char** argv, std::string titulo)
+    : QApplication(argc, argv), titulo_(std::move(titulo))
+{
+}
+
+bool AplicacionQt::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        // Said as a command's error is, by the one function that says them.
+        EjecutaOrden([] { throw; }, titulo_);
+    }
+    return false;
 }
 
 void CierreAutomaticoCajas()

@@ -2,9 +2,29 @@
 // Connects the platform services to Qt: message boxes become QMessageBox with
 // Spanish buttons, the pump processes pending events. Programs call
 // InstalaPlataformaQt() once their QApplication exists.
+#include <QApplication>
+
+#include <string>
+
 class QWidget;
 
 namespace plat {
+
+// The programs' application. Every command catches what it throws at its
+// own edge (plat::EjecutaOrden), where the window it runs in is left as it
+// should be; an error that still reaches the event loop (from a handler no
+// command covers) would end the program with its data. Here, as the last
+// resort, it is said in a box titled `titulo` as a command's is, and the
+// program goes on, so that the user can still save.
+class AplicacionQt : public QApplication
+{
+  public:
+    AplicacionQt(int& argc, char** argv, std::string titulo);
+    bool notify(QObject* receptor, QEvent* evento) override;
+
+  private:
+    std::string titulo_;
+};
 
 // Called before the QApplication exists: Qt takes the dates its own dialogs
 // show (the file chooser's "modified" column) from the environment's time

@@ -6,7 +6,7 @@
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
@@ -677,17 +677,17 @@ template <class Crea> void ImprimeHorarios(const InstantaneaImpresion& s, int pr
     TOpcionesHorario op;
     if (!Selecciona(s, op)) return;
     QCoreApplication::processEvents();
-    try {
-        auto informe = crea(op);
-        if (!informe) return;
-        {
-            CursorEspera espera;
-            informe->PreparaInforme(*s.formato);
-        }
-        inf::MuestraInforme(informe->QR);
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
-    }
+    plat::EjecutaOrden(
+        [&] {
+            auto informe = crea(op);
+            if (!informe) return;
+            {
+                CursorEspera espera;
+                informe->PreparaInforme(*s.formato);
+            }
+            inf::MuestraInforme(informe->QR);
+        },
+        IdiomaActual().TituloAtencion);
 }
 
 } // namespace

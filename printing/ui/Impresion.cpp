@@ -5,7 +5,7 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/Cuadros.h"
 #include "printing/ui/FormCambioIdioma.h"
@@ -60,14 +60,14 @@ template <class Crea> void ImprimeInforme(const InstantaneaImpresion& s, Crea&& 
                         FuenteDeInterfaz(PresentacionActual().FuenteInterfaz)};
     const int tag = PasoConfImp(op.pagina, QApplication::activeWindow());
     if (!tag) return;
-    try {
-        auto informe = crea(op);
-        if (!informe) return;
-        informe->Tag = tag;
-        inf::MuestraInforme(informe->QR);
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
-    }
+    plat::EjecutaOrden(
+        [&] {
+            auto informe = crea(op);
+            if (!informe) return;
+            informe->Tag = tag;
+            inf::MuestraInforme(informe->QR);
+        },
+        IdiomaActual().TituloAtencion);
 }
 
 plat::Tabla& Abierta(plat::Tabla& t)

@@ -85,9 +85,9 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget* owner, QWidget* ma
     LTexto->setStyleSheet(QStringLiteral("color: maroon;"));
     filas->addWidget(LTexto, 1);
 
-    connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
-    connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
-    connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
+    ConectaPaso(BAnterior, this, [this] { BAnteriorClick(); });
+    ConectaPaso(BSiguiente, this, [this] { BSiguienteClick(); });
+    ConectaPaso(BCerrar, this, [this] { BCerrarClick(); });
     for (QWidget* w :
          {static_cast<QWidget*>(Draw3D1), static_cast<QWidget*>(LTexto), static_cast<QWidget*>(LTitulo)})
         w->installEventFilter(this);

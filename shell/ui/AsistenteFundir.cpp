@@ -173,9 +173,9 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
         caja->addWidget(p, 1);
     caja->addWidget(Draw3Dbajo);
 
-    connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
-    connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
-    connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
+    ConectaPaso(BAnterior, this, [this] { BAnteriorClick(); });
+    ConectaPaso(BSiguiente, this, [this] { BSiguienteClick(); });
+    ConectaPaso(BCerrar, this, [this] { BCerrarClick(); });
     connect(BHorario1, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario1); });
     connect(BHorario2, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario2); });
     connect(EdCom1, &QLineEdit::textEdited, this, [this] { EdComChange(); });

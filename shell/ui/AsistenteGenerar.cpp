@@ -99,9 +99,9 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     caja->addWidget(Draw3Dbajo);
     Draw3D2->hide();
 
-    connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
-    connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
-    connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
+    ConectaPaso(BAnterior, this, [this] { BAnteriorClick(); });
+    ConectaPaso(BSiguiente, this, [this] { BSiguienteClick(); });
+    ConectaPaso(BCerrar, this, [this] { BCerrarClick(); });
 }
 
 QRadioButton* TFormAsistenteGenerar::Elegido() const

@@ -1,5 +1,7 @@
 #include "shell/ui/Asistentes.h"
 
+#include "model/Idioma.h"
+#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/VentanasTarvel.h"
 
@@ -78,4 +80,11 @@ QWidget* PaginaAsistente(QWidget* padre, const char* nombre, int espacio)
     columna->setContentsMargins(16, 10, 10, 6);
     columna->setSpacing(espacio);
     return p;
+}
+
+void ConectaPaso(QPushButton* boton, QWidget* asistente, std::function<void()> paso)
+{
+    QObject::connect(boton, &QPushButton::clicked, asistente, [paso = std::move(paso)] {
+        plat::EjecutaOrden(paso, modelo::IdiomaActual().TituloAtencion);
+    });
 }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -27,6 +29,10 @@ struct BotonesAsistente
     QPushButton* BCerrar;
 };
 BotonesAsistente PonBotonesAsistente(QWidget* padre, QBoxLayout* fila, const char* titulo);
+// `boton` of the wizard `asistente` runs `paso` as a command of its own: a
+// modal wizard runs it inside its own loop, the data-entry guide beside the
+// frames, and what it throws is said there and ends only that step.
+void ConectaPaso(QPushButton* boton, QWidget* asistente, std::function<void()> paso);
 // The bottom bar of a wizard of pages (`Draw3Dbajo`) with its title and buttons.
 QWidget* BarraAsistente(QWidget* padre, const char* titulo, BotonesAsistente& b);
 // A page of a wizard of pages: a gradient panel with its column of controls.

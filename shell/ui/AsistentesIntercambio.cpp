@@ -1,5 +1,6 @@
 #include "shell/ui/AsistentesIntercambio.h"
 
+#include "dataentry/Esquema.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
@@ -392,7 +393,9 @@ void MImportardatosClick(LadoPrincipal& w)
         return;
     }
 
-    // The open data set is given up only once the import is in place.
+    // The open data set is given up only once the import is in place, and
+    // not at all while another program keeps a work table.
+    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
     Escuela().EventosActivos = 0;
     w.CerrarVentanasHijas();
     Escuela().EventosActivos = 1;

@@ -1,5 +1,7 @@
 #include "shell/ui/ComandosArchivo.h"
 
+#include "dataentry/Esquema.h"
+#include "dataentry/InterfazMarcoDatos.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
@@ -46,6 +48,8 @@ std::string SinSeparadorFinal(std::string s)
 bool ComandosArchivo::Nuevo()
 {
     if (!PreguntaAntesDeSustituir()) return false;
+    // A work table another program keeps stops it before anything changes.
+    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
     lado_.VaciaParaDatosNuevos();
     PonParametrosCentroNuevo();
     lado_.PideParametrosGenerales();
@@ -64,10 +68,8 @@ bool ComandosArchivo::Nuevo()
 void ComandosArchivo::Abre()
 {
     if (!PreguntaAntesDeSustituir()) return;
-    Escuela().EventosActivos = 0;
-    lado_.CerrarVentanasHijas();
-    Escuela().EventosActivos = 1;
-    lado_.CreaTablasTrabajo();
+    // The open data set stays as it is, in its frames, until a file is
+    // chosen and can take its place.
     UltimoDirDatos = SinSeparadorFinal(IniVelmora().LeeCadena("Path", "Path", DirPrograma));
     const std::string filtro = TraduceTexto("SArchiDatos", "Archivos de datos de Tarvel") + "|*.dat";
     const std::string elegido = lado_.DialogoAbrir(UltimoDirDatos, filtro);
@@ -80,21 +82,41 @@ void ComandosArchivo::Abre()
         return;
     }
     // The path keeps its letters as chosen: this file system tells case apart.
-    const std::string anterior = RutaArchivoDatos;
-    RutaArchivoDatos = elegido;
-    if (!LeerArchivoDatos(elegido)) {
-        RutaArchivoDatos = anterior;
-        return;
-    }
+    if (!Lee(elegido)) return;
     UltimoDirDatos = SinSeparadorFinal(u + c);
     IniVelmora().EscribeCadena("Path", "Path", UltimoDirDatos);
     AbreTrasLectura();
+}
+
+bool ComandosArchivo::Lee(const std::string& ruta)
+{
+    // A work table another program keeps stops it before anything changes.
+    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    const bool habiaDatos = Escuela().HayDatos != 0;
+    // What the frame holds and the model has not seen yet must come back
+    // should the file not be read.
+    if (habiaDatos) lado_.PuertaDatos().LeeTablas();
+    Escuela().EventosActivos = 0;
+    lado_.CerrarVentanasHijas();
+    Escuela().EventosActivos = 1;
+    lado_.CreaTablasTrabajo();
+    const std::string anterior = RutaArchivoDatos;
+    RutaArchivoDatos = ruta;
+    if (LeerArchivoDatos(ruta)) return true;
+    RutaArchivoDatos = anterior;
+    lado_.VuelveDatosAbiertos(habiaDatos);
+    return false;
 }
 
 // After a data file is read: the data frame, then the solution it brought, or
 // the one of its separate file, or an empty one.
 void ComandosArchivo::AbreTrasLectura()
 {
+    // The data set read is the open one from here on, even should its frames
+    // not be made (a work table another program took meanwhile): the title
+    // names it, and "Datos" shows them once they can be.
+    lado_.Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
+    lado_.ActualizarTitulo();
     lado_.AbrirMarcoDatos(0);
     const char letra = LetraFormato(Escuela().MarcaArchivoLeido);
     // Files before 'H' keep their solution in a separate file; a data file
@@ -104,8 +126,6 @@ void ComandosArchivo::AbreTrasLectura()
     else
         comandos::MAbrirSolClick(ServiciosDe(lado_));
     if (!Escuela().HaySolucion) comandos::NuevaSolucClick(ServiciosDe(lado_));
-    lado_.Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
-    lado_.ActualizarTitulo();
     if (QWidget* datos = lado_.VentanaDatos()) datos->setFocus();
 }
 
@@ -124,17 +144,7 @@ void ComandosArchivo::AbreReciente(int indice)
         }
     }
     if (!PreguntaAntesDeSustituir()) return;
-    Escuela().EventosActivos = 0;
-    lado_.CerrarVentanasHijas();
-    Escuela().EventosActivos = 1;
-    lado_.CreaTablasTrabajo();
-    const std::string anterior = RutaArchivoDatos;
-    RutaArchivoDatos = ruta;
-    if (!LeerArchivoDatos(ruta)) {
-        RutaArchivoDatos = anterior;
-        return;
-    }
-    AbreTrasLectura();
+    if (Lee(ruta)) AbreTrasLectura();
 }
 
 void ComandosArchivo::Salva()

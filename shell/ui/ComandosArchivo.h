@@ -41,6 +41,10 @@ class ComandosArchivo
     void RotulaHistoria();
 
   private:
+    // The data file `ruta` read in place of the data set open: false when it
+    // was not, the data set open back in its frames. A work table another
+    // program keeps stops it (ErrorTabla) before anything changes.
+    bool Lee(const std::string& ruta);
     void AbreTrasLectura();
     LadoPrincipal& lado_;
 };

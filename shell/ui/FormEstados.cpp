@@ -1,10 +1,12 @@
 #include "shell/ui/FormEstados.h"
 
+#include "dataentry/Esquema.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/Estados.h"
@@ -88,7 +90,8 @@ TFormEstados::TFormEstados(QWidget* owner, VentanaPrincipal ventana)
 
     // Recuperar closes the dialog after its work, whatever the outcome.
     connect(BRecuperar, &QPushButton::clicked, this, [this] {
-        BRecuperarClick();
+        // Run inside the dialog's own loop: what it throws is said here.
+        plat::EjecutaOrden([this] { BRecuperarClick(); }, IdiomaActual().TituloAtencion);
         accept();
     });
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -121,6 +124,8 @@ int TFormEstados::BRecuperarClick()
     const int n = NumeroSeleccionado();
     if (n < 0 || !HayArchivoDatos()) return 0;
     if (!comandos::SigueAntesDeSustituir(ventana_.CambiosSinSalvar, ventana_.SalvarArchivoDatos)) return 0;
+    // A work table another program keeps stops it before anything changes.
+    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
     // The frames show the data set that is about to be replaced.
     Escuela().EventosActivos = 0;
     if (ventana_.CerrarVentanasHijas) ventana_.CerrarVentanasHijas();

@@ -116,6 +116,10 @@ class LadoPrincipal
     virtual bool CambiosSinSalvar() = 0;
     virtual bool PreguntaAntesDeSustituir() = 0;
     virtual void VaciaParaDatosNuevos() = 0;
+    // A command that closed the frames and made the work tables afresh did
+    // not replace the data set: the one still in the model comes back in its
+    // frames when there was one (`habiaDatos`), else the start menu.
+    virtual void VuelveDatosAbiertos(bool habiaDatos) = 0;
     // The work tables made afresh (the data module's closed first).
     virtual void CreaTablasTrabajo() = 0;
     // The general-parameters dialog, shown again while it asks to be.

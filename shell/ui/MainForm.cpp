@@ -15,6 +15,7 @@
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/TextoQt.h"
@@ -288,25 +289,8 @@ void TMainForm::CreaPaneles()
     connect(SplitVert, &QSplitter::splitterMoved, this, [this] { AnchoPanelInfo = PanelInfo->width(); });
     // Moving into the docked solution window checks the data just edited.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
-        const auto dentro = [this](QWidget* x) { return x && (x == PanelSol || PanelSol->isAncestorOf(x)); };
-        if (dentro(ahora) && !dentro(antes)) PuertaDatos().CompruebaDatos();
-        // The data frame is active while the focus is in it; the frame's own
-        // dialogs and message boxes (other windows) neither activate nor
-        // deactivate it, and neither do its side panels in the information
-        // panel: a click there acts on the frame's current record, which a
-        // page check would move to the first row.
-        const auto enMarco = [this](QWidget* x) {
-            return x && MarcoDatos && (x == MarcoDatos || MarcoDatos->isAncestorOf(x));
-        };
-        const auto lateral = [this](QWidget* x) { return x && PanelInfo->isAncestorOf(x); };
-        if (enMarco(ahora) && !enMarco(antes) && !marcoDatosActivo_) {
-            marcoDatosActivo_ = true;
-            ActivaMarcoDatos();
-        } else if (marcoDatosActivo_ && ahora && !enMarco(ahora) && !lateral(ahora) &&
-                   ahora->window() == this) {
-            marcoDatosActivo_ = false;
-            PuertaDatos().FormDeactivate();
-        }
+        // The checks run here write the tables: a command of their own.
+        plat::EjecutaOrden([&] { CambiaFoco(antes, ahora); }, IdiomaActual().TituloAtencion);
     });
 
     StatusLine = new QStatusBar(this);
@@ -325,6 +309,28 @@ void TMainForm::CreaPaneles()
     OvcMeter1->setGeometry(0, 2, anchos[1], 14);
     OvcMeter1->setValue(0);
     setStatusBar(StatusLine);
+}
+
+void TMainForm::CambiaFoco(QWidget* antes, QWidget* ahora)
+{
+    const auto dentro = [this](QWidget* x) { return x && (x == PanelSol || PanelSol->isAncestorOf(x)); };
+    if (dentro(ahora) && !dentro(antes)) PuertaDatos().CompruebaDatos();
+    // The data frame is active while the focus is in it; the frame's own
+    // dialogs and message boxes (other windows) neither activate nor
+    // deactivate it, and neither do its side panels in the information
+    // panel: a click there acts on the frame's current record, which a
+    // page check would move to the first row.
+    const auto enMarco = [this](QWidget* x) {
+        return x && MarcoDatos && (x == MarcoDatos || MarcoDatos->isAncestorOf(x));
+    };
+    const auto lateral = [this](QWidget* x) { return x && PanelInfo->isAncestorOf(x); };
+    if (enMarco(ahora) && !enMarco(antes) && !marcoDatosActivo_) {
+        marcoDatosActivo_ = true;
+        ActivaMarcoDatos();
+    } else if (marcoDatosActivo_ && ahora && !enMarco(ahora) && !lateral(ahora) && ahora->window() == this) {
+        marcoDatosActivo_ = false;
+        PuertaDatos().FormDeactivate();
+    }
 }
 
 void TMainForm::AplicaTamanosPaneles()
@@ -467,7 +473,7 @@ void TMainForm::EnInactividad()
     // Never inside a long operation: it pumps events, and the backup would see
     // a half-built model.
     if (plat::EstaOcupado()) return;
-    RespaldoTemporizado(RelojIdle);
+    plat::EjecutaOrden([this] { RespaldoTemporizado(RelojIdle); }, IdiomaActual().TituloAtencion);
 }
 
 void TMainForm::FormActivate()
@@ -508,7 +514,11 @@ bool TMainForm::PreguntaAntesDeSustituir()
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
-    if (!archivo_->PreguntaAlCerrar()) {
+    // A save question that fails on its way keeps the window, and the data
+    // set, open.
+    bool sigue = false;
+    if (!plat::EjecutaOrden([&] { sigue = archivo_->PreguntaAlCerrar(); }, IdiomaActual().TituloAtencion) ||
+        !sigue) {
         e->ignore();
         return;
     }
@@ -564,13 +574,7 @@ void TMainForm::CreaTablasTrabajo()
 
 void TMainForm::VaciarErrores()
 {
-    if (DataMod) {
-        try {
-            DataMod->VaciaErrores();
-        } catch (const plat::ErrorTabla& e) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
-        }
-    }
+    if (DataMod) plat::EjecutaOrden([] { DataMod->VaciaErrores(); }, IdiomaActual().TituloAtencion);
     Escuela().HayErrores = 0;
 }
 
@@ -795,6 +799,21 @@ void TMainForm::VaciaParaDatosNuevos()
     BorraSolucion(1);
 }
 
+void TMainForm::VuelveDatosAbiertos(bool habiaDatos)
+{
+    if (!habiaDatos) {
+        MuestraInicio();
+        return;
+    }
+    // The lookup lists of the tables made afresh, then the frames written
+    // from the model.
+    datos_detalle::ListaDepartamentos();
+    datos_detalle::ListaTextosCelda();
+    AbrirMarcoDatos(0);
+    AbrirMarcoSoluc();
+    ActualizarTitulo();
+}
+
 void TMainForm::MAsistenteEntrarDatos1Click()
 {
     // The guide fills the new data set: when the old one stays, it has none.
@@ -806,6 +825,9 @@ void TMainForm::MParametrosGeneralesClick()
     if (!Fabricas().ParametrosGenerales) return;
     // The frames are rebuilt from the model: what is typed goes there first.
     PuertaDatos().TerminaEdicion();
+    // A work table another program keeps stops it before the dialog changes
+    // the model.
+    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
     int r = 0;
     do
         r = Fabricas().ParametrosGenerales(*this);
@@ -1065,18 +1087,8 @@ void TMainForm::AbrirAsistenteFundir()
     CreaTablasTrabajo();
     const int tag = EjecutaAsistenteFundir(this, UltimoDirDatos, Fabricas().EjecutaDialogo);
     if (tag == 0) {
-        // Nothing was merged: the data set that was open comes back in its
-        // frames (the work tables were made afresh); without one the start
-        // menu stays.
-        if (habiaDatos) {
-            datos_detalle::ListaDepartamentos();
-            datos_detalle::ListaTextosCelda();
-            AbrirMarcoDatos(0);
-            AbrirMarcoSoluc();
-            ActualizarTitulo();
-        } else {
-            MuestraInicio();
-        }
+        // Nothing was merged.
+        VuelveDatosAbiertos(habiaDatos);
         return;
     }
     // The merge left the flags of a new, modified data set; every cell
@@ -1097,6 +1109,8 @@ void TMainForm::AbrirAsistenteFundir()
 void TMainForm::MAsistenteCombinarHorarios2Click()
 {
     if (!PreguntaAntesDeSustituir()) return;
+    // A work table another program keeps stops it before anything changes.
+    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
     // What the frame holds and the model has not seen yet must come back
     // should the merge not happen.
     PuertaDatos().LeeTablas();
@@ -1224,6 +1238,7 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     case O::AsistenteEntrarDatos:
         return AbrirAsistenteEntrarDatos();
     case O::AsistenteFundir:
+        entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
         return AbrirAsistenteFundir();
     case O::AsistenteCombinarHorarios:
         return MAsistenteCombinarHorarios2Click();
@@ -1264,6 +1279,9 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     case O::ParametrosGenerales:
         return MParametrosGeneralesClick();
     case O::MarcoDatos:
+        // A data set read whose frames could not be made (a work table
+        // another program took meanwhile) gets them here once they can be.
+        if (!MarcoDatos && !HayMarcoSoluc() && Escuela().HayDatos) VuelveDatosAbiertos(true);
         return LayoutClick(QStringLiteral("SBLayout2"));
     case O::AsistenteGenerar:
         return MAsistenteGenerarClick(1);

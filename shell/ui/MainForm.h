@@ -193,6 +193,7 @@ class TMainForm : public QMainWindow,
     // the last data folder): child windows closed, work tables recreated,
     // model and solution emptied. New data and the import start with it.
     void VaciaParaDatosNuevos() override;
+    void VuelveDatosAbiertos(bool habiaDatos) override;
     void PideParametrosGenerales() override;
     std::string DialogoAbrir(const std::string& carpeta, const std::string& filtro) override;
     std::string DialogoSalvar(const std::string& carpeta, const std::string& archivo,
@@ -228,6 +229,10 @@ class TMainForm : public QMainWindow,
     void FormActivate();
     void FormDestroy();
     void EnInactividad();
+    // The focus went from `antes` to `ahora`: into the docked solution window
+    // the data just edited are checked; into or out of the data frame, the
+    // frame is activated or left.
+    void CambiaFoco(QWidget* antes, QWidget* ahora);
     void CreaMenus();
     void CreaPaneles();
     void AplicaTamanosPaneles();

@@ -1,6 +1,8 @@
 #include "shell/ui/Menus.h"
 
 #include "dataentry/InterfazMarcoDatos.h"
+#include "model/Idioma.h"
+#include "platform/Orden.h"
 #include "shell/ui/LadoPrincipal.h"
 #include "solution/InterfazMarcoSoluc.h"
 
@@ -47,6 +49,13 @@ struct DefItem
     bool submenu = false;
     bool marcable = false;
 };
+
+// Every item, button and box of the menus and the tool bar runs its command
+// here: what the command throws is shown and the program goes on.
+void Lanza(const Orden& orden, LadoPrincipal& w)
+{
+    plat::EjecutaOrden([&] { orden(w); }, modelo::IdiomaActual().TituloAtencion);
+}
 
 // A command of the main window.
 Orden M(OrdenPrincipal orden)
@@ -235,7 +244,7 @@ QMenuBar* ConstruyeMenu(LadoPrincipal& w, QObject* contexto, const char* nombre,
             a->setCheckable(d.marcable);
             if (d.orden) {
                 Orden orden = d.orden;
-                QObject::connect(a, &QAction::triggered, contexto, [&w, orden] { orden(w); });
+                QObject::connect(a, &QAction::triggered, contexto, [&w, orden] { Lanza(orden, w); });
             } else {
                 a->setEnabled(false);
             }
@@ -474,7 +483,7 @@ void MenusPrincipal::CreaBarra()
         b->setAutoRaise(true);
         if (d.orden) {
             Orden orden = d.orden;
-            QObject::connect(b, &QToolButton::clicked, &ventana_, [&l = lado_, orden] { orden(l); });
+            QObject::connect(b, &QToolButton::clicked, &ventana_, [&l = lado_, orden] { Lanza(orden, l); });
         } else {
             b->setEnabled(false);
         }
@@ -483,13 +492,13 @@ void MenusPrincipal::CreaBarra()
             c_.CBSincro = new QCheckBox(QStringLiteral("Sincro"), panel);
             c_.CBSincro->setObjectName(QStringLiteral("CBSincro"));
             QObject::connect(c_.CBSincro, &QCheckBox::clicked, &ventana_,
-                             [&l = lado_] { l.Ejecuta(OrdenPrincipal::CasillaSincro); });
+                             [&l = lado_] { Lanza(M(O::CasillaSincro), l); });
             panel->layout()->addWidget(c_.CBSincro);
             c_.OvcFontComboBox = new QFontComboBox(panel);
             c_.OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
             c_.OvcFontComboBox->setToolTip(QStringLiteral("Fuentes"));
             QObject::connect(c_.OvcFontComboBox, &QFontComboBox::currentFontChanged, &ventana_,
-                             [&l = lado_] { l.Ejecuta(OrdenPrincipal::FuenteElegida); });
+                             [&l = lado_] { Lanza(M(O::FuenteElegida), l); });
             panel->layout()->addWidget(c_.OvcFontComboBox);
             c_.OvcComboSizeFontBox = new QComboBox(panel);
             c_.OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
@@ -498,7 +507,7 @@ void MenusPrincipal::CreaBarra()
             for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
                 c_.OvcComboSizeFontBox->addItem(QString::number(s));
             QObject::connect(c_.OvcComboSizeFontBox, &QComboBox::textActivated, &ventana_,
-                             [&l = lado_] { l.Ejecuta(OrdenPrincipal::TamanoElegido); });
+                             [&l = lado_] { Lanza(M(O::TamanoElegido), l); });
             panel->layout()->addWidget(c_.OvcComboSizeFontBox);
         }
     }

@@ -11,6 +11,7 @@
 #include "model/ServiciosSolucion.h"
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
@@ -515,12 +516,18 @@ void TMarcoSoluc::FormActivate()
 {
     if (enCurso_ || regenerando || QApplication::activeModalWidget()) return;
     plat::CuentaMientras enCurso(enCurso_);
-    if (Escuela().ReorganizacionAutomatica && Escuela().SistemaReorganizado == 0) {
-        plat::ValorMientras enRegeneracion(regenerando, true);
-        Regenerar(Escuela());
-    }
-    if (servicios_.Activado) servicios_.Activado(slot_);
-    PageControlChange();
+    // Run from the window's own activation, its checks writing the work
+    // tables: a command of its own.
+    plat::EjecutaOrden(
+        [&] {
+            if (Escuela().ReorganizacionAutomatica && Escuela().SistemaReorganizado == 0) {
+                plat::ValorMientras enRegeneracion(regenerando, true);
+                Regenerar(Escuela());
+            }
+            if (servicios_.Activado) servicios_.Activado(slot_);
+            PageControlChange();
+        },
+        IdiomaActual().TituloAtencion);
 }
 
 void TMarcoSoluc::PageControlEnter()

@@ -6,6 +6,7 @@
 #include "common/ModalPrueba.h"
 #include "common/ProgramaTarvel.h"
 #include "common/Restaura.h"
+#include "common/TeclasAlFoco.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/PanelPref.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -137,21 +138,8 @@ class TecleoDatos : public tvtest::ConTarvel
         QApplication::processEvents();
     }
     // Keys as the user types them: to whatever has the focus.
-    void Teclas(const QString& texto)
-    {
-        for (QChar ch : texto) {
-            QWidget* f = QApplication::focusWidget();
-            ASSERT_NE(f, nullptr);
-            QTest::keyClick(f, ch.toLatin1());
-        }
-    }
-    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        QTest::keyClick(f, k, m);
-        QApplication::processEvents();
-    }
+    void Teclas(const QString& texto) { tvtest::TecleaAlFoco(texto); }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { tvtest::TeclaAlFoco(k, m); }
     plat::RejillaTabla* Rejilla(const char* nombre)
     {
         plat::RejillaTabla* r = Marco()->Rejilla(nombre);
@@ -364,7 +352,8 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
 
 // A value a field cannot take is refused with a message that names the
 // column or the box it was typed in as the user reads them, never the field's
-// name; the saved file keeps what it had.
+// name; the saved file keeps what it had, and the data set is not marked
+// changed: the next command asks no save question.
 TEST_F(TecleoDatos, UnValorRechazadoSeNombraComoLoVeElUsuario)
 {
     const int asig = BuscaNomAsig("ING", -1);
@@ -373,6 +362,7 @@ TEST_F(TecleoDatos, UnValorRechazadoSeNombraComoLoVeElUsuario)
     const int grupo = Entidad(Escuela().Grupos, Escuela().NumGrupos, "1B");
     ASSERT_GE(grupo, 0);
     const int maxAlum = Escuela().Grupos[grupo].MAXALUM();
+    Escuela().DatosModificados = 0;
     caja->Limpia();
 
     Pagina(PaginaMarco::NomAsg);
@@ -388,6 +378,11 @@ TEST_F(TecleoDatos, UnValorRechazadoSeNombraComoLoVeElUsuario)
     Edit("wwDBEditMaxAlumGrup", QStringLiteral("abc"));
     ASSERT_EQ(caja->Cajas().size(), 1u);
     EXPECT_EQ(caja->Cajas()[0].texto, "'abc' no es un valor num\xE9rico v\xE1lido para M\xE1x. alumnos");
+    EXPECT_EQ(Escuela().DatosModificados, 0) << "a refused value marks nothing";
+    caja->Limpia();
+    EXPECT_TRUE(w->Archivo().PreguntaAntesDeSustituir());
+    for (const plat::CajaMensaje& c : caja->Cajas())
+        ADD_FAILURE() << "the next command asked: " << c.texto;
 
     GuardaYReabre();
     EXPECT_EQ(Escuela().NomAsig[BuscaNomAsig("ING", -1)].POND, pond);

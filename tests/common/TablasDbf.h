@@ -59,4 +59,24 @@ inline std::vector<std::map<std::string, std::string>> LeeFilasDbf(const std::fi
     return v;
 }
 
+// The master lists and one subject line (MAT of 1A, taught by P1 in A1) as
+// a management system's converter leaves them, in `carpeta`.
+inline void EscribeTablasDeGestion(const std::filesystem::path& carpeta)
+{
+    EscribeTablaDbf(carpeta / "ASIGNOMT.DBF", {CampoC("NOMBRE", 40), CampoC("COD", 4), CampoC("CODLARGO", 8)},
+                    {{"Matem\xE1ticas", "MAT", "MATEM"}});
+    EscribeTablaDbf(
+        carpeta / "GRUPOST.DBF",
+        {CampoC("ABREV", 4), CampoC("TURNO", 1), CampoC("NIVEL", 5), CampoC("CURSO", 3), CampoC("GRUPO", 1)},
+        {{"1A", "D", "ESO", "1", "A"}});
+    EscribeTablaDbf(carpeta / "PROFT.DBF", {CampoC("ABREV", 4), CampoC("NOMBRE", 40), CampoC("DEPART", 40)},
+                    {{"P1", "Ana", "Ciencias"}});
+    EscribeTablaDbf(carpeta / "AULAT.DBF", {CampoC("ABREV", 4), CampoC("NOMBRE", 40), CampoC("EDIFICIO", 1)},
+                    {{"A1", "Aula 1", ""}});
+    EscribeTablaDbf(carpeta / "ASIGT.DBF",
+                    {CampoC("CASIG", 4), CampoC("CPROF", 4), CampoC("CGRUP", 4), CampoC("CAULA", 4),
+                     CampoN("HORAS"), CampoC("SESIONES", 20)},
+                    {{"MAT", "P1", "1A", "A1", "3", "111"}});
+}
+
 } // namespace tvtest

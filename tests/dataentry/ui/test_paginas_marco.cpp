@@ -583,26 +583,24 @@ TEST_F(ConMarco, LasLineasMostradasSeNumeranDesdeUnoTrasUnaRenumeracionDeLaTabla
 // to another teacher on the subject-line page, which is numbered again in
 // its own order when the teachers' page is left.
 // An error while a teacher's lines are filtered (the disk refusing their
-// renumbering) does not leave the frame deaf: once the disk answers again the
-// next teacher shows his own lines.
+// renumbering) is said where the frame hears of the move, and goes no further
+// than that (whatever moved the row goes on); it does not leave the frame
+// deaf: once the disk answers again the next teacher shows his own lines.
 TEST_F(ConMarco, UnErrorAlFiltrarLasLineasNoDejaDeFiltrar)
 {
     CreaEnPagina(PaginaMarco::Profes);
     plat::Tabla& profes = M().TablaProf;
     ASSERT_GE(profes.NumRegistros(), 3);
     profes.Primero();
-    bool fallo = false;
     {
+        plat::Contestador caja;
         auto sonda = tvtest::Instalado(
             plat::InstalaSondaDisco,
             plat::SondaDisco([](plat::PasoDisco, const std::filesystem::path&) { return false; }));
-        try {
-            profes.Siguiente();
-        } catch (const std::exception&) {
-            fallo = true;
-        }
+        EXPECT_NO_THROW(profes.Siguiente());
+        ASSERT_EQ(caja.Cajas().size(), 1u) << "the renumbering wrote nothing";
+        EXPECT_NE(caja.Cajas()[0].texto.find("Asig.dbf"), std::string::npos) << caja.Cajas()[0].texto;
     }
-    ASSERT_TRUE(fallo) << "the renumbering wrote nothing";
     profes.Siguiente();
     const std::string abrev = profes("ABREV").ComoTexto();
     plat::Tabla& lineas = M().TablaAsigEstruct;

@@ -89,27 +89,7 @@ class AsistentesIntercambio : public tvtest::ConVentanaPrincipal
         ConVentanaPrincipal::TearDown();
     }
     // The master lists and one subject line, as a converter would leave them.
-    void Listas()
-    {
-        using namespace tvtest;
-        EscribeTablaDbf(tablas / "ASIGNOMT.DBF",
-                        {CampoC("NOMBRE", 40), CampoC("COD", 4), CampoC("CODLARGO", 8)},
-                        {{"Matem\xE1ticas", "MAT", "MATEM"}});
-        EscribeTablaDbf(tablas / "GRUPOST.DBF",
-                        {CampoC("ABREV", 4), CampoC("TURNO", 1), CampoC("NIVEL", 5), CampoC("CURSO", 3),
-                         CampoC("GRUPO", 1)},
-                        {{"1A", "D", "ESO", "1", "A"}});
-        EscribeTablaDbf(tablas / "PROFT.DBF",
-                        {CampoC("ABREV", 4), CampoC("NOMBRE", 40), CampoC("DEPART", 40)},
-                        {{"P1", "Ana", "Ciencias"}});
-        EscribeTablaDbf(tablas / "AULAT.DBF",
-                        {CampoC("ABREV", 4), CampoC("NOMBRE", 40), CampoC("EDIFICIO", 1)},
-                        {{"A1", "Aula 1", ""}});
-        EscribeTablaDbf(tablas / "ASIGT.DBF",
-                        {CampoC("CASIG", 4), CampoC("CPROF", 4), CampoC("CGRUP", 4), CampoC("CAULA", 4),
-                         CampoN("HORAS"), CampoC("SESIONES", 20)},
-                        {{"MAT", "P1", "1A", "A1", "3", "111"}});
-    }
+    void Listas() { tvtest::EscribeTablasDeGestion(tablas); }
     int Transformado() const
     {
         return plat::ArchivoIni(prog / "Velmora.ini").LeeEntero("Transformadores", "Transformado", 99);

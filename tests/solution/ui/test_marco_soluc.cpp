@@ -17,6 +17,7 @@
 #include "model/RunGeneracion.h"
 #include "model/ServiciosSolucion.h"
 #include "platform/Mensajes.h"
+#include "platform/Tabla.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"
@@ -341,19 +342,24 @@ TEST_F(MarcoSoluc, ConErroresEnLaListaEntrarVuelveAlMarcoDeDatos)
     EXPECT_EQ(activaciones, 1);
 }
 
-// An error inside the activation (here from the main window's side) does not
-// leave the window believing it is still at work: the next activation runs.
+// An error inside the activation (here from the main window's side) is said
+// there and goes no further, and it does not leave the window believing it is
+// still at work: the next activation runs.
 TEST_F(MarcoSoluc, UnErrorAlActivarNoCierraLasActivacionesSiguientes)
 {
     int activaciones = 0;
     ServiciosMarcoSoluc s;
     s.Activado = [&](int) {
-        if (++activaciones == 1) throw std::runtime_error("tabla ocupada");
+        if (++activaciones == 1) throw plat::ErrorTabla("Tabla Asig.dbf: ocupada");
     };
     TMarcoSoluc w(nullptr, 0, s);
-    EXPECT_THROW(w.FormActivate(), std::runtime_error);
+    plat::Contestador caja;
+    EXPECT_NO_THROW(w.FormActivate());
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_EQ(caja.Cajas()[0].texto, "Tabla Asig.dbf: ocupada");
     w.FormActivate();
     EXPECT_EQ(activaciones, 2);
+    EXPECT_EQ(caja.Cajas().size(), 1u);
 }
 
 } // namespace
