@@ -1739,13 +1739,6 @@ std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std:
 
 // The opens of a file outside the platform that stay, with why.
 const Permiso kArchivosAbiertos[] = {
-    {"shell/Intercambio.cpp", "const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);",
-     "temporary, until the platform's unit of temporaries takes it: holds the exchange import's temporary "
-     "copy of a table locked until it is put in place"},
-    {"shell/Intercambio.cpp",
-     "const int fd = ::open(t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);",
-     "temporary, until the platform's unit of temporaries takes it: holds again the temporary the table "
-     "layer wrote anew"},
     {"tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);",
      "the tool that writes the stock language file reads the tree's own sources for their texts, no table"},
     {"tools/plantillas-base.cpp", "std::ifstream f(t, std::ios::binary);",
@@ -2744,10 +2737,8 @@ struct ComponentesPublicos
     const char* miembros; // separated by blanks
 };
 const ComponentesPublicos kComponentesPublicos[] = {
-    {"dataentry/ui/ControlesDatos.h", "BusquedaCampo",
-     "AntesDePublicar DespuesDePublicar InsertaEnVacia Etiqueta"},
-    {"dataentry/ui/ControlesDatos.h", "EditCampo",
-     "AntesDePublicar DespuesDePublicar InsertaEnVacia Etiqueta"},
+    {"dataentry/ui/ControlesDatos.h", "BusquedaCampo", "DespuesDePublicar InsertaEnVacia Etiqueta"},
+    {"dataentry/ui/ControlesDatos.h", "EditCampo", "DespuesDePublicar InsertaEnVacia Etiqueta"},
     {"dataentry/ui/ControlesDatos.h", "NavegadorTabla", "AlPulsar AlBuscar"},
     {"dataentry/ui/DialogoBusqueda.h", "DialogoBusqueda", "cbCampo EditBuscar Rejilla"},
     {"dataentry/ui/FormAnadir.h", "TFormAnadirAulas", "EdEdificio EdMaxAlumAula"},
