@@ -1339,7 +1339,10 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     // No one reads the rows, nor undoes a batch, while this one is written;
     // one another program left half-written is undone first. Without the
     // lock nothing is written over the file: a whole new file instead.
-    LecturaTrabajo cerrojo(fd_, ruta_, true);
+    // The file just as this one last left or read it holds no record: every
+    // batch since would have made it longer, and an undo takes its record
+    // with it. A small batch then reads nothing but what it writes over.
+    LecturaTrabajo cerrojo(fd_, ruta_, true, cabecera + uint64_t{primero} * largo + 1);
     if (cerrojo.Ocupado()) falla(TextoCerrojoOcupado());
     if (!cerrojo.Tomado()) return false;
     if (cerrojo.ErrorEstado() != 0) falla("no se puede leer " + Causa(cerrojo.ErrorEstado()));

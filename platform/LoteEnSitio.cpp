@@ -245,13 +245,16 @@ void CerrojoTabla::Suelta()
     fd_ = -1;
 }
 
-LecturaTrabajo::LecturaTrabajo(int fd, const fs::path& ruta, bool deshace) : cerrojo_(fd, deshace)
+LecturaTrabajo::LecturaTrabajo(int fd, const fs::path& ruta, bool deshace,
+                               std::optional<uint64_t> tamSinRegistro)
+    : cerrojo_(fd, deshace)
 {
     if (cerrojo_.Ocupado()) return;
     if (::fstat(fd, &st_) != 0) {
         errorEstado_ = errno;
         return;
     }
+    if (tamSinRegistro && static_cast<uint64_t>(st_.st_size) == *tamSinRegistro) return;
     pendiente_ = LeeDeshacer(fd, static_cast<uint64_t>(st_.st_size));
     // Without the lock the record may be a batch another program is still
     // writing: putting its old bytes back under it would leave neither the

@@ -131,7 +131,11 @@ class CerrojoTabla
 class LecturaTrabajo
 {
   public:
-    LecturaTrabajo(int fd, const std::filesystem::path& ruta, bool deshace);
+    // `tamSinRegistro`: a size at which the file holds no record, as a writer
+    // that knows the rows on disk can tell (a batch only adds rows to the
+    // file, and a record lies past them all), so the tail need not be read.
+    LecturaTrabajo(int fd, const std::filesystem::path& ruta, bool deshace,
+                   std::optional<uint64_t> tamSinRegistro = std::nullopt);
     LecturaTrabajo(const LecturaTrabajo&) = delete;
     LecturaTrabajo& operator=(const LecturaTrabajo&) = delete;
 

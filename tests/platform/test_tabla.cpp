@@ -1832,6 +1832,40 @@ TEST_F(LoteDeTrabajo, SinCerrojosUnaFilaVaEnUnArchivoNuevo)
     EXPECT_EQ(EnDisco("t.dbf"), esperadas);
 }
 
+// A row posted, alone or as a batch, by a table opened before another
+// process's batch was killed half-way: the post first undoes that batch,
+// then writes the row. Written over the batch, the row would be undone with
+// it by the next open, and the rows the batch appended would stay.
+TEST_F(LoteDeTrabajo, UnaFilaSobreUnLoteCortadoLoDeshacePrimero)
+{
+    for (const bool enLote : {false, true}) {
+        SCOPED_TRACE(enLote ? "en un lote" : "sola");
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        Tabla t("Prueba", "t");
+        t.FijaApertura(Apertura::Trabajo);
+        t.Abre();
+        const pid_t hijo = LoteEnOtroProceso([](int paso) {
+            if (paso == 3) ::_exit(3);
+        });
+        int estado = 0;
+        ::waitpid(hijo, &estado, 0);
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 3);
+        ASSERT_GT(std::filesystem::file_size(ruta), l.original.size());
+        V esperadas = l.viejas;
+        esperadas[3] = "mia";
+        if (enLote) {
+            LoteTabla lote(t);
+            Pon(t, 3, "mia");
+            lote.Termina();
+        } else {
+            Pon(t, 3, "mia");
+        }
+        EXPECT_EQ(Columna(t, "A"), esperadas);
+        EXPECT_EQ(std::filesystem::file_size(ruta), l.original.size());
+        EXPECT_EQ(DeTrabajo(ruta), esperadas);
+    }
+}
+
 // Two open files of one work table append to it in turn, a row or a small
 // batch at a time: two processes, or two table objects of one process that
 // do not share the file (two names of it). Each appends after the rows the
