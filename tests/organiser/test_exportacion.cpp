@@ -5,9 +5,9 @@
 #include "organiser/Exportacion.h"
 
 #include "common/CarpetaGrupos.h"
-#include "common/Restaura.h"
 #include "common/FotoCarpeta.h"
 #include "common/NoArchivo.h"
+#include "common/Restaura.h"
 #include "common/TablasExternas.h"
 #include "organiser/Esquema.h"
 #include "organiser/RehaceGrupos.h"
