@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Mostrable(const fs::path& p)
-{
-    return plat::RutaMostrable(p);
-}
-
 // The folders the swaps build in (the import's and the copy's): the old
 // files go into their "anteriores".
 const char* const kCarpetasObra[] = {".importacion", ".copia"};
@@ -128,9 +123,9 @@ CerrojoCarpeta::CerrojoCarpeta(const fs::path& carpeta)
 std::string CerrojoCarpeta::TextoNoTomado(const fs::path& carpeta) const
 {
     if (error_ == EWOULDBLOCK)
-        return "La carpeta " + Mostrable(carpeta) + " est\xE1 en uso por otro programa.";
-    return "No se puede abrir la carpeta " + Mostrable(carpeta) + " (" + plat::TextoErrorSistema(error_) +
-           ").";
+        return "La carpeta " + plat::RutaMostrable(carpeta) + " est\xE1 en uso por otro programa.";
+    return "No se puede abrir la carpeta " + plat::RutaMostrable(carpeta) + " (" +
+           plat::TextoErrorSistema(error_) + ").";
 }
 
 CerrojoCarpeta::~CerrojoCarpeta()
@@ -154,7 +149,7 @@ std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta, const std::vecto
             v.push_back(it->path());
     }
     if (ec)
-        throw plat::ErrorTabla("No se puede leer la carpeta " + Mostrable(carpeta) + ": " +
+        throw plat::ErrorTabla("No se puede leer la carpeta " + plat::RutaMostrable(carpeta) + ": " +
                                plat::TextoErrorSistema(ec) + ".");
     std::sort(v.begin(), v.end());
     return v;
@@ -182,7 +177,7 @@ void CambiaArchivos(const fs::path& carpeta, const std::vector<Traslado>& salen,
 
 std::string TextoCambioSinConfirmar(const fs::path& carpeta)
 {
-    return "Las tablas nuevas de " + Mostrable(carpeta) +
+    return "Las tablas nuevas de " + plat::RutaMostrable(carpeta) +
            " est\xE1n en su sitio, pero el disco no ha confirmado el final del cambio. Si se corta la "
            "corriente, se terminar\xE1 la pr\xF3xima vez que se abra la carpeta.";
 }

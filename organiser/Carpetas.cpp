@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A path in a message box: the box speaks Windows-1252.
-std::string Mostrable(const fs::path& p)
-{
-    return plat::RutaMostrable(p);
-}
-
 bool MismaCarpeta(const fs::path& a, const fs::path& b)
 {
     if (a.empty() || b.empty()) return false;
@@ -309,15 +303,15 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
         if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
             const int err = errno ? errno : EIO;
             if (error)
-                *error = "No se puede copiar la tabla " + Mostrable(nombre) + " de " + Mostrable(origen) +
-                         ": " + plat::TextoErrorSistema(err) + ".";
+                *error = "No se puede copiar la tabla " + plat::RutaMostrable(nombre) + " de " +
+                         plat::RutaMostrable(origen) + ": " + plat::TextoErrorSistema(err) + ".";
             return false;
         }
     }
     if (ec) {
         if (error)
-            *error =
-                "No se puede leer la carpeta " + Mostrable(origen) + ": " + plat::TextoErrorSistema(ec) + ".";
+            *error = "No se puede leer la carpeta " + plat::RutaMostrable(origen) + ": " +
+                     plat::TextoErrorSistema(ec) + ".";
         return false;
     }
     return true;
@@ -357,8 +351,8 @@ bool CreaCarpeta(const fs::path& carpeta, std::string* error)
     // The making's failure says why; without one, what stands at the name.
     if (!ec) ec = ecCarpeta ? ecCarpeta : std::make_error_code(std::errc::not_a_directory);
     if (error)
-        *error =
-            "No se puede crear la carpeta " + Mostrable(carpeta) + " (" + plat::TextoErrorSistema(ec) + ")";
+        *error = "No se puede crear la carpeta " + plat::RutaMostrable(carpeta) + " (" +
+                 plat::TextoErrorSistema(ec) + ")";
     return false;
 }
 
