@@ -191,8 +191,19 @@ double Calienta(const TMarcoDatos& marco, double limite = 5000)
 }
 
 // A user's pause: the event loop, timers included, for `ms` milliseconds.
-void Pausa(double ms)
+// Natively the frame makes every page ahead well within it; under valgrind
+// the same milliseconds let it make only some, and how many follows the
+// machine's load, so the walk after it would count a different share of
+// pages made on click in each run: there the pause lasts until the frame has
+// made them all, as it has natively.
+void Pausa(const TMarcoDatos& marco, double ms)
 {
+#ifdef TV_CALLGRIND
+    if (RUNNING_ON_VALGRIND) {
+        Calienta(marco, ms * EsperaMaxima() / 2000);
+        return;
+    }
+#endif
     const auto t0 = std::chrono::steady_clock::now();
     while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -342,7 +353,7 @@ int main(int argc, char** argv)
         marco = std::make_unique<TMarcoDatos>(modulo, 0);
         ventana.layout()->addWidget(marco.get());
         EsperaPintura(pinturas, pinturas.cuenta - 1, &ventana);
-        Pausa(300);
+        Pausa(*marco, 300);
         std::printf("calentado_en_pausa: %s\n", marco->Calentando() ? "no" : "si");
         recorre("paso_pausa_");
         if (marco->PaginaActiva() != PaginaMarco::Comentarios)
