@@ -24,6 +24,8 @@
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "printing/informe/Render.h"
+#include "printing/ui/VentanasImpresion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Estados.h"
 #include "shell/ui/MainForm.h"
@@ -98,6 +100,8 @@ struct Orden
     bool conDatos = true;
     std::function<void(TablaRetenida&)> prepara = [](TablaRetenida&) {};
     std::function<void(TablaRetenida&)> hecho = [](TablaRetenida&) {};
+    // Where the user stands before the table is taken (a page of the frame).
+    std::function<void(TablaRetenida&)> desde = [](TablaRetenida&) {};
 };
 
 // What the user sees of the program and the data set in memory.
@@ -140,6 +144,7 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
     Foto antes;
     int dialogos = 0;   // dialogs a command ran through the factory
     int parametros = 0; // general-parameters dialogs
+    int informes = 0;   // reports made, instead of their preview
 
     Foto Fotografia() const
     {
@@ -168,11 +173,15 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
         };
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        // A report's settings are taken as offered, and the report counted.
+        VentanasImpresion().Ejecuta = [](QDialog&) { return int(QDialog::Accepted); };
+        inf::InstalaEjecutorInforme([this](inf::Informe&) { ++informes; });
         if (GetParam().conDatos) {
             w->Archivo().Abre();
             ASSERT_NE(w->VentanaDatos(), nullptr);
             ASSERT_NE(w->VentanaSoluc(), nullptr);
         }
+        GetParam().desde(*this);
         // What the windows do once shown (the solution window's first
         // activation checks the data) is done before the command.
         QTest::qWait(50);
@@ -181,7 +190,7 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
     }
     void Usa(const Orden& o)
     {
-        dialogos = parametros = 0;
+        dialogos = parametros = informes = 0;
         o.prepara(*this);
         try {
             if (const auto* i = std::get_if<ItemMenu>(&o.control)) {
@@ -220,6 +229,7 @@ TEST_P(TablaRetenida, LaOrdenLoDiceDejaLosDatosYLuegoFunciona)
         EXPECT_TRUE(w->isVisible());
         ComparaFoto(Fotografia(), antes);
         EXPECT_EQ(parametros, 0) << "nothing is asked once the command has stopped";
+        EXPECT_EQ(informes, 0) << "nothing is printed from a table that could not be read";
     }
     caja->Limpia();
     ASSERT_NO_FATAL_FAILURE(Usa(o));
@@ -323,6 +333,15 @@ const Orden Ordenes[] = {
      },
      [](TablaRetenida& t) {
          EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(t.Programa() / "Export", "NomAsg.dbf")));
+     }},
+    // The connections' list reads its tables from the folder.
+    {"Imprimir", ItemMenu::MImprimir, true, [](TablaRetenida&) {},
+     [](TablaRetenida& t) { EXPECT_EQ(t.informes, 1) << "the connections' list"; },
+     [](TablaRetenida& t) {
+         auto* marco = qobject_cast<TMarcoDatos*>(t.Ventana().VentanaDatos());
+         ASSERT_NE(marco, nullptr);
+         marco->MuestraPagina(PaginaMarco::Conex);
+         ASSERT_EQ(marco->PaginaActiva(), PaginaMarco::Conex);
      }},
     {"NuevosDatosDesdeElInicio", BotonBarra::SpeedButton4, false, [](TablaRetenida&) {},
      [](TablaRetenida& t) {
