@@ -2853,8 +2853,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "Panel LFechayhora ListBoxEstados BRecuperar BCancelar BBorrar BBorrartodos"},
     {"shell/ui/FormRespaldo.h", "TFormRespaldo", "LArchivo EdArchivo LIntervalo SpinIntervalo BOK BCancelar"},
     {"solution/ui/ControlesSesion.h", "TCajaTextoLibre", "AlAbrir"},
-    {"solution/ui/FormConfCelda.h", "TFormConfCelda",
-     "EligeFuente PanelCelda SizeControl1 Elementos ElementoPendiente TagSeleccionado"},
     {"solution/ui/FormEditarSesion.h", "TFormEditarSesion1",
      "SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
     {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
