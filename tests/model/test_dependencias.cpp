@@ -2858,8 +2858,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
      "Marco SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
     {"solution/ui/FormInfoSesion.h", "TMiniRejillaConex", "AlSeleccionar AlDobleClic"},
-    {"solution/ui/FormInforme.h", "TFormInforme",
-     "Informe ListBox BPoner BNoPoner BVerCambios BPonerDesplazadas BSalvarEstado"},
     {"solution/ui/FormIntercambiar.h", "TFormIntercambiar", "EdDia1 EdHora1 EdDia2 EdHora2 Textos Paginas"},
     {"solution/ui/MarcoSoluc.h", "TMarcoSoluc", "PageControl PopupMenuSol"},
     {"solution/ui/RejillaDibujo.h", "TRejillaDibujo",
