@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -35,8 +36,11 @@ class TCajaTextoLibre : public TComboBusqueda
 {
   public:
     TCajaTextoLibre(const QString& nombre, QWidget* padre);
-    std::function<void()> AlAbrir;
+    void AlAbrir(std::function<void()> f) { alAbrir_ = std::move(f); }
     void showPopup() override;
+
+  private:
+    std::function<void()> alAbrir_;
 };
 
 using CombosEntidades = std::array<TComboBusqueda*, 3>; // teacher, group, room

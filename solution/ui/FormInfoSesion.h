@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QBoxLayout;
 class QLabel;
@@ -31,8 +32,8 @@ class TMiniRejillaConex : public QWidget
     TMiniRejillaConex(bool editor, QWidget* padre);
     void Muestra(int mostrada);
     const solucion::MiniRejilla& Tamano() const { return tamano_; }
-    std::function<void(int fila, int columna)> AlSeleccionar;
-    std::function<void()> AlDobleClic;
+    void AlSeleccionar(std::function<void(int fila, int columna)> f) { alSeleccionar_ = std::move(f); }
+    void AlDobleClic(std::function<void()> f) { alDobleClic_ = std::move(f); }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,6 +44,8 @@ class TMiniRejillaConex : public QWidget
     bool editor_;
     int mostrada_ = -1;
     solucion::MiniRejilla tamano_;
+    std::function<void(int fila, int columna)> alSeleccionar_;
+    std::function<void()> alDobleClic_;
 };
 
 class TFormInfoSesion : public QWidget, public EstadoVentanaSesion

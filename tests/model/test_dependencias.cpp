@@ -2852,17 +2852,12 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"shell/ui/FormEstados.h", "TFormEstados",
      "Panel LFechayhora ListBoxEstados BRecuperar BCancelar BBorrar BBorrartodos"},
     {"shell/ui/FormRespaldo.h", "TFormRespaldo", "LArchivo EdArchivo LIntervalo SpinIntervalo BOK BCancelar"},
-    {"solution/ui/ControlesSesion.h", "TCajaTextoLibre", "AlAbrir"},
     {"solution/ui/FormEditarSesion.h", "TFormEditarSesion1",
      "SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
     {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
      "Marco SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
-    {"solution/ui/FormInfoSesion.h", "TMiniRejillaConex", "AlSeleccionar AlDobleClic"},
     {"solution/ui/FormIntercambiar.h", "TFormIntercambiar", "EdDia1 EdHora1 EdDia2 EdHora2 Textos Paginas"},
     {"solution/ui/MarcoSoluc.h", "TMarcoSoluc", "PageControl PopupMenuSol"},
-    {"solution/ui/RejillaDibujo.h", "TRejillaDibujo",
-     "AlEmpezarPintura AlDibujarCelda AlPulsar AlSoltar AlDobleClic AlPulsarTecla AlSoltarTecla "
-     "AlSeleccionarCelda"},
 };
 
 // Whether `m` is listed in `permitidos`; each one listed and met goes to `usados`.
