@@ -436,7 +436,7 @@ void EdicionMarcoSoluc::MIntercambiarClick()
         if (marco_.Servicios().Traduce) marco_.Servicios().Traduce(&d);
         d.TraduceListas();
         r = d.exec();
-        i = {d.EdDia1->value() - 1, d.EdHora1->value() - 1, d.EdDia2->value() - 1, d.EdHora2->value() - 1};
+        i = d.DiasHoras();
         for (int k = 0; k < 9; ++k)
             textos[k] = d.Texto(k);
     }

@@ -2856,7 +2856,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
     {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
      "Marco SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
-    {"solution/ui/FormIntercambiar.h", "TFormIntercambiar", "EdDia1 EdHora1 EdDia2 EdHora2 Textos Paginas"},
     {"solution/ui/MarcoSoluc.h", "TMarcoSoluc", "PageControl PopupMenuSol"},
 };
 

@@ -2,6 +2,7 @@
 // drags with the mouse on its grids, the double click, the cell a click
 // selects, the popup's enabling and the summary of two floating windows.
 #include "common/EdicionManual.h"
+#include "common/ModalPrueba.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -16,11 +17,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace escuela;
 using namespace solucion;
@@ -287,6 +291,25 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     r.FijaActual(5, 5);
     w.AccionPopup(ItemPopupSol::MPoner)->trigger();
     EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(4, 4));
+}
+
+// The swap dialog as the user fills it: Monday and Tuesday trade places for
+// the group shown (its filter), another group's session stays.
+TEST_F(MarcoEdicion, IntercambiarTomaLosDiasTecleados)
+{
+    TMarcoSoluc& w = Ventana();
+    w.MuestraVista(2);
+    w.Rejilla()->FijaActual(1, 2);
+    tvtest::AlAparecerModal([](QWidget* d) {
+        const std::pair<const char*, int> valores[] = {
+            {"EdDia1", 1}, {"EdHora1", 0}, {"EdDia2", 2}, {"EdHora2", 0}};
+        for (const auto& [nombre, valor] : valores)
+            d->findChild<QSpinBox*>(QString::fromLatin1(nombre))->setValue(valor);
+        d->findChild<QPushButton*>(QStringLiteral("BitBtnOK"))->click();
+    });
+    w.MIntercambiarClick();
+    EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(1, 0));
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, Celda(1, 1)) << "another group's";
 }
 
 TEST_F(MarcoEdicion, ElResumenDescribeLaUltimaVentanaFlotanteActiva)
