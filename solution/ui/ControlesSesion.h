@@ -17,13 +17,23 @@ class QPushButton;
 class QTabWidget;
 
 // What both session windows know: the session they show, the search's last
-// result and the cell of a solution window they were opened on.
+// result and the cell of a solution window they were opened on. Each window
+// keeps it to itself; the window it was opened from sets the cell.
 struct EstadoVentanaSesion
 {
     int SesionMostrada = -1;
     int ResultadoBusqueda = -1;
     modelo::TTipoEntidades Entidades = modelo::TTipoEntidades::Ninguna;
     int EntidadActual = 0, DiaActual = 0, HuecoActual = 0;
+
+    // The kind of entity of the view, and the cell of it.
+    void FijaEntidades(modelo::TTipoEntidades tipo) { Entidades = tipo; }
+    void FijaCelda(int entidad, int dia, int hueco)
+    {
+        EntidadActual = entidad;
+        DiaActual = dia;
+        HuecoActual = hueco;
+    }
 };
 
 // A label that shows data, and a button with its hint.

@@ -290,7 +290,7 @@ void TFormInfoSesion::TraduceListas()
 
 LadoPanelSesion* TFormInfoSesion::Lado() const
 {
-    return dynamic_cast<LadoPanelSesion*>(Marco.data());
+    return dynamic_cast<LadoPanelSesion*>(marco_.data());
 }
 
 bool TFormInfoSesion::PaginaHorario() const
@@ -484,7 +484,7 @@ void TFormInfoSesion::BPonerClick()
     }
     if (!SesionReal(SeleccionEdicion().SesionSeleccionada)) return;
     SesionMostrada = SeleccionEdicion().SesionEditada;
-    QPointer<QWidget> marco = Marco;
+    QPointer<QWidget> marco = marco_;
     PonSesionReasignada(SeleccionEdicion().SesionSeleccionada, TextosDe(sesion_.Reasignados),
                         sesion_.TextosPropios(), [marco] {
                             if (auto* m = dynamic_cast<LadoPanelSesion*>(marco.data())) m->MPonerClick();

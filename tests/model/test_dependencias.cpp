@@ -2852,11 +2852,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"shell/ui/FormEstados.h", "TFormEstados",
      "Panel LFechayhora ListBoxEstados BRecuperar BCancelar BBorrar BBorrartodos"},
     {"shell/ui/FormRespaldo.h", "TFormRespaldo", "LArchivo EdArchivo LIntervalo SpinIntervalo BOK BCancelar"},
-    {"solution/ui/FormEditarSesion.h", "TFormEditarSesion1",
-     "SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
-    {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
-     "Marco SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
-    {"solution/ui/MarcoSoluc.h", "TMarcoSoluc", "PageControl PopupMenuSol"},
 };
 
 // Whether `m` is listed in `permitidos`; each one listed and met goes to `usados`.

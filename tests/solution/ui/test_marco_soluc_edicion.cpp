@@ -140,12 +140,13 @@ TEST_F(MarcoEdicion, TrasArrastrarElPanelDeSesionMuestraDondeQuedo)
     Arrastra(r, Centro(r, 1, 2), Centro(r, 3, 4));
     ASSERT_EQ(Escuela().Sesiones[doble + 1].Posicion, Celda(2, 4));
     ASSERT_NE(panelSesion, nullptr);
-    const int dia = panelSesion->DiaActual, hueco = panelSesion->HuecoActual;
+    const int dia = panelSesion->Estado().DiaActual, hueco = panelSesion->Estado().HuecoActual;
     // What a click on that cell shows.
     Raton(r, QEvent::MouseButtonPress, Centro(r, 3, 4));
     Raton(r, QEvent::MouseButtonRelease, Centro(r, 3, 4));
-    EXPECT_EQ(panelSesion->DiaActual, dia);
-    EXPECT_EQ(panelSesion->HuecoActual, hueco) << "the cell released on, where the hour grabbed now stands";
+    EXPECT_EQ(panelSesion->Estado().DiaActual, dia);
+    EXPECT_EQ(panelSesion->Estado().HuecoActual, hueco)
+        << "the cell released on, where the hour grabbed now stands";
 }
 
 // In "Grupos" (all groups, a row each): another group's row at the same day
@@ -253,7 +254,7 @@ TEST_F(MarcoEdicion, PopupConErroresSoloCopiarYAsistente)
     for (const Caso c : {Caso{0, true}, Caso{3, false}}) {
         Escuela().HayErrores = c.errores;
         w.PopupMenuSolPopup();
-        for (QAction* a : w.PopupMenuSol->actions()) {
+        for (QAction* a : w.findChild<QMenu*>(QStringLiteral("PopupMenuSol"))->actions()) {
             const bool siempre = a->objectName() == QStringLiteral("MCopiar") ||
                                  a->objectName() == QStringLiteral("MAsistenteMoverGenerar2");
             EXPECT_EQ(a->isEnabled(), siempre || c.editables) << a->objectName().toStdString();
@@ -264,7 +265,7 @@ TEST_F(MarcoEdicion, PopupConErroresSoloCopiarYAsistente)
     EXPECT_TRUE(w.AccionPopup(ItemPopupSol::MFijar)->shortcut().isEmpty());
     EXPECT_TRUE(w.AccionPopup(ItemPopupSol::MFijar)->text().endsWith(QStringLiteral("Ctrl+F")));
     EXPECT_EQ(w.AccionPopup(ItemPopupSol::MMarcar)->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    EXPECT_EQ(w.PopupMenuSol->actions().size(), 14);
+    EXPECT_EQ(w.findChild<QMenu*>(QStringLiteral("PopupMenuSol"))->actions().size(), 14);
 }
 
 TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
