@@ -137,7 +137,7 @@ int main(int argc, char** argv)
                                  .Ocupacion[f.DiaActual * CeldasDia(Escuela()) + f.HuecoActual];
             return true;
         };
-        r.AlSeleccionarCelda = sigue;
+        r.AlSeleccionarCelda(sigue);
         QTimer::singleShot(std::atoi(argv[2]) * 1000, &app, &QApplication::quit);
         return app.exec();
     }

@@ -94,7 +94,7 @@ TCajaTextoLibre::TCajaTextoLibre(const QString& nombre, QWidget* padre)
 
 void TCajaTextoLibre::showPopup()
 {
-    if (AlAbrir) AlAbrir();
+    if (alAbrir_) alAbrir_();
     TComboBusqueda::showPopup();
 }
 

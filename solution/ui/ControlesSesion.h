@@ -10,19 +10,30 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
 
 // What both session windows know: the session they show, the search's last
-// result and the cell of a solution window they were opened on.
+// result and the cell of a solution window they were opened on. Each window
+// keeps it to itself; the window it was opened from sets the cell.
 struct EstadoVentanaSesion
 {
     int SesionMostrada = -1;
     int ResultadoBusqueda = -1;
     modelo::TTipoEntidades Entidades = modelo::TTipoEntidades::Ninguna;
     int EntidadActual = 0, DiaActual = 0, HuecoActual = 0;
+
+    // The kind of entity of the view, and the cell of it.
+    void FijaEntidades(modelo::TTipoEntidades tipo) { Entidades = tipo; }
+    void FijaCelda(int entidad, int dia, int hueco)
+    {
+        EntidadActual = entidad;
+        DiaActual = dia;
+        HuecoActual = hueco;
+    }
 };
 
 // A label that shows data, and a button with its hint.
@@ -35,8 +46,11 @@ class TCajaTextoLibre : public TComboBusqueda
 {
   public:
     TCajaTextoLibre(const QString& nombre, QWidget* padre);
-    std::function<void()> AlAbrir;
+    void AlAbrir(std::function<void()> f) { alAbrir_ = std::move(f); }
     void showPopup() override;
+
+  private:
+    std::function<void()> alAbrir_;
 };
 
 using CombosEntidades = std::array<TComboBusqueda*, 3>; // teacher, group, room

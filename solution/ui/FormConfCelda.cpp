@@ -87,7 +87,7 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
 {
     setObjectName(QStringLiteral("FormConfCelda"));
     setWindowTitle(Q("Configuraci\xF3n de celda de"));
-    EligeFuente = [this](QFont& q) {
+    eligeFuente_ = [this](QFont& q) {
         bool ok = false;
         const QFont r = QFontDialog::getFont(&ok, q, this);
         if (ok) q = r;
@@ -120,17 +120,17 @@ void TFormConfCelda::CreaAreaCelda(QHBoxLayout* arriba)
     area->installEventFilter(this);
     scroll->setWidget(area);
     izquierda->addWidget(scroll);
-    PanelCelda = new QFrame(area);
-    PanelCelda->setObjectName(QStringLiteral("PanelCelda"));
-    PanelCelda->setAutoFillBackground(true);
-    QPalette pal = PanelCelda->palette();
+    panelCelda_ = new QFrame(area);
+    panelCelda_->setObjectName(QStringLiteral("PanelCelda"));
+    panelCelda_->setAutoFillBackground(true);
+    QPalette pal = panelCelda_->palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 255));
-    PanelCelda->setPalette(pal);
-    PanelCelda->setProperty("Tag", 1);
-    SizeControl1 = new TControlTamano(area);
-    SizeControl1->Vigila(PanelCelda, true);
-    PanelCelda->installEventFilter(this);
-    connect(SizeControl1, &TControlTamano::ObjetivoCambiado, this, [this](QWidget* w) { Objetivo(w); });
+    panelCelda_->setPalette(pal);
+    panelCelda_->setProperty("Tag", 1);
+    sizeControl_ = new TControlTamano(area);
+    sizeControl_->Vigila(panelCelda_, true);
+    panelCelda_->installEventFilter(this);
+    connect(sizeControl_, &TControlTamano::ObjetivoCambiado, this, [this](QWidget* w) { Objetivo(w); });
 
     auto* grupo = new QGridLayout;
     izquierda->addLayout(grupo);
@@ -175,20 +175,20 @@ void TFormConfCelda::CreaFuentes(QHBoxLayout* arriba)
         derecha->addWidget(w);
     derecha->addStretch();
     connect(bFuente_, &QPushButton::clicked, this, [this] {
-        auto* l = qobject_cast<QLabel*>(SizeControl1->Objetivo());
-        if (!l || l == PanelCelda) return;
+        auto* l = qobject_cast<QLabel*>(sizeControl_->Objetivo());
+        if (!l || l == panelCelda_) return;
         QFont q = l->font();
-        if (EligeFuente && EligeFuente(q)) AplicaFuente(q);
+        if (eligeFuente_ && eligeFuente_(q)) AplicaFuente(q);
     });
     connect(fontCombo_, &QFontComboBox::currentFontChanged, this, [this](const QFont& q) {
-        auto* l = qobject_cast<QLabel*>(SizeControl1->Objetivo());
+        auto* l = qobject_cast<QLabel*>(sizeControl_->Objetivo());
         if (!l || l->font().family() == q.family()) return;
         QFont n = l->font();
         n.setFamily(q.family());
         AplicaFuente(n);
     });
     connect(fontSizeCombo_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        auto* l = qobject_cast<QLabel*>(SizeControl1->Objetivo());
+        auto* l = qobject_cast<QLabel*>(sizeControl_->Objetivo());
         const int tam = t.trimmed().toInt();
         if (!l || tam <= 0 || l->font().pointSize() == tam) return;
         QFont n = l->font();
@@ -246,7 +246,7 @@ void TFormConfCelda::CreaOpciones(QVBoxLayout* raiz)
     lo->addWidget(bFuenteTextos_, 3, 2);
     connect(bFuenteTextos_, &QPushButton::clicked, this, [this] {
         QFont q = fuenteTextos_;
-        if (EligeFuente && EligeFuente(q)) {
+        if (eligeFuente_ && eligeFuente_(q)) {
             fuenteTextos_ = q;
             bFuenteTextos_->setFont(q);
         }
@@ -304,17 +304,17 @@ void TFormConfCelda::MuestraOpciones()
 
 void TFormConfCelda::CargaElementos(bool crea)
 {
-    PanelCelda->move(2, 2);
-    PanelCelda->resize(f_.AnchoCelda < 10 ? 150 : f_.AnchoCelda, f_.AltoLinea < 10 ? 25 : f_.AltoLinea);
+    panelCelda_->move(2, 2);
+    panelCelda_->resize(f_.AnchoCelda < 10 ? 150 : f_.AnchoCelda, f_.AltoLinea < 10 ? 25 : f_.AltoLinea);
     fuenteTextos_ = AQFont(f_.FuenteTextos);
     bFuenteTextos_->setFont(fuenteTextos_);
     for (int i = 0; i < NumItemsCelda; ++i) {
-        QLabel*& l = Elementos[static_cast<size_t>(i)];
+        QLabel*& l = elementos_[static_cast<size_t>(i)];
         if (crea || !l) {
-            l = new QLabel(PanelCelda);
+            l = new QLabel(panelCelda_);
             l->setObjectName(QStringLiteral("labElemento%1").arg(i));
             l->setAutoFillBackground(true);
-            SizeControl1->Vigila(l);
+            sizeControl_->Vigila(l);
         }
         l->setProperty("Tag", 0);
         l->hide();
@@ -332,8 +332,8 @@ void TFormConfCelda::CargaElementos(bool crea)
         l->setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
         if (tag > 0) l->show();
     }
-    SizeControl1->QuitaObjetivo();
-    PanelCelda->update();
+    sizeControl_->QuitaObjetivo();
+    panelCelda_->update();
 }
 
 void TFormConfCelda::showEvent(QShowEvent* e)
@@ -368,11 +368,11 @@ void TFormConfCelda::TituloVista()
 
 void TFormConfCelda::FormClick()
 {
-    ElementoPendiente = -1;
-    TagSeleccionado = 0;
-    PanelCelda->setProperty("Tag", 1);
+    elementoPendiente_ = -1;
+    tagSeleccionado_ = 0;
+    panelCelda_->setProperty("Tag", 1);
     unsetCursor();
-    PanelCelda->unsetCursor();
+    panelCelda_->unsetCursor();
     for (QPushButton* b : botones_)
         if (b->isCheckable()) b->setChecked(false);
 }
@@ -381,7 +381,7 @@ void TFormConfCelda::BotonItem(int tag)
 {
     int libre = -1;
     for (int i = 0; i < NumItemsCelda; ++i)
-        if (Elementos[static_cast<size_t>(i)]->isHidden()) {
+        if (elementos_[static_cast<size_t>(i)]->isHidden()) {
             libre = i;
             break;
         }
@@ -389,38 +389,38 @@ void TFormConfCelda::BotonItem(int tag)
         FormClick();
         return;
     }
-    QLabel* l = Elementos[static_cast<size_t>(libre)];
+    QLabel* l = elementos_[static_cast<size_t>(libre)];
     l->setProperty("Tag", tag);
     l->setText(Q(ItemsCelda[tag - 1].Etiqueta));
     l->setToolTip(Q(ItemsCelda[tag - 1].Titulo));
-    ElementoPendiente = libre;
-    PanelCelda->setProperty("Tag", 0);
-    SizeControl1->QuitaObjetivo();
-    PanelCelda->setCursor(Qt::DragMoveCursor);
+    elementoPendiente_ = libre;
+    panelCelda_->setProperty("Tag", 0);
+    sizeControl_->QuitaObjetivo();
+    panelCelda_->setCursor(Qt::DragMoveCursor);
     for (int i = 0; i < NumTiposItem; ++i)
         botones_[static_cast<size_t>(i)]->setChecked(ItemsCelda[i].Tag == tag);
 }
 
 void TFormConfCelda::PanelCeldaMouseDown(QPoint p)
 {
-    if (ElementoPendiente < 0 || ElementoPendiente >= NumItemsCelda) return;
-    QLabel* l = Elementos[static_cast<size_t>(ElementoPendiente)];
+    if (elementoPendiente_ < 0 || elementoPendiente_ >= NumItemsCelda) return;
+    QLabel* l = elementos_[static_cast<size_t>(elementoPendiente_)];
     l->move(p);
     if (l->width() < TControlTamano::Minimo || l->height() < TControlTamano::Minimo) l->adjustSize();
     l->show();
     FormClick();
-    TagSeleccionado = l->property("Tag").toInt();
-    PanelCelda->setFocus();
+    tagSeleccionado_ = l->property("Tag").toInt();
+    panelCelda_->setFocus();
 }
 
 void TFormConfCelda::Objetivo(QWidget* w)
 {
     auto* l = qobject_cast<QLabel*>(w);
-    const bool item = l && w != PanelCelda;
+    const bool item = l && w != panelCelda_;
     for (QWidget* c : std::initializer_list<QWidget*>{bFuente_, fontCombo_, fontSizeCombo_, bBorrar_})
         c->setEnabled(item);
     if (!item) return;
-    TagSeleccionado = l->property("Tag").toInt();
+    tagSeleccionado_ = l->property("Tag").toInt();
     const QSignalBlocker b1(fontCombo_), b2(fontSizeCombo_);
     fontCombo_->setCurrentFont(l->font());
     fontSizeCombo_->setCurrentText(QString::number(l->font().pointSize()));
@@ -428,29 +428,29 @@ void TFormConfCelda::Objetivo(QWidget* w)
 
 void TFormConfCelda::AplicaFuente(const QFont& f)
 {
-    auto* l = qobject_cast<QLabel*>(SizeControl1->Objetivo());
+    auto* l = qobject_cast<QLabel*>(sizeControl_->Objetivo());
     if (!l) return;
     l->setFont(f);
-    SizeControl1->Sigue();
+    sizeControl_->Sigue();
 }
 
 void TFormConfCelda::BBorrarClick()
 {
-    auto* l = qobject_cast<QLabel*>(SizeControl1->Objetivo());
-    if (!l || l == PanelCelda) return;
+    auto* l = qobject_cast<QLabel*>(sizeControl_->Objetivo());
+    if (!l || l == panelCelda_) return;
     for (int i = 0; i < NumItemsCelda; ++i)
-        if (Elementos[static_cast<size_t>(i)] == l) {
+        if (elementos_[static_cast<size_t>(i)] == l) {
             l->hide();
             CopiaCampo(f_.Items[i], ".");
         }
-    SizeControl1->QuitaObjetivo();
+    sizeControl_->QuitaObjetivo();
 }
 
 void TFormConfCelda::BOKClick()
 {
     f_.NumLineas = spinNLin_->value();
-    f_.AltoLinea = PanelCelda->height();
-    f_.AnchoCelda = PanelCelda->width();
+    f_.AltoLinea = panelCelda_->height();
+    f_.AnchoCelda = panelCelda_->width();
     f_.HoraDesde = spinDesde_->value();
     f_.HoraHasta = std::max(spinDesde_->value(), spinHasta_->value());
     f_.DibujarLineas = cbLineas_->isChecked();
@@ -472,7 +472,7 @@ void TFormConfCelda::BOKClick()
     };
     std::vector<Leido> visibles;
     for (int i = 0; i < NumItemsCelda; ++i) {
-        const QLabel* l = Elementos[static_cast<size_t>(i)];
+        const QLabel* l = elementos_[static_cast<size_t>(i)];
         const int tag = l->property("Tag").toInt();
         if (l->isHidden() || tag < 1 || tag > NumTiposItem) continue;
         visibles.push_back({tag, l->geometry(), DeQFont(l->font(), f_.FuentesItems[i])});
@@ -516,11 +516,11 @@ bool TFormConfCelda::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
-        if (o == PanelCelda && ElementoPendiente >= 0) {
+        if (o == panelCelda_ && elementoPendiente_ >= 0) {
             PanelCeldaMouseDown(m->position().toPoint());
             return true;
         }
-        if (o != PanelCelda) FormClick(); // the option panel and the area around the band
+        if (o != panelCelda_) FormClick(); // the option panel and the area around the band
     }
     return QDialog::eventFilter(o, e);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QAbstractButton;
 class QCheckBox;
@@ -42,8 +43,9 @@ class TFormConfCelda : public QDialog
     // `vista`: the solution window's view (1..6); the record edited is `f`.
     TFormConfCelda(modelo::TFormatoCelda& f, int vista, QWidget* dueno = nullptr);
 
-    // Runs a font dialog on a font; false when cancelled. Tests install their own.
-    std::function<bool(QFont&)> EligeFuente;
+    // What runs a font dialog on a font, false when cancelled, in place of
+    // the standard one. Tests install their own.
+    void FijaDialogoFuente(std::function<bool(QFont&)> elige) { eligeFuente_ = std::move(elige); }
 
     void CargaElementos(bool crea);
     // The caption with the view's noun (done when the dialog shows).
@@ -55,11 +57,10 @@ class TFormConfCelda : public QDialog
     void BDefectoClick();
     void BBorrarClick();
 
-    QFrame* PanelCelda = nullptr;
-    TControlTamano* SizeControl1 = nullptr;
-    std::array<QLabel*, modelo::NumItemsCelda> Elementos{};
-    int ElementoPendiente = -1;
-    int TagSeleccionado = 0;
+    // The slot of the item a button added and the band's next press places
+    // (-1 none), and the tag of the item last selected (0 none).
+    int ElementoPendiente() const { return elementoPendiente_; }
+    int TagSeleccionado() const { return tagSeleccionado_; }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -81,6 +82,12 @@ class TFormConfCelda : public QDialog
 
     modelo::TFormatoCelda& f_;
     int vista_;
+    std::function<bool(QFont&)> eligeFuente_;
+    QFrame* panelCelda_ = nullptr;
+    TControlTamano* sizeControl_ = nullptr;
+    std::array<QLabel*, modelo::NumItemsCelda> elementos_{};
+    int elementoPendiente_ = -1;
+    int tagSeleccionado_ = 0;
     std::array<QPushButton*, NumTiposItem + 1> botones_{};
     QPushButton* bFuente_ = nullptr;
     QPushButton* bFuenteTextos_ = nullptr;

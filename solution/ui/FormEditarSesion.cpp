@@ -470,10 +470,8 @@ void EjecutaEditorSesion(QWidget* dueno, TTipoEntidades tipo, int entidad, int d
 {
     auto* f = new TFormEditarSesion1(dueno);
     if (traduce) traduce(f);
-    f->Entidades = tipo;
-    f->EntidadActual = entidad;
-    f->DiaActual = dia;
-    f->HuecoActual = hueco;
+    f->FijaEntidades(tipo);
+    f->FijaCelda(entidad, dia, hueco);
     f->exec();
     delete f;
 }

@@ -24,13 +24,18 @@ class ModeloTabla;
 class RejillaTabla;
 } // namespace plat
 
-class TFormEditarSesion1 : public QDialog, public EstadoVentanaSesion
+class TFormEditarSesion1 : public QDialog, private EstadoVentanaSesion
 {
     Q_OBJECT
 
   public:
     explicit TFormEditarSesion1(QWidget* owner = nullptr);
     ~TFormEditarSesion1() override;
+    // What it shows and the cell it stands on, to look at; the window it
+    // was opened from sets the view's kind of entity and the cell.
+    const EstadoVentanaSesion& Estado() const { return *this; }
+    using EstadoVentanaSesion::FijaCelda;
+    using EstadoVentanaSesion::FijaEntidades;
 
     void PreparaEditor();
     void TraduceEditor();

@@ -94,12 +94,12 @@ void TMiniRejillaConex::mousePressEvent(QMouseEvent* e)
         y += AltoFilaMiniRejilla(mostrada_, fila, editor_) + 2;
         if (e->pos().y() < y) break;
     }
-    if (AlSeleccionar) AlSeleccionar(fila, columna);
+    if (alSeleccionar_) alSeleccionar_(fila, columna);
 }
 
 void TMiniRejillaConex::mouseDoubleClickEvent(QMouseEvent*)
 {
-    if (AlDobleClic) AlDobleClic();
+    if (alDobleClic_) alDobleClic_();
 }
 
 // ---- the panel ----
@@ -201,8 +201,8 @@ void TFormInfoSesion::CreaTabSesion()
     auto* desliza = new QScrollArea(tab);
     desliza->setFrameShape(QFrame::NoFrame);
     rejilla_ = new TMiniRejillaConex(false, desliza);
-    rejilla_->AlSeleccionar = [this](int f, int c) { DGConexSelectCell(f, c); };
-    rejilla_->AlDobleClic = [this] { BCopiarClick(); };
+    rejilla_->AlSeleccionar([this](int f, int c) { DGConexSelectCell(f, c); });
+    rejilla_->AlDobleClic([this] { BCopiarClick(); });
     desliza->setWidget(rejilla_);
     ls->addWidget(desliza, 1);
 }
@@ -219,11 +219,11 @@ void TFormInfoSesion::CreaTabTexto()
         lt->addWidget(texto_.Numeros[static_cast<size_t>(i)], i, 0);
         lt->addWidget(c, i, 1, 1, 2);
         // Opening a box's list starts from the selected free text again.
-        c->AlAbrir = [this] {
+        c->AlAbrir([this] {
             SeleccionEdicion().TextoLibreEditado = -1;
             MuestraTextoActual();
             GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
-        };
+        });
         // Leaving a box keeps its text in the table and in the selected free text.
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i, c] {
             const std::string t = S(c->currentText());
@@ -290,7 +290,7 @@ void TFormInfoSesion::TraduceListas()
 
 LadoPanelSesion* TFormInfoSesion::Lado() const
 {
-    return dynamic_cast<LadoPanelSesion*>(Marco.data());
+    return dynamic_cast<LadoPanelSesion*>(marco_.data());
 }
 
 bool TFormInfoSesion::PaginaHorario() const
@@ -484,7 +484,7 @@ void TFormInfoSesion::BPonerClick()
     }
     if (!SesionReal(SeleccionEdicion().SesionSeleccionada)) return;
     SesionMostrada = SeleccionEdicion().SesionEditada;
-    QPointer<QWidget> marco = Marco;
+    QPointer<QWidget> marco = marco_;
     PonSesionReasignada(SeleccionEdicion().SesionSeleccionada, TextosDe(sesion_.Reasignados),
                         sesion_.TextosPropios(), [marco] {
                             if (auto* m = dynamic_cast<LadoPanelSesion*>(marco.data())) m->MPonerClick();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QBoxLayout;
 class QLabel;
@@ -31,8 +32,8 @@ class TMiniRejillaConex : public QWidget
     TMiniRejillaConex(bool editor, QWidget* padre);
     void Muestra(int mostrada);
     const solucion::MiniRejilla& Tamano() const { return tamano_; }
-    std::function<void(int fila, int columna)> AlSeleccionar;
-    std::function<void()> AlDobleClic;
+    void AlSeleccionar(std::function<void(int fila, int columna)> f) { alSeleccionar_ = std::move(f); }
+    void AlDobleClic(std::function<void()> f) { alDobleClic_ = std::move(f); }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,9 +44,11 @@ class TMiniRejillaConex : public QWidget
     bool editor_;
     int mostrada_ = -1;
     solucion::MiniRejilla tamano_;
+    std::function<void(int fila, int columna)> alSeleccionar_;
+    std::function<void()> alDobleClic_;
 };
 
-class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
+class TFormInfoSesion : public QWidget, private EstadoVentanaSesion
 {
     Q_OBJECT
 
@@ -55,7 +58,12 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
 
     // The solution window whose cell the commands work on (its door,
     // LadoPanelSesion, is found on it).
-    QPointer<QWidget> Marco;
+    void FijaMarco(QWidget* marco) { marco_ = marco; }
+    // What it shows and the cell it stands on, to look at; the window it
+    // was opened from sets the view's kind of entity and the cell.
+    const EstadoVentanaSesion& Estado() const { return *this; }
+    using EstadoVentanaSesion::FijaCelda;
+    using EstadoVentanaSesion::FijaEntidades;
 
     void TraduceListas();
     void MuestraInfo();
@@ -93,13 +101,14 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void CreaTabTexto();
     void CreaSesionAlmacenada(QBoxLayout* raiz);
     bool PaginaHorario() const;
-    // The door of the window in Marco; null when it is gone.
+    // The door of the window in marco_; null when it is gone.
     LadoPanelSesion* Lado() const;
     void Refresca();
     // "&Quitar" on either tab: the session (or only the free text) at the
     // window's current cell is cut.
     void QuitaEnCelda(bool texto);
 
+    QPointer<QWidget> marco_;
     QLabel* labHoras_ = nullptr;
     QLabel* lSesEditada_ = nullptr;
     QTabWidget* pagina_ = nullptr;

@@ -27,12 +27,12 @@ TFormInforme::TFormInforme(QWidget* owner) : QDialog(owner)
     resize(760, 320);
 
     auto* raiz = new QHBoxLayout(this);
-    ListBox = new QListWidget(this);
-    ListBox->setObjectName(QStringLiteral("ListBox"));
+    listBox_ = new QListWidget(this);
+    listBox_->setObjectName(QStringLiteral("ListBox"));
     // Session descriptions are laid out in fixed columns.
-    ListBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    raiz->addWidget(ListBox, 1);
+    listBox_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    listBox_->setSelectionMode(QAbstractItemView::SingleSelection);
+    raiz->addWidget(listBox_, 1);
 
     auto* botones = new QVBoxLayout;
     raiz->addLayout(botones);
@@ -43,41 +43,41 @@ TFormInforme::TFormInforme(QWidget* owner) : QDialog(owner)
         botones->addWidget(b);
         return b;
     };
-    BPoner = boton("BPoner", "&Poner");
-    BNoPoner = boton("BNoPoner", "&No poner");
-    BVerCambios = boton("BVerCambios", "&Ver cambios");
-    BPonerDesplazadas = boton("BPonerDesplazadas", "Poner desplazadas (&Generar)");
-    BSalvarEstado = boton("BSalvarEstado", "Salvar &estado actual");
+    bPoner_ = boton("BPoner", "&Poner");
+    bNoPoner_ = boton("BNoPoner", "&No poner");
+    bVerCambios_ = boton("BVerCambios", "&Ver cambios");
+    bPonerDesplazadas_ = boton("BPonerDesplazadas", "Poner desplazadas (&Generar)");
+    bSalvarEstado_ = boton("BSalvarEstado", "Salvar &estado actual");
     botones->addStretch(1);
-    BPoner->setDefault(true);
+    bPoner_->setDefault(true);
 
-    connect(BPoner, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BNoPoner, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BVerCambios, &QPushButton::clicked, this, &TFormInforme::BVerCambiosClick);
-    connect(BPonerDesplazadas, &QPushButton::clicked, this, [this] {
+    connect(bPoner_, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(bNoPoner_, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(bVerCambios_, &QPushButton::clicked, this, &TFormInforme::BVerCambiosClick);
+    connect(bPonerDesplazadas_, &QPushButton::clicked, this, [this] {
         BPonerDesplazadasClick();
         done(mrYes);
     });
-    connect(BSalvarEstado, &QPushButton::clicked, this, &TFormInforme::BSalvarEstadoClick);
+    connect(bSalvarEstado_, &QPushButton::clicked, this, &TFormInforme::BSalvarEstadoClick);
 }
 
 TFormInforme::~TFormInforme() = default;
 
 void TFormInforme::FormActivate()
 {
-    ListBox->clear();
-    for (const std::string& linea : Informe.Lineas)
-        ListBox->addItem(plat::AQString(linea));
-    const bool posible = Informe.Imposible == 0;
-    BPoner->setEnabled(posible);
-    BVerCambios->setEnabled(posible && ServiciosFormInforme().VerCambios != nullptr);
-    BPonerDesplazadas->setEnabled(posible);
-    BSalvarEstado->setEnabled(ServiciosFormInforme().SalvarEstado != nullptr);
+    listBox_->clear();
+    for (const std::string& linea : informe_.Lineas)
+        listBox_->addItem(plat::AQString(linea));
+    const bool posible = informe_.Imposible == 0;
+    bPoner_->setEnabled(posible);
+    bVerCambios_->setEnabled(posible && ServiciosFormInforme().VerCambios != nullptr);
+    bPonerDesplazadas_->setEnabled(posible);
+    bSalvarEstado_->setEnabled(ServiciosFormInforme().SalvarEstado != nullptr);
     RegistraDesplazadas();
-    if (EstadoEditor().AsigDesplazadas[0] == -1) BPonerDesplazadas->setEnabled(false);
+    if (EstadoEditor().AsigDesplazadas[0] == -1) bPonerDesplazadas_->setEnabled(false);
     if (!posible) {
-        BPoner->setDefault(false);
-        BNoPoner->setDefault(true);
+        bPoner_->setDefault(false);
+        bNoPoner_->setDefault(true);
     }
 }
 
@@ -114,6 +114,6 @@ int MuestraFormInforme(QWidget* dueno, const TInformeColocacion& informe,
 {
     TFormInforme f(dueno);
     if (traduce) traduce(&f);
-    f.Informe = informe;
+    f.FijaInforme(informe);
     return f.exec();
 }

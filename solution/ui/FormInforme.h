@@ -35,25 +35,29 @@ class TFormInforme : public QDialog
     explicit TFormInforme(QWidget* owner = nullptr);
     ~TFormInforme() override;
 
-    // The lines the report shows (at most 100 of 99 characters).
-    modelo::TInformeColocacion Informe;
-    int NumLineas() const { return Informe.NumLineas(); }
+    // The lines the report shows (at most 100 of 99 characters), taken
+    // before it shows.
+    void FijaInforme(const modelo::TInformeColocacion& informe) { informe_ = informe; }
+    const modelo::TInformeColocacion& Informe() const { return informe_; }
+    int NumLineas() const { return informe_.NumLineas(); }
 
     void FormActivate();
     void BVerCambiosClick();
     void BSalvarEstadoClick();
     void BPonerDesplazadasClick() {}
 
-    QListWidget* ListBox = nullptr;
-    QPushButton* BPoner = nullptr;
-    QPushButton* BNoPoner = nullptr;
-    QPushButton* BVerCambios = nullptr;
-    QPushButton* BPonerDesplazadas = nullptr;
-    QPushButton* BSalvarEstado = nullptr;
-
   protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
+
+  private:
+    modelo::TInformeColocacion informe_;
+    QListWidget* listBox_ = nullptr;
+    QPushButton* bPoner_ = nullptr;
+    QPushButton* bNoPoner_ = nullptr;
+    QPushButton* bVerCambios_ = nullptr;
+    QPushButton* bPonerDesplazadas_ = nullptr;
+    QPushButton* bSalvarEstado_ = nullptr;
 };
 
 // The report as the hand edits show it: created with `informe`'s lines,

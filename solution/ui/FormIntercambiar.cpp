@@ -6,6 +6,7 @@
 #include "model/Modelo.h"
 #include "model/TextoItem.h"
 #include "platform/qt/TextoQt.h"
+#include "solution/EdicionCeldas.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/ControlesDialogo.h"
 
@@ -21,6 +22,7 @@
 
 using namespace entrada;
 using namespace modelo;
+using solucion::TIntercambioDiaHora;
 
 namespace {
 
@@ -63,44 +65,44 @@ TFormIntercambiar::TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* 
     setObjectName(QStringLiteral("FormIntercambiar"));
     setWindowTitle(QStringLiteral("Intercambiar"));
     auto* raiz = new QVBoxLayout(this);
-    Paginas = new QTabWidget(this);
-    Paginas->setObjectName(QStringLiteral("PageControl1"));
-    raiz->addWidget(Paginas);
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PageControl1"));
+    raiz->addWidget(paginas_);
 
     for (int i = 0; i < 9; ++i) {
         const Lookup& l = Lookups[i];
-        Textos[i] = ComboBusquedaDialogo(l.nombre, l.tabla, {{l.clase == 1 ? "NIVEL" : "NOMBRE", 30}},
-                                         Claves[l.clase][0], Claves[l.clase][1], this);
+        textos_[i] = ComboBusquedaDialogo(l.nombre, l.tabla, {{l.clase == 1 ? "NIVEL" : "NOMBRE", 30}},
+                                          Claves[l.clase][0], Claves[l.clase][1], this);
     }
 
     // Days and hours.
     auto* dh = new QWidget;
     dh->setObjectName(QStringLiteral("TabDiasHoras"));
-    Paginas->addTab(dh, plat::AQString("D\xED"
-                                       "as y horas"));
+    paginas_->addTab(dh, plat::AQString("D\xED"
+                                        "as y horas"));
     auto* g = new QGridLayout(dh);
     const int dias = std::clamp(Escuela().NumDias, 1, 9);
-    EdDia1 = Numero("EdDia1", dias, dh);
-    EdHora1 = Numero("EdHora1", 20, dh);
-    EdDia2 = Numero("EdDia2", dias, dh);
-    EdHora2 = Numero("EdHora2", 20, dh);
+    edDia1_ = Numero("EdDia1", dias, dh);
+    edHora1_ = Numero("EdHora1", 20, dh);
+    edDia2_ = Numero("EdDia2", dias, dh);
+    edHora2_ = Numero("EdHora2", 20, dh);
     g->addWidget(EtiquetaDialogo("LDia1",
                                  "D\xED"
                                  "a:",
                                  dh),
                  0, 0);
-    g->addWidget(EdDia1, 0, 1);
+    g->addWidget(edDia1_, 0, 1);
     g->addWidget(EtiquetaDialogo("LHora1", "Hora:", dh), 0, 2);
-    g->addWidget(EdHora1, 0, 3);
+    g->addWidget(edHora1_, 0, 3);
     g->addWidget(EtiquetaDialogo("LCon1", "con", dh), 0, 4);
     g->addWidget(EtiquetaDialogo("LDia2",
                                  "D\xED"
                                  "a:",
                                  dh),
                  0, 5);
-    g->addWidget(EdDia2, 0, 6);
+    g->addWidget(edDia2_, 0, 6);
     g->addWidget(EtiquetaDialogo("LHora2", "Hora:", dh), 0, 7);
-    g->addWidget(EdHora2, 0, 8);
+    g->addWidget(edHora2_, 0, 8);
     g->addWidget(EtiquetaDialogo("LNota",
                                  "Poner 0 en d\xED"
                                  "as o en horas para que el cambio afecte a toda la banda",
@@ -110,7 +112,7 @@ TFormIntercambiar::TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* 
     const char* para[3][2] = {{"LProf", "Prof:"}, {"LGrupo", "Grupo:"}, {"LAula", "Aula:"}};
     for (int i = 0; i < 3; ++i) {
         g->addWidget(EtiquetaDialogo(para[i][0], para[i][1], dh), 3 + i, 0);
-        g->addWidget(Textos[i], 3 + i, 1, 1, 3);
+        g->addWidget(textos_[i], 3 + i, 1, 1, 3);
     }
     auto boton = [this](QWidget* pagina, QBoxLayout* l, const char* nombre, const char* texto, int r) {
         auto* b = new QPushButton(plat::AQString(texto), pagina);
@@ -127,14 +129,14 @@ TFormIntercambiar::TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* 
     // Teachers.
     auto* pr = new QWidget;
     pr->setObjectName(QStringLiteral("TabProfesores"));
-    Paginas->addTab(pr, QStringLiteral("Profesores"));
+    paginas_->addTab(pr, QStringLiteral("Profesores"));
     auto* gp = new QGridLayout(pr);
     for (int lado = 0; lado < 2; ++lado) {
         const int f = lado * 4;
         const char* et[3][2] = {{"LAsig", "Asignatura:"}, {"LGrupoP", "Grupo:"}, {"LDeProf", "de profesor:"}};
         for (int k = 0; k < 3; ++k) {
             gp->addWidget(EtiquetaDialogo(et[k][0], et[k][1], pr), f + k, 0);
-            gp->addWidget(Textos[3 + 3 * lado + k], f + k, 1);
+            gp->addWidget(textos_[3 + 3 * lado + k], f + k, 1);
         }
         if (lado == 0) gp->addWidget(EtiquetaDialogo("LCon", "con", pr), 3, 0);
     }
@@ -144,28 +146,33 @@ TFormIntercambiar::TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* 
     boton(pr, b2, "BitBtnCancelar2", "&Cancelar", 2);
     gp->addLayout(b2, 8, 0, 1, 2);
 
-    for (auto* c : Textos)
+    for (auto* c : textos_)
         c->setEditText(QString());
     for (int i = 0; i < 3; ++i)
-        Textos[i]->setEditText(QStringLiteral("*"));
+        textos_[i]->setEditText(QStringLiteral("*"));
     const TEntidad* arr = ArrayEntidades(tipo);
     const int filtro = tipo == TTipoEntidades::Profes ? 0 : tipo == TTipoEntidades::Grupos ? 1 : 2;
     if (arr && IndiceValido(entidad, NumEntidades(tipo)))
-        Textos[filtro]->setEditText(plat::AQString(
+        textos_[filtro]->setEditText(plat::AQString(
             std::string(arr[entidad].ABREV, strnlen(arr[entidad].ABREV, sizeof arr[entidad].ABREV))));
-    connect(Paginas, &QTabWidget::currentChanged, this, [this] { TraduceListas(); });
+    connect(paginas_, &QTabWidget::currentChanged, this, [this] { TraduceListas(); });
+}
+
+TIntercambioDiaHora TFormIntercambiar::DiasHoras() const
+{
+    return {edDia1_->value() - 1, edHora1_->value() - 1, edDia2_->value() - 1, edHora2_->value() - 1};
 }
 
 std::string TFormIntercambiar::Texto(int i) const
 {
     if (i < 0 || i >= 9) return {};
-    return plat::DeQString(Textos[i]->Texto().trimmed().left(4).trimmed());
+    return plat::DeQString(textos_[i]->Texto().trimmed().left(4).trimmed());
 }
 
 void TFormIntercambiar::TraduceListas()
 {
     for (int i = 0; i < 9; ++i) {
         const int c = Lookups[i].clase;
-        Textos[i]->FijaTituloLista(plat::AQString(TraduceTexto(Claves[c][0], Claves[c][1])));
+        textos_[i]->FijaTituloLista(plat::AQString(TraduceTexto(Claves[c][0], Claves[c][1])));
     }
 }

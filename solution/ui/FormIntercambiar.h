@@ -12,6 +12,9 @@ class QSpinBox;
 class QTabWidget;
 class QPushButton;
 class TComboBusqueda;
+namespace solucion {
+struct TIntercambioDiaHora;
+}
 
 class TFormIntercambiar : public QDialog
 {
@@ -21,12 +24,17 @@ class TFormIntercambiar : public QDialog
     // The filter of the entity's kind starts with its ABREV, the others "*".
     TFormIntercambiar(modelo::TTipoEntidades tipo, int entidad, QWidget* owner = nullptr);
 
-    QSpinBox *EdDia1, *EdHora1, *EdDia2, *EdHora2;
-    // Filters (teacher, group, room), then side 1 and side 2 (subject, group, teacher).
-    TComboBusqueda* Textos[9];
-    QTabWidget* Paginas;
-    // The nine texts, each cut to four characters.
+    // The two day and hour pairs of the days-and-hours page, counted from 0
+    // (-1 the whole band).
+    solucion::TIntercambioDiaHora DiasHoras() const;
+    // The nine texts, each cut to four characters: the filters (teacher,
+    // group, room), then side 1 and side 2 (subject, group, teacher).
     std::string Texto(int i) const;
     // Puts the lookups' list captions through the language file again.
     void TraduceListas();
+
+  private:
+    QSpinBox *edDia1_ = nullptr, *edHora1_ = nullptr, *edDia2_ = nullptr, *edHora2_ = nullptr;
+    TComboBusqueda* textos_[9] = {};
+    QTabWidget* paginas_ = nullptr;
 };

@@ -98,15 +98,15 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    l->addWidget(PageControl);
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName(QStringLiteral("PageControl"));
+    l->addWidget(pageControl_);
     for (int v = 1; v <= NumVistas; ++v)
-        PageControl->addTab(CreaPaginaVista(v), QString::fromLatin1(TitulosPagina[v]));
+        pageControl_->addTab(CreaPaginaVista(v), QString::fromLatin1(TitulosPagina[v]));
     auto pagina = [&](QWidget*& w, const PaginaFija& p) {
         w = new QWidget;
         w->setObjectName(QString::fromLatin1(p.nombre));
-        PageControl->addTab(w, QString::fromLatin1(p.titulo));
+        pageControl_->addTab(w, QString::fromLatin1(p.titulo));
     };
     pagina(tabSinColocar_, PaginaSinColocar);
     pagina(tabColocadas_, PaginaColocadas);
@@ -116,15 +116,15 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     pageControlOtros_->setObjectName(QStringLiteral("PageControlOtros"));
     (new QVBoxLayout(tabOtros_))->addWidget(pageControlOtros_);
 
-    PopupMenuSol = edicion_.CreaPopup();
+    edicion_.CreaPopup();
     // The lists add the inner pages of "Otros informes".
-    listas_.Crea(PageControl, tabSinColocar_, tabColocadas_, tabOtros_, pageControlOtros_);
+    listas_.Crea(pageControl_, tabSinColocar_, tabColocadas_, tabOtros_, pageControlOtros_);
     // The teacher lists hide the session panel, the other lists show it.
     connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] {
         FijaBotones();
         MuestraPanelSesion();
     });
-    comentarios_.Crea(PageControl, tabComent_);
+    comentarios_.Crea(pageControl_, tabComent_);
     for (int v = 1; v <= NumVistas; ++v)
         edicion_.InstalaRaton(v);
     AbreTablas();
@@ -144,7 +144,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
         -1;
     MuestraSesionEditada(-1);
     if (!padre) TamanoParaLaSemana();
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    connect(pageControl_, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     // Entering the window from elsewhere (the docked one has no activation of its own).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         if (ahora && isAncestorOf(ahora) && !(antes && isAncestorOf(antes))) PageControlEnter();
@@ -434,7 +434,7 @@ void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
 
 void TMarcoSoluc::EnfocaPagina(TTipoEntidades tipo)
 {
-    const int v = PageControl->currentIndex() + 1;
+    const int v = pageControl_->currentIndex() + 1;
     if (v < 1 || v > NumVistas || EntidadesDeVista(v) != tipo) return;
     TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
     r->setFocus();
@@ -479,7 +479,7 @@ bool TMarcoSoluc::PosicionaEn(TTipoEntidades tipo, const std::string& abrev)
 
 void TMarcoSoluc::MuestraVista(int vista)
 {
-    if (vista >= 1 && vista <= NumVistas) PageControl->setCurrentIndex(vista - 1);
+    if (vista >= 1 && vista <= NumVistas) pageControl_->setCurrentIndex(vista - 1);
 }
 
 void TMarcoSoluc::PageControlChange()
@@ -487,7 +487,7 @@ void TMarcoSoluc::PageControlChange()
     plat::CuentaMientras enCurso(enCurso_);
     if (servicios_.OcultarBusqueda) servicios_.OcultarBusqueda();
     if (servicios_.ActualizarTitulo) servicios_.ActualizarTitulo();
-    const int v = PageControl->currentIndex() + 1;
+    const int v = pageControl_->currentIndex() + 1;
     if (v >= 1 && v <= NumVistas) {
         const TTipoEntidades tipo = EntidadesDeVista(v);
         if (v > 3) RellenaFilas(tipo);
@@ -505,9 +505,9 @@ void TMarcoSoluc::PageControlChange()
 void TMarcoSoluc::FijaBotones()
 {
     if (!servicios_.FijaBotones) return;
-    const int i = PageControl->currentIndex();
+    const int i = pageControl_->currentIndex();
     const bool vista = i >= 0 && i < NumVistas;
-    const bool comentarios = PageControl->currentWidget() == tabComent_;
+    const bool comentarios = pageControl_->currentWidget() == tabComent_;
     const bool informeProf = ListaDeProfesores();
     servicios_.FijaBotones(vista, !comentarios && !informeProf, !comentarios);
 }
@@ -548,7 +548,7 @@ void TMarcoSoluc::PageControlEnter()
         }
     }
     FormActivate();
-    if (rejilla_ && PageControl->currentIndex() < NumVistas) rejilla_->setFocus();
+    if (rejilla_ && pageControl_->currentIndex() < NumVistas) rejilla_->setFocus();
 }
 
 void TMarcoSoluc::ConfiguraCelda()
@@ -624,7 +624,7 @@ void TMarcoSoluc::ActualizaResumen()
     const int slot = VentanaDelResumen(abiertas, activas);
     if (slot < 0) return;
     TMarcoSoluc* w = porSlot[slot];
-    const int v = w->PageControl->currentIndex() + 1;
+    const int v = w->pageControl_->currentIndex() + 1;
     if (v < 1 || v > NumVistas) return;
     if (v <= 3 && NumEntidades(EntidadesDeVista(v)) <= 0) return;
     // The teacher, group or room above the week as the data have it now (a
@@ -645,7 +645,7 @@ const TEntidad* TMarcoSoluc::Entidades() const
 
 bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
 {
-    const int i = PageControl->currentIndex() + 1;
+    const int i = pageControl_->currentIndex() + 1;
     if (i < 1 || i > NumVistas || !rejilla_) return false;
     const TEstadoVista e = EstadoDe(i);
     return ::CeldaActual(e, rejilla_->Columna(), rejilla_->Fila(),
@@ -657,7 +657,7 @@ bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
 // the controls.
 std::string TMarcoSoluc::NombrePagina() const
 {
-    const QWidget* w = PageControl->currentWidget();
+    const QWidget* w = pageControl_->currentWidget();
     if (!w) return {};
     for (int v = 1; v <= NumVistas; ++v)
         if (w == vistas_[static_cast<size_t>(v)].pagina) return NombresPagina[v];
@@ -683,7 +683,7 @@ bool TMarcoSoluc::ListaDeProfesores() const
 
 bool TMarcoSoluc::PaginaVista() const
 {
-    const int i = PageControl->currentIndex();
+    const int i = pageControl_->currentIndex();
     return i >= 0 && i < NumVistas;
 }
 
@@ -694,19 +694,15 @@ void TMarcoSoluc::MuestraPanelSesion()
 
 void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
 {
-    const bool oculto = PageControl->currentWidget() == tabComent_ || ListaDeProfesores();
+    const bool oculto = pageControl_->currentWidget() == tabComent_ || ListaDeProfesores();
     QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
     SeleccionEdicion().TextoLibreSeleccionado = texto;
     SeleccionEdicion().SesionSeleccionada = sesion;
     if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
-        panel->Marco = this;
-        if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);
+        panel->FijaMarco(this);
+        if (vista_ >= 1 && vista_ <= NumVistas) panel->FijaEntidades(EntidadesDeVista(vista_));
         int dia, hueco, entidad;
-        if (CeldaActual(dia, hueco, entidad)) {
-            panel->EntidadActual = entidad;
-            panel->DiaActual = dia;
-            panel->HuecoActual = hueco;
-        }
+        if (CeldaActual(dia, hueco, entidad)) panel->FijaCelda(entidad, dia, hueco);
         panel->MuestraInfo();
     }
     ActualizaResumen();

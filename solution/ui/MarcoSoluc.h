@@ -59,7 +59,6 @@ class TMarcoSoluc : public QWidget,
     TRejillaDibujo* RejillaDeVista(int vista) const override;
     // The state the grid of the shown view draws.
     solucion::TEstadoVista EstadoVista() const;
-    QTabWidget* PageControl = nullptr;
 
     // Shows the page of a view (1..6).
     void MuestraVista(int vista);
@@ -139,7 +138,6 @@ class TMarcoSoluc : public QWidget,
     // The cell the commands act on: the grid's current cell of the view shown.
     bool CeldaActual(int& dia, int& hueco, int& entidad) const override;
     const modelo::TEntidad* Entidades() const override;
-    QMenu* PopupMenuSol = nullptr;
     QAction* AccionPopup(ItemPopupSol item) const { return edicion_.AccionPopup(item); }
     // The last summary text written by any window.
     static QString UltimoResumen();
@@ -188,6 +186,7 @@ class TMarcoSoluc : public QWidget,
 
     int slot_;
     ServiciosMarcoSoluc servicios_;
+    QTabWidget* pageControl_ = nullptr;
     int vista_ = 0;
     int entidad_ = 0;
     int periodosVista_ = 0;

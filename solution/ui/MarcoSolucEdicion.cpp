@@ -161,12 +161,11 @@ void EdicionMarcoSoluc::PopupMenuSolPopup()
 void EdicionMarcoSoluc::InstalaRaton(int v)
 {
     TRejillaDibujo* r = marco_.RejillaDeVista(v);
-    r->AlPulsar = [this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
-        DrawGridMouseDown(v, b, p);
-    };
-    r->AlSoltar = [this, v](Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseUp(v, p); };
-    r->AlDobleClic = [this] { DrawGridDblClick(); };
-    r->AlPulsarTecla = [this, v](int& tecla, Qt::KeyboardModifiers m) {
+    r->AlPulsar(
+        [this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseDown(v, b, p); });
+    r->AlSoltar([this, v](Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseUp(v, p); });
+    r->AlDobleClic([this] { DrawGridDblClick(); });
+    r->AlPulsarTecla([this, v](int& tecla, Qt::KeyboardModifiers m) {
         // The keys the main menu holds reach the grid only while that menu
         // does not take them (its edit menu is hidden while a solution
         // window is current): then the grid runs the popup's command, so
@@ -184,12 +183,11 @@ void EdicionMarcoSoluc::InstalaRaton(int v)
                     return;
                 }
         DrawGridKeyDown(v, tecla);
-    };
-    r->AlSoltarTecla = [this, v](int, Qt::KeyboardModifiers) { DrawGridKeyUp(v); };
+    });
+    r->AlSoltarTecla([this, v](int, Qt::KeyboardModifiers) { DrawGridKeyUp(v); });
     // Cells cut by the window's edge cannot be picked with the mouse.
-    r->AlSeleccionarCelda = [r](int c, int f) {
-        return !r->SeleccionConRaton() || r->Geometria().CompletamenteVisible(c, f);
-    };
+    r->AlSeleccionarCelda(
+        [r](int c, int f) { return !r->SeleccionConRaton() || r->Geometria().CompletamenteVisible(c, f); });
     r->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(r, &QWidget::customContextMenuRequested, this,
             [this, r](const QPoint& p) { PopupMenuSol->exec(r->viewport()->mapToGlobal(p)); });
@@ -438,7 +436,7 @@ void EdicionMarcoSoluc::MIntercambiarClick()
         if (marco_.Servicios().Traduce) marco_.Servicios().Traduce(&d);
         d.TraduceListas();
         r = d.exec();
-        i = {d.EdDia1->value() - 1, d.EdHora1->value() - 1, d.EdDia2->value() - 1, d.EdHora2->value() - 1};
+        i = d.DiasHoras();
         for (int k = 0; k < 9; ++k)
             textos[k] = d.Texto(k);
     }

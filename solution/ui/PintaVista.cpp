@@ -129,18 +129,18 @@ void InstalaDibujoVista(TRejillaDibujo& rejilla, std::function<TEstadoVista()> e
     };
     auto pintura = std::make_shared<Pintura>();
     pintura->estado = std::move(estado);
-    rejilla.AlEmpezarPintura = [pintura] {
+    rejilla.AlEmpezarPintura([pintura] {
         const TEstadoVista e = pintura->estado();
         pintura->dibujo.reset();
         if (!e.Formato) return;
         pintura->dibujo.emplace(e);
         FijaFuentesVista(pintura->fuentes, *e.Formato);
-    };
-    rejilla.AlDibujarCelda = [pintura](QPainter& p, int c, int r, const QRect& q) {
+    });
+    rejilla.AlDibujarCelda([pintura](QPainter& p, int c, int r, const QRect& q) {
         if (!pintura->dibujo) return;
         pintura->lista.clear();
         pintura->dibujo->DibujaCelda(
             c, r, TRect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()}, pintura->lista);
         PintaOrdenes(p, pintura->lista, pintura->fuentes);
-    };
+    });
 }

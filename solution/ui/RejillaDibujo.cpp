@@ -96,13 +96,13 @@ void TRejillaDibujo::paintEvent(QPaintEvent*)
     const QColor linea(192, 192, 192);
     for (const TRect& r : g_.LineasRejilla())
         p.fillRect(QRect(r.Left, r.Top, r.Ancho(), r.Alto()), linea);
-    if (!AlDibujarCelda) return;
-    if (AlEmpezarPintura) AlEmpezarPintura();
+    if (!alDibujarCelda_) return;
+    if (alEmpezarPintura_) alEmpezarPintura_();
     const int ultC = g_.UltimaColumnaVisible(), ultF = g_.UltimaFilaVisible();
     auto fila = [&](int r) {
         auto celda = [&](int c) {
             const TRect R = g_.RectCelda(c, r);
-            if (!R.Vacio()) AlDibujarCelda(p, c, r, QRect(R.Left, R.Top, R.Ancho(), R.Alto()));
+            if (!R.Vacio()) alDibujarCelda_(p, c, r, QRect(R.Left, R.Top, R.Ancho(), R.Alto()));
         };
         for (int c = 0; c < g_.ColumnasFijas(); ++c)
             celda(c);
@@ -119,7 +119,7 @@ bool TRejillaDibujo::Selecciona(int columna, int fila)
 {
     if (columna < g_.ColumnasFijas() || fila < g_.FilasFijas()) return false;
     if (columna == g_.Columna() && fila == g_.Fila()) return true;
-    if (AlSeleccionarCelda && !AlSeleccionarCelda(columna, fila)) return false;
+    if (alSeleccionarCelda_ && !alSeleccionarCelda_(columna, fila)) return false;
     FijaActual(columna, fila);
     return true;
 }
@@ -134,7 +134,7 @@ void TRejillaDibujo::Pulsa(QMouseEvent* e)
         if (g_.CeldaEn(pos.x(), pos.y(), c, r)) Selecciona(c, r);
         raton_ = false;
     }
-    if (AlPulsar) AlPulsar(e->button(), e->modifiers(), pos);
+    if (alPulsar_) alPulsar_(e->button(), e->modifiers(), pos);
 }
 
 void TRejillaDibujo::mousePressEvent(QMouseEvent* e)
@@ -154,21 +154,21 @@ void TRejillaDibujo::mouseMoveEvent(QMouseEvent* e)
 
 void TRejillaDibujo::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (AlSoltar) AlSoltar(e->button(), e->modifiers(), e->position().toPoint());
+    if (alSoltar_) alSoltar_(e->button(), e->modifiers(), e->position().toPoint());
 }
 
 void TRejillaDibujo::mouseDoubleClickEvent(QMouseEvent* e)
 {
     // The double click comes in place of the second press: the hooks see the
     // double click first and then that press, as a drag state machine expects.
-    if (AlDobleClic) AlDobleClic();
+    if (alDobleClic_) alDobleClic_();
     Pulsa(e);
 }
 
 void TRejillaDibujo::keyPressEvent(QKeyEvent* e)
 {
     int tecla = e->key();
-    if (AlPulsarTecla) AlPulsarTecla(tecla, e->modifiers());
+    if (alPulsarTecla_) alPulsarTecla_(tecla, e->modifiers());
     const TTecla t = TeclaDe(tecla);
     if (t == TTecla::Ninguna) {
         if (tecla != 0) QAbstractScrollArea::keyPressEvent(e);
@@ -182,5 +182,5 @@ void TRejillaDibujo::keyPressEvent(QKeyEvent* e)
 void TRejillaDibujo::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->isAutoRepeat()) return;
-    if (AlSoltarTecla) AlSoltarTecla(e->key(), e->modifiers());
+    if (alSoltarTecla_) alSoltarTecla_(e->key(), e->modifiers());
 }

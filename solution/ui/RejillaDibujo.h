@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <utility>
 
 class TRejillaDibujo : public QAbstractScrollArea
 {
@@ -27,23 +28,42 @@ class TRejillaDibujo : public QAbstractScrollArea
     // Moves the current cell (bounded to the data cells) and shows it.
     void FijaActual(int columna, int fila);
 
+    // The hooks, each replacing the one before.
     // Called once before the cells of a paint.
-    std::function<void()> AlEmpezarPintura;
+    void AlEmpezarPintura(std::function<void()> f) { alEmpezarPintura_ = std::move(f); }
     // Draws one cell: grid lines are painted before, cells in row order and
     // without clipping, so a cell may paint over the lines around it.
-    std::function<void(QPainter&, int columna, int fila, const QRect&)> AlDibujarCelda;
+    void AlDibujarCelda(std::function<void(QPainter&, int columna, int fila, const QRect&)> f)
+    {
+        alDibujarCelda_ = std::move(f);
+    }
     // Mouse hooks. A left press moves the current cell first.
-    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> AlPulsar;
-    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> AlSoltar;
+    void AlPulsar(std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> f)
+    {
+        alPulsar_ = std::move(f);
+    }
+    void AlSoltar(std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> f)
+    {
+        alSoltar_ = std::move(f);
+    }
     // A double click, followed by the press that belongs to it.
-    std::function<void()> AlDobleClic;
+    void AlDobleClic(std::function<void()> f) { alDobleClic_ = std::move(f); }
     // Key hooks: the key-down hook runs before the grid's own step and may
     // clear the key (0) to keep the grid from stepping; key-up runs once per
     // real release, not for the auto-repeat.
-    std::function<void(int& tecla, Qt::KeyboardModifiers)> AlPulsarTecla;
-    std::function<void(int tecla, Qt::KeyboardModifiers)> AlSoltarTecla;
+    void AlPulsarTecla(std::function<void(int& tecla, Qt::KeyboardModifiers)> f)
+    {
+        alPulsarTecla_ = std::move(f);
+    }
+    void AlSoltarTecla(std::function<void(int tecla, Qt::KeyboardModifiers)> f)
+    {
+        alSoltarTecla_ = std::move(f);
+    }
     // Asked before the current cell moves; false keeps it where it is.
-    std::function<bool(int columna, int fila)> AlSeleccionarCelda;
+    void AlSeleccionarCelda(std::function<bool(int columna, int fila)> f)
+    {
+        alSeleccionarCelda_ = std::move(f);
+    }
     // True while the mouse (not a key) is moving the current cell.
     bool SeleccionConRaton() const { return raton_; }
 
@@ -65,6 +85,13 @@ class TRejillaDibujo : public QAbstractScrollArea
     void AjustaBarras();
 
     solucion::TGeometriaRejilla g_;
+    std::function<void()> alEmpezarPintura_;
+    std::function<void(QPainter&, int, int, const QRect&)> alDibujarCelda_;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> alPulsar_, alSoltar_;
+    std::function<void()> alDobleClic_;
+    std::function<void(int&, Qt::KeyboardModifiers)> alPulsarTecla_;
+    std::function<void(int, Qt::KeyboardModifiers)> alSoltarTecla_;
+    std::function<bool(int, int)> alSeleccionarCelda_;
     bool ajustando_ = false;
     bool raton_ = false;
 };

@@ -74,7 +74,7 @@ TEST_F(CambioIdioma, ElHorarioAbiertoMuestraLosDiasEscritos)
     TRejillaDibujo* rejilla = s->RejillaDeVista(1);
     ASSERT_NE(rejilla, nullptr);
     ASSERT_TRUE(rejilla->isVisible());
-    const int pagina = s->PageControl->currentIndex();
+    const int pagina = s->findChild<QTabWidget*>(QStringLiteral("PageControl"))->currentIndex();
     LunesAlPintar pinturas;
     rejilla->viewport()->installEventFilter(&pinturas);
 
@@ -104,7 +104,8 @@ TEST_F(CambioIdioma, ElHorarioAbiertoMuestraLosDiasEscritos)
     QTest::qWait(50);
 
     EXPECT_STREQ(IdiomaActual().NombresDias[0], "Lun");
-    EXPECT_EQ(s->PageControl->currentIndex(), pagina) << "no change of page";
+    EXPECT_EQ(s->findChild<QTabWidget*>(QStringLiteral("PageControl"))->currentIndex(), pagina)
+        << "no change of page";
     ASSERT_FALSE(pinturas.nombres.empty()) << "the timetable was drawn again";
     EXPECT_EQ(pinturas.nombres.back(), "Lun");
     rejilla->viewport()->removeEventFilter(&pinturas);

@@ -55,7 +55,8 @@ TEST_F(Puertas, LaImpresionLeeLaVistaLaEntidadYLaListaDeLaVentanaDeSolucion)
 
     // The list last filled: it was read by a name the window never answered
     // to, so a print always found none.
-    s.PageControl->setCurrentWidget(s.findChild<QWidget*>(QStringLiteral("TabColocadas")));
+    s.findChild<QTabWidget*>(QStringLiteral("PageControl"))
+        ->setCurrentWidget(s.findChild<QWidget*>(QStringLiteral("TabColocadas")));
     QApplication::processEvents();
     i = w->TomaInstantaneaImpresion();
     EXPECT_EQ(i.paginaSoluc, "TabColocadas");

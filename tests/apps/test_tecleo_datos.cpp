@@ -1016,7 +1016,7 @@ TEST_F(TecleoConSolucion, LaSesionAlmacenadaSigueTrasVisitarLosDatos)
             auto* f = qobject_cast<TFormInforme*>(QApplication::activeModalWidget());
             if (!f || !f->isVisible()) return;
             informe.stop();
-            f->BPoner->click();
+            f->findChild<QPushButton*>(QStringLiteral("BPoner"))->click();
         });
         informe.start();
         QTest::mouseClick(poner, Qt::LeftButton);

@@ -2852,21 +2852,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"shell/ui/FormEstados.h", "TFormEstados",
      "Panel LFechayhora ListBoxEstados BRecuperar BCancelar BBorrar BBorrartodos"},
     {"shell/ui/FormRespaldo.h", "TFormRespaldo", "LArchivo EdArchivo LIntervalo SpinIntervalo BOK BCancelar"},
-    {"solution/ui/ControlesSesion.h", "TCajaTextoLibre", "AlAbrir"},
-    {"solution/ui/FormConfCelda.h", "TFormConfCelda",
-     "EligeFuente PanelCelda SizeControl1 Elementos ElementoPendiente TagSeleccionado"},
-    {"solution/ui/FormEditarSesion.h", "TFormEditarSesion1",
-     "SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
-    {"solution/ui/FormInfoSesion.h", "TFormInfoSesion",
-     "Marco SesionMostrada ResultadoBusqueda Entidades EntidadActual DiaActual HuecoActual"},
-    {"solution/ui/FormInfoSesion.h", "TMiniRejillaConex", "AlSeleccionar AlDobleClic"},
-    {"solution/ui/FormInforme.h", "TFormInforme",
-     "Informe ListBox BPoner BNoPoner BVerCambios BPonerDesplazadas BSalvarEstado"},
-    {"solution/ui/FormIntercambiar.h", "TFormIntercambiar", "EdDia1 EdHora1 EdDia2 EdHora2 Textos Paginas"},
-    {"solution/ui/MarcoSoluc.h", "TMarcoSoluc", "PageControl PopupMenuSol"},
-    {"solution/ui/RejillaDibujo.h", "TRejillaDibujo",
-     "AlEmpezarPintura AlDibujarCelda AlPulsar AlSoltar AlDobleClic AlPulsarTecla AlSoltarTecla "
-     "AlSeleccionarCelda"},
 };
 
 // Whether `m` is listed in `permitidos`; each one listed and met goes to `usados`.

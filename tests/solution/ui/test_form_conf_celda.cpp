@@ -59,11 +59,21 @@ class ConfCelda : public ::testing::Test
     {
         return d.findChild<QPushButton*>(QString::fromLatin1(n));
     }
+    // The item labels of the band by slot, the band and its handle.
+    static QLabel* Elemento(const QWidget& d, int i)
+    {
+        return d.findChild<QLabel*>(QStringLiteral("labElemento%1").arg(i));
+    }
+    static QFrame* Banda(const QWidget& d) { return d.findChild<QFrame*>(QStringLiteral("PanelCelda")); }
+    static TControlTamano* Tirador(const QWidget& d)
+    {
+        return d.findChild<TControlTamano*>(QStringLiteral("SizeControl1"));
+    }
     static int Visibles(const TFormConfCelda& d)
     {
         int n = 0;
-        for (QLabel* l : d.Elementos)
-            n += !l->isHidden();
+        for (int i = 0; i < NumItemsCelda; ++i)
+            n += !Elemento(d, i)->isHidden();
         return n;
     }
 };
@@ -74,21 +84,21 @@ TEST_F(ConfCelda, LosElementosSeColocanEnLaBandaHastaDiez)
     TFormConfCelda d(f, 3);
     d.show();
     ASSERT_EQ(Visibles(d), 3);
-    EXPECT_EQ(d.Elementos[0]->text(), QStringLiteral("ASIG"));
-    EXPECT_EQ(d.Elementos[1]->geometry(), QRect(48, 4, 40, 16));
+    EXPECT_EQ(Elemento(d, 0)->text(), QStringLiteral("ASIG"));
+    EXPECT_EQ(Elemento(d, 1)->geometry(), QRect(48, 4, 40, 16));
     for (int i = 3; i < NumItemsCelda; ++i) {
         Boton(d, "BNumAlum")->click();
-        EXPECT_EQ(d.ElementoPendiente, i);
-        EXPECT_EQ(d.PanelCelda->property("Tag").toInt(), 0) << "the band cannot be selected meanwhile";
-        Raton(d.PanelCelda, QEvent::MouseButtonPress, QPoint(2 + i, 3), Qt::LeftButton);
-        EXPECT_EQ(d.ElementoPendiente, -1);
-        EXPECT_EQ(d.TagSeleccionado, 19);
-        EXPECT_EQ(d.Elementos[static_cast<size_t>(i)]->pos(), QPoint(2 + i, 3));
+        EXPECT_EQ(d.ElementoPendiente(), i);
+        EXPECT_EQ(Banda(d)->property("Tag").toInt(), 0) << "the band cannot be selected meanwhile";
+        Raton(Banda(d), QEvent::MouseButtonPress, QPoint(2 + i, 3), Qt::LeftButton);
+        EXPECT_EQ(d.ElementoPendiente(), -1);
+        EXPECT_EQ(d.TagSeleccionado(), 19);
+        EXPECT_EQ(Elemento(d, i)->pos(), QPoint(2 + i, 3));
     }
     ASSERT_EQ(Visibles(d), 10);
     // An eleventh only cancels what was pending.
     Boton(d, "BNombreAula")->click();
-    EXPECT_EQ(d.ElementoPendiente, -1);
+    EXPECT_EQ(d.ElementoPendiente(), -1);
     EXPECT_FALSE(Boton(d, "BNombreAula")->isChecked());
     EXPECT_EQ(Visibles(d), 10);
     Boton(d, "BOK")->click();
@@ -101,22 +111,22 @@ TEST_F(ConfCelda, ElTiradorMueveYRedimensionaLosElementosYLaBanda)
     TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoGrupo];
     TFormConfCelda d(f, 2);
     d.show();
-    QLabel* l = d.Elementos[0];
+    QLabel* l = Elemento(d, 0);
     EXPECT_FALSE(Boton(d, "BBorrar")->isEnabled());
     Arrastra(l, QPoint(10, 8), QPoint(6, 2)); // from inside: moves
-    EXPECT_EQ(d.SizeControl1->Objetivo(), l);
+    EXPECT_EQ(Tirador(d)->Objetivo(), l);
     EXPECT_TRUE(Boton(d, "BBorrar")->isEnabled());
-    EXPECT_EQ(d.TagSeleccionado, 2);
+    EXPECT_EQ(d.TagSeleccionado(), 2);
     EXPECT_EQ(l->geometry(), QRect(10, 6, 40, 16));
     Arrastra(l, QPoint(38, 14), QPoint(10, 4)); // the bottom-right corner: resizes
     EXPECT_EQ(l->geometry(), QRect(10, 6, 50, 20));
     // The band is only resized, never moved.
-    const QPoint esquina(d.PanelCelda->width() - 2, d.PanelCelda->height() - 2);
-    Arrastra(d.PanelCelda, esquina, QPoint(20, 6));
-    EXPECT_EQ(d.PanelCelda->geometry(), QRect(2, 2, 112, 30));
+    const QPoint esquina(Banda(d)->width() - 2, Banda(d)->height() - 2);
+    Arrastra(Banda(d), esquina, QPoint(20, 6));
+    EXPECT_EQ(Banda(d)->geometry(), QRect(2, 2, 112, 30));
     EXPECT_FALSE(Boton(d, "BBorrar")->isEnabled()) << "the band is selected";
-    Arrastra(d.PanelCelda, QPoint(50, 10), QPoint(20, 6));
-    EXPECT_EQ(d.PanelCelda->pos(), QPoint(2, 2));
+    Arrastra(Banda(d), QPoint(50, 10), QPoint(20, 6));
+    EXPECT_EQ(Banda(d)->pos(), QPoint(2, 2));
     const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
     QDir().mkpath(capturas);
     EXPECT_TRUE(d.grab().save(capturas + QStringLiteral("/conf-celda.png")));
@@ -133,7 +143,7 @@ TEST_F(ConfCelda, QuitarLaPrimeraDeTresCompactaLasRanuras)
     TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoAulas];
     TFormConfCelda d(f, 6);
     d.show();
-    ASSERT_TRUE(d.SizeControl1->FijaObjetivo(d.Elementos[0]));
+    ASSERT_TRUE(Tirador(d)->FijaObjetivo(Elemento(d, 0)));
     Boton(d, "BBorrar")->click();
     EXPECT_EQ(Codigo(f, 0), ".") << "written at once";
     Boton(d, "BOK")->click();
@@ -150,7 +160,7 @@ TEST_F(ConfCelda, CancelarConservaLoQueEscribieronBorrarYDefectos)
     TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoProfe];
     {
         TFormConfCelda d(f, 1);
-        d.SizeControl1->FijaObjetivo(d.Elementos[0]);
+        Tirador(d)->FijaObjetivo(Elemento(d, 0));
         Boton(d, "BBorrar")->click();
         Boton(d, "BCancelar")->click();
     }
@@ -177,7 +187,7 @@ TEST_F(ConfCelda, LasVistasDifierenEnSusDefectosYOpciones)
         f.AnchoCelda = 5; // too narrow to show: the band takes 150 x 25
         f.AltoLinea = 3;
         TFormConfCelda d(f, vista);
-        EXPECT_EQ(d.PanelCelda->size(), QSize(150, 25)) << vista;
+        EXPECT_EQ(Banda(d)->size(), QSize(150, 25)) << vista;
         auto* acumular = d.findChild<QCheckBox*>(QStringLiteral("CBAcumularGrupos"));
         EXPECT_EQ(!acumular->isHidden(), vista == 1 || vista == 4) << vista;
         EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("CBListaProf"))->isHidden());
@@ -217,16 +227,16 @@ TEST_F(ConfCelda, LoQueGuardaAceptarSobreviveEnElArchivoDeConfiguracion)
     TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoProfes];
     {
         TFormConfCelda d(f, 4);
-        d.EligeFuente = [](QFont& q) {
+        d.FijaDialogoFuente([](QFont& q) {
             q.setPointSize(14);
             return true;
-        };
-        d.SizeControl1->FijaObjetivo(d.Elementos[2]);
+        });
+        Tirador(d)->FijaObjetivo(Elemento(d, 2));
         Boton(d, "BFuente")->click();
         d.findChild<QSpinBox*>(QStringLiteral("SpinNLin"))->setValue(3);
         d.findChild<QCheckBox*>(QStringLiteral("CBAcumularGrupos"))->setChecked(true);
         Boton(d, "BAbrevAula")->click();
-        Raton(d.PanelCelda, QEvent::MouseButtonPress, QPoint(60, 2), Qt::LeftButton);
+        Raton(Banda(d), QEvent::MouseButtonPress, QPoint(60, 2), Qt::LeftButton);
         Boton(d, "BOK")->click();
     }
     const TFormatoCelda guardado = f;

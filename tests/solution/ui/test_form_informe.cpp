@@ -53,10 +53,20 @@ class InformeVentana : public tvtest::EdicionManual
         AnalizarColocacion(i, celda, &imposible, &avisos, lista);
         return i;
     }
+    static QPushButton* Boton(const TFormInforme& f, const char* nombre)
+    {
+        return f.findChild<QPushButton*>(QString::fromLatin1(nombre));
+    }
+    static QListWidget* Lineas(const TFormInforme& f)
+    {
+        return f.findChild<QListWidget*>(QStringLiteral("ListBox"));
+    }
     static std::vector<bool> Activos(const TFormInforme& f)
     {
-        return {f.BPoner->isEnabled(), f.BNoPoner->isEnabled(), f.BVerCambios->isEnabled(),
-                f.BPonerDesplazadas->isEnabled(), f.BSalvarEstado->isEnabled()};
+        std::vector<bool> r;
+        for (const char* b : {"BPoner", "BNoPoner", "BVerCambios", "BPonerDesplazadas", "BSalvarEstado"})
+            r.push_back(Boton(f, b)->isEnabled());
+        return r;
     }
 
     int s = 0, otra = 0;
@@ -73,11 +83,11 @@ TEST_F(InformeVentana, DesplazadasHabilitaPonerDesplazadas)
     EXPECT_EQ(f.objectName(), "FormInforme");
     EXPECT_EQ(f.windowTitle(), "Informe");
     EXPECT_EQ(f.property("HelpContext").toInt(), 1065);
-    f.Informe = Analiza(Celda(0, 0));
+    f.FijaInforme(Analiza(Celda(0, 0)));
     f.show();
-    ASSERT_EQ(f.ListBox->count(), f.NumLineas());
-    ASSERT_EQ(f.ListBox->count(), 3);
-    EXPECT_EQ(f.ListBox->item(1)->text(), "Es necesario desplazar: ");
+    ASSERT_EQ(Lineas(f)->count(), f.NumLineas());
+    ASSERT_EQ(Lineas(f)->count(), 3);
+    EXPECT_EQ(Lineas(f)->item(1)->text(), "Es necesario desplazar: ");
     EXPECT_EQ(Activos(f), (std::vector<bool>{true, true, true, true, true}));
     EXPECT_EQ(EstadoEditor().AsigDesplazadas[0], Escuela().Sesiones[otra].Linea);
     EXPECT_EQ(EstadoEditor().AsigDesplazadas[1], -1);
@@ -85,11 +95,11 @@ TEST_F(InformeVentana, DesplazadasHabilitaPonerDesplazadas)
     tvtest::Captura(&f, "form-informe.png");
 
     // "Salvar &estado actual" saves and the report stays.
-    f.BSalvarEstado->click();
+    Boton(f, "BSalvarEstado")->click();
     EXPECT_EQ(salvados, 1);
     EXPECT_TRUE(f.isVisible());
 
-    f.BPonerDesplazadas->click();
+    Boton(f, "BPonerDesplazadas")->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), mrYes);
 }
@@ -98,10 +108,10 @@ TEST_F(InformeVentana, SinDesplazadasNoOfrecePonerDesplazadas)
 {
     Texto(Escuela().Profes, t, Celda(2, 0), "Guardia");
     TFormInforme f;
-    f.Informe = Analiza(Celda(2, 0));
+    f.FijaInforme(Analiza(Celda(2, 0)));
     f.show();
     EXPECT_EQ(Activos(f), (std::vector<bool>{true, true, true, false, true}));
-    f.BPoner->click();
+    Boton(f, "BPoner")->click();
     EXPECT_EQ(f.result(), mrOk);
 }
 
@@ -109,12 +119,13 @@ TEST_F(InformeVentana, ImposibleSoloDejaNoPonerYSalvar)
 {
     Escuela().Sesiones[otra].Marcas = Escuela().Sesiones[otra + 1].Marcas = MarcaFija;
     TFormInforme f;
-    f.Informe = Analiza(Celda(0, 0));
-    AnadeLineaInforme(f.Informe, "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!");
+    TInformeColocacion imposible = Analiza(Celda(0, 0));
+    AnadeLineaInforme(imposible, "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!");
+    f.FijaInforme(imposible);
     f.show();
-    EXPECT_EQ(f.Informe.Imposible, 1);
+    EXPECT_EQ(f.Informe().Imposible, 1);
     EXPECT_EQ(Activos(f), (std::vector<bool>{false, true, false, false, true}));
-    EXPECT_EQ(f.ListBox->item(f.ListBox->count() - 1)->text(),
+    EXPECT_EQ(Lineas(f)->item(Lineas(f)->count() - 1)->text(),
               QStringLiteral("¡¡¡Imposible colocar la sesión!!!"));
     tvtest::Captura(&f, "form-informe-imposible.png");
     f.close();
@@ -124,9 +135,9 @@ TEST_F(InformeVentana, ImposibleSoloDejaNoPonerYSalvar)
 TEST_F(InformeVentana, VerCambiosTerminaConElResultadoDelVisor)
 {
     TFormInforme f;
-    f.Informe = Analiza(Celda(0, 0));
+    f.FijaInforme(Analiza(Celda(0, 0)));
     f.show();
-    f.BVerCambios->click();
+    Boton(f, "BVerCambios")->click();
     EXPECT_EQ(vistas, 1);
     EXPECT_EQ(duenoVisor, &f);
     EXPECT_FALSE(f.isVisible());
@@ -135,9 +146,9 @@ TEST_F(InformeVentana, VerCambiosTerminaConElResultadoDelVisor)
     // Without a viewer installed the button is not offered.
     ServiciosFormInforme().VerCambios = nullptr;
     TFormInforme sin;
-    sin.Informe = f.Informe;
+    sin.FijaInforme(f.Informe());
     sin.show();
-    EXPECT_FALSE(sin.BVerCambios->isEnabled());
+    EXPECT_FALSE(Boton(sin, "BVerCambios")->isEnabled());
 }
 
 // The put as the user meets it: the report comes up, "Poner desplazadas
@@ -154,7 +165,7 @@ TEST_F(InformeVentana, PonerConElInformeEnPantalla)
         auto* f = qobject_cast<TFormInforme*>(w);
         ASSERT_NE(f, nullptr);
         activos = Activos(*f);
-        f->BPonerDesplazadas->click();
+        Boton(*f, "BPonerDesplazadas")->click();
     });
     EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Escuela().Grupos, g), mrYes);
     EXPECT_EQ(activos, (std::vector<bool>{true, true, true, true, true}));

@@ -95,10 +95,8 @@ class InfoSesionVentana : public tvtest::EdicionManual
         SeleccionEdicion().SesionEditada = sesion;
         SeleccionEdicion().TextoLibreEditado = texto;
         auto f = std::make_unique<TFormEditarSesion1>();
-        f->Entidades = TTipoEntidades::Grupos;
-        f->EntidadActual = g;
-        f->DiaActual = 0;
-        f->HuecoActual = 4;
+        f->FijaEntidades(TTipoEntidades::Grupos);
+        f->FijaCelda(g, 0, 4);
         f->show();
         QApplication::processEvents();
         return f;
@@ -216,14 +214,14 @@ TEST_F(InfoSesionVentana, ElegirUnaLineaBuscaSuSesion)
     EXPECT_EQ(EstadoEditor().TextosEditados.Asig, "LEN");
     EXPECT_EQ(EstadoEditor().TextosEditados.Grupo, "1B");
     EXPECT_EQ(SeleccionEdicion().SesionEditada, conexion + 1);
-    EXPECT_EQ(f->SesionMostrada, conexion + 1);
+    EXPECT_EQ(f->Estado().SesionMostrada, conexion + 1);
 }
 
 TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
 {
     auto f = Editor(sola);
     f->BOtraSesionClick();
-    EXPECT_EQ(f->SesionMostrada, sola2) << "the next session of the line";
+    EXPECT_EQ(f->Estado().SesionMostrada, sola2) << "the next session of the line";
     EXPECT_EQ(SeleccionEdicion().SesionEditada, sola2);
 
     // A scripted search dialog describes the connection's MAT of 1A.
@@ -236,7 +234,7 @@ TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
         return true;
     };
     f->BOtraAsigClick();
-    EXPECT_EQ(f->ResultadoBusqueda, conexion);
+    EXPECT_EQ(f->Estado().ResultadoBusqueda, conexion);
     EXPECT_EQ(SeleccionEdicion().SesionEditada, Escuela().Sesiones[conexion].Siguiente)
         << "the one after the match in its ring";
     EXPECT_EQ(Ids(*f), (std::vector<int>{la, lb}));
@@ -246,11 +244,14 @@ TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
     f->BOtraAsigClick();
     EXPECT_EQ(SeleccionEdicion().SesionEditada, antes) << "a cancelled search changes nothing";
 
+    // The editor shows the lone session again.
+    SeleccionEdicion().SesionEditada = sola;
+    f->PreparaEditor();
+    ASSERT_EQ(f->Estado().SesionMostrada, sola);
     EstadoEditor().TextosEditados.Asig = "LEN";
     EstadoEditor().TextosEditados.Grupo = "1A";
     EstadoEditor().TextosEditados.Prof = "P1";
     EstadoEditor().TextosEditados.Aula = "A2";
-    f->SesionMostrada = sola;
     EstadoEditor().SesionPorPoner = -1;
     f->BCerrarClick();
     EXPECT_EQ(EstadoEditor().SesionPorPoner, sola) << "the found session is the one to put";
@@ -310,10 +311,11 @@ TEST_F(InfoSesionVentana, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
     for (const char* pagina : {"TabComent", "TabInfHorProf", "TabProfDisp"}) {
         SCOPED_TRACE(pagina);
         if (QWidget* x = otros->findChild<QWidget*>(QString::fromLatin1(pagina))) {
-            w->PageControl->setCurrentWidget(otros->parentWidget());
+            w->findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentWidget(otros->parentWidget());
             otros->setCurrentWidget(x);
         } else {
-            w->PageControl->setCurrentWidget(w->findChild<QWidget*>(QString::fromLatin1(pagina)));
+            w->findChild<QTabWidget*>(QStringLiteral("PageControl"))
+                ->setCurrentWidget(w->findChild<QWidget*>(QString::fromLatin1(pagina)));
         }
         QApplication::processEvents();
         EXPECT_FALSE(p->isVisible());
@@ -324,7 +326,7 @@ TEST_F(InfoSesionVentana, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
 
     // "&Quitar" takes the selected ring out as a cut does.
     w->MuestraPanelSesion(conexion, -1);
-    p->Marco = w;
+    p->FijaMarco(w);
     p->BQuitarClick();
     EXPECT_EQ(Escuela().Sesiones[conexion].Posicion, -1);
     EXPECT_EQ(SeleccionEdicion().SesionEditada, conexion);

@@ -90,13 +90,15 @@ class ListasMarco : public tvtest::SolucionGenerada
         const char* otras[] = {"TabFijas",  "TabMarcadas", "TabReasig",     "TabNoProhib",
                                "TabNoPref", "TabNoAlter",  "TabInfHorProf", "TabProfDisp"};
         if (l == TListaSolucion::SinColocar || l == TListaSolucion::Colocadas) {
-            w.PageControl->setCurrentWidget(w.findChild<QWidget*>(l == TListaSolucion::SinColocar
-                                                                      ? QStringLiteral("TabSinColocar")
-                                                                      : QStringLiteral("TabColocadas")));
+            w.findChild<QTabWidget*>(QStringLiteral("PageControl"))
+                ->setCurrentWidget(w.findChild<QWidget*>(l == TListaSolucion::SinColocar
+                                                             ? QStringLiteral("TabSinColocar")
+                                                             : QStringLiteral("TabColocadas")));
         } else {
             auto* otros = w.findChild<QTabWidget*>(QStringLiteral("PageControlOtros"));
             const char* nombre = otras[static_cast<int>(l) - 2];
-            w.PageControl->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabOtros")));
+            w.findChild<QTabWidget*>(QStringLiteral("PageControl"))
+                ->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabOtros")));
             otros->setCurrentWidget(otros->findChild<QWidget*>(QString::fromLatin1(nombre)));
         }
         QApplication::processEvents();
@@ -407,7 +409,8 @@ TEST_F(ListasMarco, LosComentariosSeMuestranYSeGuardanAntesDeSalvarOCerrar)
         w.resize(900, 500);
         w.show();
         w.MuestraVista(1);
-        w.PageControl->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabComent")));
+        w.findChild<QTabWidget*>(QStringLiteral("PageControl"))
+            ->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabComent")));
         QApplication::processEvents();
         EXPECT_EQ(w.Comentarios().MemoComent->toPlainText(), QStringLiteral("Primera\nSegunda"));
         EXPECT_EQ(w.Comentarios().EdAplicar->text(), plat::AQString(Escuela().Profes[w.Entidad()].ABREV));

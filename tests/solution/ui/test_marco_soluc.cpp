@@ -304,9 +304,11 @@ TEST_F(MarcoSoluc, LosBotonesSiguenLaPaginaYCerrarLiberaLaRanuraEnElActo)
     w->FormActivate();
     EXPECT_EQ(activado, 3);
     EXPECT_TRUE(b.vista && b.editar && b.imprimir);
-    w->PageControl->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabComent")));
+    w->findChild<QTabWidget*>(QStringLiteral("PageControl"))
+        ->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabComent")));
     EXPECT_FALSE(b.vista || b.editar || b.imprimir);
-    w->PageControl->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabOtros")));
+    w->findChild<QTabWidget*>(QStringLiteral("PageControl"))
+        ->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabOtros")));
     auto* otros = w->findChild<QTabWidget*>(QStringLiteral("PageControlOtros"));
     otros->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabProfDisp")));
     EXPECT_FALSE(b.vista || b.editar);

@@ -2,6 +2,7 @@
 // drags with the mouse on its grids, the double click, the cell a click
 // selects, the popup's enabling and the summary of two floating windows.
 #include "common/EdicionManual.h"
+#include "common/ModalPrueba.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -16,11 +17,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace escuela;
 using namespace solucion;
@@ -136,12 +140,13 @@ TEST_F(MarcoEdicion, TrasArrastrarElPanelDeSesionMuestraDondeQuedo)
     Arrastra(r, Centro(r, 1, 2), Centro(r, 3, 4));
     ASSERT_EQ(Escuela().Sesiones[doble + 1].Posicion, Celda(2, 4));
     ASSERT_NE(panelSesion, nullptr);
-    const int dia = panelSesion->DiaActual, hueco = panelSesion->HuecoActual;
+    const int dia = panelSesion->Estado().DiaActual, hueco = panelSesion->Estado().HuecoActual;
     // What a click on that cell shows.
     Raton(r, QEvent::MouseButtonPress, Centro(r, 3, 4));
     Raton(r, QEvent::MouseButtonRelease, Centro(r, 3, 4));
-    EXPECT_EQ(panelSesion->DiaActual, dia);
-    EXPECT_EQ(panelSesion->HuecoActual, hueco) << "the cell released on, where the hour grabbed now stands";
+    EXPECT_EQ(panelSesion->Estado().DiaActual, dia);
+    EXPECT_EQ(panelSesion->Estado().HuecoActual, hueco)
+        << "the cell released on, where the hour grabbed now stands";
 }
 
 // In "Grupos" (all groups, a row each): another group's row at the same day
@@ -249,7 +254,7 @@ TEST_F(MarcoEdicion, PopupConErroresSoloCopiarYAsistente)
     for (const Caso c : {Caso{0, true}, Caso{3, false}}) {
         Escuela().HayErrores = c.errores;
         w.PopupMenuSolPopup();
-        for (QAction* a : w.PopupMenuSol->actions()) {
+        for (QAction* a : w.findChild<QMenu*>(QStringLiteral("PopupMenuSol"))->actions()) {
             const bool siempre = a->objectName() == QStringLiteral("MCopiar") ||
                                  a->objectName() == QStringLiteral("MAsistenteMoverGenerar2");
             EXPECT_EQ(a->isEnabled(), siempre || c.editables) << a->objectName().toStdString();
@@ -260,7 +265,7 @@ TEST_F(MarcoEdicion, PopupConErroresSoloCopiarYAsistente)
     EXPECT_TRUE(w.AccionPopup(ItemPopupSol::MFijar)->shortcut().isEmpty());
     EXPECT_TRUE(w.AccionPopup(ItemPopupSol::MFijar)->text().endsWith(QStringLiteral("Ctrl+F")));
     EXPECT_EQ(w.AccionPopup(ItemPopupSol::MMarcar)->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    EXPECT_EQ(w.PopupMenuSol->actions().size(), 14);
+    EXPECT_EQ(w.findChild<QMenu*>(QStringLiteral("PopupMenuSol"))->actions().size(), 14);
 }
 
 TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
@@ -287,6 +292,25 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     r.FijaActual(5, 5);
     w.AccionPopup(ItemPopupSol::MPoner)->trigger();
     EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(4, 4));
+}
+
+// The swap dialog as the user fills it: Monday and Tuesday trade places for
+// the group shown (its filter), another group's session stays.
+TEST_F(MarcoEdicion, IntercambiarTomaLosDiasTecleados)
+{
+    TMarcoSoluc& w = Ventana();
+    w.MuestraVista(2);
+    w.Rejilla()->FijaActual(1, 2);
+    tvtest::AlAparecerModal([](QWidget* d) {
+        const std::pair<const char*, int> valores[] = {
+            {"EdDia1", 1}, {"EdHora1", 0}, {"EdDia2", 2}, {"EdHora2", 0}};
+        for (const auto& [nombre, valor] : valores)
+            d->findChild<QSpinBox*>(QString::fromLatin1(nombre))->setValue(valor);
+        d->findChild<QPushButton*>(QStringLiteral("BitBtnOK"))->click();
+    });
+    w.MIntercambiarClick();
+    EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(1, 0));
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, Celda(1, 1)) << "another group's";
 }
 
 TEST_F(MarcoEdicion, ElResumenDescribeLaUltimaVentanaFlotanteActiva)

@@ -77,7 +77,8 @@ TEST_F(CopiaPortapapeles, AceptarPoneElTextoDeLaVistaEnElPortapapeles)
                                                                 "QFIN\t\t\t\t\n"
                                                                 "\t\t\t\t\n"));
     // A report page copies the last view shown.
-    w.PageControl->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabColocadas")));
+    w.findChild<QTabWidget*>(QStringLiteral("PageControl"))
+        ->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabColocadas")));
     QApplication::clipboard()->clear();
     w.CopiaPortapapeles();
     EXPECT_EQ(QApplication::clipboard()->text().left(7), QStringLiteral("QINICIO"));

@@ -36,16 +36,16 @@ struct Rejilla
         g.FijaAltoFila(0, 20);
         r.Actualiza();
         r.show();
-        r.AlPulsar = [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+        r.AlPulsar([this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
             Anota(b == Qt::LeftButton ? "pulsa" : "pulsa-der");
-        };
-        r.AlSoltar = [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { Anota("suelta"); };
-        r.AlDobleClic = [this] { Anota("doble"); };
-        r.AlPulsarTecla = [this](int& t, Qt::KeyboardModifiers) {
+        });
+        r.AlSoltar([this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { Anota("suelta"); });
+        r.AlDobleClic([this] { Anota("doble"); });
+        r.AlPulsarTecla([this](int& t, Qt::KeyboardModifiers) {
             Anota("tecla");
             if (t == Qt::Key_Left && bloqueaIzquierda) t = 0;
-        };
-        r.AlSoltarTecla = [this](int, Qt::KeyboardModifiers) { Anota("suelta-tecla"); };
+        });
+        r.AlSoltarTecla([this](int, Qt::KeyboardModifiers) { Anota("suelta-tecla"); });
     }
     // Records a hook with the grid's current cell at that moment.
     void Anota(const std::string& que)
@@ -102,7 +102,7 @@ TEST(RejillaDibujo, ArrastrarConElBotonPulsadoMueveElActual)
     EXPECT_EQ(t.r.Columna(), 3);
 
     // The cell hook may refuse a cell.
-    t.r.AlSeleccionarCelda = [](int c, int) { return c != 1; };
+    t.r.AlSeleccionarCelda([](int c, int) { return c != 1; });
     t.Raton(QEvent::MouseButtonPress, t.Centro(1, 4), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(t.r.Columna(), 3);
     EXPECT_EQ(t.r.Fila(), 2);
