@@ -2762,10 +2762,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"dataentry/ui/PanelConex.h", "RejillaConex", "AlMoverCelda AlPulsar AlSoltar"},
     {"dataentry/ui/PanelConex.h", "TFormDistriConex", "TrasRedistribuir TrasColor"},
     {"dataentry/ui/TablaCruzada.h", "TablaCruzada", "CeldaCambiada ComandosCelda DatosCambiados"},
-    {"launcher/ui/FormQInter.h", "TFormQInter",
-     "Draw3D1 fcLabel2 fcImager2 BHorarios BGrupos BSalir LActualiza BActualiza BarraDescarga "
-     "NombreInstalador VersionOfrecida TamInstalador ProcesoHorarios ProcesoGrupos Instaladores "
-     "EsperaArranqueMs"},
     {"model/ui/ArbolCondiciones.h", "TFormConfGenAv2",
      "NavegadorPresets DBEditDescrip SEHuecos SEProhib SEPrefer SEAlter SEPonder BOK"},
     {"model/ui/ArbolCondiciones.h", "TNavegadorPresets",
