@@ -2766,11 +2766,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "NavegadorPresets DBEditDescrip SEHuecos SEProhib SEPrefer SEAlter SEPonder BOK"},
     {"model/ui/ArbolCondiciones.h", "TNavegadorPresets",
      "wwDBEditConfGen wwDBNavigatorConfGen BPrimero BAnterior BSiguiente BUltimo"},
-    {"model/ui/FormCombinaciones.h", "TFormCambios",
-     "StringGridCambios PanelCabecera PanelDerecho LValoracion labValor LHuecos LTotal LMedia labHuecosp "
-     "labHuecospm LOtras label4 label5 labxp labpp LAlternas labAlter LPonderacion labPonder LCombinaciones "
-     "LActual BAnterior BSiguiente BPrimera BUltima BPoner BNoPoner BAlto BVerCambios BSalvarEstado "
-     "TextoCombinaciones TextoActual Fila"},
     {"model/ui/FormGenerar.h", "TCuadritos", "Filas Columnas"},
     {"model/ui/FormGenerar.h", "TFormGenerar",
      "TreeCondiciones TrackBarPotencia LPotencia TrackBarPotenciaLabel1 EdTiempoMaxSesion LTiempoLimite "
@@ -2779,10 +2774,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "labTextoGen STiempoTotal OvcClockTotal STiempoSesActual OvcClockSesion CajaCuadritos DGCuadritos "
      "BGenerar BParar BSigSes BSalir RelojSegundo fcLabel2 labPond labAlter labContig labPrefer labProhib "
      "labPot"},
-    {"model/ui/FormVerCambios.h", "TFormVerCambios",
-     "Tag PanelCabecera BPoner BNoPoner BAlto BPonerDesplazadas BAnterior BSiguiente BPrimera BUltima "
-     "LCombinaciones LNCombinaciones LActual LNActual PestanasCambios ScrollBox DrawGrid1"},
-    {"model/ui/FormVerCambios.h", "TRejillaCambios", "Tag"},
     {"organiser/ui/AlumForm.h", "TAlumForm",
      "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
     {"organiser/ui/AsigCurForm.h", "TAsigCurForm",
