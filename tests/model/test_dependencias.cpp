@@ -2762,18 +2762,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"dataentry/ui/PanelConex.h", "RejillaConex", "AlMoverCelda AlPulsar AlSoltar"},
     {"dataentry/ui/PanelConex.h", "TFormDistriConex", "TrasRedistribuir TrasColor"},
     {"dataentry/ui/TablaCruzada.h", "TablaCruzada", "CeldaCambiada ComandosCelda DatosCambiados"},
-    {"model/ui/ArbolCondiciones.h", "TFormConfGenAv2",
-     "NavegadorPresets DBEditDescrip SEHuecos SEProhib SEPrefer SEAlter SEPonder BOK"},
-    {"model/ui/ArbolCondiciones.h", "TNavegadorPresets",
-     "wwDBEditConfGen wwDBNavigatorConfGen BPrimero BAnterior BSiguiente BUltimo"},
-    {"model/ui/FormGenerar.h", "TCuadritos", "Filas Columnas"},
-    {"model/ui/FormGenerar.h", "TFormGenerar",
-     "TreeCondiciones TrackBarPotencia LPotencia TrackBarPotenciaLabel1 EdTiempoMaxSesion LTiempoLimite "
-     "LSinLimite CBGenAvanzada BConfGenAv NavegadorConfGen LCombEncontradas labCombEncontradas "
-     "LMemoriaOcupada labMemDisp LSesiones LTotal labTotSes LActual labActSes LSinColocar labSinColSes "
-     "labTextoGen STiempoTotal OvcClockTotal STiempoSesActual OvcClockSesion CajaCuadritos DGCuadritos "
-     "BGenerar BParar BSigSes BSalir RelojSegundo fcLabel2 labPond labAlter labContig labPrefer labProhib "
-     "labPot"},
     {"organiser/ui/AlumForm.h", "TAlumForm",
      "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
     {"organiser/ui/AsigCurForm.h", "TAsigCurForm",
