@@ -50,7 +50,7 @@ void InstalaEdicionSesiones()
     ServiciosFormInforme().VerCambios = [](QWidget* dueno) {
         TFormVerCambios visor(dueno);
         TraduceFormulario(&visor);
-        visor.Tag = 1;
+        visor.FijaOrigen(OrigenVerCambios::Informe);
         return visor.exec();
     };
     ServiciosFormInforme().SalvarEstado = [] { comandos::MSalvarestadoactualClick(); };

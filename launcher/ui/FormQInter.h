@@ -26,16 +26,6 @@ class TFormQInter : public QWidget, private lanzador::InterfazDescarga
     explicit TFormQInter(QWidget* owner = nullptr);
     ~TFormQInter() override;
 
-    QWidget* Draw3D1 = nullptr;
-    QWidget* fcLabel2 = nullptr;
-    QWidget* fcImager2 = nullptr;
-    QPushButton* BHorarios = nullptr;
-    QPushButton* BGrupos = nullptr;
-    QPushButton* BSalir = nullptr;
-    QLabel* LActualiza = nullptr;
-    QPushButton* BActualiza = nullptr;
-    QProgressBar* BarraDescarga = nullptr;
-
     void BHorariosClick();
     void BGruposClick();
     void BSalirClick();
@@ -44,20 +34,12 @@ class TFormQInter : public QWidget, private lanzador::InterfazDescarga
     void IdFTP1Work(std::int64_t hechos);
     void TerminarProcesos();
 
-    // The installer offered (empty until an update is offered), the version
-    // it was named after, and the size the server reported for it (-1 none).
-    std::string NombreInstalador;
-    std::string VersionOfrecida;
-    std::int64_t TamInstalador = -1;
-    // Processes to end before an update. The start buttons leave them empty:
-    // the programs they start outlive the launcher.
-    plat::Proceso ProcesoHorarios;
-    plat::Proceso ProcesoGrupos;
-    // The installers started while the launcher stays: each is collected when
-    // it ends, so that no finished process lingers under the launcher.
-    std::vector<plat::Proceso> Instaladores;
+    // The installer offered (empty until an update is offered).
+    const std::string& InstaladorOfrecido() const { return NombreInstalador; }
+    // Whether an installer it started is still to be collected.
+    bool InstaladoresPendientes() const { return !Instaladores.empty(); }
     // How long the launcher stays after starting a program.
-    int EsperaArranqueMs = 2000;
+    void FijaEsperaArranque(int ms) { EsperaArranqueMs = ms; }
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -69,6 +51,30 @@ class TFormQInter : public QWidget, private lanzador::InterfazDescarga
     void Aviso(const std::string& texto);
     void HabilitaBotones(bool si);
     void RecogeInstaladores();
+
+    QWidget* Draw3D1 = nullptr;
+    QWidget* fcLabel2 = nullptr;
+    QWidget* fcImager2 = nullptr;
+    QPushButton* BHorarios = nullptr;
+    QPushButton* BGrupos = nullptr;
+    QPushButton* BSalir = nullptr;
+    QLabel* LActualiza = nullptr;
+    QPushButton* BActualiza = nullptr;
+    QProgressBar* BarraDescarga = nullptr;
+
+    // The installer offered, the version it was named after, and the size
+    // the server reported for it (-1 none).
+    std::string NombreInstalador;
+    std::string VersionOfrecida;
+    std::int64_t TamInstalador = -1;
+    // Processes to end before an update. The start buttons leave them empty:
+    // the programs they start outlive the launcher.
+    plat::Proceso ProcesoHorarios;
+    plat::Proceso ProcesoGrupos;
+    // The installers started while the launcher stays: each is collected when
+    // it ends, so that no finished process lingers under the launcher.
+    std::vector<plat::Proceso> Instaladores;
+    int EsperaArranqueMs = 2000;
 
     lanzador::ConfigActualizacion config_;
     bool descargando_ = false;

@@ -84,18 +84,18 @@ class TNavegadorPresets : public QWidget
     // Shows the current row again (after the table moved elsewhere).
     void Refresca();
 
+  signals:
+    void Movido();
+
+  private:
+    void Mueve(const std::function<void(plat::Tabla&)>& f);
+
     QLineEdit* wwDBEditConfGen = nullptr;
     QWidget* wwDBNavigatorConfGen = nullptr;
     QPushButton* BPrimero = nullptr;
     QPushButton* BAnterior = nullptr;
     QPushButton* BSiguiente = nullptr;
     QPushButton* BUltimo = nullptr;
-
-  signals:
-    void Movido();
-
-  private:
-    void Mueve(const std::function<void(plat::Tabla&)>& f);
     plat::Tabla* tabla_ = nullptr;
 };
 
@@ -116,6 +116,12 @@ class TFormConfGenAv2 : public QDialog
     void Inserta();
     void Borra();
 
+  private:
+    void MuestraFila();
+    // Writes the controls into the row when they differ from it (or when a
+    // new row is pending). Errors of the table are shown, not thrown.
+    bool PublicaSiCambia();
+
     QWidget* NavegadorPresets = nullptr;
     QLineEdit* DBEditDescrip = nullptr;
     QSpinBox* SEHuecos = nullptr;
@@ -124,12 +130,6 @@ class TFormConfGenAv2 : public QDialog
     QSpinBox* SEAlter = nullptr;
     QSpinBox* SEPonder = nullptr;
     QPushButton* BOK = nullptr;
-
-  private:
-    void MuestraFila();
-    // Writes the controls into the row when they differ from it (or when a
-    // new row is pending). Errors of the table are shown, not thrown.
-    bool PublicaSiCambia();
     plat::Tabla& tabla_;
     bool nueva_ = false;
 };

@@ -194,35 +194,34 @@ void TFormCambios::reject()
     done(mrCancel);
 }
 
-void MuestraCombinacion(TFormCambios* w)
+void TFormCambios::MuestraCombinacion()
 {
-    if (!w) return;
-    QTableWidget* g = w->StringGridCambios;
+    QTableWidget* g = StringGridCambios;
     for (int r = 1; r < g->rowCount(); ++r)
         for (int c = 0; c < Columnas; ++c)
             delete g->takeItem(r, c);
     g->setRowCount(FilasIniciales);
 
     const int c = Escuela().CombinacionActual;
-    w->LActual->setText(plat::AQString(w->TextoActual + std::to_string(c + 1)));
+    LActual->setText(plat::AQString(TextoActual + std::to_string(c + 1)));
     if (c < 0 || c >= NumRegistrosCombinacion) return;
     const TCombinacion& comb = Escuela().Combinaciones[c];
-    w->labHuecosp->setText(plat::AQString(Formato("%.1f", comb.Huecos)));
+    labHuecosp->setText(plat::AQString(Formato("%.1f", comb.Huecos)));
     // Without teachers there is no mean to show.
-    w->labHuecospm->setText(
+    labHuecospm->setText(
         plat::AQString(Formato("%.2f", Escuela().NumProfes > 0 ? comb.Huecos / Escuela().NumProfes : 0.0)));
-    w->labxp->setText(plat::AQString(Formato("%.1f", comb.Prohibidas)));
-    w->labpp->setText(plat::AQString(Formato("%.1f", comb.NoPreferidas)));
-    w->labPonder->setText(plat::AQString(Formato("%.1f", comb.Ponderacion)));
-    w->labAlter->setText(plat::AQString(Formato("%.1f", comb.Alternancia)));
-    w->labValor->setText(plat::AQString(Formato("%.1f", comb.Valor)));
+    labxp->setText(plat::AQString(Formato("%.1f", comb.Prohibidas)));
+    labpp->setText(plat::AQString(Formato("%.1f", comb.NoPreferidas)));
+    labPonder->setText(plat::AQString(Formato("%.1f", comb.Ponderacion)));
+    labAlter->setText(plat::AQString(Formato("%.1f", comb.Alternancia)));
+    labValor->setText(plat::AQString(Formato("%.1f", comb.Valor)));
 
     const int u = Paso(Escuela());
     auto pon = [g](int fila, int col, const std::string& texto) {
         if (fila >= g->rowCount()) g->setRowCount(fila + 1);
         g->setItem(fila, col, new QTableWidgetItem(plat::AQString(texto)));
     };
-    w->Fila = 1;
+    Fila = 1;
     const int movs = std::clamp<int>(comb.NumMovimientos, 0, MaxMovimientos);
     for (int i = 0; i < movs; ++i) {
         const TMovimiento& mv = comb.Movimientos[i];
@@ -231,7 +230,7 @@ void MuestraCombinacion(TFormCambios* w)
         for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
             const TSesion& s = Escuela().Sesiones[m];
             if (s.Linea != VACIO && s.Pieza == 0) {
-                const int f = w->Fila;
+                const int f = Fila;
                 char num[16];
                 std::snprintf(num, sizeof num, "%3d", f);
                 pon(f, 0, num);
@@ -256,7 +255,7 @@ void MuestraCombinacion(TFormCambios* w)
                     pon(f, 7, std::to_string(Escuela().LineasAsig[s.Linea].NCON));
                 if (mv.Origen >= 0) pon(f, 8, TextoCelda(mv.Origen));
                 pon(f, 9, TextoCelda(mv.Destino));
-                ++w->Fila;
+                ++Fila;
             }
             m = s.Siguiente;
             if (m == mv.Sesion || m < 0 || m >= MaxSesiones) break;
@@ -268,25 +267,25 @@ void MuestraCombinacion(TFormCambios* w)
 void TFormCambios::BAnteriorClick()
 {
     if (Escuela().CombinacionActual > 0) --Escuela().CombinacionActual;
-    MuestraCombinacion(this);
+    MuestraCombinacion();
 }
 
 void TFormCambios::BSiguienteClick()
 {
     if (Escuela().CombinacionActual < Escuela().NumCombinaciones - 1) ++Escuela().CombinacionActual;
-    MuestraCombinacion(this);
+    MuestraCombinacion();
 }
 
 void TFormCambios::BPrimeraClick()
 {
     Escuela().CombinacionActual = 0;
-    MuestraCombinacion(this);
+    MuestraCombinacion();
 }
 
 void TFormCambios::BUltimaClick()
 {
     Escuela().CombinacionActual = std::max(0, Escuela().NumCombinaciones - 1);
-    MuestraCombinacion(this);
+    MuestraCombinacion();
 }
 
 void TFormCambios::BVerCambiosClick()
@@ -295,12 +294,12 @@ void TFormCambios::BVerCambiosClick()
     {
         TFormVerCambios visor(this);
         if (servicios_.Traduce) servicios_.Traduce(&visor);
-        visor.Tag = 2;
+        visor.FijaOrigen(OrigenVerCambios::Navegador);
         r = visor.exec();
     }
     if (r == mrCancel || r == mrNone) {
         // The viewer may have moved to another combination: show that one.
-        MuestraCombinacion(this);
+        MuestraCombinacion();
         return;
     }
     done(r);
@@ -324,8 +323,7 @@ int EligeCombinacionVentana(QWidget* dueno, const ServiciosGeneracion& servicios
         TFormCambios w(dueno, servicios);
         if (servicios.Traduce) servicios.Traduce(&w);
         w.PreparaTextos();
-        w.Fila = 1;
-        MuestraCombinacion(&w);
+        w.MuestraCombinacion();
         r = w.exec();
     }
     ServDatos().TextoEstado({});

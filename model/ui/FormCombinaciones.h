@@ -36,6 +36,15 @@ class TFormCambios : public QDialog
     // The shown grid cell as text ("" when empty).
     std::string Celda(int fila, int columna) const;
 
+    // Fills the figures and the grid for CombinacionActual.
+    void MuestraCombinacion();
+    // The next grid row to write: one past the last move shown.
+    int SiguienteFila() const { return Fila; }
+
+  protected:
+    void reject() override;
+
+  private:
     QTableWidget* StringGridCambios = nullptr;
     QWidget* PanelCabecera = nullptr;
     QWidget* PanelDerecho = nullptr;
@@ -70,19 +79,12 @@ class TFormCambios : public QDialog
     // The captions of LCombinaciones and LActual as translated.
     std::string TextoCombinaciones;
     std::string TextoActual;
-    int Fila = 1; // next grid row to write
+    int Fila = 1;
 
-  protected:
-    void reject() override;
-
-  private:
     ServiciosGeneracion servicios_;
 };
 
 // The browser while it is open (null otherwise).
-
-// Fills the figures and the grid for CombinacionActual.
-void MuestraCombinacion(TFormCambios* w);
 
 // Shows the combinations of Combinaciones (best first) and answers the index
 // to apply, -1 to apply none or -2 to stop the run.

@@ -63,10 +63,16 @@ TCuadritos::TCuadritos(QWidget* padre) : QWidget(padre)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TCuadritos::FijaRejilla(std::vector<int> filas, int columnas)
+{
+    filas_ = std::move(filas);
+    columnas_ = columnas;
+}
+
 void TCuadritos::Dimensiona(int xCaja, int yCaja)
 {
-    const int ancho = std::min(Columnas * Celda, AnchoCaja);
-    const int alto = std::min(static_cast<int>(Filas.size()) * Celda, AltoCaja);
+    const int ancho = std::min(columnas_ * Celda, AnchoCaja);
+    const int alto = std::min(static_cast<int>(filas_.size()) * Celda, AltoCaja);
     setGeometry(xCaja + (AnchoCaja - ancho) / 2, yCaja + (AltoCaja - alto) / 2, ancho, alto);
 }
 
@@ -77,12 +83,12 @@ void TCuadritos::paintEvent(QPaintEvent*)
     g.fillRect(rect(), fondo);
     QColor pincel = fondo;
     const int celdas = CeldasSemana(Escuela());
-    for (size_t r = 0; r < Filas.size(); ++r) {
-        const int grupo = Filas[r];
+    for (size_t r = 0; r < filas_.size(); ++r) {
+        const int grupo = filas_[r];
         if (grupo < 0 || grupo >= MaxGrupos || !Escuela().Grupos || !Escuela().Grupos[grupo].Ocupacion)
             continue;
         if (static_cast<int>(r) * Celda >= height()) break;
-        for (int c = 0; c < Columnas && c * Celda < width(); ++c) {
+        for (int c = 0; c < columnas_ && c * Celda < width(); ++c) {
             const int celda = Escuela().MediasHoras ? c : 2 * c;
             if (celda >= celdas) break;
             const int v = Escuela().Grupos[grupo].Ocupacion[celda];
@@ -294,8 +300,8 @@ void TFormGenerar::PreparaCuadritos()
     }
     filas.erase(std::remove_if(filas.begin(), filas.end(), [](int g) { return g < 0 || g >= MaxGrupos; }),
                 filas.end());
-    DGCuadritos->Filas = std::move(filas);
-    DGCuadritos->Columnas = Escuela().NumDias * Escuela().NumHoras * (Escuela().MediasHoras ? 2 : 1);
+    DGCuadritos->FijaRejilla(std::move(filas),
+                             Escuela().NumDias * Escuela().NumHoras * (Escuela().MediasHoras ? 2 : 1));
     DGCuadritos->Dimensiona(0, 0);
 }
 

@@ -41,8 +41,10 @@ class TCuadritos : public QWidget
     Q_OBJECT
   public:
     explicit TCuadritos(QWidget* padre = nullptr);
-    std::vector<int> Filas; // group slot of each row
-    int Columnas = 0;
+    // The group slot of each row and the number of cells across.
+    void FijaRejilla(std::vector<int> filas, int columnas);
+    const std::vector<int>& Filas() const { return filas_; }
+    int Columnas() const { return columnas_; }
     // Lays the grid out in its 210 × 141 box (centred when smaller).
     void Dimensiona(int xCaja, int yCaja);
     static constexpr int AnchoCaja = 210;
@@ -51,6 +53,10 @@ class TCuadritos : public QWidget
 
   protected:
     void paintEvent(QPaintEvent*) override;
+
+  private:
+    std::vector<int> filas_;
+    int columnas_ = 0;
 };
 
 class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
@@ -104,6 +110,25 @@ class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
     plat::Tabla* TablaConfGen() const { return tablaConfGen_.get(); }
     const ServiciosGeneracion& Servicios() const { return servicios_; }
 
+    // Closing waits while a walk runs (see the top of this file).
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void CreaComponentes();
+    void PreparaCuadritos();
+    void ActualizaRelojes();
+    void LeePesosDeTabla();
+    // The incidents of the run, when the table holds any.
+    void MuestraIncidencias();
+    // Runs `f` as a walk of the run: closes asked for meanwhile wait for it.
+    template <class F> void ComoRecorrido(F&& f);
+    // A close asked for while a walk runs; true when it must wait.
+    bool AplazaCierre();
+
     // ---- components (named as the language file knows them) ----
     QTreeWidget* TreeCondiciones = nullptr;
     QSlider* TrackBarPotencia = nullptr;
@@ -145,25 +170,6 @@ class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
     QLabel* labPrefer = nullptr;
     QLabel* labProhib = nullptr;
     QLabel* labPot = nullptr;
-
-    // Closing waits while a walk runs (see the top of this file).
-    void reject() override;
-
-  protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-  private:
-    void CreaComponentes();
-    void PreparaCuadritos();
-    void ActualizaRelojes();
-    void LeePesosDeTabla();
-    // The incidents of the run, when the table holds any.
-    void MuestraIncidencias();
-    // Runs `f` as a walk of the run: closes asked for meanwhile wait for it.
-    template <class F> void ComoRecorrido(F&& f);
-    // A close asked for while a walk runs; true when it must wait.
-    bool AplazaCierre();
 
     ServiciosGeneracion servicios_;
     plat::FuncionBomba bombaAnterior_;

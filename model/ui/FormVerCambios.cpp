@@ -436,7 +436,6 @@ void TFormVerCambios::Actualiza()
             auto* caption = new QLabel(contenido);
             auto* rejilla = new TRejillaCambios(t, e, contenido);
             PreparaRejilla(rejilla, caption);
-            rejilla->Tag = e + 1000 * (t + 1);
             const TEntidad& ent = ents[e];
             const std::string abrev(ent.ABREV, strnlen(ent.ABREV, sizeof ent.ABREV));
             std::string texto;
@@ -459,7 +458,7 @@ void TFormVerCambios::Actualiza()
 
 void TFormVerCambios::FormActivate()
 {
-    const bool informe = Tag == 1;
+    const bool informe = origen_ == OrigenVerCambios::Informe;
     for (QWidget* w :
          {static_cast<QWidget*>(BAlto), static_cast<QWidget*>(BAnterior), static_cast<QWidget*>(BSiguiente),
           static_cast<QWidget*>(BPrimera), static_cast<QWidget*>(BUltima)})

@@ -32,6 +32,10 @@ CambioEnCelda CambiosEnCelda(int tipo, int entidad, int celda);
 
 class TFormVerCambios;
 
+// Where the viewer was opened from: the placement report shows only the
+// decision on its one combination; the combination browser, navigation too.
+enum class OrigenVerCambios : int { Ninguno = 0, Informe = 1, Navegador = 2 };
+
 // One generated grid: days across, hours down.
 class TRejillaCambios : public QWidget
 {
@@ -40,7 +44,8 @@ class TRejillaCambios : public QWidget
     TRejillaCambios(int tipo, int entidad, QWidget* padre);
     int Tipo() const { return tipo_; }
     int Entidad() const { return entidad_; }
-    int Tag = 0; // entity + 1000 (teacher), 2000 (group), 3000 (room)
+    // entity + 1000 (teacher), 2000 (group), 3000 (room)
+    int Tag() const { return entidad_ + 1000 * (tipo_ + 1); }
 
     // Geometry shared by every grid of a window.
     static int AnchoRejilla();
@@ -63,8 +68,8 @@ class TFormVerCambios : public QDialog
   public:
     explicit TFormVerCambios(QWidget* dueno = nullptr);
 
-    // 1 from the placement report, 2 from the combination browser.
-    int Tag = 0;
+    void FijaOrigen(OrigenVerCambios origen) { origen_ = origen; }
+    OrigenVerCambios Origen() const { return origen_; }
 
     void Actualiza();
     void FormActivate();
@@ -81,6 +86,15 @@ class TFormVerCambios : public QDialog
     const std::vector<QLabel*>& Captions(int tipo) const { return captions_[tipo]; }
 
     static constexpr int MaxPorTipo = 100;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void reject() override;
+
+  private:
+    void PreparaRejilla(TRejillaCambios* rejilla, QLabel* caption);
+    void Navega(int combinacion);
 
     QWidget* PanelCabecera = nullptr;
     QPushButton* BPoner = nullptr;
@@ -99,15 +113,7 @@ class TFormVerCambios : public QDialog
     QScrollArea* ScrollBox[3] = {};
     QWidget* DrawGrid1 = nullptr;
 
-  protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void reject() override;
-
-  private:
-    void PreparaRejilla(TRejillaCambios* rejilla, QLabel* caption);
-    void Navega(int combinacion);
-
+    OrigenVerCambios origen_ = OrigenVerCambios::Ninguno;
     std::vector<int> listas_[3];
     std::vector<TRejillaCambios*> rejillas_[3];
     std::vector<QLabel*> captions_[3];

@@ -2762,31 +2762,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"dataentry/ui/PanelConex.h", "RejillaConex", "AlMoverCelda AlPulsar AlSoltar"},
     {"dataentry/ui/PanelConex.h", "TFormDistriConex", "TrasRedistribuir TrasColor"},
     {"dataentry/ui/TablaCruzada.h", "TablaCruzada", "CeldaCambiada ComandosCelda DatosCambiados"},
-    {"launcher/ui/FormQInter.h", "TFormQInter",
-     "Draw3D1 fcLabel2 fcImager2 BHorarios BGrupos BSalir LActualiza BActualiza BarraDescarga "
-     "NombreInstalador VersionOfrecida TamInstalador ProcesoHorarios ProcesoGrupos Instaladores "
-     "EsperaArranqueMs"},
-    {"model/ui/ArbolCondiciones.h", "TFormConfGenAv2",
-     "NavegadorPresets DBEditDescrip SEHuecos SEProhib SEPrefer SEAlter SEPonder BOK"},
-    {"model/ui/ArbolCondiciones.h", "TNavegadorPresets",
-     "wwDBEditConfGen wwDBNavigatorConfGen BPrimero BAnterior BSiguiente BUltimo"},
-    {"model/ui/FormCombinaciones.h", "TFormCambios",
-     "StringGridCambios PanelCabecera PanelDerecho LValoracion labValor LHuecos LTotal LMedia labHuecosp "
-     "labHuecospm LOtras label4 label5 labxp labpp LAlternas labAlter LPonderacion labPonder LCombinaciones "
-     "LActual BAnterior BSiguiente BPrimera BUltima BPoner BNoPoner BAlto BVerCambios BSalvarEstado "
-     "TextoCombinaciones TextoActual Fila"},
-    {"model/ui/FormGenerar.h", "TCuadritos", "Filas Columnas"},
-    {"model/ui/FormGenerar.h", "TFormGenerar",
-     "TreeCondiciones TrackBarPotencia LPotencia TrackBarPotenciaLabel1 EdTiempoMaxSesion LTiempoLimite "
-     "LSinLimite CBGenAvanzada BConfGenAv NavegadorConfGen LCombEncontradas labCombEncontradas "
-     "LMemoriaOcupada labMemDisp LSesiones LTotal labTotSes LActual labActSes LSinColocar labSinColSes "
-     "labTextoGen STiempoTotal OvcClockTotal STiempoSesActual OvcClockSesion CajaCuadritos DGCuadritos "
-     "BGenerar BParar BSigSes BSalir RelojSegundo fcLabel2 labPond labAlter labContig labPrefer labProhib "
-     "labPot"},
-    {"model/ui/FormVerCambios.h", "TFormVerCambios",
-     "Tag PanelCabecera BPoner BNoPoner BAlto BPonerDesplazadas BAnterior BSiguiente BPrimera BUltima "
-     "LCombinaciones LNCombinaciones LActual LNActual PestanasCambios ScrollBox DrawGrid1"},
-    {"model/ui/FormVerCambios.h", "TRejillaCambios", "Tag"},
     {"organiser/ui/AlumForm.h", "TAlumForm",
      "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
     {"organiser/ui/AsigCurForm.h", "TAsigCurForm",

@@ -37,7 +37,7 @@ TEST(DuenoVelmora, AbreCierraYReabreLaVentana)
         EXPECT_EQ(&ventana, &dueno->AbreVentana()); // one window at a time
         ventana.show();
         QPointer<TFormQInter> vista = &ventana;
-        ventana.BSalir->click();
+        ventana.findChild<QPushButton*>(QStringLiteral("BSalir"))->click();
         Recoge();
         EXPECT_TRUE(vista.isNull());
         EXPECT_EQ(nullptr, dueno->Ventana());

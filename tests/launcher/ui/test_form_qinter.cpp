@@ -38,6 +38,12 @@ template <class F> bool Espera(F condicion, int ms = 8000)
     return true;
 }
 
+// A control of the launcher, found by its component name.
+template <class T = QPushButton> T* Control(const TFormQInter& v, const char* nombre)
+{
+    return v.findChild<T*>(QString::fromLatin1(nombre));
+}
+
 class VentanaLanzador : public ::testing::Test
 {
   protected:
@@ -91,9 +97,9 @@ class VentanaLanzador : public ::testing::Test
 
     void BotonesActivos(const TFormQInter& v, bool si) const
     {
-        EXPECT_EQ(si, v.BHorarios->isEnabled());
-        EXPECT_EQ(si, v.BGrupos->isEnabled());
-        EXPECT_EQ(si, v.BSalir->isEnabled());
+        EXPECT_EQ(si, Control(v, "BHorarios")->isEnabled());
+        EXPECT_EQ(si, Control(v, "BGrupos")->isEnabled());
+        EXPECT_EQ(si, Control(v, "BSalir")->isEnabled());
     }
 
     // This process's children that ended and were never collected, by name.
@@ -139,14 +145,14 @@ TEST_F(VentanaLanzador, OfreceLaActualizacion)
                           "BActualiza", "ProgressBar1"})
         EXPECT_NE(nullptr, v.findChild<QWidget*>(QString::fromLatin1(n))) << n;
     EXPECT_TRUE(cajas.Cajas().empty());
-    EXPECT_TRUE(v.LActualiza->isVisible());
-    EXPECT_TRUE(v.BActualiza->isVisible());
-    EXPECT_FALSE(v.BarraDescarga->isVisible());
+    EXPECT_TRUE(Control<QLabel>(v, "LActualiza")->isVisible());
+    EXPECT_TRUE(Control(v, "BActualiza")->isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
     EXPECT_EQ(QStringLiteral("Su versión actual de Velmora es: abcdeg.\n"
                              "La última versión disponible en internet es abcdef"),
-              v.LActualiza->text());
-    EXPECT_EQ(Qt::PlainText, v.LActualiza->textFormat());
-    EXPECT_EQ(kInstalador, v.NombreInstalador);
+              Control<QLabel>(v, "LActualiza")->text());
+    EXPECT_EQ(Qt::PlainText, Control<QLabel>(v, "LActualiza")->textFormat());
+    EXPECT_EQ(kInstalador, v.InstaladorOfrecido());
     SinCuentas(v);
 
     const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
@@ -175,9 +181,9 @@ TEST_F(VentanaLanzador, ElErrorDeConexionLlegaAntesQueLaVentana)
         v.show();
         EXPECT_EQ(1, cajasVistas);
         EXPECT_FALSE(habiaVentanaVisible);
-        EXPECT_FALSE(v.LActualiza->isVisible());
-        EXPECT_FALSE(v.BActualiza->isVisible());
-        EXPECT_TRUE(v.NombreInstalador.empty());
+        EXPECT_FALSE(Control<QLabel>(v, "LActualiza")->isVisible());
+        EXPECT_FALSE(Control(v, "BActualiza")->isVisible());
+        EXPECT_TRUE(v.InstaladorOfrecido().empty());
     }
 }
 
@@ -187,9 +193,9 @@ TEST_F(VentanaLanzador, SinServidorNiPreguntaNiMensaje)
     TFormQInter v;
     v.show();
     EXPECT_TRUE(cajas.Cajas().empty());
-    EXPECT_FALSE(v.LActualiza->isVisible());
-    EXPECT_FALSE(v.BActualiza->isVisible());
-    EXPECT_FALSE(v.BarraDescarga->isVisible());
+    EXPECT_FALSE(Control<QLabel>(v, "LActualiza")->isVisible());
+    EXPECT_FALSE(Control(v, "BActualiza")->isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
 }
 
 // Settings that cannot be read (too large to be ours) are said at start, as
@@ -206,7 +212,7 @@ TEST_F(VentanaLanzador, UnaConfiguracionQueNoSeLeeSeDiceAlArrancar)
     EXPECT_EQ(0u, cajas.Cajas()[0].texto.rfind("El archivo " + ini.string() +
                                                " no se puede leer: es demasiado grande"))
         << cajas.Cajas()[0].texto;
-    EXPECT_FALSE(v.BActualiza->isVisible());
+    EXPECT_FALSE(Control(v, "BActualiza")->isVisible());
     EXPECT_EQ(fs::file_size(ini), uintmax_t{1} << 40);
 }
 
@@ -215,30 +221,30 @@ TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
     OfertaConInstalador(FirmaPublicada::Buena, {}, std::string(300000, '#'));
     TFormQInter v;
     v.show();
-    ASSERT_TRUE(v.BActualiza->isVisible());
+    ASSERT_TRUE(Control(v, "BActualiza")->isVisible());
     int maximo = 0;
     bool barraVisible = false;
-    QObject::connect(v.BarraDescarga, &QProgressBar::valueChanged, [&](int p) {
+    QObject::connect(Control<QProgressBar>(v, "ProgressBar1"), &QProgressBar::valueChanged, [&](int p) {
         maximo = std::max(maximo, p);
-        barraVisible |= v.BarraDescarga->isVisible();
+        barraVisible |= Control<QProgressBar>(v, "ProgressBar1")->isVisible();
         BotonesActivos(v, false);
         EXPECT_NE(nullptr, QApplication::overrideCursor());
     });
 
-    v.BActualiza->click();
+    Control(v, "BActualiza")->click();
     EXPECT_TRUE(cajas.Cajas().empty()) << cajas.Cajas().front().texto;
     EXPECT_EQ(100, maximo);
     EXPECT_TRUE(barraVisible);
-    EXPECT_EQ(QStringLiteral("Actualizado"), v.LActualiza->text());
+    EXPECT_EQ(QStringLiteral("Actualizado"), Control<QLabel>(v, "LActualiza")->text());
     BotonesActivos(v, true);
-    EXPECT_FALSE(v.BarraDescarga->isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
     ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "instalado.txt"); }));
     EXPECT_TRUE(e.Temporales().empty());
     SinCuentas(v);
     // The installer ended while the launcher stays: collected, not left defunct.
     EXPECT_TRUE(Espera([&] { return InstaladoresDifuntos().empty(); }));
-    EXPECT_TRUE(v.Instaladores.empty());
+    EXPECT_FALSE(v.InstaladoresPendientes());
 }
 
 // What the server announces is offered, an older version too; only a signed
@@ -249,9 +255,9 @@ TEST_F(VentanaLanzador, UnaVersionAnteriorSeOfrecePeroNoSeInstala)
     EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
     TFormQInter v;
     v.show();
-    ASSERT_TRUE(v.BActualiza->isVisible());
+    ASSERT_TRUE(Control(v, "BActualiza")->isVisible());
 
-    v.BActualiza->click();
+    Control(v, "BActualiza")->click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("El instalador no es de una versi\xF3n posterior a la instalada: no se instala.",
               cajas.Cajas()[0].texto);
@@ -285,17 +291,17 @@ TEST_F(VentanaLanzador, DescargaRechazadaDevuelveLosBotonesYDejaElArchivoAnterio
     EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
     TFormQInter v;
     v.show();
-    const QString oferta = v.LActualiza->text();
+    const QString oferta = Control<QLabel>(v, "LActualiza")->text();
 
-    v.BActualiza->click();
+    Control(v, "BActualiza")->click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
     EXPECT_EQ("La firma del instalador no es v\xE1lida: no se instala.", cajas.Cajas()[0].texto);
     BotonesActivos(v, true);
-    EXPECT_TRUE(v.BActualiza->isEnabled());
-    EXPECT_FALSE(v.BarraDescarga->isVisible());
+    EXPECT_TRUE(Control(v, "BActualiza")->isEnabled());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
-    EXPECT_EQ(oferta, v.LActualiza->text());
+    EXPECT_EQ(oferta, Control<QLabel>(v, "LActualiza")->text());
     std::string queda;
     EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
     EXPECT_EQ("viejo", queda);
@@ -313,7 +319,7 @@ TEST_F(VentanaLanzador, UnDiscoLlenoSeDiceConSuMotivoYNoSeArrancaNada)
     v.show();
     const plat::SondaDisco previa = plat::InstalaSondaDisco(
         [](plat::PasoDisco paso, const fs::path&) { return paso != plat::PasoDisco::Escritura; });
-    v.BActualiza->click();
+    Control(v, "BActualiza")->click();
     plat::InstalaSondaDisco(previa);
     ASSERT_EQ(1u, cajas.Cajas().size());
     const std::string& texto = cajas.Cajas()[0].texto;
@@ -337,7 +343,7 @@ TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
     int antesDeCerrar = 0;
-    QObject::connect(v.BarraDescarga, &QProgressBar::valueChanged, [&](int p) {
+    QObject::connect(Control<QProgressBar>(v, "ProgressBar1"), &QProgressBar::valueChanged, [&](int p) {
         if (p > 0 && antesDeCerrar == 0) {
             antesDeCerrar = p;
             v.close(); // as the title bar's button would
@@ -345,7 +351,7 @@ TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
     });
 
     auto inicio = std::chrono::steady_clock::now();
-    v.BActualiza->click();
+    Control(v, "BActualiza")->click();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(4));
     EXPECT_GT(antesDeCerrar, 0);
     EXPECT_LT(antesDeCerrar, 100);
@@ -362,11 +368,11 @@ TEST_F(VentanaLanzador, ArrancaElProgramaEnLaCarpetaDelProgramaYTermina)
         e.Programa() / "Tarvel", "#!/bin/sh\npwd > arrancado.tmp && mv arrancado.tmp arrancado.txt\n");
     fs::permissions(e.Programa() / "Tarvel", fs::perms::owner_all, fs::perm_options::add);
     TFormQInter v;
-    v.EsperaArranqueMs = 200;
+    v.FijaEsperaArranque(200);
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
 
-    v.BHorarios->click();
+    Control(v, "BHorarios")->click();
     EXPECT_TRUE(v.isMinimized());
     EXPECT_TRUE(cajas.Cajas().empty());
     ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "arrancado.txt"); }));
@@ -379,11 +385,11 @@ TEST_F(VentanaLanzador, ArrancaElProgramaEnLaCarpetaDelProgramaYTermina)
 TEST_F(VentanaLanzador, ElProgramaQueFaltaSeNombraYElLanzadorSigue)
 {
     TFormQInter v;
-    v.EsperaArranqueMs = 100;
+    v.FijaEsperaArranque(100);
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
 
-    v.BGrupos->click();
+    Control(v, "BGrupos")->click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
     EXPECT_EQ("No se ha podido iniciar Grupos.", cajas.Cajas()[0].texto);

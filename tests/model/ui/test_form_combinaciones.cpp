@@ -35,6 +35,12 @@ std::string Dia(int celda)
     return std::string(IdiomaActual().NombresDias[dia]) + "(" + b + ")";
 }
 
+// A control of a window, found by its component name.
+template <class T = QPushButton> T* Control(const QWidget& w, const char* nombre)
+{
+    return w.findChild<T*>(QString::fromLatin1(nombre));
+}
+
 struct DatosPrueba : ServiciosDatos
 {
     std::vector<std::string> estados;
@@ -99,18 +105,18 @@ TEST_F(NavegadorCombinaciones, MuestraLasCifrasYUnaFilaPorMiembroRealDeCadaAnill
 {
     TFormCambios w;
     w.PreparaTextos();
-    MuestraCombinacion(&w);
+    w.MuestraCombinacion();
     EXPECT_EQ(w.windowTitle(), "Cambios");
     EXPECT_EQ(w.size(), QSize(689, 479));
-    EXPECT_EQ(w.LCombinaciones->text(), "Combinaciones: 3");
-    EXPECT_EQ(w.LActual->text(), "Actual: 1");
-    EXPECT_EQ(w.labValor->text(), "99.5");
-    EXPECT_EQ(w.labHuecosp->text(), "12.0");
-    EXPECT_EQ(w.labHuecospm->text(), "2.00") << "gaps per teacher, six teachers";
-    EXPECT_EQ(w.labxp->text(), "1.0");
-    EXPECT_EQ(w.labpp->text(), "2.5");
-    EXPECT_EQ(w.labPonder->text(), "3.0");
-    EXPECT_EQ(w.labAlter->text(), "4.0");
+    EXPECT_EQ(Control<QLabel>(w, "LCombinaciones")->text(), "Combinaciones: 3");
+    EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 1");
+    EXPECT_EQ(Control<QLabel>(w, "labValor")->text(), "99.5");
+    EXPECT_EQ(Control<QLabel>(w, "labHuecosp")->text(), "12.0");
+    EXPECT_EQ(Control<QLabel>(w, "labHuecospm")->text(), "2.00") << "gaps per teacher, six teachers";
+    EXPECT_EQ(Control<QLabel>(w, "labxp")->text(), "1.0");
+    EXPECT_EQ(Control<QLabel>(w, "labpp")->text(), "2.5");
+    EXPECT_EQ(Control<QLabel>(w, "labPonder")->text(), "3.0");
+    EXPECT_EQ(Control<QLabel>(w, "labAlter")->text(), "4.0");
 
     const std::vector<std::string> encabezados{"N\xBA", "Asig", "Grup",  "Prof",   "Aula",
                                                "Ses",   "Tip",  "Conex", "Origen", "Destino"};
@@ -140,31 +146,31 @@ TEST_F(NavegadorCombinaciones, MuestraLasCifrasYUnaFilaPorMiembroRealDeCadaAnill
     EXPECT_EQ(w.Celda(3, 9), Dia(3 * 2 * Escuela().NumHoras + 1));
     EXPECT_EQ(Dia(3 * 2 * Escuela().NumHoras + 1), std::string(IdiomaActual().NombresDias[3]) + "(1.5)");
     EXPECT_EQ(w.Celda(4, 0), "");
-    EXPECT_EQ(w.Fila, 4);
+    EXPECT_EQ(w.SiguienteFila(), 4);
 }
 
 TEST_F(NavegadorCombinaciones, LaNavegacionNoSaleDeLasCombinacionesHalladas)
 {
     TFormCambios w;
     w.PreparaTextos();
-    MuestraCombinacion(&w);
-    w.BAnterior->click();
+    w.MuestraCombinacion();
+    Control(w, "BAnterior")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 0);
-    w.BSiguiente->click();
-    EXPECT_EQ(w.LActual->text(), "Actual: 2");
+    Control(w, "BSiguiente")->click();
+    EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 2");
     EXPECT_EQ(w.Celda(1, 1), "LEN");
     EXPECT_EQ(w.Celda(2, 1), "") << "the rows of the previous combination are gone";
-    w.BUltima->click();
+    Control(w, "BUltima")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 2);
-    w.BSiguiente->click();
+    Control(w, "BSiguiente")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 2);
-    w.BPrimera->click();
-    EXPECT_EQ(w.LActual->text(), "Actual: 1");
+    Control(w, "BPrimera")->click();
+    EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 1");
 
     Escuela().NumCombinaciones = 1;
-    for (QPushButton* b : {w.BSiguiente, w.BAnterior, w.BUltima, w.BPrimera}) {
-        b->click();
-        EXPECT_EQ(w.LActual->text(), "Actual: 1");
+    for (const char* b : {"BSiguiente", "BAnterior", "BUltima", "BPrimera"}) {
+        Control(w, b)->click();
+        EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 1");
     }
 }
 
@@ -177,9 +183,10 @@ TEST_F(NavegadorCombinaciones, ComoSeCierraElNavegadorEsLaRespuesta)
         int respuesta;
     };
     const Caso casos[] = {
-        {"Poner the second", [](TFormCambios& w) { w.BSiguiente->click(), w.BPoner->click(); }, 1},
-        {"No Poner", [](TFormCambios& w) { w.BNoPoner->click(); }, -1},
-        {"Parar", [](TFormCambios& w) { w.BAlto->click(); }, -2},
+        {"Poner the second",
+         [](TFormCambios& w) { Control(w, "BSiguiente")->click(), Control(w, "BPoner")->click(); }, 1},
+        {"No Poner", [](TFormCambios& w) { Control(w, "BNoPoner")->click(); }, -1},
+        {"Parar", [](TFormCambios& w) { Control(w, "BAlto")->click(); }, -2},
         {"close box", [](TFormCambios& w) { w.close(); }, -1},
     };
     for (const Caso& c : casos) {
@@ -203,9 +210,9 @@ TEST_F(NavegadorCombinaciones, GuardarElEstadoVuelveAlNavegadorEnVezDeAplicarNad
     Escuela().NumCombinaciones = 1; // a second combination does not exist
     const int r = Elige(
         [&](TFormCambios& w) {
-            w.BSalvarEstado->click();
+            Control(w, "BSalvarEstado")->click();
             abierta = w.isVisible();
-            w.BNoPoner->click();
+            Control(w, "BNoPoner")->click();
         },
         s);
     EXPECT_EQ(salvados, 1);
@@ -215,29 +222,29 @@ TEST_F(NavegadorCombinaciones, GuardarElEstadoVuelveAlNavegadorEnVezDeAplicarNad
 
 TEST_F(NavegadorCombinaciones, ElVisorAbreEnLaCombinacionMostradaYSuRespuestaCierraElNavegador)
 {
-    int tagVisor = 0;
+    OrigenVerCambios origenVisor = OrigenVerCambios::Ninguno;
     std::string actualTrasNoPoner;
     const int r = Elige([&](TFormCambios& w) {
         // "&No poner" in the viewer keeps the browser, on the combination the viewer showed.
         QTimer::singleShot(0, [&] {
             auto* visor = tvtest::VentanaViva<TFormVerCambios>("FormVerCambios");
             ASSERT_NE(visor, nullptr);
-            tagVisor = visor->Tag;
-            visor->BSiguiente->click();
-            visor->BNoPoner->click();
+            origenVisor = visor->Origen();
+            Control(*visor, "BSiguiente")->click();
+            Control(*visor, "BNoPoner")->click();
         });
-        w.BVerCambios->click();
-        actualTrasNoPoner = plat::DeQString(w.LActual->text());
+        Control(w, "BVerCambios")->click();
+        actualTrasNoPoner = plat::DeQString(Control<QLabel>(w, "LActual")->text());
         // "&Poner" in the viewer applies what it shows.
         QTimer::singleShot(0, [] {
             auto* visor = tvtest::VentanaViva<TFormVerCambios>("FormVerCambios");
             ASSERT_NE(visor, nullptr);
-            visor->BSiguiente->click();
-            visor->BPoner->click();
+            Control(*visor, "BSiguiente")->click();
+            Control(*visor, "BPoner")->click();
         });
-        w.BVerCambios->click();
+        Control(w, "BVerCambios")->click();
     });
-    EXPECT_EQ(tagVisor, 2);
+    EXPECT_EQ(origenVisor, OrigenVerCambios::Navegador);
     EXPECT_EQ(actualTrasNoPoner, "Actual: 2");
     EXPECT_EQ(r, 2);
 }
@@ -245,8 +252,9 @@ TEST_F(NavegadorCombinaciones, ElVisorAbreEnLaCombinacionMostradaYSuRespuestaCie
 TEST_F(NavegadorCombinaciones, AltoEnElVisorDetieneLaCorrida)
 {
     const int r = Elige([](TFormCambios& w) {
-        QTimer::singleShot(0, [] { tvtest::VentanaViva<TFormVerCambios>("FormVerCambios")->BAlto->click(); });
-        w.BVerCambios->click();
+        QTimer::singleShot(
+            0, [] { Control(*tvtest::VentanaViva<TFormVerCambios>("FormVerCambios"), "BAlto")->click(); });
+        Control(w, "BVerCambios")->click();
     });
     EXPECT_EQ(r, -2);
 }

@@ -29,6 +29,12 @@ using namespace modelo;
 
 namespace {
 
+// A control of a window, found by its component name.
+template <class T = QPushButton> T* Control(const QWidget& w, const char* nombre)
+{
+    return w.findChild<T*>(QString::fromLatin1(nombre));
+}
+
 // The dialog with a hook on every beat of the search.
 struct FormPrueba : TFormGenerar
 {
@@ -56,8 +62,8 @@ struct FormPrueba : TFormGenerar
     std::string Visibles() const
     {
         std::string s;
-        for (QPushButton* b : {BGenerar, BParar, BSigSes, BSalir})
-            if (b->isVisibleTo(this)) s += (s.empty() ? "" : ",") + plat::DeQString(b->objectName());
+        for (const char* b : {"BGenerar", "BParar", "BSigSes", "BSalir"})
+            if (Control(*this, b)->isVisibleTo(this)) s += (s.empty() ? "" : ",") + std::string(b);
         return s;
     }
 };
@@ -90,19 +96,20 @@ TEST_F(DialogoGeneracion, GenerarColocaTodaLaEscuelaDePruebaYTerminaSoloConSalir
     f->alLatir = [&](FormPrueba& d, long n) {
         if (n == 1) durante = d.Visibles();
     };
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
 
     EXPECT_EQ(durante, "BParar,BSigSes") << "running";
     EXPECT_TRUE(f->ocupadoEnBusqueda) << "the timed backup must wait for the run";
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir") << "finished";
-    EXPECT_EQ(f->labTotSes->text(), QString::number(Escuela().UltimaSesion + 1)) << "the number of sessions";
-    EXPECT_EQ(f->labActSes->text(), "0");
-    EXPECT_EQ(f->labSinColSes->text(), "0");
-    EXPECT_TRUE(f->labTextoGen->text().contains("F I N"));
-    EXPECT_EQ(f->labMemDisp->text(), "1048576");
-    EXPECT_EQ(f->labPot->text(), "1") << "the basic search shows the depth it tries";
+    EXPECT_EQ(Control<QLabel>(*f, "labTotSes")->text(), QString::number(Escuela().UltimaSesion + 1))
+        << "the number of sessions";
+    EXPECT_EQ(Control<QLabel>(*f, "labActSes")->text(), "0");
+    EXPECT_EQ(Control<QLabel>(*f, "labSinColSes")->text(), "0");
+    EXPECT_TRUE(Control<QLabel>(*f, "labTextoGen")->text().contains("F I N"));
+    EXPECT_EQ(Control<QLabel>(*f, "labMemDisp")->text(), "1048576");
+    EXPECT_EQ(Control<QLabel>(*f, "labPot")->text(), "1") << "the basic search shows the depth it tries";
     EXPECT_FALSE(f->Ejecutando());
     EXPECT_TRUE(f->isVisible()) << "the dialog waits for Salir";
 }
@@ -113,11 +120,11 @@ TEST_F(DialogoGeneracion, PararDetieneLaBusquedaYGenerarSigueBajoElAnilloParado)
     std::string trasParar;
     f->alLatir = [&](FormPrueba& d, long n) {
         if (n == 30) {
-            d.BParar->click();
+            Control(d, "BParar")->click();
             trasParar = d.Visibles();
         }
     };
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     EXPECT_EQ(trasParar, "BGenerar,BSalir");
     EXPECT_EQ(Escuela().ParamGen.Parar, 1);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
@@ -133,7 +140,7 @@ TEST_F(DialogoGeneracion, PararDetieneLaBusquedaYGenerarSigueBajoElAnilloParado)
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 
     f->alLatir = nullptr;
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir");
 }
@@ -143,22 +150,22 @@ TEST_F(DialogoGeneracion, SaltarSuspendeYElRelojReempiezaDiezSegundosTrasElFallo
     RelojPrueba reloj;
     auto f = Abre();
     f->alLatir = [&](FormPrueba& d, long n) {
-        if (n == 40) d.BSigSes->click();
+        if (n == 40) Control(d, "BSigSes")->click();
     };
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado)
         << "a skip during the search is a failure of the ring";
     EXPECT_NE(Escuela().ParamGen.HoraFallo, 0.0);
     EXPECT_EQ(Escuela().ParamGen.Parar, 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
-    EXPECT_TRUE(f->labTextoGen->text().contains("NO PUEDO COLOCAR"));
+    EXPECT_TRUE(Control<QLabel>(*f, "labTextoGen")->text().contains("NO PUEDO COLOCAR"));
 
     f->alLatir = nullptr;
     reloj.Avanza(9);
     f->CadaSegundo();
     EXPECT_EQ(RunEnCurso().RunTerminado, 0) << "placing modes wait ten seconds";
-    EXPECT_EQ(f->OvcClockTotal->text(), "00:00:09");
+    EXPECT_EQ(Control<QLabel>(*f, "OvcClockTotal")->text(), "00:00:09");
 
     reloj.Avanza(2);
     f->CadaSegundo();
@@ -184,7 +191,7 @@ TEST_F(DialogoGeneracion, ElLimitePorSesionSoloSaltaUnAnilloQueTardaMas)
         CreaEscuela();
         RelojPrueba reloj;
         auto f = Abre();
-        f->EdTiempoMaxSesion->setValue(c.minutos);
+        Control<QSpinBox>(*f, "EdTiempoMaxSesion")->setValue(c.minutos);
         bool saltado = false;
         f->alLatir = [&](FormPrueba& d, long n) {
             if (n == 20) {
@@ -193,7 +200,7 @@ TEST_F(DialogoGeneracion, ElLimitePorSesionSoloSaltaUnAnilloQueTardaMas)
                 saltado = RunEnCurso().EstadoGeneracion == EstadoSaltar;
             }
         };
-        f->BGenerar->click();
+        Control(*f, "BGenerar")->click();
         EXPECT_EQ(Escuela().ParamGen.MinutosSesion, c.minutos);
         EXPECT_EQ(saltado, c.salta);
         EXPECT_EQ(RunEnCurso().RunTerminado, c.salta ? 0 : 1);
@@ -233,7 +240,7 @@ TEST_F(DialogoGeneracion, EscapeYCerrarDuranteLaBusquedaNoDerribanElDialogo)
             visibleDentro = d.isVisible();
         }
     };
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     EXPECT_TRUE(visibleDentro);
     EXPECT_TRUE(f->isVisible()) << "a close during the search is not put off either: it is refused";
     EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "the run went on";
@@ -245,12 +252,12 @@ TEST_F(DialogoGeneracion, SalirTrasPararEnLaBusquedaCierraCuandoVuelveElRecorrid
     bool visibleDentro = false;
     f->alLatir = [&](FormPrueba& d, long n) {
         if (n == 10) {
-            d.BParar->click();
-            d.BSalir->click(); // on offer again while the walk unwinds
+            Control(d, "BParar")->click();
+            Control(d, "BSalir")->click(); // on offer again while the walk unwinds
             visibleDentro = d.isVisible();
         }
     };
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     EXPECT_TRUE(visibleDentro);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->result(), QDialog::Rejected);
@@ -270,13 +277,13 @@ TEST_F(DialogoGeneracion, ElBombeoEntregaUnClicALaBusquedaEnMarcha)
         if (n == 5) {
             enviado = n;
             FormPrueba* dialogo = &d;
-            QTimer::singleShot(0, d.BParar, [&recibido, dialogo] {
+            QTimer::singleShot(0, Control(d, "BParar"), [&recibido, dialogo] {
                 recibido = dialogo->latidos;
-                dialogo->BParar->click();
+                Control(*dialogo, "BParar")->click();
             });
         }
     };
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     EXPECT_EQ(recibido, enviado) << "delivered by the pump right after the beat that posted it";
     EXPECT_EQ(Escuela().ParamGen.Parar, 1);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
@@ -286,19 +293,19 @@ TEST_F(DialogoGeneracion, ElBombeoEntregaUnClicALaBusquedaEnMarcha)
 TEST_F(DialogoGeneracion, ElMosaicoMuestraElHorarioDeCadaGrupoEnLosColoresDeSusAsignaturas)
 {
     auto f = Abre();
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     ASSERT_EQ(RunEnCurso().RunTerminado, 1);
-    TCuadritos* m = f->DGCuadritos;
-    ASSERT_EQ(m->Filas.size(), 3u);
-    EXPECT_EQ(m->Columnas, Escuela().NumDias * Escuela().NumHoras);
+    TCuadritos* m = Control<TCuadritos>(*f, "DGCuadritos");
+    ASSERT_EQ(m->Filas().size(), 3u);
+    EXPECT_EQ(m->Columnas(), Escuela().NumDias * Escuela().NumHoras);
     EXPECT_EQ(m->size(), QSize(Escuela().NumDias * Escuela().NumHoras * 3, 9));
     // A grid smaller than its box sits in the box's middle.
     EXPECT_EQ(m->pos(), QPoint((210 - Escuela().NumDias * Escuela().NumHoras * 3) / 2, (141 - 9) / 2));
 
     const QImage img = m->grab().toImage();
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < m->Columnas; ++c) {
-            const int v = Escuela().Grupos[m->Filas[r]].Ocupacion[2 * c];
+        for (int c = 0; c < m->Columnas(); ++c) {
+            const int v = Escuela().Grupos[m->Filas()[r]].Ocupacion[2 * c];
             const QColor esperado =
                 v < 0 ? ColorWindows(14008331)
                       : ColorWindows(Escuela().NomAsig[Escuela().Sesiones[v].IdNomAsig].COLORFONDO);
@@ -311,9 +318,9 @@ TEST_F(DialogoGeneracion, UnaSemanaAnchaLlenaElMosaicoYMuestraSoloLasCeldasQueCa
     Escuela().NumDias = 7;
     Escuela().NumHoras = 11;
     auto f = Abre();
-    EXPECT_EQ(f->DGCuadritos->Columnas, 77);
-    EXPECT_EQ(f->DGCuadritos->width(), 210);
-    EXPECT_EQ(f->DGCuadritos->x(), 0);
+    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos")->Columnas(), 77);
+    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos")->width(), 210);
+    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos")->x(), 0);
 }
 
 TEST_F(DialogoGeneracion, SeGuardaUnaCapturaDelDialogoEnMitadDeUnaCorrida)
@@ -332,7 +339,7 @@ TEST_F(DialogoGeneracion, SeGuardaUnaCapturaDelDialogoEnMitadDeUnaCorrida)
             guardada = d.grab().save(ruta);
         }
     };
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     EXPECT_TRUE(guardada);
     EXPECT_FALSE(QImage(ruta).isNull());
 }
@@ -355,8 +362,8 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaCorreTodaLaOrdenDeFormaModal)
         auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
         ASSERT_NE(dialogo, nullptr);
         ocupado = plat::EstaOcupado();
-        dialogo->BGenerar->click();
-        dialogo->BSalir->click();
+        Control(*dialogo, "BGenerar")->click();
+        Control(*dialogo, "BSalir")->click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, s);
 
@@ -376,7 +383,8 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaCorreTodaLaOrdenDeFormaModal)
 TEST_F(DialogoGeneracion, UnModoParcialSinSolucionCierraElDialogo)
 {
     CierraIncidencias cierra;
-    QTimer::singleShot(0, [&] { tvtest::VentanaViva<TFormGenerar>("FormGenerar")->BGenerar->click(); });
+    QTimer::singleShot(
+        0, [&] { Control(*tvtest::VentanaViva<TFormGenerar>("FormGenerar"), "BGenerar")->click(); });
     int solucion = 0;
     ServiciosGeneracion s;
     s.AbreMarcoSolucSiNoHay = [&] { ++solucion; };
@@ -393,7 +401,7 @@ TEST_F(DialogoGeneracion, CancelarEnLaPreguntaDeGuardarDejaElDialogoQuieto)
     const int colocadas = Escuela().UltimaSesion;
     auto f = Abre();
     plat::Contestador cancela(plat::Respuesta::Cancelar);
-    f->BGenerar->click();
+    Control(*f, "BGenerar")->click();
     ASSERT_EQ(cancela.Cajas().size(), 1u);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0) << "the timetable is untouched";
@@ -408,8 +416,8 @@ TEST_F(DialogoGeneracion, LaEtiquetaDeMemoriaAbreConElContadorDeInicioDeLaCorrid
     QTimer::singleShot(0, [&] {
         auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
         ASSERT_NE(dialogo, nullptr);
-        alAbrir = dialogo->labMemDisp->text();
-        dialogo->BSalir->click();
+        alAbrir = Control<QLabel>(*dialogo, "labMemDisp")->text();
+        Control(*dialogo, "BSalir")->click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(alAbrir, "0");

@@ -29,6 +29,12 @@ using namespace modelo;
 
 namespace {
 
+// A control of a window, found by its component name.
+template <class T = QPushButton> T* Control(const QWidget& w, const char* nombre)
+{
+    return w.findChild<T*>(QString::fromLatin1(nombre));
+}
+
 class CondicionesDialogo : public FormularioGeneracion
 {
   protected:
@@ -41,18 +47,28 @@ class CondicionesDialogo : public FormularioGeneracion
         t.VaciaTabla();
         ASSERT_EQ(0, Filas());
     }
+    static QTreeWidget* Arbol(const TFormGenerar& f) { return Control<QTreeWidget>(f, "TreeCondiciones"); }
+    // The presets' navigator of the dialog: the description it shows, and its buttons.
+    static QString PresetMostrado(const TFormGenerar& f)
+    {
+        return Control<QLineEdit>(*Control<QWidget>(f, "DataSourceConfGen"), "wwDBEditConfGen")->text();
+    }
+    static QPushButton* BotonPresets(const TFormGenerar& f, const char* nombre)
+    {
+        return Control(*Control<QWidget>(f, "DataSourceConfGen"), nombre);
+    }
     static int Marcado(TFormGenerar& f, const char* nodoTexto)
     {
-        return HijoMarcado(BuscaNodoCondicion(f.TreeCondiciones, nodoTexto));
+        return HijoMarcado(BuscaNodoCondicion(Arbol(f), nodoTexto));
     }
     static int Imagen(TFormGenerar& f, const char* nodoTexto)
     {
-        return ImagenNodo(BuscaNodoCondicion(f.TreeCondiciones, nodoTexto));
+        return ImagenNodo(BuscaNodoCondicion(Arbol(f), nodoTexto));
     }
     // The user checks child `hijo` of a node.
     static void Elige(TFormGenerar& f, const char* nodoTexto, int hijo)
     {
-        QTreeWidgetItem* n = BuscaNodoCondicion(f.TreeCondiciones, nodoTexto);
+        QTreeWidgetItem* n = BuscaNodoCondicion(Arbol(f), nodoTexto);
         ASSERT_NE(n, nullptr);
         n->child(hijo)->setCheckState(0, Qt::Checked);
     }
@@ -97,13 +113,13 @@ TEST_F(CondicionesDialogo, ElArbolMuestraLasOpcionesQueCasanConLosParametros)
         EXPECT_EQ(Marcado(f, c.nodo), c.hijo);
         EXPECT_EQ(Imagen(f, c.nodo), c.imagen);
     }
-    EXPECT_EQ(f.TrackBarPotencia->value(), 4);
-    EXPECT_EQ(f.EdTiempoMaxSesion->value(), 7);
-    EXPECT_FALSE(f.CBGenAvanzada->isChecked());
-    EXPECT_EQ(f.TreeCondiciones->height(), 177);
-    EXPECT_FALSE(f.BConfGenAv->isVisibleTo(&f)) << "presets belong to the advanced search";
-    EXPECT_FALSE(f.labCombEncontradas->isVisibleTo(&f));
-    EXPECT_EQ(f.TreeCondiciones->topLevelItem(0)->child(2)->text(0), "Obligatoria");
+    EXPECT_EQ(Control<QSlider>(f, "TrackBarPotencia")->value(), 4);
+    EXPECT_EQ(Control<QSpinBox>(f, "EdTiempoMaxSesion")->value(), 7);
+    EXPECT_FALSE(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked());
+    EXPECT_EQ(Arbol(f)->height(), 177);
+    EXPECT_FALSE(Control(f, "BConfGenAv")->isVisibleTo(&f)) << "presets belong to the advanced search";
+    EXPECT_FALSE(Control<QLabel>(f, "labCombEncontradas")->isVisibleTo(&f));
+    EXPECT_EQ(Arbol(f)->topLevelItem(0)->child(2)->text(0), "Obligatoria");
 }
 
 TEST_F(CondicionesDialogo, LosTitulosVienenDelIdiomaYLosNodosSeSiguenHallandoPorSuTexto)
@@ -115,14 +131,14 @@ TEST_F(CondicionesDialogo, LosTitulosVienenDelIdiomaYLosNodosSeSiguenHallandoPor
     }
     AbreIdioma(ruta);
     TFormGenerar f;
-    QTreeWidgetItem* n = BuscaNodoCondicion(f.TreeCondiciones, nodo::Ponderacion);
+    QTreeWidgetItem* n = BuscaNodoCondicion(Arbol(f), nodo::Ponderacion);
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->text(0), "Weighting");
     EXPECT_EQ(n->child(1)->text(0), "Yes");
     // "Alternancia" keeps its own captions; the first heavy-subject place too.
-    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::Alternancia)->child(1)->text(0), "Si");
-    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::AsigPondAlta)->child(0)->text(0), "?");
-    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::AsigPondAlta)->child(1)->text(0), "Start");
+    EXPECT_EQ(BuscaNodoCondicion(Arbol(f), nodo::Alternancia)->child(1)->text(0), "Si");
+    EXPECT_EQ(BuscaNodoCondicion(Arbol(f), nodo::AsigPondAlta)->child(0)->text(0), "?");
+    EXPECT_EQ(BuscaNodoCondicion(Arbol(f), nodo::AsigPondAlta)->child(1)->text(0), "Start");
     CierraIdioma();
 }
 
@@ -136,7 +152,7 @@ TEST_F(CondicionesDialogo, LasOpcionesSonExclusivasYElNodoTomaLaImagenElegida)
     EXPECT_EQ(Marcado(f, nodo::Alternancia), 1);
     EXPECT_EQ(Imagen(f, nodo::Alternancia), 1);
     // Unchecking the chosen one keeps it: a condition always has its choice.
-    BuscaNodoCondicion(f.TreeCondiciones, nodo::Alternancia)->child(1)->setCheckState(0, Qt::Unchecked);
+    BuscaNodoCondicion(Arbol(f), nodo::Alternancia)->child(1)->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(Marcado(f, nodo::Alternancia), 1);
     Elige(f, nodo::AsigPondAlta, 3);
     EXPECT_EQ(Imagen(f, nodo::AsigPondAlta), 6);
@@ -209,14 +225,14 @@ TEST_F(CondicionesDialogo, ElArbolVieneDelArchivoDeLaBusqueda)
     ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolBasico).string(), basico));
     ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolAvanzado).string(), avanzado));
     const auto hijo0 = [](TFormGenerar& f) {
-        return BuscaNodoCondicion(f.TreeCondiciones, nodo::Alternancia)->child(0)->text(0);
+        return BuscaNodoCondicion(Arbol(f), nodo::Alternancia)->child(0)->text(0);
     };
 
     TFormGenerar f;
-    ASSERT_FALSE(f.CBGenAvanzada->isChecked());
+    ASSERT_FALSE(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked());
     EXPECT_EQ(hijo0(f), QStringLiteral("Nunca"));
     EXPECT_EQ(Marcado(f, nodo::Contiguidad), -1);
-    f.CBGenAvanzada->click();
+    Control<QCheckBox>(f, "CBGenAvanzada")->click();
     EXPECT_EQ(hijo0(f), QStringLiteral("Jamas"));
     EXPECT_EQ(Marcado(f, nodo::Contiguidad), 2);
     EXPECT_EQ(Imagen(f, nodo::Contiguidad), 2);
@@ -225,10 +241,10 @@ TEST_F(CondicionesDialogo, ElArbolVieneDelArchivoDeLaBusqueda)
     for (TNodoCondicion& n : basico)
         if (n.Texto == nodo::Preferencias) n.Hijos.pop_back();
     ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolBasico).string(), basico));
-    f.CBGenAvanzada->click();
+    Control<QCheckBox>(f, "CBGenAvanzada")->click();
     EXPECT_EQ(hijo0(f), QStringLiteral("No"));
-    EXPECT_EQ(f.TreeCondiciones->topLevelItemCount(), 10);
-    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::Preferencias)->childCount(), 3);
+    EXPECT_EQ(Arbol(f)->topLevelItemCount(), 10);
+    EXPECT_EQ(BuscaNodoCondicion(Arbol(f), nodo::Preferencias)->childCount(), 3);
 }
 
 TEST_F(CondicionesDialogo, SinMediasHorasLaMitadDeLaHoraSiempreDaNo)
@@ -250,17 +266,17 @@ TEST_F(CondicionesDialogo, MostrarCambiosEnciendeLaBusquedaAvanzada)
 {
     TFormGenerar f;
     Elige(f, nodo::MostrarCambios, 1);
-    f.TrackBarPotencia->setValue(5);
-    f.EdTiempoMaxSesion->setValue(3);
+    Control<QSlider>(f, "TrackBarPotencia")->setValue(5);
+    Control<QSpinBox>(f, "EdTiempoMaxSesion")->setValue(3);
     f.LeeCondiciones();
     EXPECT_EQ(Escuela().ParamGen.MostrarCambios, 1);
-    EXPECT_TRUE(f.CBGenAvanzada->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked());
     EXPECT_EQ(Escuela().ParamGen.Avanzada, 1);
     EXPECT_EQ(Escuela().Potencia, 5);
     EXPECT_EQ(Escuela().ParamGen.MinutosSesion, 3);
-    EXPECT_TRUE(f.BConfGenAv->isVisibleTo(&f));
-    EXPECT_TRUE(f.NavegadorConfGen->isVisibleTo(&f));
-    EXPECT_EQ(f.TreeCondiciones->height(), 144);
+    EXPECT_TRUE(Control(f, "BConfGenAv")->isVisibleTo(&f));
+    EXPECT_TRUE(Control<QWidget>(f, "DataSourceConfGen")->isVisibleTo(&f));
+    EXPECT_EQ(Arbol(f)->height(), 144);
     EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 1) << "the reloaded tree keeps what was read";
 
     // During the review pass the search's depth is 1 whatever the slider
@@ -277,15 +293,15 @@ TEST_F(CondicionesDialogo, CambiarLaCasillaAvanzadaRecargaElArbolDeLosParametros
 {
     TFormGenerar f;
     Elige(f, nodo::Ponderacion, 2); // not read yet
-    f.CBGenAvanzada->setChecked(true);
+    Control<QCheckBox>(f, "CBGenAvanzada")->setChecked(true);
     EXPECT_EQ(Marcado(f, nodo::Ponderacion), 0) << "choices made since the last reading are lost";
 
     Elige(f, nodo::MostrarCambios, 1);
     f.LeeCondiciones();
-    f.CBGenAvanzada->setChecked(false);
+    Control<QCheckBox>(f, "CBGenAvanzada")->setChecked(false);
     EXPECT_EQ(Escuela().ParamGen.MostrarCambios, 0);
     EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 0);
-    EXPECT_FALSE(f.BConfGenAv->isVisibleTo(&f));
+    EXPECT_FALSE(Control(f, "BConfGenAv")->isVisibleTo(&f));
 }
 
 TEST_F(CondicionesDialogo, CerrarElDialogoGuardaLasEleccionesParaLaSiguienteCorrida)
@@ -294,10 +310,10 @@ TEST_F(CondicionesDialogo, CerrarElDialogoGuardaLasEleccionesParaLaSiguienteCorr
     QTimer::singleShot(0, [] {
         auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
         ASSERT_NE(dialogo, nullptr);
-        QTreeWidgetItem* n = BuscaNodoCondicion(dialogo->TreeCondiciones, nodo::Alternancia);
+        QTreeWidgetItem* n = BuscaNodoCondicion(Arbol(*dialogo), nodo::Alternancia);
         n->child(2)->setCheckState(0, Qt::Checked);
-        dialogo->TrackBarPotencia->setValue(3);
-        dialogo->BSalir->click();
+        Control<QSlider>(*dialogo, "TrackBarPotencia")->setValue(3);
+        Control(*dialogo, "BSalir")->click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(Escuela().ParamGen.AlterDesde, 2);
@@ -307,7 +323,7 @@ TEST_F(CondicionesDialogo, CerrarElDialogoGuardaLasEleccionesParaLaSiguienteCorr
 
     TFormGenerar otra;
     EXPECT_EQ(Marcado(otra, nodo::Alternancia), 2) << "reopened with Obligatoria";
-    EXPECT_EQ(otra.TrackBarPotencia->value(), 3);
+    EXPECT_EQ(Control<QSlider>(otra, "TrackBarPotencia")->value(), 3);
 }
 
 TEST_F(CondicionesDialogo, ElDialogoAbreEnElPresetVigenteYLeeLosPesosDeLaFilaMostrada)
@@ -318,12 +334,12 @@ TEST_F(CondicionesDialogo, ElDialogoAbreEnElPresetVigenteYLeeLosPesosDeLaFilaMos
     AplicaPesos({"", 100, 100, 0, 0, 0});
     Escuela().ParamGen.Avanzada = 1;
     TFormGenerar f;
-    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "dos");
+    EXPECT_EQ(PresetMostrado(f), "dos");
 
-    f.NavegadorConfGen->BSiguiente->click();
-    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres");
-    f.NavegadorConfGen->BSiguiente->click();
-    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres") << "the last row stays";
+    BotonPresets(f, "nbNext")->click();
+    EXPECT_EQ(PresetMostrado(f), "tres");
+    BotonPresets(f, "nbNext")->click();
+    EXPECT_EQ(PresetMostrado(f), "tres") << "the last row stays";
     f.LeeCondiciones();
     EXPECT_EQ(Escuela().PesoHuecos, 1);
     EXPECT_EQ(Escuela().PesoProhib, 2);
@@ -331,12 +347,12 @@ TEST_F(CondicionesDialogo, ElDialogoAbreEnElPresetVigenteYLeeLosPesosDeLaFilaMos
     EXPECT_EQ(Escuela().PesoAlter, 4);
     EXPECT_EQ(Escuela().PesoPonder, 5);
 
-    f.NavegadorConfGen->BPrimero->click();
-    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "uno");
-    f.NavegadorConfGen->BAnterior->click();
-    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "uno");
-    f.NavegadorConfGen->BUltimo->click();
-    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres");
+    BotonPresets(f, "nbFirst")->click();
+    EXPECT_EQ(PresetMostrado(f), "uno");
+    BotonPresets(f, "nbPrior")->click();
+    EXPECT_EQ(PresetMostrado(f), "uno");
+    BotonPresets(f, "nbLast")->click();
+    EXPECT_EQ(PresetMostrado(f), "tres");
 }
 
 TEST_F(CondicionesDialogo, ElEditorDePresetsAbreConLosPesosVigentesYEscribeSuFila)
@@ -349,11 +365,11 @@ TEST_F(CondicionesDialogo, ElEditorDePresetsAbreConLosPesosVigentesYEscribeSuFil
     {
         TFormConfGenAv2 e(*t);
         EXPECT_EQ(e.windowTitle(), QString::fromUtf8("Configurar generación avanzada"));
-        EXPECT_EQ(e.DBEditDescrip->text(), "dos");
-        EXPECT_EQ(e.SEHuecos->value(), 100);
-        EXPECT_EQ(e.SEHuecos->maximum(), 100);
-        e.SEPrefer->setValue(25);
-        e.DBEditDescrip->setText(QString::fromUtf8("dos bis, con ñ"));
+        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip")->text(), "dos");
+        EXPECT_EQ(Control<QSpinBox>(e, "SEHuecos")->value(), 100);
+        EXPECT_EQ(Control<QSpinBox>(e, "SEHuecos")->maximum(), 100);
+        Control<QSpinBox>(e, "SEPrefer")->setValue(25);
+        Control<QLineEdit>(e, "DBEditDescrip")->setText(QString::fromUtf8("dos bis, con ñ"));
         e.BOKClick();
         EXPECT_EQ(e.result(), QDialog::Accepted);
     }
@@ -365,12 +381,12 @@ TEST_F(CondicionesDialogo, ElEditorDePresetsAbreConLosPesosVigentesYEscribeSuFil
     {
         TFormConfGenAv2 e(*t);
         e.Inserta();
-        e.DBEditDescrip->setText("nueva");
-        e.SEHuecos->setValue(7);
+        Control<QLineEdit>(e, "DBEditDescrip")->setText("nueva");
+        Control<QSpinBox>(e, "SEHuecos")->setValue(7);
         e.Primero(); // leaving the new row writes it
-        EXPECT_EQ(e.DBEditDescrip->text(), "uno");
+        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip")->text(), "uno");
         e.Ultimo();
-        EXPECT_EQ(e.DBEditDescrip->text(), "nueva");
+        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip")->text(), "nueva");
         e.Borra();
     }
     EXPECT_EQ(Filas(), 2);
@@ -388,10 +404,10 @@ TEST_F(CondicionesDialogo, ModificarLasConfiguracionesLeeLosPesosDeLaFilaQueDeja
         e->Ultimo();
         e->BOKClick();
     });
-    f.BConfGenAv->click();
+    Control(f, "BConfGenAv")->click();
     EXPECT_EQ(Escuela().PesoHuecos, 60);
     EXPECT_EQ(Escuela().PesoPonder, 100);
-    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "dos");
+    EXPECT_EQ(PresetMostrado(f), "dos");
 }
 
 TEST_F(CondicionesDialogo, ElAsistenteFijaElDialogoYAnadeSuPresetUnaSolaVez)
@@ -417,9 +433,9 @@ TEST_F(CondicionesDialogo, ElAsistenteFijaElDialogoYAnadeSuPresetUnaSolaVez)
         for (int vez = 0; vez < 2; ++vez) {
             TFormGenerar f(nullptr, s);
             f.AplicaAsistente();
-            EXPECT_EQ(f.CBGenAvanzada->isChecked(), c.avanzada);
-            EXPECT_EQ(f.TrackBarPotencia->value(), c.potencia);
-            EXPECT_EQ(f.EdTiempoMaxSesion->value(), c.minutos);
+            EXPECT_EQ(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked(), c.avanzada);
+            EXPECT_EQ(Control<QSlider>(f, "TrackBarPotencia")->value(), c.potencia);
+            EXPECT_EQ(Control<QSpinBox>(f, "EdTiempoMaxSesion")->value(), c.minutos);
             EXPECT_EQ(Escuela().PesoHuecos, c.huecos);
             EXPECT_EQ(Escuela().PesoProhib, c.prohib);
             EXPECT_EQ(Marcado(f, nodo::MinimoSesiones), 1);
@@ -430,7 +446,7 @@ TEST_F(CondicionesDialogo, ElAsistenteFijaElDialogoYAnadeSuPresetUnaSolaVez)
             TPresetPesos p;
             ASSERT_TRUE(f.TablaConfGen() && PresetActual(*f.TablaConfGen(), p));
             EXPECT_EQ(p.Huecos, c.huecos);
-            EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), plat::AQString(p.Descripcion));
+            EXPECT_EQ(PresetMostrado(f), plat::AQString(p.Descripcion));
         }
         EXPECT_EQ(Filas(), antes + 1);
         EXPECT_EQ(ocultado, 2);

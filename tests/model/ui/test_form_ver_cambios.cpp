@@ -22,6 +22,12 @@ namespace {
 
 const QColor Aqua(0, 255, 255), Lima(0, 255, 0), Amarillo(255, 255, 0), Blanco(255, 255, 255);
 
+// A control of the viewer, found by its component name.
+template <class T = QPushButton> T* Control(const TFormVerCambios& v, const char* nombre)
+{
+    return v.findChild<T*>(QString::fromLatin1(nombre));
+}
+
 class VisorCambios : public FormularioGeneracion
 {
   protected:
@@ -83,20 +89,20 @@ TEST_F(VisorCambios, MuestraCadaProfesorGrupoYAulaTocadosEnOrdenDeIndice)
     EXPECT_EQ(v.Lista(CambioGrupo), (std::vector<int>{0}));
     EXPECT_EQ(v.Lista(CambioAula), (std::vector<int>{0}));
     ASSERT_EQ(v.Rejillas(CambioProfesor).size(), 2u);
-    EXPECT_EQ(v.Rejillas(CambioProfesor)[1]->Tag, 1001);
-    EXPECT_EQ(v.Rejillas(CambioGrupo)[0]->Tag, 2000);
-    EXPECT_EQ(v.Rejillas(CambioAula)[0]->Tag, 3000);
+    EXPECT_EQ(v.Rejillas(CambioProfesor)[1]->Tag(), 1001);
+    EXPECT_EQ(v.Rejillas(CambioGrupo)[0]->Tag(), 2000);
+    EXPECT_EQ(v.Rejillas(CambioAula)[0]->Tag(), 3000);
     EXPECT_EQ(v.Captions(CambioProfesor)[0]->text(), " (P1)-");
     EXPECT_EQ(v.Captions(CambioGrupo)[0]->text(), " 1A");
     EXPECT_EQ(v.Captions(CambioAula)[0]->text(), " A1");
-    EXPECT_EQ(v.LNCombinaciones->text(), "2");
-    EXPECT_EQ(v.LNActual->text(), "1");
-    EXPECT_EQ(v.PestanasCambios->tabText(0), "Profesores");
-    EXPECT_EQ(v.PestanasCambios->tabText(2), "Aulas");
+    EXPECT_EQ(Control<QLabel>(v, "LNCombinaciones")->text(), "2");
+    EXPECT_EQ(Control<QLabel>(v, "LNActual")->text(), "1");
+    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1")->tabText(0), "Profesores");
+    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1")->tabText(2), "Aulas");
 
     TRejillaCambios* g = v.Rejillas(CambioProfesor)[0];
     EXPECT_EQ(g->size(), QSize(Escuela().NumDias * 32 + 28, 13 * Escuela().NumHoras + 21));
-    EXPECT_EQ(g->parentWidget(), v.ScrollBox[CambioProfesor]->widget());
+    EXPECT_EQ(g->parentWidget(), Control<QScrollArea>(v, "ScrollBoxProfesores")->widget());
 }
 
 TEST_F(VisorCambios, LasCeldasSeColoreanPorLosMovimientosQueSalenYEntran)
@@ -155,22 +161,20 @@ TEST_F(VisorCambios, DelInformeDeColocacionSoloSeVenLosBotonesDeDecision)
 {
     struct Caso
     {
-        int tag;
+        OrigenVerCambios origen;
         bool navegacion;
     };
-    for (const Caso& c : {Caso{1, false}, Caso{2, true}}) {
-        SCOPED_TRACE(c.tag);
+    for (const Caso& c : {Caso{OrigenVerCambios::Informe, false}, Caso{OrigenVerCambios::Navegador, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.origen));
         TFormVerCambios v;
-        v.Tag = c.tag;
+        v.FijaOrigen(c.origen);
         v.FormActivate();
-        for (QWidget* w : {static_cast<QWidget*>(v.BAlto), static_cast<QWidget*>(v.BAnterior),
-                           static_cast<QWidget*>(v.BSiguiente), static_cast<QWidget*>(v.BPrimera),
-                           static_cast<QWidget*>(v.BUltima), static_cast<QWidget*>(v.LCombinaciones),
-                           static_cast<QWidget*>(v.LActual)})
-            EXPECT_EQ(w->isVisibleTo(&v), c.navegacion) << plat::DeQString(w->objectName());
-        EXPECT_EQ(v.BPonerDesplazadas->isVisibleTo(&v), !c.navegacion);
-        EXPECT_TRUE(v.BPoner->isVisibleTo(&v));
-        EXPECT_TRUE(v.BNoPoner->isVisibleTo(&v));
+        for (const char* n :
+             {"BAlto", "BAnterior", "BSiguiente", "BPrimera", "BUltima", "LCombinaciones", "LActual"})
+            EXPECT_EQ(Control<QWidget>(v, n)->isVisibleTo(&v), c.navegacion) << n;
+        EXPECT_EQ(Control(v, "BPonerDesplazadas")->isVisibleTo(&v), !c.navegacion);
+        EXPECT_TRUE(Control(v, "BPoner")->isVisibleTo(&v));
+        EXPECT_TRUE(Control(v, "BNoPoner")->isVisibleTo(&v));
     }
 }
 
@@ -179,22 +183,22 @@ TEST_F(VisorCambios, LaNavegacionRehaceLasRejillasYLasDisponeEnFilas)
     TFormVerCambios v;
     v.resize(1000, 700);
     v.FormResize();
-    EXPECT_EQ(v.PestanasCambios->geometry(), QRect(0, 30, 1000, 670));
+    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1")->geometry(), QRect(0, 30, 1000, 670));
     EXPECT_EQ(v.Rejillas(CambioProfesor)[0]->pos(), QPoint(5, 20));
     EXPECT_EQ(v.Captions(CambioProfesor)[0]->pos(), QPoint(5, 2));
     EXPECT_EQ(v.Rejillas(CambioProfesor)[1]->pos(), QPoint(5 + Escuela().NumDias * 32 + 28 + 5, 20));
 
-    v.BSiguiente->click();
+    Control(v, "BSiguiente")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 1);
-    EXPECT_EQ(v.LNActual->text(), "2");
+    EXPECT_EQ(Control<QLabel>(v, "LNActual")->text(), "2");
     EXPECT_EQ(v.Lista(CambioProfesor), (std::vector<int>{1})) << "only LEN's teacher now";
-    v.BSiguiente->click();
+    Control(v, "BSiguiente")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 1);
-    v.BPrimera->click();
+    Control(v, "BPrimera")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 0);
-    v.BAnterior->click();
+    Control(v, "BAnterior")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 0);
-    v.BUltima->click();
+    Control(v, "BUltima")->click();
     EXPECT_EQ(Escuela().CombinacionActual, 1);
 }
 

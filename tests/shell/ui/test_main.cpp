@@ -115,13 +115,19 @@ class MarcoPrueba : public QWidget, public InterfazMarcoDatos, public InterfazMa
     int comprobaciones = 0;
 };
 
+// A button of a dialog, found by its component name.
+QPushButton* BotonDe(const QWidget& w, const char* nombre)
+{
+    return w.findChild<QPushButton*>(QString::fromLatin1(nombre));
+}
+
 // Answers the modal windows a command opens from inside their own event
 // loops: the generation dialog through `enGeneracion` (default: "&Salir"),
 // any other dialog is noted and closed, so no test can hang on one.
 class Conductor
 {
   public:
-    std::function<void(TFormGenerar&)> enGeneracion = [](TFormGenerar& f) { f.BSalir->click(); };
+    std::function<void(TFormGenerar&)> enGeneracion = [](TFormGenerar& f) { BotonDe(f, "BSalir")->click(); };
     std::vector<std::string> modos; // the mode as each generation dialog found it
     std::vector<QString> otros;     // the other dialogs closed
 
@@ -920,9 +926,9 @@ TEST_F(VentanaPrincipalPrueba, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     Conductor conductor;
     int terminado = -1;
     conductor.enGeneracion = [&](TFormGenerar& f) {
-        f.BGenerar->click();
+        BotonDe(f, "BGenerar")->click();
         terminado = RunEnCurso().RunTerminado;
-        f.BSalir->click();
+        BotonDe(f, "BSalir")->click();
     };
     caja->Limpia();
     // Placing all asks whether to check the data first: yes, and they pass.
