@@ -84,8 +84,6 @@ class TFormCambios : public QDialog
     ServiciosGeneracion servicios_;
 };
 
-// The browser while it is open (null otherwise).
-
 // Shows the combinations of Combinaciones (best first) and answers the index
 // to apply, -1 to apply none or -2 to stop the run.
 int EligeCombinacionVentana(QWidget* dueno, const ServiciosGeneracion& servicios);

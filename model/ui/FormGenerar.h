@@ -182,8 +182,6 @@ class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
     double segundosSesionMostrados_ = 0;
 };
 
-// The dialog of the run in progress (null while none is open).
-
 // The generation command: shows the dialog for a run in `modo` with the main
 // window `dueno` as owner, runs it and, when it closes, what follows a run.
 void GeneraHorarioVentana(modelo::TModoGeneracion modo, QWidget* dueno, const ServiciosGeneracion& servicios);

@@ -118,5 +118,3 @@ class TFormVerCambios : public QDialog
     std::vector<TRejillaCambios*> rejillas_[3];
     std::vector<QLabel*> captions_[3];
 };
-
-// The window of the browser or the placement report while it is open.
