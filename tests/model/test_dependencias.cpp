@@ -2819,8 +2819,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "OvcViewComboBox1 OvcViewComboBox2 CBMostrarComunes CBOpcion CBRepite ListaAlumnos"},
     {"organiser/ui/TrasladarForm.h", "TTrasladarForm",
      "LabTipo PreguntaCuantos SENumero LabGrupo EdGrupo BOK BCancelar"},
-    {"platform/qt/DelegadosTabla.h", "DialogoBusqueda", "Buscar Lista BOK BCancelar"},
-    {"platform/qt/RejillaTabla.cpp", "CabeceraComun", "titulos"},
     {"printing/ui/DialogoSeleccion.h", "TDialogoSeleccion",
      "Draw3D1 CBHorActual LDesde EdDesde LHasta EdHasta LAbrev EdAbrevHorarios LDepart EdDepart BOK "
      "BCancelar"},
