@@ -209,59 +209,59 @@ DialogoBusqueda::DialogoBusqueda(const std::vector<std::pair<QString, QString>>&
     : QDialog(padre)
 {
     auto* capa = new QVBoxLayout(this);
-    Buscar = new QLineEdit(this);
-    Buscar->setObjectName(QStringLiteral("Buscar"));
-    capa->addWidget(Buscar);
-    Lista = new QTableWidget(int(valores.size()), 2, this);
-    Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->horizontalHeader()->hide();
-    Lista->verticalHeader()->hide();
-    Lista->horizontalHeader()->setStretchLastSection(true);
-    Lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lista->setShowGrid(false);
+    buscar_ = new QLineEdit(this);
+    buscar_->setObjectName(QStringLiteral("Buscar"));
+    capa->addWidget(buscar_);
+    lista_ = new QTableWidget(int(valores.size()), 2, this);
+    lista_->setObjectName(QStringLiteral("Lista"));
+    lista_->horizontalHeader()->hide();
+    lista_->verticalHeader()->hide();
+    lista_->horizontalHeader()->setStretchLastSection(true);
+    lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista_->setShowGrid(false);
     for (int f = 0; f < int(valores.size()); ++f) {
-        Lista->setItem(f, 0, new QTableWidgetItem(valores[size_t(f)].first));
-        Lista->setItem(f, 1, new QTableWidgetItem(valores[size_t(f)].second));
+        lista_->setItem(f, 0, new QTableWidgetItem(valores[size_t(f)].first));
+        lista_->setItem(f, 1, new QTableWidgetItem(valores[size_t(f)].second));
     }
-    Lista->resizeColumnToContents(0);
-    capa->addWidget(Lista);
+    lista_->resizeColumnToContents(0);
+    capa->addWidget(lista_);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    BOK = new QPushButton(QStringLiteral("OK"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BOK->setDefault(true);
-    BCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BCancelar->setObjectName(QStringLiteral("BCancelar"));
-    botones->addWidget(BOK);
-    botones->addWidget(BCancelar);
+    bok_ = new QPushButton(QStringLiteral("OK"), this);
+    bok_->setObjectName(QStringLiteral("BOK"));
+    bok_->setDefault(true);
+    bcancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    bcancelar_->setObjectName(QStringLiteral("BCancelar"));
+    botones->addWidget(bok_);
+    botones->addWidget(bcancelar_);
     capa->addLayout(botones);
-    connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Lista, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
-    connect(Buscar, &QLineEdit::textEdited, this, &DialogoBusqueda::Localiza);
+    connect(bok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bcancelar_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lista_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    connect(buscar_, &QLineEdit::textEdited, this, &DialogoBusqueda::Localiza);
     resize(360, 320);
     // The cell's value stands chosen when the list has it.
-    for (int f = 0; f < Lista->rowCount(); ++f)
-        if (Lista->item(f, 0)->text() == actual) Lista->selectRow(f);
-    Buscar->setFocus();
+    for (int f = 0; f < lista_->rowCount(); ++f)
+        if (lista_->item(f, 0)->text() == actual) lista_->selectRow(f);
+    buscar_->setFocus();
 }
 
 QString DialogoBusqueda::Elegido() const
 {
-    const int f = Lista->currentRow();
-    return f >= 0 && Lista->item(f, 0) && Lista->item(f, 0)->isSelected() ? Lista->item(f, 0)->text()
-                                                                          : QString();
+    const int f = lista_->currentRow();
+    return f >= 0 && lista_->item(f, 0) && lista_->item(f, 0)->isSelected() ? lista_->item(f, 0)->text()
+                                                                            : QString();
 }
 
 void DialogoBusqueda::Localiza(const QString& texto)
 {
     if (texto.isEmpty()) return;
-    for (int f = 0; f < Lista->rowCount(); ++f)
-        if (Lista->item(f, 0)->text().startsWith(texto, Qt::CaseInsensitive)) {
-            Lista->selectRow(f);
-            Lista->scrollToItem(Lista->item(f, 0));
+    for (int f = 0; f < lista_->rowCount(); ++f)
+        if (lista_->item(f, 0)->text().startsWith(texto, Qt::CaseInsensitive)) {
+            lista_->selectRow(f);
+            lista_->scrollToItem(lista_->item(f, 0));
             return;
         }
 }

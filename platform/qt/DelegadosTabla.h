@@ -125,13 +125,13 @@ class DialogoBusqueda : public QDialog
     // The value chosen ("" when none is).
     QString Elegido() const;
 
-    QLineEdit* Buscar = nullptr;
-    QTableWidget* Lista = nullptr;
-    QPushButton* BOK = nullptr;
-    QPushButton* BCancelar = nullptr;
-
   private:
     void Localiza(const QString& texto);
+
+    QLineEdit* buscar_ = nullptr;
+    QTableWidget* lista_ = nullptr;
+    QPushButton* bok_ = nullptr;
+    QPushButton* bcancelar_ = nullptr;
 };
 
 // A lookup through a dialog, for cells where a list in the cell would be too

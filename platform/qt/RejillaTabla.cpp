@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -67,7 +68,8 @@ class RejillaTabla::CabeceraComun : public Cabecera
         QString texto;
     };
     CabeceraComun(RejillaTabla* rejilla) : Cabecera(Qt::Horizontal, rejilla), rejilla_(rejilla) {}
-    std::vector<Titulo> titulos;
+    // One more common title, over the sections of fields `desde` to `hasta`.
+    void AnadeTitulo(Titulo t) { titulos_.push_back(std::move(t)); }
 
     int AltoLinea() const { return fontMetrics().height() + 4; }
 
@@ -80,7 +82,7 @@ class RejillaTabla::CabeceraComun : public Cabecera
     {
         QHeaderView::paintEvent(e);
         QPainter p(viewport());
-        for (const Titulo& t : titulos) {
+        for (const Titulo& t : titulos_) {
             int x0 = -1, x1 = -1;
             for (int s = 0; s < count(); ++s)
                 if (!isSectionHidden(s) && Dentro(s, t)) {
@@ -112,11 +114,12 @@ class RejillaTabla::CabeceraComun : public Cabecera
     }
     bool Rango(int seccion) const
     {
-        for (const Titulo& t : titulos)
+        for (const Titulo& t : titulos_)
             if (Dentro(seccion, t)) return true;
         return false;
     }
     RejillaTabla* rejilla_;
+    std::vector<Titulo> titulos_;
 };
 
 // Hears the presses of the mouse anywhere in the program for its grid, from
@@ -432,7 +435,7 @@ void RejillaTabla::FijaTituloComun(const std::string& desde, const std::string& 
             fija_->raise(); // over the new header too
         }
     }
-    cabecera_->titulos.push_back({desde, hasta, texto});
+    cabecera_->AnadeTitulo({desde, hasta, texto});
     AjustaAnchos();
 }
 

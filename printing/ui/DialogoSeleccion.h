@@ -27,20 +27,6 @@ struct TNombresSeleccion
 
 class TDialogoSeleccion : public QDialog
 {
-  public:
-    QWidget* Draw3D1 = nullptr;
-    QCheckBox* CBHorActual = nullptr;
-    QLabel* LDesde = nullptr;
-    QLineEdit* EdDesde = nullptr;
-    QLabel* LHasta = nullptr;
-    QLineEdit* EdHasta = nullptr;
-    QLabel* LAbrev = nullptr;
-    QLineEdit* EdAbrevHorarios = nullptr;
-    QLabel* LDepart = nullptr;
-    QComboBox* EdDepart = nullptr; // editable, empty: the dialog fills it
-    QPushButton* BOK = nullptr;    // the dialog connects it
-    QPushButton* BCancelar = nullptr;
-
   protected:
     TDialogoSeleccion(const char* nombre, const TNombresSeleccion& nombres, QWidget* owner);
 
@@ -52,7 +38,22 @@ class TDialogoSeleccion : public QDialog
     // Shows the department row only for teachers' timetables.
     void MuestraDepartamento(bool visible);
 
+    // What the dialogs build on and read back: the panel their own controls
+    // go on, the block's boxes, and OK, which each dialog connects.
+    QWidget* Draw3D1 = nullptr;
+    QCheckBox* CBHorActual = nullptr;
+    QLineEdit* EdDesde = nullptr;
+    QLineEdit* EdHasta = nullptr;
+    QLabel* LAbrev = nullptr;
+    QLineEdit* EdAbrevHorarios = nullptr;
+    QComboBox* EdDepart = nullptr; // editable, empty: the dialog fills it
+    QPushButton* BOK = nullptr;
+
   private:
+    QLabel* LDesde = nullptr;
+    QLabel* LHasta = nullptr;
+    QLabel* LDepart = nullptr;
+    QPushButton* BCancelar = nullptr;
     QVBoxLayout* columna_ = nullptr;
 };
 

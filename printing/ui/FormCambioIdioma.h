@@ -47,6 +47,9 @@ class TFormCambioIdioma : public QDialog
 
     void BOKClick();
 
+  private:
+    void FormCreate();
+
     QLineEdit* EdHorario = nullptr;
     QLineEdit* EdProf = nullptr;
     QLineEdit* EdGrup = nullptr;
@@ -54,9 +57,6 @@ class TFormCambioIdioma : public QDialog
     QTableView* OvcTableDias = nullptr;
     QTableView* OvcTableHoras = nullptr;
     QPushButton* BOK = nullptr;
-
-  private:
-    void FormCreate();
 };
 
 // The dialog while it is shown, else null.

@@ -22,6 +22,7 @@ class TFormConfImp : public QDialog
     void FijaPapel(int item);
     void FijaOrientacion(int item);
 
+  private:
     QWidget* Draw3D1 = nullptr;
     QGroupBox* RGPapel = nullptr;
     QGroupBox* RGOrienta = nullptr;
@@ -29,8 +30,6 @@ class TFormConfImp : public QDialog
     QToolButton* fcImageBtn2 = nullptr;
     QPushButton* BOK = nullptr;
     QPushButton* BotonCancelar = nullptr;
-
-  private:
     QButtonGroup* papel_ = nullptr;
     QButtonGroup* orienta_ = nullptr;
 };

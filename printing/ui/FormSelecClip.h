@@ -21,14 +21,15 @@ class TFormSelecClip : public TDialogoSeleccion
     void OcultaMarcas();
     impresion::TOpcionesClip Opciones() const;
 
+  public slots:
+    void CBMarcasClick(bool activa);
+
+  private:
     QCheckBox* CBMarcas = nullptr;
     QCheckBox* CBIdent = nullptr;
     QCheckBox* CBDias = nullptr;
     QCheckBox* CBHoras = nullptr;
     QLabel* LTexto = nullptr;
-
-  public slots:
-    void CBMarcasClick(bool activa);
 };
 
 // The dialog while it is shown, else null.

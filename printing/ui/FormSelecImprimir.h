@@ -29,6 +29,9 @@ class TFormSelecImprimir : public TDialogoSeleccion
     // Names what prints after the caption (once, after the translation).
     void TituloVista();
 
+  private:
+    void FormCreate();
+
     QCheckBox* CBBorrador = nullptr;
     QCheckBox* CBColor = nullptr;
     QCheckBox* CBLineas = nullptr;
@@ -37,9 +40,6 @@ class TFormSelecImprimir : public TDialogoSeleccion
     QCheckBox* CBUnoSolo = nullptr;
     QGroupBox* RGPapel = nullptr;
     QGroupBox* RGOrienta = nullptr;
-
-  private:
-    void FormCreate();
 
     int vista_;
     modelo::TFormatoCelda& formato_;

@@ -118,7 +118,7 @@ TEST_F(HorasDelDia, LasVistasYElHorarioImpresoMuestranCadaHora)
     VentanasImpresion().Ejecuta = [](QDialog& d) {
         auto* sel = qobject_cast<TFormSelecImprimir*>(&d);
         if (!sel) return static_cast<int>(QDialog::Rejected);
-        sel->EdAbrevHorarios->setText(QStringLiteral("P1"));
+        sel->findChild<QLineEdit*>(QStringLiteral("EdAbrevHorarios"))->setText(QStringLiteral("P1"));
         sel->BOKClick();
         return sel->result();
     };

@@ -419,20 +419,25 @@ TEST_F(EdicionTipos, LaAsignaturaSeEligeEnElDialogoDeBusqueda)
         };
         busca([](plat::DialogoBusqueda* dlg) {
             // The working course's subjects only, in the table's order.
+            auto* lista = dlg->findChild<QTableWidget*>(QStringLiteral("Lista"));
+            auto* buscar = dlg->findChild<QLineEdit*>(QStringLiteral("Buscar"));
+            ASSERT_TRUE(lista && buscar);
             QStringList v;
-            for (int f = 0; f < dlg->Lista->rowCount(); ++f)
-                v << dlg->Lista->item(f, 0)->text();
+            for (int f = 0; f < lista->rowCount(); ++f)
+                v << lista->item(f, 0)->text();
             EXPECT_EQ(v, (QStringList{"MAT", "LEN", "ING", "FRA", "REL"}));
-            Teclea(dlg->Buscar, QStringLiteral("fr"));
+            Teclea(buscar, QStringLiteral("fr"));
             EXPECT_EQ(QStringLiteral("FRA"), dlg->Elegido());
             tvtest::Captura(dlg, "busqueda_asignatura.png");
-            dlg->BOK->click();
+            dlg->findChild<QPushButton*>(QStringLiteral("BOK"))->click();
         });
         EXPECT_EQ(QStringLiteral("FRA"), modelo->data(celda, Qt::EditRole).toString());
         busca([](plat::DialogoBusqueda* dlg) {
             EXPECT_EQ(QStringLiteral("FRA"), dlg->Elegido()); // the cell's value stands chosen
-            Teclea(dlg->Buscar, QStringLiteral("r"));
-            dlg->BCancelar->click();
+            auto* buscar = dlg->findChild<QLineEdit*>(QStringLiteral("Buscar"));
+            ASSERT_NE(nullptr, buscar);
+            Teclea(buscar, QStringLiteral("r"));
+            dlg->findChild<QPushButton*>(QStringLiteral("BCancelar"))->click();
         });
         d->wwDBGridTipGrup->TerminaEdicion();
         EXPECT_EQ(QStringLiteral("FRA"), modelo->data(celda, Qt::EditRole).toString());

@@ -1,5 +1,6 @@
 // The printed-texts dialog: words, day names and hour rows.
 #include "common/CarpetaTemporal.h"
+#include "common/ControlNombrado.h"
 #include "common/ModalPrueba.h"
 #include "model/Escuela.h"
 #include "model/FormatoCelda.h"
@@ -70,6 +71,24 @@ int FilasVisibles(QTableView* t)
     return n;
 }
 
+// The dialog's grid of hour rows, and its box of the printed word `nombre`.
+QTableView* Horas(const TFormCambioIdioma& f)
+{
+    return tvtest::Control<QTableView>(f, "OvcTableHoras");
+}
+QLineEdit* Palabra(const TFormCambioIdioma& f, const char* nombre)
+{
+    return tvtest::Control<QLineEdit>(f, nombre);
+}
+
+// Puts `texto` in cell (`fila`, `columna`) of the dialog's grid `rejilla`.
+void EscribeCelda(const TFormCambioIdioma& f, const char* rejilla, int fila, int columna,
+                  const QString& texto)
+{
+    QAbstractItemModel* m = tvtest::Control<QTableView>(f, rejilla)->model();
+    m->setData(m->index(fila, columna), texto);
+}
+
 } // namespace
 
 TEST_F(CambioIdioma, MediasHorasMuestranLasCuarentaFilas)
@@ -77,20 +96,20 @@ TEST_F(CambioIdioma, MediasHorasMuestranLasCuarentaFilas)
     for (int medias : {0, 1}) {
         Escuela().MediasHoras = medias;
         TFormCambioIdioma f;
-        EXPECT_EQ(FilasVisibles(f.OvcTableHoras), medias ? 40 : 20);
+        EXPECT_EQ(FilasVisibles(Horas(f)), medias ? 40 : 20);
         if (!medias) {
             for (int r = 0; r < 40; ++r)
-                EXPECT_EQ(f.OvcTableHoras->isRowHidden(r), r % 2 == 1) << r;
+                EXPECT_EQ(Horas(f)->isRowHidden(r), r % 2 == 1) << r;
         }
-        EXPECT_EQ(f.OvcTableHoras->columnWidth(1), 132);
-        EXPECT_EQ(f.OvcTableHoras->verticalHeader()->defaultSectionSize(), 16);
+        EXPECT_EQ(Horas(f)->columnWidth(1), 132);
+        EXPECT_EQ(Horas(f)->verticalHeader()->defaultSectionSize(), 16);
     }
 }
 
 TEST_F(CambioIdioma, CeldasDeHoras)
 {
     TFormCambioIdioma f;
-    QAbstractItemModel* m = f.OvcTableHoras->model();
+    QAbstractItemModel* m = Horas(f)->model();
     struct Caso
     {
         int columna;
@@ -128,13 +147,13 @@ TEST_F(CambioIdioma, OKEscribeLasOnceClavesYAcortaA20)
     {
         TFormCambioIdioma f;
         // An empty key reads as the built-in text; a long one is cut at 20.
-        EXPECT_EQ(f.EdHorario->text(), QStringLiteral("Horario"));
-        EXPECT_EQ(f.EdProf->text(), QStringLiteral("Docente"));
+        EXPECT_EQ(Palabra(f, "EdHorario")->text(), QStringLiteral("Horario"));
+        EXPECT_EQ(Palabra(f, "EdProf")->text(), QStringLiteral("Docente"));
         EXPECT_EQ(Texto(IdiomaActual().NombresDias[0], LongNombreDia), "Un lunes de nombre m");
         EXPECT_EQ(Texto(IdiomaActual().NombresDias[2], LongNombreDia), "Miercoles");
-        f.EdHorario->setText(QString());
-        f.EdAula->setText(QStringLiteral("Aula con un nombre de 25"));
-        f.OvcTableDias->model()->setData(f.OvcTableDias->model()->index(4, 1), QStringLiteral("Vendredi"));
+        Palabra(f, "EdHorario")->setText(QString());
+        Palabra(f, "EdAula")->setText(QStringLiteral("Aula con un nombre de 25"));
+        EscribeCelda(f, "OvcTableDias", 4, 1, QStringLiteral("Vendredi"));
         f.BOKClick();
         EXPECT_EQ(f.result(), QDialog::Accepted);
     }
@@ -150,7 +169,7 @@ TEST_F(CambioIdioma, OKEscribeLasOnceClavesYAcortaA20)
     // The word cleared comes back as the built-in text next time.
     AbreIdioma(idioma);
     TFormCambioIdioma otra;
-    EXPECT_EQ(otra.EdHorario->text(), QStringLiteral("Horario"));
+    EXPECT_EQ(Palabra(otra, "EdHorario")->text(), QStringLiteral("Horario"));
 }
 
 TEST_F(CambioIdioma, CerrarSinOKGuardaLasRejillasYNoLasPalabras)
@@ -158,9 +177,9 @@ TEST_F(CambioIdioma, CerrarSinOKGuardaLasRejillasYNoLasPalabras)
     EscribeIdioma("[Otros]\r\nSAula=Sala\r\n");
     {
         TFormCambioIdioma f;
-        f.EdAula->setText(QStringLiteral("Otra"));
-        f.OvcTableDias->model()->setData(f.OvcTableDias->model()->index(1, 1), QStringLiteral("Mardi"));
-        f.OvcTableHoras->model()->setData(f.OvcTableHoras->model()->index(0, 1), QStringLiteral("Primera"));
+        Palabra(f, "EdAula")->setText(QStringLiteral("Otra"));
+        EscribeCelda(f, "OvcTableDias", 1, 1, QStringLiteral("Mardi"));
+        EscribeCelda(f, "OvcTableHoras", 0, 1, QStringLiteral("Primera"));
         f.reject();
     }
     EXPECT_EQ(Texto(PresentacionActual().TextosImpresion[TextoAula], LongTextoImpresion), "Sala");
@@ -175,15 +194,15 @@ TEST_F(CambioIdioma, SinArchivoDeIdiomaNoSeEscribeNada)
     CopiaCampo(PresentacionActual().TextosImpresion[TextoGrupo], "CURSO");
     {
         TFormCambioIdioma f;
-        EXPECT_EQ(f.EdGrup->text(), QStringLiteral("CURSO")); // kept, not the built-in text
-        f.EdGrup->setText(QStringLiteral("Clase"));
+        EXPECT_EQ(Palabra(f, "EdGrup")->text(), QStringLiteral("CURSO")) << "kept, not the built-in text";
+        Palabra(f, "EdGrup")->setText(QStringLiteral("Clase"));
         f.BOKClick();
     }
     EXPECT_EQ(Texto(PresentacionActual().TextosImpresion[TextoGrupo], LongTextoImpresion), "Clase");
     EXPECT_FALSE(std::filesystem::exists(dir / "NoExiste.IDI"));
     CierraIdioma();
     TFormCambioIdioma sinIdioma;
-    EXPECT_EQ(sinIdioma.EdGrup->text(), QStringLiteral("Clase"));
+    EXPECT_EQ(Palabra(sinIdioma, "EdGrup")->text(), QStringLiteral("Clase"));
 }
 
 TEST_F(CambioIdioma, PorLaOrdenYCaptura)
