@@ -2831,17 +2831,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
     {"printing/ui/FormSelecClip.h", "TFormSelecClip", "CBMarcas CBIdent CBDias CBHoras LTexto"},
     {"printing/ui/FormSelecImprimir.h", "TFormSelecImprimir",
      "CBBorrador CBColor CBLineas CBComentarios CBListaProf CBUnoSolo RGPapel RGOrienta"},
-    {"shell/ui/AsistenteEntrarDatos.h", "TFormAsistenteEntrarDatos",
-     "Paso XRaton YRaton Draw3D1 LTitulo LTexto BAnterior BSiguiente BAyuda BCerrar"},
-    {"shell/ui/AsistenteFundir.h", "TFormAsistenteFundirHorarios",
-     "Pagina HorasLeidas Horas1 Horas2 Comienzo1 Comienzo2 ComienzoCombinado FinCombinado Tag EligeArchivo "
-     "Carpeta Draw3D1 BHorario1 BHorario2 LHorario11 LHorario12 Draw3D2 LHorario21 LHorario22 LnHoras1 "
-     "LnHoras2 EdCom1 EdCom2 LComHor LFinHor Draw3D3 Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar "
-     "Ruta1 Ruta2"},
-    {"shell/ui/AsistenteGenerar.h", "TFormAsistenteGenerar",
-     "Paso Tag Genera Draw3D1 RBPonerTodas RBPonerNoColocadas RBPonerEditada RBPonerActual RBMoverNoCondic "
-     "RBMoverMarcadas RBMoverEditada RBMoverActual Draw3D2 RBPrueba RBMedia1 RBMedia2 RBAlta "
-     "CBMostrarCambios Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar"},
     {"shell/ui/AsistentesIntercambio.h", "TAsistenteIntercambio",
      "Pagina EsperaCancelada ProcesoConvertidor"},
     {"shell/ui/AsistentesIntercambio.h", "TFormAsistenteImportarDatos", "Tag"},
