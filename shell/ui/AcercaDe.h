@@ -14,15 +14,15 @@ class TFormAcercade : public QDialog
     // `centro`: the school's name (Windows-1252).
     TFormAcercade(QWidget* owner, const std::string& centro);
 
-    QLabel* OvcLabelNombre = nullptr;
-    QPushButton* BOK = nullptr;
-
   protected:
     void changeEvent(QEvent* e) override;
 
   private:
     // Wide enough for its title (also a translated one) and its texts.
     void AjustaAncho();
+
+    QLabel* OvcLabelNombre = nullptr;
+    QPushButton* BOK = nullptr;
 };
 
 // The about box of the school `centro`, translated, modal over `owner`.

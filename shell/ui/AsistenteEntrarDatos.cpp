@@ -158,7 +158,7 @@ void TFormAsistenteEntrarDatos::DevuelveVentana()
 void TFormAsistenteEntrarDatos::MostrarPaso()
 {
     OcultarPestanas();
-    const DefPaso& p = Pasos[std::clamp(Paso, 1, 9) - 1];
+    const DefPaso& p = Pasos[std::clamp(paso_, 1, 9) - 1];
     LTexto->setText(plat::AQString(TraduceTextoSeccion("AsistenteEntrarDatos", p.clave, p.texto)));
     if (marco_ && principal_) {
         entrada::InterfazMarcoDatos& marco = principal_->PuertaDatos();
@@ -168,17 +168,23 @@ void TFormAsistenteEntrarDatos::MostrarPaso()
     setProperty("HelpContext", p.ayuda);
 }
 
+void TFormAsistenteEntrarDatos::IrAPaso(int paso)
+{
+    paso_ = std::clamp(paso, 1, 9);
+    MostrarPaso();
+}
+
 void TFormAsistenteEntrarDatos::BSiguienteClick()
 {
-    if (Paso >= 9) return;
-    ++Paso;
+    if (paso_ >= 9) return;
+    ++paso_;
     MostrarPaso();
 }
 
 void TFormAsistenteEntrarDatos::BAnteriorClick()
 {
-    if (Paso <= 1) return;
-    --Paso;
+    if (paso_ <= 1) return;
+    --paso_;
     MostrarPaso();
 }
 

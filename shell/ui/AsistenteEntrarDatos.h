@@ -30,16 +30,9 @@ class TFormAsistenteEntrarDatos : public QWidget
     void BSiguienteClick();
     void BCerrarClick();
 
-    int Paso = 1;
-    int XRaton = 0, YRaton = 0;
-
-    QWidget* Draw3D1;
-    QLabel* LTitulo;
-    QLabel* LTexto;
-    QPushButton* BAnterior;
-    QPushButton* BSiguiente;
-    QPushButton* BAyuda;
-    QPushButton* BCerrar;
+    // The step shown (1..9), and a step shown at once.
+    int Paso() const { return paso_; }
+    void IrAPaso(int paso);
 
     // The steps' page of the data frame, text key and built-in text.
     struct DefPaso
@@ -60,6 +53,17 @@ class TFormAsistenteEntrarDatos : public QWidget
     void Restaura();
     // The main window's menu, tool bar and data-and-solution layout back.
     void DevuelveVentana();
+
+    int paso_ = 1;
+    // Where the mouse went down on the guide, in screen coordinates.
+    int XRaton = 0, YRaton = 0;
+    QWidget* Draw3D1;
+    QLabel* LTitulo;
+    QLabel* LTexto;
+    QPushButton* BAnterior;
+    QPushButton* BSiguiente;
+    QPushButton* BAyuda;
+    QPushButton* BCerrar;
     InterfazGuiaDatos* principal_;
     QPointer<QWidget> marco_;
     bool oculto_ = false;

@@ -181,15 +181,15 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     connect(EdCom1, &QLineEdit::textEdited, this, [this] { EdComChange(); });
     connect(EdCom2, &QLineEdit::textEdited, this, [this] { EdComChange(); });
 
-    Pagina = 1;
+    pagina_ = 1;
     MostrarPagina();
 }
 
 void TFormAsistenteFundirHorarios::ActualizaBotones()
 {
-    BAnterior->setEnabled(Pagina > 1 && Pagina < 3);
+    BAnterior->setEnabled(pagina_ > 1 && pagina_ < 3);
     // The next page needs both files.
-    BSiguiente->setEnabled(Pagina == 2 || (Pagina == 1 && !Ruta1.empty() && !Ruta2.empty()));
+    BSiguiente->setEnabled(pagina_ == 2 || (pagina_ == 1 && !Ruta1.empty() && !Ruta2.empty()));
 }
 
 void TFormAsistenteFundirHorarios::Cierra(int tag)
@@ -202,9 +202,9 @@ void TFormAsistenteFundirHorarios::MostrarPagina()
 {
     for (QWidget* p : {Draw3D1, Draw3D2, Draw3D3})
         p->hide();
-    if (Pagina == 1) {
+    if (pagina_ == 1) {
         Draw3D1->show();
-    } else if (Pagina == 2) {
+    } else if (pagina_ == 2) {
         LHorario21->setText(plat::AQString(plat::RutaMostrable(std::filesystem::path(Ruta1).filename())));
         LHorario22->setText(plat::AQString(plat::RutaMostrable(std::filesystem::path(Ruta2).filename())));
         Comienzo2 = Comienzo1 = Horas2 = Horas1 = 0;
@@ -295,16 +295,16 @@ void TFormAsistenteFundirHorarios::BHorario1Click(QPushButton* emisor)
 
 void TFormAsistenteFundirHorarios::BAnteriorClick()
 {
-    if (Pagina <= 1 || Pagina >= 3) return;
-    --Pagina;
+    if (pagina_ <= 1 || pagina_ >= 3) return;
+    --pagina_;
     MostrarPagina();
 }
 
 void TFormAsistenteFundirHorarios::BSiguienteClick()
 {
-    if (Pagina >= 3) return;
-    if (Pagina == 1 && (Ruta1.empty() || Ruta2.empty())) return;
-    ++Pagina;
+    if (pagina_ >= 3) return;
+    if (pagina_ == 1 && (Ruta1.empty() || Ruta2.empty())) return;
+    ++pagina_;
     MostrarPagina();
 }
 
@@ -318,11 +318,11 @@ void TFormAsistenteFundirHorarios::BCerrarClick()
 int EjecutaAsistenteFundir(QWidget* owner, const std::string& carpeta, const EjecutaDialogo& ejecuta)
 {
     TFormAsistenteFundirHorarios f(owner);
-    f.Carpeta = carpeta;
+    f.FijaCarpeta(carpeta);
     TraduceFormulario(&f);
     if (ejecuta)
         ejecuta(f);
     else
         f.exec();
-    return f.Tag;
+    return f.Resultado();
 }

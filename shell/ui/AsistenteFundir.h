@@ -2,14 +2,15 @@
 // The merge wizard: combines two data files into one new, unnamed data set.
 // Page 1 chooses the two files, page 2 shows their hours per day and the
 // start hour of each in the combined day (editable), page 3 merges and the
-// window closes. Tag is 1 after a completed merge, 0 otherwise (cancelled
-// or refused: the data set that was open stays as it was).
+// window closes. Its result is 1 after a completed merge, 0 otherwise
+// (cancelled or refused: the data set that was open stays as it was).
 #include "shell/ui/FormRespaldo.h" // EjecutaDialogo
 
 #include <QDialog>
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -28,19 +29,36 @@ class TFormAsistenteFundirHorarios : public QDialog
     void BHorario1Click(QPushButton* emisor);
     void EdComChange();
     // 1 when the file opens and its header is acceptable (its hours per day
-    // in HorasLeidas); 0 after a message.
+    // kept for the page of hours); 0 after a message.
     int CompruebaCabecera(const std::string& ruta);
 
-    int Pagina = 1;
+    // The page shown (1..3).
+    int Pagina() const { return pagina_; }
+    // 1 after a completed merge, 0 otherwise.
+    int Resultado() const { return Tag; }
+    // The open dialog: the chosen path, empty when cancelled. Tests put their own.
+    void AlElegirArchivo(std::function<std::string(const std::string& carpeta)> elige)
+    {
+        EligeArchivo = std::move(elige);
+    }
+    // The folder the open dialog starts in (the last data folder).
+    void FijaCarpeta(const std::string& carpeta) { Carpeta = carpeta; }
+
+  private:
+    void MuestraDiaCombinado();
+    void Cierra(int tag);
+    void ActualizaBotones();
+
+    int pagina_ = 1;
     int HorasLeidas = 0;
     int Horas1 = 0, Horas2 = 0;
     int Comienzo1 = 0, Comienzo2 = 0;
     int ComienzoCombinado = 0, FinCombinado = 0;
     int Tag = 0;
-    // The open dialog: the chosen path, empty when cancelled. Tests put their own.
     std::function<std::string(const std::string& carpeta)> EligeArchivo;
-    // The folder the open dialog starts in (the last data folder).
     std::string Carpeta;
+    // The chosen files (file-system bytes), as the labels show them.
+    std::string Ruta1, Ruta2;
 
     QWidget* Draw3D1;
     QPushButton* BHorario1;
@@ -63,14 +81,6 @@ class TFormAsistenteFundirHorarios : public QDialog
     QPushButton* BSiguiente;
     QPushButton* BAyuda;
     QPushButton* BCerrar;
-
-    // The chosen files (file-system bytes), as the labels show them.
-    std::string Ruta1, Ruta2;
-
-  private:
-    void MuestraDiaCombinado();
-    void Cierra(int tag);
-    void ActualizaBotones();
 };
 
 // The merge wizard, modal over `owner`, translated, its files chosen from

@@ -127,9 +127,9 @@ void TFormAsistenteGenerar::FormActivate()
             titulos_[i] = r[i]->text();
         titulosGuardados_ = true;
     }
-    if (Tag == 2) RBPonerActual->setChecked(true);
-    if (Tag == 3) RBMoverActual->setChecked(true);
-    Paso = 1;
+    if (etiqueta_ == 2) RBPonerActual->setChecked(true);
+    if (etiqueta_ == 3) RBMoverActual->setChecked(true);
+    paso_ = 1;
     MostrarPaso();
 }
 
@@ -137,7 +137,7 @@ void TFormAsistenteGenerar::MostrarPaso()
 {
     Draw3D1->hide();
     Draw3D2->hide();
-    if (Paso == 1) {
+    if (paso_ == 1) {
         int colocadas = 0, sinColocar = 0, marcadas = 0;
         for (int s = 0; Escuela().Sesiones && s <= Escuela().UltimaSesion && s < MaxSesiones; ++s) {
             const TSesion& x = Escuela().Sesiones[s];
@@ -151,7 +151,7 @@ void TFormAsistenteGenerar::MostrarPaso()
         if (colocadas == 0) {
             // Nothing placed: the timetable can only be built from the start.
             RBPonerTodas->setChecked(true);
-            Paso = 2;
+            paso_ = 2;
             MostrarPaso();
             return;
         }
@@ -194,11 +194,11 @@ void TFormAsistenteGenerar::MostrarPaso()
                     break;
                 }
         Draw3D1->show();
-    } else if (Paso == 2) {
+    } else if (paso_ == 2) {
         RBPrueba->setEnabled(RBPonerTodas->isChecked());
         if (!RBPrueba->isEnabled() && RBPrueba->isChecked()) RBMedia1->setChecked(true);
         Draw3D2->show();
-    } else if (Paso >= 3) {
+    } else if (paso_ >= 3) {
         Ejecuta();
     }
 }
@@ -207,7 +207,7 @@ void TFormAsistenteGenerar::Ejecuta()
 {
     QRadioButton* r = Elegido();
     if (!r || !r->isEnabled()) {
-        Paso = 2;
+        paso_ = 2;
         Draw3D2->show();
         return;
     }
@@ -226,23 +226,29 @@ void TFormAsistenteGenerar::Ejecuta()
         SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada;
         modo = TModoGeneracion::MoverEditada;
     }
-    if (Genera) Genera(modo);
+    if (genera_) genera_(modo);
     accept();
+}
+
+void TFormAsistenteGenerar::IrAPaso(int paso)
+{
+    paso_ = paso;
+    MostrarPaso();
 }
 
 void TFormAsistenteGenerar::BSiguienteClick()
 {
-    if (Paso >= 9) return;
+    if (paso_ >= 9) return;
     // A choice that cannot run goes no further.
-    if (Paso == 1 && (!Elegido() || !Elegido()->isEnabled())) return;
-    ++Paso;
+    if (paso_ == 1 && (!Elegido() || !Elegido()->isEnabled())) return;
+    ++paso_;
     MostrarPaso();
 }
 
 void TFormAsistenteGenerar::BAnteriorClick()
 {
-    if (Paso <= 1) return;
-    --Paso;
+    if (paso_ <= 1) return;
+    --paso_;
     MostrarPaso();
 }
 
@@ -267,8 +273,8 @@ void EjecutaAsistenteGenerar(QWidget* owner, int etiqueta,
                              TFormAsistenteGenerar*& activo, const EjecutaDialogo& ejecuta)
 {
     TFormAsistenteGenerar f(owner);
-    f.Genera = genera;
-    f.Tag = etiqueta;
+    f.AlGenerar(genera);
+    f.FijaEtiqueta(etiqueta);
     TraduceFormulario(&f);
     activo = &f;
     if (ejecuta)

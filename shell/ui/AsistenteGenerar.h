@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -34,12 +35,25 @@ class TFormAsistenteGenerar : public QDialog
     // Page 2's choice, for the generation dialog.
     modelo::OpcionesAsistente Opciones() const;
 
-    int Paso = 1;
+    // The page shown (1 or 2), and a page shown at once (3 runs the choice).
+    int Paso() const { return paso_; }
+    void IrAPaso(int paso);
     // 1: from the menu; 2: to place the solution window's session; 3: to move it.
-    int Tag = 1;
-    // Runs a mode: the generation, as the main window gives it (a test puts its own).
-    std::function<void(modelo::TModoGeneracion modo)> Genera;
+    void FijaEtiqueta(int etiqueta) { etiqueta_ = etiqueta; }
+    // What runs a mode: the generation, as the main window gives it (a test
+    // puts its own).
+    void AlGenerar(std::function<void(modelo::TModoGeneracion modo)> genera) { genera_ = std::move(genera); }
 
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    QRadioButton* Elegido() const;
+    void Ejecuta();
+
+    int paso_ = 1;
+    int etiqueta_ = 1;
+    std::function<void(modelo::TModoGeneracion modo)> genera_;
     QWidget* Draw3D1;
     QRadioButton* RBPonerTodas;
     QRadioButton* RBPonerNoColocadas;
@@ -61,13 +75,6 @@ class TFormAsistenteGenerar : public QDialog
     QPushButton* BSiguiente;
     QPushButton* BAyuda;
     QPushButton* BCerrar;
-
-  protected:
-    void showEvent(QShowEvent* e) override;
-
-  private:
-    QRadioButton* Elegido() const;
-    void Ejecuta();
     // The captions the counted choices are built from, as first shown
     // (translated).
     QString titulos_[7];

@@ -158,9 +158,9 @@ void TAsistenteIntercambio::MostrarPagina()
     ticksSalida_ = -1;
     GrupoProgramas->hide();
     LTexto11->hide();
-    BAnterior->setVisible(Pagina != 1);
-    BSiguiente->setVisible(Pagina != 2);
-    if (Pagina == 1) {
+    BAnterior->setVisible(pagina_ != 1);
+    BSiguiente->setVisible(pagina_ != 2);
+    if (pagina_ == 1) {
         GrupoProgramas->show();
         LTexto11->show();
         BSiguiente->show();
@@ -225,17 +225,17 @@ void TAsistenteIntercambio::TerminaConvertidor()
 
 void TAsistenteIntercambio::BSiguienteClick()
 {
-    if (Pagina >= 2) return;
-    ++Pagina;
+    if (pagina_ >= 2) return;
+    ++pagina_;
     MostrarPagina();
 }
 
 void TAsistenteIntercambio::BAnteriorClick()
 {
-    if (Pagina <= 1) return;
+    if (pagina_ <= 1) return;
     reloj_->stop();
     TerminaConvertidor();
-    --Pagina;
+    --pagina_;
     MostrarPagina();
 }
 
@@ -371,7 +371,7 @@ void MImportardatosClick(LadoPrincipal& w)
         TFormAsistenteImportarDatos asistente(&w.Ventana());
         TraduceFormulario(&asistente);
         asistente.exec();
-        tag = asistente.Tag;
+        tag = asistente.Resultado();
     }
     if (tag < 0) return;
     intercambio::Rutina rutina = intercambio::Rutina::Gestion;

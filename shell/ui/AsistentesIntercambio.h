@@ -27,9 +27,10 @@ class TAsistenteIntercambio : public QDialog
   public:
     // The chosen item (-1 when none), after the wizard closed.
     int Eleccion() const;
-    int Pagina = 1;
-    bool EsperaCancelada = false;
-    plat::Proceso ProcesoConvertidor;
+    // The page shown (1: the choice; 2: the wait for the converter).
+    int Pagina() const { return pagina_; }
+    // The converter started last; no longer valid once it was ended.
+    const plat::Proceso& ProcesoDelConvertidor() const { return ProcesoConvertidor; }
 
     void MostrarPagina();
     // Starts `programa` (file name of the system's converter); 1 when a process runs.
@@ -61,6 +62,9 @@ class TAsistenteIntercambio : public QDialog
   private:
     void Espera();
     void TerminaConvertidor();
+    int pagina_ = 1;
+    bool EsperaCancelada = false;
+    plat::Proceso ProcesoConvertidor;
     const char* verbo_;
     QTimer* reloj_ = nullptr;
     int ticksSalida_ = -1; // counting the converter's way out after it reported
@@ -72,13 +76,16 @@ class TFormAsistenteImportarDatos : public TAsistenteIntercambio
   public:
     explicit TFormAsistenteImportarDatos(QWidget* owner = nullptr);
     // The chosen item, -1 for cancelled ("IES 2000" keeps its choice).
-    int Tag = -1;
+    int Resultado() const { return Tag; }
     void BCerrarClick() override;
 
   protected:
     bool SinConvertidor(int item) const override { return item >= 0 && item <= 3; }
     std::string Convertidor(int item) const override;
     void AlElegir(int item) override { Tag = item; }
+
+  private:
+    int Tag = -1;
 };
 
 class TFormAsistenteExportar : public TAsistenteIntercambio

@@ -31,6 +31,12 @@ class TFormCambioIdioma2 : public QDialog
     // Writes the grid into the shown section and translates the open windows.
     void GuardarSeccion();
 
+    void reject() override; // closing the window any other way saves like "Salir"
+
+  private:
+    void TitulosColumnas();
+    void LlenaSecciones();
+
     QLabel* LIdiomaActual;
     QLabel* labIdioma;
     QLabel* LParaCambiar;
@@ -40,12 +46,6 @@ class TFormCambioIdioma2 : public QDialog
     QPushButton* BSalir;
     QPushButton* BRecuperar;
     QTableWidget* ValueListEditor1;
-
-    void reject() override; // closing the window any other way saves like "Salir"
-
-  private:
-    void TitulosColumnas();
-    void LlenaSecciones();
 };
 
 // The "change language" command: creates, translates and runs the editor.

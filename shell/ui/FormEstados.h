@@ -18,14 +18,6 @@ class TFormEstados : public QDialog
   public:
     TFormEstados(QWidget* owner, VentanaPrincipal ventana);
 
-    QWidget* Panel;
-    QLabel* LFechayhora;
-    QListWidget* ListBoxEstados;
-    QPushButton* BRecuperar;
-    QPushButton* BCancelar;
-    QPushButton* BBorrar;
-    QPushButton* BBorrartodos;
-
     // Fills the list with the states of the current data file.
     void FormCreate();
     // Restores the selected state as the data set of the data file. 1 when it
@@ -41,6 +33,13 @@ class TFormEstados : public QDialog
     int NumeroSeleccionado() const;
 
     VentanaPrincipal ventana_;
+    QWidget* Panel;
+    QLabel* LFechayhora;
+    QListWidget* ListBoxEstados;
+    QPushButton* BRecuperar;
+    QPushButton* BCancelar;
+    QPushButton* BBorrar;
+    QPushButton* BBorrartodos;
 };
 
 // The dialog while it is shown (null otherwise).

@@ -54,19 +54,34 @@ TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner)
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFormRespaldo::Muestra(const std::string& archivo, double minutos)
+{
+    // The spin box holds 1..100; a larger interval from a configuration shows as 100.
+    SpinIntervalo->setValue(static_cast<int>(std::lround(std::clamp(minutos, 1.0, 100.0))));
+    EdArchivo->setText(plat::AQString(archivo));
+}
+
+std::string TFormRespaldo::Archivo() const
+{
+    return plat::DeQString(EdArchivo->text());
+}
+
+int TFormRespaldo::Minutos() const
+{
+    return SpinIntervalo->value();
+}
+
 bool MCopiaSeguridad(QWidget* owner, const EjecutaDialogo& ejecuta)
 {
     TFormRespaldo dialogo(owner);
     TraduceFormulario(&dialogo);
-    // The spin box holds 1..100; a larger interval from a configuration shows as 100.
-    dialogo.SpinIntervalo->setValue(static_cast<int>(std::lround(std::clamp(IntervaloRespaldo, 1.0, 100.0))));
-    dialogo.EdArchivo->setText(plat::AQString(NombreRespaldo));
+    dialogo.Muestra(NombreRespaldo, IntervaloRespaldo);
     const int r = ejecuta ? ejecuta(dialogo) : dialogo.exec();
     const bool aceptado = r == QDialog::Accepted;
     if (aceptado) {
-        IntervaloRespaldo = dialogo.SpinIntervalo->value();
+        IntervaloRespaldo = dialogo.Minutos();
         // Only a file name: the backup always goes to the program folder.
-        CopiaCampo(NombreRespaldo, NombreRespaldoSeguro(plat::DeQString(dialogo.EdArchivo->text())).c_str());
+        CopiaCampo(NombreRespaldo, NombreRespaldoSeguro(dialogo.Archivo()).c_str());
     }
     return aceptado;
 }

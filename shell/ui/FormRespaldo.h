@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,14 @@ class TFormRespaldo : public QDialog
   public:
     explicit TFormRespaldo(QWidget* owner);
 
+    // The file name (Windows-1252) and the interval in minutes it shows: the
+    // interval within 1..100, a larger one as 100.
+    void Muestra(const std::string& archivo, double minutos);
+    // What the user typed.
+    std::string Archivo() const;
+    int Minutos() const;
+
+  private:
     QLabel* LArchivo;
     QLineEdit* EdArchivo;
     QLabel* LIntervalo;

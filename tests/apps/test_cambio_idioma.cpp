@@ -1,6 +1,7 @@
 // "Cambio de idioma" over the open windows of the program: what the editor
 // writes shows in them as soon as it is written, without the user moving
 // anywhere first.
+#include "common/ControlDeVentana.h"
 #include "common/ProgramaTarvel.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
@@ -82,17 +83,17 @@ TEST_F(CambioIdioma, ElHorarioAbiertoMuestraLosDiasEscritos)
         auto& ed = static_cast<TFormCambioIdioma2&>(d);
         ed.show();
         QApplication::setActiveWindow(&ed);
-        QComboBox* secciones = ed.ComboBoxSecciones;
+        QComboBox* secciones = &tvtest::Control<QComboBox>(ed, "ComboBoxSecciones");
         secciones->setFocus();
         QTest::keyClick(secciones, Qt::Key_Down);
         EXPECT_EQ(secciones->currentText(), "Otros");
-        QTableWidget* t = ed.ValueListEditor1;
+        QTableWidget* t = &tvtest::Control<QTableWidget>(ed, "ValueListEditor1");
         EXPECT_EQ(t->item(0, 0)->text(), "SLunes");
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
         for (char c : std::string("Lun"))
             QTest::keyClick(QApplication::focusWidget(), c);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::mouseClick(ed.BSalir, Qt::LeftButton);
+        QTest::mouseClick(&tvtest::Control<QPushButton>(ed, "BSalir"), Qt::LeftButton);
         return ed.result();
     };
     QAction* cambio = &w->Item(ItemMenu::MCambioIdioma);

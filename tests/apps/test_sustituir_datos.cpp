@@ -4,6 +4,7 @@
 // them, with the mouse and with the keys. The data file is read-only, so the
 // Yes the user gives cannot be honoured: the command stops there, and the
 // timetable just edited, the frames and the file stay as they were.
+#include "common/ControlDeVentana.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ProgramaTarvel.h"
 #include "model/Colocacion.h"
@@ -162,21 +163,22 @@ class SustituirDatos : public tvtest::ConTarvel
         estados->show();
         QApplication::setActiveWindow(estados);
         EXPECT_TRUE(QTest::qWaitForWindowActive(estados));
-        QListWidget* lista = estados->ListBoxEstados;
+        auto* lista = &tvtest::Control<QListWidget>(*estados, "ListBoxEstados");
+        auto* recuperar = &tvtest::Control<QPushButton>(*estados, "BRecuperar");
         EXPECT_EQ(lista->count(), 1);
         if (teclado) {
             lista->setFocus();
             QTest::keyClick(lista, Qt::Key_Home);
             QTest::keyClick(lista, Qt::Key_Space);
             EXPECT_EQ(lista->selectedItems().size(), 1);
-            for (int n = 0; n < 10 && !estados->BRecuperar->hasFocus(); ++n)
+            for (int n = 0; n < 10 && !recuperar->hasFocus(); ++n)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_TRUE(estados->BRecuperar->hasFocus());
-            QTest::keyClick(estados->BRecuperar, Qt::Key_Space);
+            EXPECT_TRUE(recuperar->hasFocus());
+            QTest::keyClick(recuperar, Qt::Key_Space);
         } else {
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
                               lista->visualItemRect(lista->item(0)).center());
-            QTest::mouseClick(estados->BRecuperar, Qt::LeftButton);
+            QTest::mouseClick(recuperar, Qt::LeftButton);
         }
         return estados->result();
     }

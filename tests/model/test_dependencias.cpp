@@ -2794,27 +2794,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "OvcViewComboBox1 OvcViewComboBox2 CBMostrarComunes CBOpcion CBRepite ListaAlumnos"},
     {"organiser/ui/TrasladarForm.h", "TTrasladarForm",
      "LabTipo PreguntaCuantos SENumero LabGrupo EdGrupo BOK BCancelar"},
-    {"shell/ui/AcercaDe.h", "TFormAcercade", "OvcLabelNombre BOK"},
-    {"shell/ui/AsistenteEntrarDatos.h", "TFormAsistenteEntrarDatos",
-     "Paso XRaton YRaton Draw3D1 LTitulo LTexto BAnterior BSiguiente BAyuda BCerrar"},
-    {"shell/ui/AsistenteFundir.h", "TFormAsistenteFundirHorarios",
-     "Pagina HorasLeidas Horas1 Horas2 Comienzo1 Comienzo2 ComienzoCombinado FinCombinado Tag EligeArchivo "
-     "Carpeta Draw3D1 BHorario1 BHorario2 LHorario11 LHorario12 Draw3D2 LHorario21 LHorario22 LnHoras1 "
-     "LnHoras2 EdCom1 EdCom2 LComHor LFinHor Draw3D3 Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar "
-     "Ruta1 Ruta2"},
-    {"shell/ui/AsistenteGenerar.h", "TFormAsistenteGenerar",
-     "Paso Tag Genera Draw3D1 RBPonerTodas RBPonerNoColocadas RBPonerEditada RBPonerActual RBMoverNoCondic "
-     "RBMoverMarcadas RBMoverEditada RBMoverActual Draw3D2 RBPrueba RBMedia1 RBMedia2 RBAlta "
-     "CBMostrarCambios Draw3Dbajo LTitulo BAnterior BSiguiente BAyuda BCerrar"},
-    {"shell/ui/AsistentesIntercambio.h", "TAsistenteIntercambio",
-     "Pagina EsperaCancelada ProcesoConvertidor"},
-    {"shell/ui/AsistentesIntercambio.h", "TFormAsistenteImportarDatos", "Tag"},
-    {"shell/ui/EditorIdioma.h", "TFormCambioIdioma2",
-     "LIdiomaActual labIdioma LParaCambiar ComboBoxIdiomas LSelecSeccion ComboBoxSecciones BSalir BRecuperar "
-     "ValueListEditor1"},
-    {"shell/ui/FormEstados.h", "TFormEstados",
-     "Panel LFechayhora ListBoxEstados BRecuperar BCancelar BBorrar BBorrartodos"},
-    {"shell/ui/FormRespaldo.h", "TFormRespaldo", "LArchivo EdArchivo LIntervalo SpinIntervalo BOK BCancelar"},
 };
 
 // Whether `m` is listed in `permitidos`; each one listed and met goes to `usados`.

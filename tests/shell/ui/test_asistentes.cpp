@@ -8,6 +8,7 @@
 #include "shell/ui/MainForm.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/ControlDeVentana.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
@@ -57,6 +58,12 @@ namespace {
 TFormAsistenteEntrarDatos* Guia(TMainForm& w)
 {
     return w.findChild<TFormAsistenteEntrarDatos*>();
+}
+
+// The guide's text of the step.
+QLabel& Texto(const TFormAsistenteEntrarDatos& f)
+{
+    return tvtest::Control<QLabel>(f, "LTexto");
 }
 
 constexpr const char* Paginas[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
@@ -177,24 +184,24 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     const char* esperadas[9] = {"TabNomAsg", "TabProfes", "TabGrupos", "TabAulas", "TabAsig",
                                 "TabConex",  "TabProfes", "TabGrupos", "TabAulas"};
     std::vector<QString> textos;
-    EXPECT_EQ(f->Paso, 1);
+    EXPECT_EQ(f->Paso(), 1);
     f->BAnteriorClick();
-    EXPECT_EQ(f->Paso, 1);
+    EXPECT_EQ(f->Paso(), 1);
     for (int paso = 1; paso <= 9; ++paso) {
-        EXPECT_EQ(f->Paso, paso);
+        EXPECT_EQ(f->Paso(), paso);
         EXPECT_EQ(Visibles(), std::vector<std::string>{esperadas[paso - 1]}) << paso;
         EXPECT_EQ(Pestanas()->currentWidget()->objectName().toStdString(), esperadas[paso - 1]);
-        EXPECT_EQ(f->LTexto->text(), plat::AQString(TFormAsistenteEntrarDatos::Pasos[paso - 1].texto));
-        textos.push_back(f->LTexto->text());
-        if (paso < 9) f->BSiguiente->click();
+        EXPECT_EQ(Texto(*f).text(), plat::AQString(TFormAsistenteEntrarDatos::Pasos[paso - 1].texto));
+        textos.push_back(Texto(*f).text());
+        if (paso < 9) tvtest::Control<QPushButton>(*f, "BSiguiente").click();
     }
     f->BSiguienteClick();
-    EXPECT_EQ(f->Paso, 9);
+    EXPECT_EQ(f->Paso(), 9);
     EXPECT_NE(textos[1], textos[6]);
     EXPECT_NE(textos[2], textos[7]);
     EXPECT_NE(textos[3], textos[8]);
 
-    f->BCerrar->click();
+    tvtest::Control<QPushButton>(*f, "BCerrar").click();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Visibles().size(), 9u);
@@ -234,11 +241,10 @@ TEST_F(Asistentes, TextosDeLosPasosDelIdioma)
     w->Archivo().Nuevo();
     w->AbrirAsistenteEntrarDatos();
     TFormAsistenteEntrarDatos* f = Guia(*w);
-    f->Paso = 7;
-    f->MostrarPaso();
-    EXPECT_EQ(f->LTexto->text(), QStringLiteral("Cuente las horas."));
+    f->IrAPaso(7);
+    EXPECT_EQ(Texto(*f).text(), QStringLiteral("Cuente las horas."));
     f->BAnteriorClick();
-    EXPECT_EQ(f->LTexto->text(), plat::AQString(TFormAsistenteEntrarDatos::Pasos[5].texto));
+    EXPECT_EQ(Texto(*f).text(), plat::AQString(TFormAsistenteEntrarDatos::Pasos[5].texto));
 }
 
 TEST_F(Asistentes, ArrastrarLaGuia)
@@ -257,11 +263,12 @@ TEST_F(Asistentes, ArrastrarLaGuia)
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(sobre, &r);
     };
-    arrastra(f->LTexto, {300, 300}, {340, 290});
+    arrastra(&Texto(*f), {300, 300}, {340, 290});
     EXPECT_EQ(f->pos(), QPoint(140, 90));
-    arrastra(f->Draw3D1, {10, 10}, {10 + pantalla.width(), 10 + pantalla.height()});
+    arrastra(&tvtest::Control<QWidget>(*f, "Draw3D1"), {10, 10},
+             {10 + pantalla.width(), 10 + pantalla.height()});
     EXPECT_EQ(f->pos(), QPoint(pantalla.width() - f->width(), pantalla.height() - f->height()));
-    arrastra(f->LTitulo, {5000, 5000}, {0, 0});
+    arrastra(&tvtest::Control<QLabel>(*f, "LTitulo"), {5000, 5000}, {0, 0});
     EXPECT_EQ(f->pos(), QPoint(0, 0));
 }
 
@@ -300,11 +307,24 @@ struct Generacion : Asistentes
     std::unique_ptr<TFormAsistenteGenerar> Abre(int tag = 1)
     {
         auto f = std::make_unique<TFormAsistenteGenerar>(w.get());
-        f->Tag = tag;
-        f->Genera = [this](TModoGeneracion m) { modos.push_back(NombreModo(m)); };
+        f->FijaEtiqueta(tag);
+        f->AlGenerar([this](TModoGeneracion m) { modos.push_back(NombreModo(m)); });
         f->show();
         QApplication::processEvents();
         return f;
+    }
+    // The wizard's controls, by their component names.
+    static QRadioButton& Opcion(const TFormAsistenteGenerar& f, const char* nombre)
+    {
+        return tvtest::Control<QRadioButton>(f, nombre);
+    }
+    static QWidget& Pagina(const TFormAsistenteGenerar& f, const char* nombre)
+    {
+        return tvtest::Control<QWidget>(f, nombre);
+    }
+    static void Pulsa(const TFormAsistenteGenerar& f, const char* boton)
+    {
+        tvtest::Control<QPushButton>(f, boton).click();
     }
 };
 
@@ -315,15 +335,15 @@ TEST_F(Generacion, SinNadaColocadoEmpiezaEnLaPagina2)
     Arranca();
     PonSesiones(0, 5);
     auto f = Abre();
-    EXPECT_EQ(f->Paso, 2);
-    EXPECT_TRUE(f->RBPonerTodas->isChecked());
-    EXPECT_TRUE(f->Draw3D2->isVisible());
-    EXPECT_FALSE(f->Draw3D1->isVisible());
-    EXPECT_TRUE(f->RBPrueba->isEnabled());
+    EXPECT_EQ(f->Paso(), 2);
+    EXPECT_TRUE(Opcion(*f, "RBPonerTodas").isChecked());
+    EXPECT_TRUE(Pagina(*f, "Draw3D2").isVisible());
+    EXPECT_FALSE(Pagina(*f, "Draw3D1").isVisible());
+    EXPECT_TRUE(Opcion(*f, "RBPrueba").isEnabled());
     tvtest::Captura(f.get(), "asistente-generar-2.png");
-    f->RBPrueba->setChecked(true);
+    Opcion(*f, "RBPrueba").setChecked(true);
     EXPECT_EQ(f->Opciones().Nivel, NivelAsistente::Prueba);
-    f->BSiguiente->click();
+    Pulsa(*f, "BSiguiente");
     EXPECT_EQ(modos, std::vector<std::string>{"PonerTodas"});
 }
 
@@ -334,27 +354,29 @@ TEST_F(Generacion, CuentasEnLasOpciones)
     SeleccionEdicion().SesionSeleccionada = 5; // unplaced
     SeleccionEdicion().SesionEditada = 1;      // placed
     auto f = Abre();
-    EXPECT_EQ(f->Paso, 1);
-    EXPECT_TRUE(f->Draw3D1->isVisible());
-    EXPECT_EQ(f->RBPonerNoColocadas->text(), QStringLiteral("Poner las sesiones no colocadas. (12)"));
-    EXPECT_TRUE(f->RBPonerNoColocadas->isChecked());
-    EXPECT_EQ(f->RBMoverMarcadas->text(), QStringLiteral("Mover las sesiones marcadas. (2)"));
-    EXPECT_TRUE(f->RBPonerActual->isEnabled());
-    EXPECT_TRUE(f->RBPonerActual->text().startsWith(
-        plat::AQString("Poner sesi\xF3n actual (de lista de no colocadas) (")));
-    EXPECT_FALSE(f->RBPonerEditada->isEnabled()) << "the edited session is placed";
-    EXPECT_TRUE(f->RBMoverEditada->isEnabled());
-    EXPECT_FALSE(f->RBMoverActual->isEnabled()) << "the current session is not placed";
+    EXPECT_EQ(f->Paso(), 1);
+    EXPECT_TRUE(Pagina(*f, "Draw3D1").isVisible());
+    EXPECT_EQ(Opcion(*f, "RBPonerNoColocadas").text(),
+              QStringLiteral("Poner las sesiones no colocadas. (12)"));
+    EXPECT_TRUE(Opcion(*f, "RBPonerNoColocadas").isChecked());
+    EXPECT_EQ(Opcion(*f, "RBMoverMarcadas").text(), QStringLiteral("Mover las sesiones marcadas. (2)"));
+    EXPECT_TRUE(Opcion(*f, "RBPonerActual").isEnabled());
+    EXPECT_TRUE(Opcion(*f, "RBPonerActual")
+                    .text()
+                    .startsWith(plat::AQString("Poner sesi\xF3n actual (de lista de no colocadas) (")));
+    EXPECT_FALSE(Opcion(*f, "RBPonerEditada").isEnabled()) << "the edited session is placed";
+    EXPECT_TRUE(Opcion(*f, "RBMoverEditada").isEnabled());
+    EXPECT_FALSE(Opcion(*f, "RBMoverActual").isEnabled()) << "the current session is not placed";
     tvtest::Captura(f.get(), "asistente-generar-1.png");
     f->BAnteriorClick();
-    EXPECT_EQ(f->Paso, 1);
+    EXPECT_EQ(f->Paso(), 1);
     // Any choice but building from the start: no quick test.
-    f->BSiguiente->click();
-    EXPECT_FALSE(f->RBPrueba->isEnabled());
-    f->BAnterior->click();
-    f->RBPonerTodas->setChecked(true);
-    f->BSiguiente->click();
-    EXPECT_TRUE(f->RBPrueba->isEnabled());
+    Pulsa(*f, "BSiguiente");
+    EXPECT_FALSE(Opcion(*f, "RBPrueba").isEnabled());
+    Pulsa(*f, "BAnterior");
+    Opcion(*f, "RBPonerTodas").setChecked(true);
+    Pulsa(*f, "BSiguiente");
+    EXPECT_TRUE(Opcion(*f, "RBPrueba").isEnabled());
 }
 
 TEST_F(Generacion, CadaOpcionSuModo)
@@ -381,8 +403,8 @@ TEST_F(Generacion, CadaOpcionSuModo)
         auto* rb = f->findChild<QRadioButton*>(QString::fromLatin1(c.opcion));
         ASSERT_TRUE(rb->isEnabled()) << c.opcion;
         rb->setChecked(true);
-        f->BSiguiente->click();
-        f->BSiguiente->click();
+        Pulsa(*f, "BSiguiente");
+        Pulsa(*f, "BSiguiente");
         EXPECT_EQ(modos, std::vector<std::string>{c.modo}) << c.opcion;
         if (std::string(c.opcion).find("Actual") != std::string::npos) {
             EXPECT_EQ(SeleccionEdicion().SesionEditada, SeleccionEdicion().SesionSeleccionada);
@@ -397,9 +419,9 @@ TEST_F(Generacion, DesdeLaVentanaDeSolucionYSinOpcionesImposibles)
     SeleccionEdicion().SesionSeleccionada = 3;
     SeleccionEdicion().SesionEditada = -1;
     auto f = Abre(2);
-    EXPECT_TRUE(f->RBPonerActual->isChecked());
-    f->BSiguiente->click();
-    f->BSiguiente->click();
+    EXPECT_TRUE(Opcion(*f, "RBPonerActual").isChecked());
+    Pulsa(*f, "BSiguiente");
+    Pulsa(*f, "BSiguiente");
     EXPECT_EQ(modos, std::vector<std::string>{"PonerEditada"});
     EXPECT_EQ(SeleccionEdicion().SesionEditada, 3);
 
@@ -409,13 +431,12 @@ TEST_F(Generacion, DesdeLaVentanaDeSolucionYSinOpcionesImposibles)
     SeleccionEdicion().SesionEditada = -1;
     modos.clear();
     f = Abre(3);
-    EXPECT_FALSE(f->RBMoverActual->isChecked());
-    EXPECT_TRUE(f->RBPonerTodas->isChecked());
-    f->RBPonerEditada->setChecked(true); // disabled: no session edited
-    f->BSiguiente->click();
-    EXPECT_EQ(f->Paso, 1);
-    f->Paso = 3;
-    f->MostrarPaso();
+    EXPECT_FALSE(Opcion(*f, "RBMoverActual").isChecked());
+    EXPECT_TRUE(Opcion(*f, "RBPonerTodas").isChecked());
+    Opcion(*f, "RBPonerEditada").setChecked(true); // disabled: no session edited
+    Pulsa(*f, "BSiguiente");
+    EXPECT_EQ(f->Paso(), 1);
+    f->IrAPaso(3);
     EXPECT_TRUE(modos.empty());
 }
 
@@ -436,10 +457,10 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
         if (!a) return 0;
         a->show();
         QApplication::processEvents();
-        a->BSiguiente->click();
-        a->RBAlta->setChecked(true);
-        a->CBMostrarCambios->setChecked(true);
-        a->BSiguiente->click();
+        Pulsa(*a, "BSiguiente");
+        Opcion(*a, "RBAlta").setChecked(true);
+        tvtest::Control<QCheckBox>(*a, "CBMostrarCambios").setChecked(true);
+        Pulsa(*a, "BSiguiente");
         return 1;
     };
     w->MAsistenteGenerarClick(1);
@@ -475,6 +496,14 @@ std::string Archivo(const fs::path& ruta, const std::string& grupo, int horas)
     return ruta.string();
 }
 
+// The user picks `r1` and `r2` with the merge wizard's two file buttons.
+void EligeArchivos(TFormAsistenteFundirHorarios& f, const std::string& r1, const std::string& r2)
+{
+    f.AlElegirArchivo([r1, r2, n = 0](const std::string&) mutable { return n++ == 0 ? r1 : r2; });
+    tvtest::Control<QPushButton>(f, "BHorario1").click();
+    tvtest::Control<QPushButton>(f, "BHorario2").click();
+}
+
 } // namespace
 
 TEST_F(Asistentes, CombinarPaginaAPagina)
@@ -485,48 +514,53 @@ TEST_F(Asistentes, CombinarPaginaAPagina)
     tvtest::ModeloVacio();
     TFormAsistenteFundirHorarios f(w.get());
     std::vector<std::string> elegir{r1, r2};
-    f.EligeArchivo = [&](const std::string&) {
+    f.AlElegirArchivo([&](const std::string&) {
         std::string r = elegir.front();
         elegir.erase(elegir.begin());
         return r;
-    };
+    });
     f.show();
-    EXPECT_FALSE(f.BSiguiente->isEnabled()) << "both files first";
-    f.BHorario1->click();
-    EXPECT_EQ(f.LHorario11->text().toStdString(), r1);
-    EXPECT_FALSE(f.BSiguiente->isEnabled());
-    f.BHorario2->click();
-    EXPECT_EQ(f.LHorario12->text().toStdString(), r2);
+    auto boton = [&](const char* nombre) -> QPushButton& { return tvtest::Control<QPushButton>(f, nombre); };
+    auto texto = [&](const char* nombre) { return tvtest::Control<QLabel>(f, nombre).text(); };
+    auto pagina = [&](const char* nombre) -> QWidget& { return tvtest::Control<QWidget>(f, nombre); };
+    QLineEdit& com1 = tvtest::Control<QLineEdit>(f, "EdCom1");
+    QLineEdit& com2 = tvtest::Control<QLineEdit>(f, "EdCom2");
+    EXPECT_FALSE(boton("BSiguiente").isEnabled()) << "both files first";
+    boton("BHorario1").click();
+    EXPECT_EQ(texto("LHorario11").toStdString(), r1);
+    EXPECT_FALSE(boton("BSiguiente").isEnabled());
+    boton("BHorario2").click();
+    EXPECT_EQ(texto("LHorario12").toStdString(), r2);
     tvtest::Captura(&f, "asistente-combinar-1.png");
-    f.BSiguiente->click();
-    ASSERT_EQ(f.Pagina, 2);
-    EXPECT_TRUE(f.Draw3D2->isVisible());
-    EXPECT_EQ(f.LHorario21->text(), QStringLiteral("manana.dat"));
-    EXPECT_EQ(f.LnHoras1->text(), QStringLiteral("6"));
-    EXPECT_EQ(f.LnHoras2->text(), QStringLiteral("5"));
-    EXPECT_EQ(f.EdCom1->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.EdCom2->text(), QStringLiteral("7"));
-    EXPECT_EQ(f.LComHor->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.LFinHor->text(), QStringLiteral("11"));
+    boton("BSiguiente").click();
+    ASSERT_EQ(f.Pagina(), 2);
+    EXPECT_TRUE(pagina("Draw3D2").isVisible());
+    EXPECT_EQ(texto("LHorario21"), QStringLiteral("manana.dat"));
+    EXPECT_EQ(texto("LnHoras1"), QStringLiteral("6"));
+    EXPECT_EQ(texto("LnHoras2"), QStringLiteral("5"));
+    EXPECT_EQ(com1.text(), QStringLiteral("1"));
+    EXPECT_EQ(com2.text(), QStringLiteral("7"));
+    EXPECT_EQ(texto("LComHor"), QStringLiteral("1"));
+    EXPECT_EQ(texto("LFinHor"), QStringLiteral("11"));
     // Edits: 0 puts the previous start back, letters change nothing.
-    f.EdCom2->setText(QStringLiteral("0"));
+    com2.setText(QStringLiteral("0"));
     f.EdComChange();
-    EXPECT_EQ(f.EdCom2->text(), QStringLiteral("7"));
-    f.EdCom2->setText(QStringLiteral("xy"));
+    EXPECT_EQ(com2.text(), QStringLiteral("7"));
+    com2.setText(QStringLiteral("xy"));
     f.EdComChange();
-    EXPECT_EQ(f.Comienzo2, 7);
-    f.EdCom2->setText(QStringLiteral("9"));
+    EXPECT_EQ(texto("LFinHor"), QStringLiteral("11")) << "the second start is still 7";
+    com2.setText(QStringLiteral("9"));
     f.EdComChange();
-    EXPECT_EQ(f.LFinHor->text(), QStringLiteral("13"));
+    EXPECT_EQ(texto("LFinHor"), QStringLiteral("13"));
     tvtest::Captura(&f, "asistente-combinar-2.png");
     // Page 3 shows only while the merge runs: its look, without running it.
-    f.Draw3D2->hide();
-    f.Draw3D3->show();
+    pagina("Draw3D2").hide();
+    pagina("Draw3D3").show();
     tvtest::Captura(&f, "asistente-combinar-3.png");
-    f.Draw3D3->hide();
-    f.Draw3D2->show();
-    f.BSiguiente->click();
-    EXPECT_EQ(f.Tag, 1);
+    pagina("Draw3D3").hide();
+    pagina("Draw3D2").show();
+    boton("BSiguiente").click();
+    EXPECT_EQ(f.Resultado(), 1);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(Escuela().NumHoras, 13);
     EXPECT_EQ(Escuela().NumGrupos, 2);
@@ -541,11 +575,10 @@ TEST_F(Asistentes, CombinarConUnArchivoMaloCierraEnLaPagina2)
     const std::string malo = (carpeta / "malo.dat").string();
     std::ofstream(malo) << "no es un horario";
     TFormAsistenteFundirHorarios f(w.get());
-    f.Ruta1 = r1;
-    f.Ruta2 = malo;
+    EligeArchivos(f, r1, malo);
     f.show();
     f.BSiguienteClick();
-    EXPECT_EQ(f.Tag, 0);
+    EXPECT_EQ(f.Resultado(), 0);
     EXPECT_EQ(f.result(), QDialog::Rejected);
     ASSERT_EQ(caja->Cajas().size(), 1u);
     EXPECT_EQ(caja->Cajas()[0].texto, "Archivo incompatible.");
@@ -562,11 +595,10 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
         auto* f = qobject_cast<TFormAsistenteFundirHorarios*>(&d);
         if (!f) return 0;
         if (cancelar) {
-            f->BCerrar->click();
+            tvtest::Control<QPushButton>(*f, "BCerrar").click();
             return 0;
         }
-        f->Ruta1 = r1;
-        f->Ruta2 = r2;
+        EligeArchivos(*f, r1, r2);
         f->BSiguienteClick();
         f->BSiguienteClick();
         return 1;
@@ -604,7 +636,8 @@ TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
 {
     Arranca();
     Fabricas().EjecutaDialogo = [](QDialog& d) {
-        if (auto* f = qobject_cast<TFormAsistenteFundirHorarios*>(&d)) f->BCerrar->click();
+        if (auto* f = qobject_cast<TFormAsistenteFundirHorarios*>(&d))
+            tvtest::Control<QPushButton>(*f, "BCerrar").click();
         return 0;
     };
     w->Item(ItemMenu::MAsistenteCombinarHorarios1).trigger();

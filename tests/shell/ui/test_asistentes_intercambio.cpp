@@ -126,7 +126,7 @@ TEST_F(AsistentesIntercambio, ConvertidorQueTerminaBienCierraElAsistente)
     Pulsa(a, "BSiguiente");
     EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 10000));
     EXPECT_EQ(a.result(), QDialog::Accepted);
-    EXPECT_EQ(a.Tag, 4);
+    EXPECT_EQ(a.Resultado(), 4);
     EXPECT_EQ(Transformado(), 1);
     EXPECT_TRUE(plat::ExisteArchivo(qtemp / "ASIGT.DBF"));
     std::ifstream f(registro);
@@ -144,8 +144,8 @@ TEST_F(AsistentesIntercambio, ConvertidorQueSigueVivoSeTerminaTrasAvisar)
     Elige(a, 4);
     Pulsa(a, "BSiguiente");
     EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 20000));
-    EXPECT_FALSE(a.ProcesoConvertidor.Valido());
-    EXPECT_EQ(a.Tag, 4);
+    EXPECT_FALSE(a.ProcesoDelConvertidor().Valido());
+    EXPECT_EQ(a.Resultado(), 4);
 }
 
 TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
@@ -157,10 +157,10 @@ TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
         Elige(a, 7);
         Pulsa(a, "BSiguiente");
         ASSERT_TRUE(EsperaA([&] { return Arranques() == 1; }, 5000));
-        EXPECT_TRUE(a.ProcesoConvertidor.Valido());
+        EXPECT_TRUE(a.ProcesoDelConvertidor().Valido());
         Pulsa(a, "BAnterior");
-        EXPECT_FALSE(a.ProcesoConvertidor.Valido());
-        EXPECT_EQ(a.Pagina, 1);
+        EXPECT_FALSE(a.ProcesoDelConvertidor().Valido());
+        EXPECT_EQ(a.Pagina(), 1);
         // Next starts a new one after the key went back to 0.
         EXPECT_EQ(Transformado(), 0);
         Pulsa(a, "BSiguiente");
@@ -169,8 +169,8 @@ TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
         EXPECT_TRUE(a.isVisible()) << "still waiting";
         Pulsa(a, "BCerrar");
         EXPECT_FALSE(a.isVisible());
-        EXPECT_EQ(a.Tag, -1);
-        EXPECT_FALSE(a.ProcesoConvertidor.Valido());
+        EXPECT_EQ(a.Resultado(), -1);
+        EXPECT_FALSE(a.ProcesoDelConvertidor().Valido());
     }
     // "IES 2000" keeps its choice: its tables are read after "Cerrar" too.
     TFormAsistenteImportarDatos ies;
@@ -178,7 +178,7 @@ TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
     Elige(ies, 6);
     Pulsa(ies, "BSiguiente");
     Pulsa(ies, "BCerrar");
-    EXPECT_EQ(ies.Tag, 6);
+    EXPECT_EQ(ies.Resultado(), 6);
 }
 
 // A converter that ignores the request to end is killed after a short grace:
@@ -205,11 +205,11 @@ TEST_F(AsistentesIntercambio, ConvertidorQueIgnoraElFinNoBloqueaElAsistente)
             ASSERT_TRUE(EsperaA([&] { return Arranques() == arranques + 1; }, 5000));
             ++arranques;
             // Its trap is set once it has noted its start.
-            ASSERT_TRUE(a.ProcesoConvertidor.Valido());
-            pid = a.ProcesoConvertidor.pid;
+            ASSERT_TRUE(a.ProcesoDelConvertidor().Valido());
+            pid = a.ProcesoDelConvertidor().pid;
             if (std::string(forma) != "cierre") Pulsa(a, forma);
             if (std::string(forma) != "cierre") {
-                EXPECT_FALSE(a.ProcesoConvertidor.Valido());
+                EXPECT_FALSE(a.ProcesoDelConvertidor().Valido());
             }
         }
         int estado = 0;
@@ -298,7 +298,7 @@ TEST_F(AsistentesIntercambio, SinProgramaConfiguradoAvisaYEspera)
     // A converter run by hand still ends the wait.
     plat::ArchivoIni(prog / "Velmora.ini").EscribeEntero("Transformadores", "Transformado", 1);
     EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 5000));
-    EXPECT_EQ(a.Tag, 12);
+    EXPECT_EQ(a.Resultado(), 12);
 }
 
 // ---- the commands ----

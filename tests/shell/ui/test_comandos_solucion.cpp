@@ -4,6 +4,7 @@
 #include "shell/ui/FormEstados.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/ControlDeVentana.h"
 #include "common/EscuelaPrueba.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
@@ -374,9 +375,11 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
     Fabricas().EjecutaDialogo = [](QDialog& d) {
         auto* f = qobject_cast<TFormEstados*>(&d);
         EXPECT_NE(nullptr, f);
-        if (!f || f->ListBoxEstados->count() != 1) return 0;
-        f->ListBoxEstados->item(0)->setSelected(true);
-        f->BRecuperar->click();
+        if (!f) return 0;
+        auto& lista = tvtest::Control<QListWidget>(*f, "ListBoxEstados");
+        if (lista.count() != 1) return 0;
+        lista.item(0)->setSelected(true);
+        tvtest::Control<QPushButton>(*f, "BRecuperar").click();
         return f->result();
     };
     w->Item(ItemMenu::MRecuperarEstadosAnteriores).trigger();

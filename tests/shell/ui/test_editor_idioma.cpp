@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaConIdioma.h"
 #include "model/Escuela.h"
@@ -76,6 +77,19 @@ class EditorIdioma : public ::testing::Test
         ReiniciaEstado();
     }
 
+    // The editor's controls, by their component names.
+    static QComboBox* Idiomas(const TFormCambioIdioma2& ed)
+    {
+        return &tvtest::Control<QComboBox>(ed, "ComboBoxIdiomas");
+    }
+    static QComboBox* Secciones(const TFormCambioIdioma2& ed)
+    {
+        return &tvtest::Control<QComboBox>(ed, "ComboBoxSecciones");
+    }
+    static QTableWidget* Rejilla(const TFormCambioIdioma2& ed)
+    {
+        return &tvtest::Control<QTableWidget>(ed, "ValueListEditor1");
+    }
     // The user picks an entry of a combo box.
     void Elige(QComboBox* c, const char* texto)
     {
@@ -110,14 +124,14 @@ class EditorIdioma : public ::testing::Test
 TEST_F(EditorIdioma, ListaIdiomasYSecciones)
 {
     TFormCambioIdioma2 ed(nullptr);
-    ASSERT_EQ(ed.ComboBoxIdiomas->count(), 2);
-    EXPECT_EQ(ed.ComboBoxIdiomas->itemText(0), "otro");
-    EXPECT_EQ(ed.ComboBoxIdiomas->itemText(1), "prueba");
-    EXPECT_EQ(ed.labIdioma->text(), "Prueba"); // as stored in the configuration
-    EXPECT_EQ(ed.ComboBoxIdiomas->currentText(), "prueba");
-    EXPECT_GE(ed.ComboBoxSecciones->findText("Generar"), 0);
-    EXPECT_GE(ed.ComboBoxSecciones->findText("Otros"), 0);
-    EXPECT_EQ(ed.ValueListEditor1->horizontalHeaderItem(0)->text(), "Elemento");
+    ASSERT_EQ(Idiomas(ed)->count(), 2);
+    EXPECT_EQ(Idiomas(ed)->itemText(0), "otro");
+    EXPECT_EQ(Idiomas(ed)->itemText(1), "prueba");
+    EXPECT_EQ(tvtest::Control<QLabel>(ed, "labIdioma").text(), "Prueba"); // as stored in the configuration
+    EXPECT_EQ(Idiomas(ed)->currentText(), "prueba");
+    EXPECT_GE(Secciones(ed)->findText("Generar"), 0);
+    EXPECT_GE(Secciones(ed)->findText("Otros"), 0);
+    EXPECT_EQ(Rejilla(ed)->horizontalHeaderItem(0)->text(), "Elemento");
 }
 
 TEST_F(EditorIdioma, CambiarDeSeccionYSalirGuardanLasEdiciones)
@@ -129,19 +143,19 @@ TEST_F(EditorIdioma, CambiarDeSeccionYSalirGuardanLasEdiciones)
     auto* boton = new QPushButton("&Generar", &abierta);
     boton->setObjectName("BGenerar");
 
-    Elige(ed.ComboBoxSecciones, "Generar");
-    ASSERT_GE(Fila(ed.ValueListEditor1, "BGenerar"), 0);
-    Pon(ed.ValueListEditor1, "BGenerar", 1, "&Lanzar");
+    Elige(Secciones(ed), "Generar");
+    ASSERT_GE(Fila(Rejilla(ed), "BGenerar"), 0);
+    Pon(Rejilla(ed), "BGenerar", 1, "&Lanzar");
     // A row whose key was erased is not written.
-    Pon(ed.ValueListEditor1, "RBUno", 1, "Cambiado");
-    Pon(ed.ValueListEditor1, "RBUno", 0, "");
-    Elige(ed.ComboBoxSecciones, "Otros");
+    Pon(Rejilla(ed), "RBUno", 1, "Cambiado");
+    Pon(Rejilla(ed), "RBUno", 0, "");
+    Elige(Secciones(ed), "Otros");
     EXPECT_EQ(Valor("Prueba.IDI", "Generar", "BGenerar"), "&Lanzar");
     EXPECT_EQ(Valor("Prueba.IDI", "Generar", "RBUno"), "Uno");
     EXPECT_EQ(boton->text(), "&Lanzar"); // open windows are translated again
 
-    Pon(ed.ValueListEditor1, "SAtencion", 1, Q("\xA1Ojo!"));
-    Pon(ed.ValueListEditor1, "SHorario", 1, "Cuadrante");
+    Pon(Rejilla(ed), "SAtencion", 1, Q("\xA1Ojo!"));
+    Pon(Rejilla(ed), "SHorario", 1, "Cuadrante");
     ed.BSalirClick();
     EXPECT_EQ(Valor("Prueba.IDI", "Otros", "SAtencion"), "\xA1Ojo!");
     // Message boxes and printed timetables use the edited texts at once.
@@ -157,14 +171,14 @@ TEST_F(EditorIdioma, CambiarDeSeccionYSalirGuardanLasEdiciones)
 TEST_F(EditorIdioma, CambiarDeIdiomaGuardaLaSeccionMostradaEnElArchivoViejo)
 {
     TFormCambioIdioma2 ed(nullptr);
-    Elige(ed.ComboBoxSecciones, "Generar");
-    Pon(ed.ValueListEditor1, "BGenerar", 1, "&Antes del cambio");
-    Elige(ed.ComboBoxIdiomas, "otro");
+    Elige(Secciones(ed), "Generar");
+    Pon(Rejilla(ed), "BGenerar", 1, "&Antes del cambio");
+    Elige(Idiomas(ed), "otro");
     EXPECT_EQ(Valor("Prueba.IDI", "Generar", "BGenerar"), "&Antes del cambio");
     EXPECT_EQ(Valor("OTRO.idi", "Generar", "BGenerar"), "Go");
     EXPECT_STREQ(IdiomaActual().NombreIdioma, "otro");
-    EXPECT_EQ(ed.labIdioma->text(), "otro");
-    EXPECT_EQ(ed.ValueListEditor1->rowCount(), 0);
+    EXPECT_EQ(tvtest::Control<QLabel>(ed, "labIdioma").text(), "otro");
+    EXPECT_EQ(Rejilla(ed)->rowCount(), 0);
     // The program speaks the new language while the editor is still open.
     EXPECT_EQ(TraduceTexto("SAtencion", "x"), "Attention");
     EXPECT_EQ(IdiomaActual().TituloAtencion, "Attention");
@@ -175,15 +189,15 @@ TEST_F(EditorIdioma, CambiarDeIdiomaGuardaLaSeccionMostradaEnElArchivoViejo)
 TEST_F(EditorIdioma, RecuperarLineaTomaElTextoDeSerie)
 {
     TFormCambioIdioma2 ed(nullptr);
-    Elige(ed.ComboBoxSecciones, "Generar");
-    const int f = Fila(ed.ValueListEditor1, "BGenerar");
-    ed.ValueListEditor1->setCurrentCell(f, 1);
+    Elige(Secciones(ed), "Generar");
+    const int f = Fila(Rejilla(ed), "BGenerar");
+    Rejilla(ed)->setCurrentCell(f, 1);
     ed.BRecuperarClick();
-    EXPECT_EQ(ed.ValueListEditor1->item(f, 1)->text(), "&Generar");
+    EXPECT_EQ(Rejilla(ed)->item(f, 1)->text(), "&Generar");
     // A key the stock copy lacks gives an empty text.
-    ed.ValueListEditor1->setCurrentCell(Fila(ed.ValueListEditor1, "RBUno"), 1);
+    Rejilla(ed)->setCurrentCell(Fila(Rejilla(ed), "RBUno"), 1);
     ed.BRecuperarClick();
-    EXPECT_EQ(ed.ValueListEditor1->item(Fila(ed.ValueListEditor1, "RBUno"), 1)->text(), "");
+    EXPECT_EQ(Rejilla(ed)->item(Fila(Rejilla(ed), "RBUno"), 1)->text(), "");
 }
 
 TEST_F(EditorIdioma, LaOrdenAbreElEditorTraducido)
@@ -205,11 +219,13 @@ TEST_F(EditorIdioma, DialogoDeAjustesDeRespaldo)
     bool visto = false;
     EXPECT_TRUE(MCopiaSeguridad(nullptr, [&](QDialog& d) {
         visto = true;
-        auto& respaldo = static_cast<TFormRespaldo&>(d);
-        EXPECT_EQ(respaldo.SpinIntervalo->value(), 100);
-        EXPECT_EQ(respaldo.EdArchivo->text(), "RESPALDO");
-        respaldo.SpinIntervalo->setValue(15);
-        respaldo.EdArchivo->setText(Q("../otra/COPIA\xD1"));
+        EXPECT_NE(qobject_cast<TFormRespaldo*>(&d), nullptr);
+        auto& intervalo = tvtest::Control<QSpinBox>(d, "SpinIntervalo");
+        auto& archivo = tvtest::Control<QLineEdit>(d, "EdArchivo");
+        EXPECT_EQ(intervalo.value(), 100);
+        EXPECT_EQ(archivo.text(), "RESPALDO");
+        intervalo.setValue(15);
+        archivo.setText(Q("../otra/COPIA\xD1"));
         return static_cast<int>(QDialog::Accepted);
     }));
     EXPECT_TRUE(visto);
@@ -217,7 +233,7 @@ TEST_F(EditorIdioma, DialogoDeAjustesDeRespaldo)
     EXPECT_STREQ(NombreRespaldo, "COPIA\xD1");
 
     EXPECT_FALSE(MCopiaSeguridad(nullptr, [&](QDialog& d) {
-        static_cast<TFormRespaldo&>(d).SpinIntervalo->setValue(3);
+        tvtest::Control<QSpinBox>(d, "SpinIntervalo").setValue(3);
         return static_cast<int>(QDialog::Rejected);
     }));
     EXPECT_EQ(IntervaloRespaldo, 15.0);
@@ -238,8 +254,8 @@ TEST_F(EditorIdioma, SeAbreConAnchoParaMostrarAmbasColumnas)
     EXPECT_EQ(ed.size(), pantalla->availableGeometry().size()); // before any window system acts
     ed.show();
     QApplication::processEvents();
-    const QHeaderView* h = ed.ValueListEditor1->horizontalHeader();
-    EXPECT_GE(ed.ValueListEditor1->viewport()->width(), h->sectionSize(0) + h->sectionSize(1));
+    const QHeaderView* h = Rejilla(ed)->horizontalHeader();
+    EXPECT_GE(Rejilla(ed)->viewport()->width(), h->sectionSize(0) + h->sectionSize(1));
     ed.hide();
 }
 
@@ -283,7 +299,7 @@ class EditorIdiomaDeSerie : public EditorIdioma
     // A section chosen with the arrow keys in its list.
     void SeccionConTeclas(TFormCambioIdioma2& ed, const QString& seccion)
     {
-        QComboBox* c = ed.ComboBoxSecciones;
+        QComboBox* c = Secciones(ed);
         c->setFocus();
         const int i = c->findText(seccion);
         ASSERT_GE(i, 0) << seccion.toStdString();
@@ -292,12 +308,12 @@ class EditorIdiomaDeSerie : public EditorIdioma
         while (c->currentIndex() < i)
             QTest::keyClick(c, Qt::Key_Down);
         ASSERT_EQ(SeccionActual, seccion.toStdString()) << "the chosen section is shown";
-        ASSERT_GT(ed.ValueListEditor1->rowCount(), 0);
+        ASSERT_GT(Rejilla(ed)->rowCount(), 0);
     }
     // A section chosen with the mouse in the list it drops.
     void SeccionConRaton(TFormCambioIdioma2& ed, const QString& seccion)
     {
-        QComboBox* c = ed.ComboBoxSecciones;
+        QComboBox* c = Secciones(ed);
         QTest::mouseClick(c, Qt::LeftButton);
         QAbstractItemView* lista = c->view();
         ASSERT_TRUE(QTest::qWaitFor([lista] { return lista->isVisible(); }));
@@ -318,13 +334,13 @@ class EditorIdiomaDeSerie : public EditorIdioma
         ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
         ASSERT_EQ(c->currentIndex(), i);
         ASSERT_EQ(SeccionActual, seccion.toStdString()) << "the chosen section is shown";
-        ASSERT_GT(ed.ValueListEditor1->rowCount(), 0);
+        ASSERT_GT(Rejilla(ed)->rowCount(), 0);
     }
     // Types `texto` over the text of `clave`'s row, as a typist does: a
     // click on the cell, the keys, Enter.
     void Teclea(TFormCambioIdioma2& ed, const char* clave, const QString& texto)
     {
-        QTableWidget* t = ed.ValueListEditor1;
+        QTableWidget* t = Rejilla(ed);
         const int f = Fila(t, clave);
         ASSERT_GE(f, 0) << clave;
         const QModelIndex celda = t->model()->index(f, 1);
@@ -353,7 +369,10 @@ TEST_F(EditorIdiomaDeSerie, VerLasSeccionesYSalirNoCambiaElArchivo)
         const char* que;
         std::function<void(TFormCambioIdioma2&)> sal;
     } salidas[] = {
-        {"Salir con el raton", [](TFormCambioIdioma2& ed) { QTest::mouseClick(ed.BSalir, Qt::LeftButton); }},
+        {"Salir con el raton",
+         [](TFormCambioIdioma2& ed) {
+             QTest::mouseClick(&tvtest::Control<QPushButton>(ed, "BSalir"), Qt::LeftButton);
+         }},
         {"Escape", [](TFormCambioIdioma2& ed) { QTest::keyClick(&ed, Qt::Key_Escape); }},
         {"la ventana cerrada", [](TFormCambioIdioma2& ed) { ed.close(); }},
     };
@@ -364,12 +383,12 @@ TEST_F(EditorIdiomaDeSerie, VerLasSeccionesYSalirNoCambiaElArchivo)
         const bool todas = &s == &salidas[0];
         Edita([&](TFormCambioIdioma2& ed) {
             if (todas) {
-                for (int i = 0; i < ed.ComboBoxSecciones->count(); ++i)
-                    ASSERT_NO_FATAL_FAILURE(SeccionConTeclas(ed, ed.ComboBoxSecciones->itemText(i)));
+                for (int i = 0; i < Secciones(ed)->count(); ++i)
+                    ASSERT_NO_FATAL_FAILURE(SeccionConTeclas(ed, Secciones(ed)->itemText(i)));
             } else {
                 // Its name typed in the list, which goes to it.
-                ed.ComboBoxSecciones->setFocus();
-                QTest::keyClicks(ed.ComboBoxSecciones, QStringLiteral("Otros"));
+                Secciones(ed)->setFocus();
+                QTest::keyClicks(Secciones(ed), QStringLiteral("Otros"));
                 ASSERT_EQ(SeccionActual, "Otros");
             }
             s.sal(ed);
@@ -377,8 +396,7 @@ TEST_F(EditorIdiomaDeSerie, VerLasSeccionesYSalirNoCambiaElArchivo)
         EXPECT_TRUE(Archivo() == deSerie);
         Edita([&](TFormCambioIdioma2& ed) {
             ASSERT_NO_FATAL_FAILURE(SeccionConRaton(ed, "Otros"));
-            EXPECT_EQ(ed.ValueListEditor1->item(Fila(ed.ValueListEditor1, "STrabajando"), 1)->text(),
-                      " - Trabajando . . .")
+            EXPECT_EQ(Rejilla(ed)->item(Fila(Rejilla(ed), "STrabajando"), 1)->text(), " - Trabajando . . .")
                 << "the text as the program shows it";
             SeccionConRaton(ed, "Menu");
             s.sal(ed);
@@ -407,7 +425,7 @@ TEST_F(EditorIdiomaDeSerie, LoTecleadoSeLeeComoSeTecleo)
         ASSERT_NO_FATAL_FAILURE(SeccionConTeclas(ed, "Otros"));
         for (const auto& t : tecleados)
             Teclea(ed, t.clave, t.texto);
-        QTest::mouseClick(ed.BSalir, Qt::LeftButton);
+        QTest::mouseClick(&tvtest::Control<QPushButton>(ed, "BSalir"), Qt::LeftButton);
     });
     const std::string escrito = Archivo();
     const plat::ArchivoIni ini(dir / "Castellano.IDI");
@@ -440,8 +458,7 @@ TEST_F(EditorIdiomaDeSerie, LoTecleadoSeLeeComoSeTecleo)
     Edita([&](TFormCambioIdioma2& ed) {
         ASSERT_NO_FATAL_FAILURE(SeccionConTeclas(ed, "Otros"));
         for (const auto& t : tecleados)
-            EXPECT_EQ(ed.ValueListEditor1->item(Fila(ed.ValueListEditor1, t.clave), 1)->text(), t.texto)
-                << t.clave;
+            EXPECT_EQ(Rejilla(ed)->item(Fila(Rejilla(ed), t.clave), 1)->text(), t.texto) << t.clave;
         QTest::keyClick(&ed, Qt::Key_Escape);
     });
     EXPECT_TRUE(Archivo() == escrito);

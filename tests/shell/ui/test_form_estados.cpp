@@ -3,6 +3,7 @@
 #include "shell/ui/FormEstados.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/ControlDeVentana.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaConIdioma.h"
@@ -88,19 +89,26 @@ class FormEstadosPrueba : public ::testing::Test
         return v;
     }
 
+    static QListWidget& Lista(const TFormEstados& f)
+    {
+        return tvtest::Control<QListWidget>(f, "ListBoxEstados");
+    }
+    static QPushButton& Boton(const TFormEstados& f, const char* nombre)
+    {
+        return tvtest::Control<QPushButton>(f, nombre);
+    }
     static QStringList Lineas(const TFormEstados& f)
     {
         QStringList l;
-        for (int i = 0; i < f.ListBoxEstados->count(); ++i)
-            l << f.ListBoxEstados->item(i)->text();
+        for (int i = 0; i < Lista(f).count(); ++i)
+            l << Lista(f).item(i)->text();
         l.sort();
         return l;
     }
     static void Selecciona(TFormEstados& f, const QString& numero)
     {
-        for (int i = 0; i < f.ListBoxEstados->count(); ++i)
-            if (f.ListBoxEstados->item(i)->text().startsWith(numero))
-                f.ListBoxEstados->item(i)->setSelected(true);
+        for (int i = 0; i < Lista(f).count(); ++i)
+            if (Lista(f).item(i)->text().startsWith(numero)) Lista(f).item(i)->setSelected(true);
     }
     std::set<int> Numeros() const
     {
@@ -173,7 +181,7 @@ TEST_F(FormEstadosPrueba, CarpetaInexistenteNoHaceNada)
     EXPECT_EQ(0, comandos::MSalvarestadoactualClick());
     EXPECT_TRUE(caja.Cajas().empty());
     TFormEstados f(nullptr, Ventana());
-    EXPECT_EQ(0, f.ListBoxEstados->count());
+    EXPECT_EQ(0, Lista(f).count());
 }
 
 // ---- the dialog ----
@@ -186,25 +194,28 @@ TEST_F(FormEstadosPrueba, ComponentesYTextos)
     EXPECT_EQ(1014, f.property("HelpContext").toInt());
     const struct
     {
-        QWidget* w;
         const char* nombre;
         const char* texto;
     } esperados[] = {
-        {f.LFechayhora, "LFechayhora", "Fecha y hora de los archivos conservados"},
-        {f.ListBoxEstados, "ListBoxEstados", nullptr},
-        {f.BRecuperar, "BRecuperar", "Recuperar"},
-        {f.BCancelar, "BCancelar", "Cancelar"},
-        {f.BBorrar, "BBorrar", "Borrar"},
-        {f.BBorrartodos, "BBorrartodos", "Borrar todos"},
+        {"LFechayhora", "Fecha y hora de los archivos conservados"},
+        {"ListBoxEstados", nullptr},
+        {"BRecuperar", "Recuperar"},
+        {"BCancelar", "Cancelar"},
+        {"BBorrar", "Borrar"},
+        {"BBorrartodos", "Borrar todos"},
     };
     for (const auto& e : esperados) {
         SCOPED_TRACE(e.nombre);
-        EXPECT_EQ(QString::fromLatin1(e.nombre), e.w->objectName());
-        EXPECT_EQ(&f, e.w->window());
-        if (!e.texto) continue;
+        auto* w = f.findChild<QWidget*>(QString::fromLatin1(e.nombre));
+        ASSERT_NE(nullptr, w);
+        EXPECT_EQ(&f, w->window());
+        if (!e.texto) {
+            EXPECT_NE(nullptr, qobject_cast<QListWidget*>(w));
+            continue;
+        }
         QString texto;
-        if (auto* l = qobject_cast<QLabel*>(e.w)) texto = l->text();
-        if (auto* b = qobject_cast<QPushButton*>(e.w)) texto = b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) texto = l->text();
+        if (auto* b = qobject_cast<QPushButton*>(w)) texto = b->text();
         EXPECT_EQ(QString::fromLatin1(e.texto), texto);
     }
 }
@@ -236,10 +247,10 @@ TEST_F(FormEstadosPrueba, ElComandoTraduceMuestraYLibera)
     comandos::MRecuperarEstadosAnterioresClick(Ventana(), [&](TFormEstados& f) {
         ejecutado = true;
         EXPECT_EQ(&f, tvtest::VentanaViva<TFormEstados>("FormEstados"));
-        EXPECT_EQ(QStringLiteral("Delete all"), f.BBorrartodos->text());
-        EXPECT_EQ(QStringLiteral("Saved files"), f.LFechayhora->text());
-        EXPECT_EQ(QStringLiteral("Recuperar"), f.BRecuperar->text());
-        EXPECT_EQ(1, f.ListBoxEstados->count());
+        EXPECT_EQ(QStringLiteral("Delete all"), Boton(f, "BBorrartodos").text());
+        EXPECT_EQ(QStringLiteral("Saved files"), tvtest::Control<QLabel>(f, "LFechayhora").text());
+        EXPECT_EQ(QStringLiteral("Recuperar"), Boton(f, "BRecuperar").text());
+        EXPECT_EQ(1, Lista(f).count());
         return 0;
     });
     EXPECT_TRUE(ejecutado);
@@ -265,7 +276,7 @@ TEST_F(FormEstadosPrueba, RecuperaElEstadoComoElArchivoDeDatos)
     plat::Contestador caja;
     TFormEstados f(nullptr, Ventana());
     Selecciona(f, QStringLiteral("01"));
-    f.BRecuperar->click();
+    Boton(f, "BRecuperar").click();
     EXPECT_TRUE(caja.Cajas().empty());
     EXPECT_EQ(QDialog::Accepted, f.result()) << "Recuperar closes the dialog";
     EXPECT_TRUE(guardado == ImagenArchivoDatos()) << "the model as the state holds it";
@@ -329,7 +340,7 @@ TEST_F(FormEstadosPrueba, ConDatosModificadosPreguntaAntes)
         caja.Encola(c.respuesta);
         TFormEstados f(nullptr, Ventana());
         Selecciona(f, QStringLiteral("01"));
-        f.BRecuperar->click();
+        Boton(f, "BRecuperar").click();
         ASSERT_GE(caja.Cajas().size(), 1u);
         EXPECT_EQ(plat::TipoMensaje::Confirmacion, caja.Cajas()[0].tipo);
         EXPECT_EQ(plat::Botones::SiNoCancelar, caja.Cajas()[0].botones);
@@ -384,7 +395,7 @@ TEST_F(FormEstadosPrueba, SinSeleccionOEstadoDesaparecidoNoHaceNada)
     plat::Contestador caja;
     {
         TFormEstados f(nullptr, Ventana());
-        f.BRecuperar->click();
+        Boton(f, "BRecuperar").click();
         EXPECT_EQ(QDialog::Accepted, f.result());
     }
     EXPECT_TRUE(llamadas.empty()) << "without a selection nothing is touched";
@@ -411,7 +422,7 @@ TEST_F(FormEstadosPrueba, UnEstadoIlegibleDejaLosDatosAbiertos)
     const std::string antes = ImagenArchivoDatos();
     plat::Contestador caja;
     TFormEstados f(nullptr, Ventana());
-    ASSERT_EQ(1, f.ListBoxEstados->count());
+    ASSERT_EQ(1, Lista(f).count());
     Selecciona(f, QStringLiteral("01"));
     EXPECT_EQ(0, f.BRecuperarClick());
     ASSERT_EQ(1u, caja.Cajas().size());
@@ -430,14 +441,14 @@ TEST_F(FormEstadosPrueba, BorraUnoOTodosYDejaLoQueNoEsEstado)
     for (const char* f : {"CENTRO.Q01", "CENTRO.Q02", "centro.q03", "CENTRO.QOM", "CENTRO.Q123", "OTRO.Q01"})
         Toca(f);
     TFormEstados f(nullptr, Ventana());
-    ASSERT_EQ(3, f.ListBoxEstados->count());
+    ASSERT_EQ(3, Lista(f).count());
 
-    f.BBorrar->click();
-    EXPECT_EQ(3, f.ListBoxEstados->count()) << "nothing selected";
+    Boton(f, "BBorrar").click();
+    EXPECT_EQ(3, Lista(f).count()) << "nothing selected";
     EXPECT_EQ((std::set<int>{1, 2, 3}), Numeros());
 
     Selecciona(f, QStringLiteral("02"));
-    f.BBorrar->click();
+    Boton(f, "BBorrar").click();
     EXPECT_EQ((std::set<int>{1, 3}), Numeros());
     const QStringList quedan = Lineas(f);
     ASSERT_EQ(2, quedan.size());
@@ -448,8 +459,8 @@ TEST_F(FormEstadosPrueba, BorraUnoOTodosYDejaLoQueNoEsEstado)
     f.BorraEstados(0);
     EXPECT_EQ((std::set<int>{1, 3}), Numeros());
 
-    f.BBorrartodos->click();
-    EXPECT_EQ(0, f.ListBoxEstados->count());
+    Boton(f, "BBorrartodos").click();
+    EXPECT_EQ(0, Lista(f).count());
     EXPECT_TRUE(Numeros().empty());
     for (const char* n : {"CENTRO.QOM", "CENTRO.Q123", "OTRO.Q01"})
         EXPECT_TRUE(Existe(n)) << n;
@@ -460,7 +471,7 @@ TEST_F(FormEstadosPrueba, CancelarCierraSinTocarNada)
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
     TFormEstados f(nullptr, Ventana());
     Selecciona(f, QStringLiteral("01"));
-    f.BCancelar->click();
+    Boton(f, "BCancelar").click();
     EXPECT_EQ(QDialog::Rejected, f.result());
     EXPECT_TRUE(llamadas.empty());
     EXPECT_TRUE(Existe("CENTRO.Q01"));

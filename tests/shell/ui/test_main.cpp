@@ -4,6 +4,7 @@
 
 #include "common/CarpetaTemporal.h"
 #include "common/CerrojosContados.h"
+#include "common/ControlDeVentana.h"
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
 #include "common/ModalPrueba.h"
@@ -843,13 +844,13 @@ TEST_F(VentanaPrincipalPrueba, AcercaDeMuestraVersionYCentro)
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             auto* f = qobject_cast<TFormAcercade*>(d);
             ASSERT_NE(nullptr, f);
-            EXPECT_EQ(QStringLiteral("IES Peñaranda"), f->OvcLabelNombre->text());
+            EXPECT_EQ(QStringLiteral("IES Peñaranda"), tvtest::Control<QLabel>(*f, "OvcLabelNombre").text());
             EXPECT_EQ(QStringLiteral("Acerca de Velmora V-8"), f->windowTitle());
             bool version = false;
             for (QLabel* l : f->findChildren<QLabel*>())
                 version |= l->text() == QStringLiteral("Versión: 8.04");
             EXPECT_TRUE(version);
-            f->BOK->click();
+            tvtest::Control<QPushButton>(*f, "BOK").click();
         }
     });
     A(ItemMenu::MAcercaDe0)->trigger();
@@ -860,7 +861,7 @@ TEST_F(VentanaPrincipalPrueba, AcercaDeSinCentroInstalado)
 {
     Arranca();
     TFormAcercade f(w.get(), NombreCentro);
-    EXPECT_FALSE(f.OvcLabelNombre->text().isEmpty());
+    EXPECT_FALSE(tvtest::Control<QLabel>(f, "OvcLabelNombre").text().isEmpty());
 }
 
 TEST_F(VentanaPrincipalPrueba, AyudaAbreLaPaginaOAvisa)
@@ -1221,8 +1222,8 @@ TEST_F(VentanaPrincipalPrueba, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
         ++mostrados;
         auto* respaldo = tvtest::VentanaViva<TFormRespaldo>("FormRespaldo");
         EXPECT_EQ(respaldo, &d);
-        respaldo->SpinIntervalo->setValue(25);
-        respaldo->EdArchivo->setText(QStringLiteral("COPIA"));
+        tvtest::Control<QSpinBox>(d, "SpinIntervalo").setValue(25);
+        tvtest::Control<QLineEdit>(d, "EdArchivo").setText(QStringLiteral("COPIA"));
         return static_cast<int>(QDialog::Accepted);
     };
     A(ItemMenu::MCopiaSeguridad0)->trigger();
@@ -1234,7 +1235,7 @@ TEST_F(VentanaPrincipalPrueba, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
     w->Archivo().Nuevo();
     Fabricas().EjecutaDialogo = [&](QDialog& d) {
         ++mostrados;
-        static_cast<TFormRespaldo&>(d).SpinIntervalo->setValue(3);
+        tvtest::Control<QSpinBox>(d, "SpinIntervalo").setValue(3);
         return static_cast<int>(QDialog::Rejected);
     };
     A(ItemMenu::MCopiaSeguridad)->trigger();
@@ -1275,10 +1276,11 @@ TEST_F(VentanaPrincipalPrueba, CambioDeIdiomaRetraduceLaVentanaPrincipal)
     Fabricas().EjecutaDialogo = [&](QDialog& d) {
         ++mostrados;
         auto& editor = dynamic_cast<TFormCambioIdioma2&>(d);
-        const int i = editor.ComboBoxIdiomas->findText(QStringLiteral("otro"));
+        auto& idiomas = tvtest::Control<QComboBox>(editor, "ComboBoxIdiomas");
+        const int i = idiomas.findText(QStringLiteral("otro"));
         EXPECT_GE(i, 0);
-        editor.ComboBoxIdiomas->setCurrentIndex(i);
-        emit editor.ComboBoxIdiomas->activated(i);
+        idiomas.setCurrentIndex(i);
+        emit idiomas.activated(i);
         editor.BSalirClick();
         return static_cast<int>(QDialog::Rejected);
     };
