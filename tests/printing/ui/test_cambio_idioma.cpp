@@ -1,6 +1,6 @@
 // The printed-texts dialog: words, day names and hour rows.
 #include "common/CarpetaTemporal.h"
-#include "common/ControlNombrado.h"
+#include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "model/Escuela.h"
 #include "model/FormatoCelda.h"
@@ -74,18 +74,18 @@ int FilasVisibles(QTableView* t)
 // The dialog's grid of hour rows, and its box of the printed word `nombre`.
 QTableView* Horas(const TFormCambioIdioma& f)
 {
-    return tvtest::Control<QTableView>(f, "OvcTableHoras");
+    return &tvtest::Control<QTableView>(f, "OvcTableHoras");
 }
 QLineEdit* Palabra(const TFormCambioIdioma& f, const char* nombre)
 {
-    return tvtest::Control<QLineEdit>(f, nombre);
+    return &tvtest::Control<QLineEdit>(f, nombre);
 }
 
 // Puts `texto` in cell (`fila`, `columna`) of the dialog's grid `rejilla`.
 void EscribeCelda(const TFormCambioIdioma& f, const char* rejilla, int fila, int columna,
                   const QString& texto)
 {
-    QAbstractItemModel* m = tvtest::Control<QTableView>(f, rejilla)->model();
+    QAbstractItemModel* m = tvtest::Control<QTableView>(f, rejilla).model();
     m->setData(m->index(fila, columna), texto);
 }
 

@@ -1,6 +1,6 @@
 // The clipboard selection dialog: its boxes, the caption per page, the
 // department box for teachers, and the options it hands to the copy.
-#include "common/ControlNombrado.h"
+#include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "printing/ui/FormSelecClip.h"
@@ -21,7 +21,7 @@ namespace {
 
 bool Marcadas(const TFormSelecClip& d, bool marcas, bool ident, bool dias, bool horas)
 {
-    auto marcada = [&](const char* nombre) { return tvtest::Control<QCheckBox>(d, nombre)->isChecked(); };
+    auto marcada = [&](const char* nombre) { return tvtest::Control<QCheckBox>(d, nombre).isChecked(); };
     return marcada("CBMarcas") == marcas && marcada("CBIdent") == ident && marcada("CBDias") == dias &&
            marcada("CBHoras") == horas;
 }
@@ -34,21 +34,21 @@ TEST(FormSelecClip, EncenderMarcadoresApagaLosOtrosTresQueSePuedenVolverAMarcar)
     d.show();
     EXPECT_TRUE(Marcadas(d, true, false, false, false));
     for (const char* c : {"CBIdent", "CBDias", "CBHoras"})
-        tvtest::Control<QCheckBox>(d, c)->click();
+        tvtest::Control<QCheckBox>(d, c).click();
     EXPECT_TRUE(Marcadas(d, true, true, true, true));
-    tvtest::Control<QCheckBox>(d, "CBMarcas")->click(); // off: the others stay
+    tvtest::Control<QCheckBox>(d, "CBMarcas").click(); // off: the others stay
     EXPECT_TRUE(Marcadas(d, false, true, true, true));
-    tvtest::Control<QCheckBox>(d, "CBMarcas")->click(); // on: the others go
+    tvtest::Control<QCheckBox>(d, "CBMarcas").click(); // on: the others go
     EXPECT_TRUE(Marcadas(d, true, false, false, false));
     for (const char* c : {"CBIdent", "CBDias", "CBHoras"})
-        tvtest::Control<QCheckBox>(d, c)->click();
+        tvtest::Control<QCheckBox>(d, c).click();
     EXPECT_TRUE(Marcadas(d, true, true, true, true));
     // The next showing starts from the defaults.
-    tvtest::Control<QLineEdit>(d, "EdDesde")->setText(QStringLiteral("2"));
+    tvtest::Control<QLineEdit>(d, "EdDesde").setText(QStringLiteral("2"));
     TFormSelecClip otro(QStringLiteral("TabProfe"));
     EXPECT_TRUE(Marcadas(otro, true, false, false, false));
-    EXPECT_TRUE(tvtest::Control<QLineEdit>(otro, "EdDesde")->text().isEmpty());
-    EXPECT_FALSE(tvtest::Control<QCheckBox>(otro, "CBHorActual")->isChecked());
+    EXPECT_TRUE(tvtest::Control<QLineEdit>(otro, "EdDesde").text().isEmpty());
+    EXPECT_FALSE(tvtest::Control<QCheckBox>(otro, "CBHorActual").isChecked());
 }
 
 TEST(FormSelecClip, TituloYDepartamentoSiguenLaPagina)
@@ -68,20 +68,20 @@ TEST(FormSelecClip, TituloYDepartamentoSiguenLaPagina)
     for (const auto& c : casos) {
         TFormSelecClip d(QString::fromLatin1(c.pagina));
         EXPECT_EQ(d.windowTitle(), c.titulo) << c.pagina;
-        EXPECT_EQ(!tvtest::Control<QComboBox>(d, "EdDepart")->isHidden(), c.departamento) << c.pagina;
-        EXPECT_EQ(!tvtest::Control<QLabel>(d, "LDepart")->isHidden(), c.departamento) << c.pagina;
+        EXPECT_EQ(!tvtest::Control<QComboBox>(d, "EdDepart").isHidden(), c.departamento) << c.pagina;
+        EXPECT_EQ(!tvtest::Control<QLabel>(d, "LDepart").isHidden(), c.departamento) << c.pagina;
     }
 }
 
 TEST(FormSelecClip, LasOpcionesSeLeenDeSusCasillas)
 {
     TFormSelecClip d(QStringLiteral("TabProfes"));
-    tvtest::Control<QCheckBox>(d, "CBHorActual")->setChecked(true);
-    tvtest::Control<QLineEdit>(d, "EdDesde")->setText(QStringLiteral(" 3x"));
-    tvtest::Control<QLineEdit>(d, "EdHasta")->setText(QStringLiteral("5"));
-    tvtest::Control<QLineEdit>(d, "EdAbrevHorarios")->setText(QStringLiteral("P1, P2  "));
-    tvtest::Control<QComboBox>(d, "EdDepart")->setEditText(QStringLiteral("Música"));
-    tvtest::Control<QCheckBox>(d, "CBHoras")->setChecked(true);
+    tvtest::Control<QCheckBox>(d, "CBHorActual").setChecked(true);
+    tvtest::Control<QLineEdit>(d, "EdDesde").setText(QStringLiteral(" 3x"));
+    tvtest::Control<QLineEdit>(d, "EdHasta").setText(QStringLiteral("5"));
+    tvtest::Control<QLineEdit>(d, "EdAbrevHorarios").setText(QStringLiteral("P1, P2  "));
+    tvtest::Control<QComboBox>(d, "EdDepart").setEditText(QStringLiteral("Música"));
+    tvtest::Control<QCheckBox>(d, "CBHoras").setChecked(true);
     TOpcionesClip o = d.Opciones();
     EXPECT_TRUE(o.SoloActual);
     EXPECT_TRUE(o.ConRango());
@@ -92,19 +92,19 @@ TEST(FormSelecClip, LasOpcionesSeLeenDeSusCasillas)
     EXPECT_TRUE(o.Marcas && o.Horas);
     EXPECT_FALSE(o.Ident || o.Dias);
     // Whole views: no markers, no identifier, whatever the boxes hold.
-    tvtest::Control<QCheckBox>(d, "CBIdent")->setChecked(true);
-    tvtest::Control<QCheckBox>(d, "CBMarcas")->setChecked(true);
+    tvtest::Control<QCheckBox>(d, "CBIdent").setChecked(true);
+    tvtest::Control<QCheckBox>(d, "CBMarcas").setChecked(true);
     d.OcultaMarcas();
-    EXPECT_TRUE(tvtest::Control<QCheckBox>(d, "CBMarcas")->isHidden() &&
-                tvtest::Control<QCheckBox>(d, "CBIdent")->isHidden());
+    EXPECT_TRUE(tvtest::Control<QCheckBox>(d, "CBMarcas").isHidden() &&
+                tvtest::Control<QCheckBox>(d, "CBIdent").isHidden());
     o = d.Opciones();
     EXPECT_FALSE(o.Marcas || o.Ident);
     // Only one end of the range: none.
-    tvtest::Control<QLineEdit>(d, "EdHasta")->clear();
+    tvtest::Control<QLineEdit>(d, "EdHasta").clear();
     EXPECT_FALSE(d.Opciones().ConRango());
     // The department is not a filter for groups or rooms.
     TFormSelecClip g(QStringLiteral("TabGrupo"));
-    tvtest::Control<QComboBox>(g, "EdDepart")->setEditText(QStringLiteral("Lengua"));
+    tvtest::Control<QComboBox>(g, "EdDepart").setEditText(QStringLiteral("Lengua"));
     EXPECT_EQ(g.Opciones().Depart, "");
 }
 
@@ -127,8 +127,8 @@ TEST(FormSelecClip, ElPasoRespondeAceptarOCancelarConElDialogoTraducido)
             QDir().mkpath(carpeta);
             captura = f.grab().save(carpeta + QStringLiteral("/selec-clip.png"));
         }
-        tvtest::Control<QLineEdit>(f, "EdAbrevHorarios")->setText(QStringLiteral("1A"));
-        tvtest::Control<QPushButton>(f, confirma ? "BOK" : "BCancelar")->click();
+        tvtest::Control<QLineEdit>(f, "EdAbrevHorarios").setText(QStringLiteral("1A"));
+        tvtest::Control<QPushButton>(f, confirma ? "BOK" : "BCancelar").click();
         return f.result();
     };
     TOpcionesClip o;

@@ -1,7 +1,7 @@
 // The printed timetables as the user gets them: a small timetable printed
 // per teacher and as a whole view, read back from the laid-out pages, from
 // the PDF (pdftotext) and from PNG images of the pages.
-#include "common/ControlNombrado.h"
+#include "common/ControlDeVentana.h"
 #include "common/HojaPrueba.h"
 #include "common/HorarioDibujo.h"
 #include "common/ModalPrueba.h"
@@ -446,11 +446,11 @@ TEST_F(Horario, ImprimirDesdeLaVentanaDeSoluciones)
         if (!s) return static_cast<int>(QDialog::Rejected);
         EXPECT_EQ(tvtest::VentanaViva<TFormSelecImprimir>("FormSelecImprimir"), s);
         titulo = s->windowTitle().toStdString();
-        EXPECT_TRUE(tvtest::Control<QCheckBox>(*s, "CBColor")->isChecked());
-        tvtest::Control<QCheckBox>(*s, "CBColor")->setChecked(false);
-        tvtest::Control<QCheckBox>(*s, "CBBorrador")->setChecked(true);
-        tvtest::Control<QCheckBox>(*s, "CBLineas")->setChecked(false);
-        tvtest::Control<QLineEdit>(*s, "EdAbrevHorarios")->setText(QStringLiteral("P3,P2"));
+        EXPECT_TRUE(tvtest::Control<QCheckBox>(*s, "CBColor").isChecked());
+        tvtest::Control<QCheckBox>(*s, "CBColor").setChecked(false);
+        tvtest::Control<QCheckBox>(*s, "CBBorrador").setChecked(true);
+        tvtest::Control<QCheckBox>(*s, "CBLineas").setChecked(false);
+        tvtest::Control<QLineEdit>(*s, "EdAbrevHorarios").setText(QStringLiteral("P3,P2"));
         if (!acepta) return static_cast<int>(QDialog::Rejected);
         s->BOKClick();
         return s->result();
@@ -509,14 +509,14 @@ TEST_F(Horario, DialogoSegunLaPagina)
         TFormSelecImprimir d(k.vista, formato);
         d.TituloVista();
         EXPECT_EQ(d.windowTitle().toStdString(), k.titulo);
-        EXPECT_EQ(tvtest::Control<QComboBox>(d, "EdDepart")->isVisibleTo(&d), k.departamento);
-        EXPECT_EQ(tvtest::Control<QCheckBox>(d, "CBHorActual")->isVisibleTo(&d), k.actual);
-        EXPECT_EQ(tvtest::Control<QCheckBox>(d, "CBListaProf")->isVisibleTo(&d), k.actual);
-        EXPECT_TRUE(tvtest::Control<QLineEdit>(d, "EdAbrevHorarios")->isVisibleTo(&d));
-        tvtest::Control<QLineEdit>(d, "EdDesde")->setText(QStringLiteral(" 3"));
-        tvtest::Control<QLineEdit>(d, "EdHasta")->setText(QStringLiteral("cinco"));
-        tvtest::Control<QLineEdit>(d, "EdAbrevHorarios")->setText(QStringLiteral(" 1A,2B  "));
-        tvtest::Control<QComboBox>(d, "EdDepart")->setEditText(QStringLiteral("Matemáticas "));
+        EXPECT_EQ(tvtest::Control<QComboBox>(d, "EdDepart").isVisibleTo(&d), k.departamento);
+        EXPECT_EQ(tvtest::Control<QCheckBox>(d, "CBHorActual").isVisibleTo(&d), k.actual);
+        EXPECT_EQ(tvtest::Control<QCheckBox>(d, "CBListaProf").isVisibleTo(&d), k.actual);
+        EXPECT_TRUE(tvtest::Control<QLineEdit>(d, "EdAbrevHorarios").isVisibleTo(&d));
+        tvtest::Control<QLineEdit>(d, "EdDesde").setText(QStringLiteral(" 3"));
+        tvtest::Control<QLineEdit>(d, "EdHasta").setText(QStringLiteral("cinco"));
+        tvtest::Control<QLineEdit>(d, "EdAbrevHorarios").setText(QStringLiteral(" 1A,2B  "));
+        tvtest::Control<QComboBox>(d, "EdDepart").setEditText(QStringLiteral("Matemáticas "));
         const TOpcionesHorario o = d.Opciones();
         EXPECT_EQ(o.DesdeHorario, 3);
         EXPECT_EQ(o.HastaHorario, 0);
@@ -526,7 +526,7 @@ TEST_F(Horario, DialogoSegunLaPagina)
     // A draft clears the colour.
     formato.EnColor = 1;
     TFormSelecImprimir d(1, formato);
-    tvtest::Control<QCheckBox>(d, "CBBorrador")->setChecked(true);
+    tvtest::Control<QCheckBox>(d, "CBBorrador").setChecked(true);
     d.BOKClick();
     EXPECT_EQ(formato.EnColor, 0);
     EXPECT_EQ(formato.Borrador, 1);
@@ -573,8 +573,8 @@ TEST_F(HorarioConModulo, RegistrosDeLaTablaEnElOrdenDelModulo)
     VentanasImpresion().Ejecuta = [](QDialog& d) {
         auto* s = qobject_cast<TFormSelecImprimir*>(&d);
         if (!s) return static_cast<int>(QDialog::Rejected);
-        tvtest::Control<QLineEdit>(*s, "EdDesde")->setText(QStringLiteral("2"));
-        tvtest::Control<QLineEdit>(*s, "EdHasta")->setText(QStringLiteral("3"));
+        tvtest::Control<QLineEdit>(*s, "EdDesde").setText(QStringLiteral("2"));
+        tvtest::Control<QLineEdit>(*s, "EdHasta").setText(QStringLiteral("3"));
         s->BOKClick();
         return s->result();
     };
