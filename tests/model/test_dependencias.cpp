@@ -2737,10 +2737,6 @@ struct ComponentesPublicos
     const char* miembros; // separated by blanks
 };
 const ComponentesPublicos kComponentesPublicos[] = {
-    {"dataentry/ui/ControlesDatos.h", "BusquedaCampo", "DespuesDePublicar InsertaEnVacia Etiqueta"},
-    {"dataentry/ui/ControlesDatos.h", "EditCampo", "DespuesDePublicar InsertaEnVacia Etiqueta"},
-    {"dataentry/ui/ControlesDatos.h", "NavegadorTabla", "AlPulsar AlBuscar"},
-    {"dataentry/ui/DialogoBusqueda.h", "DialogoBusqueda", "cbCampo EditBuscar Rejilla"},
     {"dataentry/ui/FormAnadir.h", "TFormAnadirAulas", "EdEdificio EdMaxAlumAula"},
     {"dataentry/ui/FormAnadir.h", "TFormAnadirEntidades",
      "EdNumProf EdAbrevEmpieza EdNombreEmpieza BAnadirBloque LExplicacion BOK BCancelar Rejilla Navegador"},
