@@ -2737,14 +2737,6 @@ struct ComponentesPublicos
     const char* miembros; // separated by blanks
 };
 const ComponentesPublicos kComponentesPublicos[] = {
-    {"dataentry/ui/FormAnadir.h", "TFormAnadirAulas", "EdEdificio EdMaxAlumAula"},
-    {"dataentry/ui/FormAnadir.h", "TFormAnadirEntidades",
-     "EdNumProf EdAbrevEmpieza EdNombreEmpieza BAnadirBloque LExplicacion BOK BCancelar Rejilla Navegador"},
-    {"dataentry/ui/FormAnadir.h", "TFormAnadirProfes", "wwDBLookupDepartProf"},
-    {"dataentry/ui/FormAnadirGrupo.h", "TFormAnadirGrupo",
-     "cbPlantillas wwDBLookupComboNivCur lnivelcur EdTurno EdGrupo EdAbrev BCrearGrupo BSalir LExplicacion "
-     "SGOptativas SBDer SBDerTodo SBIzq SIzqTodo DBGridAsigGrup NavegadorAsigGrup wwDBGridGrupos "
-     "NavegadorGrupos"},
     {"dataentry/ui/FormBuscar.h", "TFormBuscar", "DespuesDeMover"},
     {"dataentry/ui/FormColor.h", "TFormColor", "ColorFondo ColorLetra Estilo"},
     {"dataentry/ui/FormParaGen.h", "TFormParaGen",
