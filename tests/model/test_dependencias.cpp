@@ -2739,9 +2739,6 @@ struct ComponentesPublicos
 const ComponentesPublicos kComponentesPublicos[] = {
     {"dataentry/ui/FormBuscar.h", "TFormBuscar", "DespuesDeMover"},
     {"dataentry/ui/FormColor.h", "TFormColor", "ColorFondo ColorLetra Estilo"},
-    {"dataentry/ui/FormParaGen.h", "TFormParaGen",
-     "EdDias EdHoras EdCortes EdMaxHoras EdMinHoras LTarvelFacil CBMediasHoras CBPrGrAs CBProfIndet "
-     "CBAulaIndet CBConexFlex CBMacrosPref CBNoNuevosNomasgProfGrupAula BOK BCancelar"},
     {"dataentry/ui/MarcoPlanti.h", "TMarcoPlanti",
      "LPlantilla cbPlantillas BCrearPlantilla BSalir PageControl TabNomAsg TabCursos SplitNomAsgPl "
      "SplitCursosPl DBGridNomAsgPl DBGridAsigCurPl DBGridNivCurPl BColorAsig ShapeMuestra ShapeMuestraSolido "
