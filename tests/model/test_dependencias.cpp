@@ -2737,8 +2737,6 @@ struct ComponentesPublicos
     const char* miembros; // separated by blanks
 };
 const ComponentesPublicos kComponentesPublicos[] = {
-    {"dataentry/ui/FormBuscar.h", "TFormBuscar", "DespuesDeMover"},
-    {"dataentry/ui/FormColor.h", "TFormColor", "ColorFondo ColorLetra Estilo"},
     {"dataentry/ui/MarcoPlanti.h", "TMarcoPlanti",
      "LPlantilla cbPlantillas BCrearPlantilla BSalir PageControl TabNomAsg TabCursos SplitNomAsgPl "
      "SplitCursosPl DBGridNomAsgPl DBGridAsigCurPl DBGridNivCurPl BColorAsig ShapeMuestra ShapeMuestraSolido "
