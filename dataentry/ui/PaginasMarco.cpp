@@ -1014,14 +1014,14 @@ void PaginasMarco::CreaPaginaPGA(QWidget* pagina)
     tabla->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(tabla, &QWidget::customContextMenuRequested, menu,
                      [menu, tabla](const QPoint& p) { menu->popup(tabla->viewport()->mapToGlobal(p)); });
-    pga_->ComandosCelda = [this](bool conLinea) {
+    pga_->ComandosCelda([this](bool conLinea) {
         marco_.ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Borrar}, conLinea);
-    };
-    pga_->DatosCambiados = [] {
+    });
+    pga_->DatosCambiados([] {
         Escuela().DatosModificados = 1;
         TablasModificadas = CambiosPendientes = 1;
-    };
-    pga_->CeldaCambiada = [this] { paneles_.ActualizaPanelPref(); };
+    });
+    pga_->CeldaCambiada([this] { paneles_.ActualizaPanelPref(); });
 }
 
 void PaginasMarco::TabPGAShow()

@@ -2741,10 +2741,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "LPlantilla cbPlantillas BCrearPlantilla BSalir PageControl TabNomAsg TabCursos SplitNomAsgPl "
      "SplitCursosPl DBGridNomAsgPl DBGridAsigCurPl DBGridNivCurPl BColorAsig ShapeMuestra ShapeMuestraSolido "
      "EditNivel EditCurso NavMarcar NavIrMarca NavBuscar PopupMenu"},
-    {"dataentry/ui/PanelColor.h", "TFormColorNomAsg", "TrasColor"},
-    {"dataentry/ui/PanelConex.h", "RejillaConex", "AlMoverCelda AlPulsar AlSoltar"},
-    {"dataentry/ui/PanelConex.h", "TFormDistriConex", "TrasRedistribuir TrasColor"},
-    {"dataentry/ui/TablaCruzada.h", "TablaCruzada", "CeldaCambiada ComandosCelda DatosCambiados"},
     {"launcher/ui/FormQInter.h", "TFormQInter",
      "Draw3D1 fcLabel2 fcImager2 BHorarios BGrupos BSalir LActualiza BActualiza BarraDescarga "
      "NombreInstalador VersionOfrecida TamInstalador ProcesoHorarios ProcesoGrupos Instaladores "
