@@ -2737,10 +2737,6 @@ struct ComponentesPublicos
     const char* miembros; // separated by blanks
 };
 const ComponentesPublicos kComponentesPublicos[] = {
-    {"dataentry/ui/MarcoPlanti.h", "TMarcoPlanti",
-     "LPlantilla cbPlantillas BCrearPlantilla BSalir PageControl TabNomAsg TabCursos SplitNomAsgPl "
-     "SplitCursosPl DBGridNomAsgPl DBGridAsigCurPl DBGridNivCurPl BColorAsig ShapeMuestra ShapeMuestraSolido "
-     "EditNivel EditCurso NavMarcar NavIrMarca NavBuscar PopupMenu"},
     {"launcher/ui/FormQInter.h", "TFormQInter",
      "Draw3D1 fcLabel2 fcImager2 BHorarios BGrupos BSalir LActualiza BActualiza BarraDescarga "
      "NombreInstalador VersionOfrecida TamInstalador ProcesoHorarios ProcesoGrupos Instaladores "
