@@ -72,13 +72,13 @@ void BuscarMarco::Busca()
                 return d;
             },
             marco_.Ventana()->window());
-        formBuscar_->DespuesDeMover = [this] {
+        formBuscar_->DespuesDeMover([this] {
             marco_.RecargaModelos(marco_.TablaActual());
             plat::RejillaTabla* r = marco_.RejillaActual();
             if (r && r->Modelo() && r->Modelo()->FilaActual() >= 0)
                 r->setCurrentIndex(
                     r->Modelo()->index(r->Modelo()->FilaActual(), std::max(r->currentIndex().column(), 0)));
-        };
+        });
         if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(formBuscar_);
     }
     formBuscar_->show();

@@ -127,9 +127,9 @@ bool EditCampo::Confirma()
 {
     if (isReadOnly() || !isModified()) return false;
     setModified(false);
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), InsertaEnVacia,
-                                            TituloDeEtiqueta(Etiqueta));
-    if (escrito && DespuesDePublicar) DespuesDePublicar();
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()),
+                                            escritura_.insertaEnVacia, TituloDeEtiqueta(escritura_.etiqueta));
+    if (escrito && escritura_.despues) escritura_.despues();
     Muestra();
     return escrito;
 }
@@ -183,9 +183,9 @@ void BusquedaCampo::Muestra()
 
 bool BusquedaCampo::Confirma()
 {
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), InsertaEnVacia,
-                                            TituloDeEtiqueta(Etiqueta));
-    if (escrito && DespuesDePublicar) DespuesDePublicar();
+    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()),
+                                            escritura_.insertaEnVacia, TituloDeEtiqueta(escritura_.etiqueta));
+    if (escrito && escritura_.despues) escritura_.despues();
     Muestra();
     return escrito;
 }
@@ -293,7 +293,7 @@ void NavegadorTabla::Pulsa(Boton b)
             t.Borra();
             break;
         case Buscar:
-            if (AlBuscar) AlBuscar();
+            if (alBuscar_) alBuscar_();
             break;
         }
     } catch (const plat::AbortoSilencioso&) {
@@ -302,5 +302,5 @@ void NavegadorTabla::Pulsa(Boton b)
         if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
         plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
     }
-    if (AlPulsar) AlPulsar(b);
+    if (alPulsar_) alPulsar_(b);
 }

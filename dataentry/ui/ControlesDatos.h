@@ -38,6 +38,17 @@ bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::str
 // The text of a label as a message names what it labels.
 std::string TituloDeEtiqueta(const QLabel* etiqueta);
 
+// How a record control writes what the user typed.
+struct EscrituraCampo
+{
+    // Text typed while the table has no row starts one (see EscribeCampoActual).
+    bool insertaEnVacia = false;
+    // The label the user knows the field by: a value refused names it.
+    QPointer<QLabel> etiqueta;
+    // Runs once a change the user typed is written.
+    std::function<void()> despues;
+};
+
 class EditCampo : public QLineEdit
 {
     Q_OBJECT
@@ -46,12 +57,7 @@ class EditCampo : public QLineEdit
     EditCampo(plat::Tabla& tabla, std::string campo, QWidget* padre = nullptr);
     ~EditCampo() override;
     const std::string& Campo() const { return campo_; }
-    // Runs once a change the user typed is written.
-    std::function<void()> DespuesDePublicar;
-    // Text typed while the table has no row starts one (see EscribeCampoActual).
-    bool InsertaEnVacia = false;
-    // The label the user knows the field by: a value refused names it.
-    QPointer<QLabel> Etiqueta;
+    void FijaEscritura(EscrituraCampo e) { escritura_ = std::move(e); }
     // Shows the current row's value again.
     void Muestra();
     // Writes what the user typed; false when nothing was written.
@@ -60,6 +66,7 @@ class EditCampo : public QLineEdit
   private:
     plat::Tabla& tabla_;
     std::string campo_;
+    EscrituraCampo escritura_;
     int suscripcion_ = 0;
 };
 
@@ -73,9 +80,7 @@ class BusquedaCampo : public QComboBox
     BusquedaCampo(plat::Tabla& tabla, std::string campo, plat::Tabla& lista, std::string campoLista,
                   QWidget* padre = nullptr);
     ~BusquedaCampo() override;
-    std::function<void()> DespuesDePublicar;
-    bool InsertaEnVacia = false;
-    QPointer<QLabel> Etiqueta;
+    void FijaEscritura(EscrituraCampo e) { escritura_ = std::move(e); }
     void Muestra();
     bool Confirma();
     void showPopup() override;
@@ -90,6 +95,7 @@ class BusquedaCampo : public QComboBox
     std::string campo_;
     plat::Tabla& lista_;
     std::string campoLista_;
+    EscrituraCampo escritura_;
     int suscripcion_ = 0;
 };
 
@@ -113,11 +119,14 @@ class NavegadorTabla : public QWidget
     // Runs the button's work as a click does.
     void Pulsa(Boton b);
     // After every button's work (the owner moves the focus).
-    std::function<void(Boton)> AlPulsar;
-    std::function<void()> AlBuscar;
+    void AlPulsar(std::function<void(Boton)> f) { alPulsar_ = std::move(f); }
+    // The search button's work.
+    void AlBuscar(std::function<void()> f) { alBuscar_ = std::move(f); }
 
   private:
     plat::Tabla& tabla_;
+    std::function<void(Boton)> alPulsar_;
+    std::function<void()> alBuscar_;
     std::vector<QToolButton*> botones_;
     std::string textoBorrar_ = "\xBF"
                                "Borrar registro actual?";

@@ -42,12 +42,12 @@ class DialogoBusqueda : public QDialog
     // "Buscar por": the list in the order of field `i` of the dialog's fields.
     void FijaCampo(int i);
 
+  private:
+    void Busca(const QString& texto);
+
     QComboBox* cbCampo;
     QLineEdit* EditBuscar;
     plat::RejillaTabla* Rejilla;
-
-  private:
-    void Busca(const QString& texto);
 
     plat::Tabla& lista_;
     std::vector<CampoBusqueda> campos_;

@@ -35,20 +35,14 @@ class TFormAnadirEntidades : public QDialog
     void BAnadirBloqueClick();
     void BOKClick();
 
-    QSpinBox* EdNumProf;
-    QLineEdit* EdAbrevEmpieza;
-    QLineEdit* EdNombreEmpieza;
-    QPushButton* BAnadirBloque;
-    QLabel* LExplicacion;
-    QPushButton* BOK;
-    QPushButton* BCancelar;
-    plat::RejillaTabla* Rejilla; // DBGridProfes / DBGridAulas
-    NavegadorTabla* Navegador;
-
   protected:
     TFormAnadirEntidades(entrada::TDataMod& modulo, entrada::ClaseEntidad clase, QWidget* owner);
     // The block's fields of the kind's own (department, building, capacity).
     virtual void CompletaBloque(entrada::BloqueAnadir&) const {}
+    // The prefixes follow the teachers' department; the grid takes its lookup.
+    QLineEdit* EdAbrevEmpieza;
+    QLineEdit* EdNombreEmpieza;
+    plat::RejillaTabla* Rejilla; // DBGridProfes / DBGridAulas
     // The block's own fields, between the count and the prefixes.
     QWidget* bloque_;
     entrada::TDataMod& m_;
@@ -57,6 +51,13 @@ class TFormAnadirEntidades : public QDialog
 
   private:
     void TerminaEdicion();
+
+    QSpinBox* EdNumProf;
+    QPushButton* BAnadirBloque;
+    QLabel* LExplicacion;
+    QPushButton* BOK;
+    QPushButton* BCancelar;
+    NavegadorTabla* Navegador;
 };
 
 class TFormAnadirProfes : public TFormAnadirEntidades
@@ -66,12 +67,12 @@ class TFormAnadirProfes : public TFormAnadirEntidades
     TFormAnadirProfes(entrada::TDataMod& modulo, QWidget* owner);
     ~TFormAnadirProfes() override;
     void wwDBLookupDepartProfChange();
-    QComboBox* wwDBLookupDepartProf;
 
   protected:
     void CompletaBloque(entrada::BloqueAnadir& b) const override;
 
   private:
+    QComboBox* wwDBLookupDepartProf;
     std::function<void(plat::Tabla&)> antesDePublicar_;
 };
 
@@ -81,11 +82,13 @@ class TFormAnadirAulas : public TFormAnadirEntidades
   public:
     TFormAnadirAulas(entrada::TDataMod& modulo, QWidget* owner);
     void TraduceTextos();
-    QLineEdit* EdEdificio;
-    QSpinBox* EdMaxAlumAula;
 
   protected:
     void CompletaBloque(entrada::BloqueAnadir& b) const override;
+
+  private:
+    QLineEdit* EdEdificio;
+    QSpinBox* EdMaxAlumAula;
 };
 
 // The data frame's bulk-add buttons: 'P' teachers, 'A' rooms, 'G' a group

@@ -52,25 +52,6 @@ class TFormAnadirGrupo : public QDialog
 
     entrada::AnadirGrupo& Motor() { return motor_; }
 
-    QComboBox* cbPlantillas;
-    QComboBox* wwDBLookupComboNivCur;
-    QLabel* lnivelcur;
-    QLineEdit* EdTurno;
-    QLineEdit* EdGrupo;
-    QLineEdit* EdAbrev;
-    QPushButton* BCrearGrupo;
-    QPushButton* BSalir;
-    QLabel* LExplicacion;
-    QTableWidget* SGOptativas;
-    QToolButton* SBDer;
-    QToolButton* SBDerTodo;
-    QToolButton* SBIzq;
-    QToolButton* SIzqTodo;
-    plat::RejillaTabla* DBGridAsigGrup;
-    NavegadorTabla* NavegadorAsigGrup;
-    plat::RejillaTabla* wwDBGridGrupos;
-    NavegadorTabla* NavegadorGrupos;
-
   private:
     // The dialog's parts, built in order by the constructor.
     QHBoxLayout* CreaArriba();
@@ -92,6 +73,25 @@ class TFormAnadirGrupo : public QDialog
     std::unique_ptr<plat::ModeloTabla> modeloLista_, modeloGrupos_;
     std::vector<plat::Tabla*> abiertas_; // list tables this dialog opened for its lookups
     bool cargando_ = false;
+
+    QComboBox* cbPlantillas;
+    QComboBox* wwDBLookupComboNivCur;
+    QLabel* lnivelcur;
+    QLineEdit* EdTurno;
+    QLineEdit* EdGrupo;
+    QLineEdit* EdAbrev;
+    QPushButton* BCrearGrupo;
+    QPushButton* BSalir;
+    QLabel* LExplicacion;
+    QTableWidget* SGOptativas;
+    QToolButton* SBDer;
+    QToolButton* SBDerTodo;
+    QToolButton* SBIzq;
+    QToolButton* SIzqTodo;
+    plat::RejillaTabla* DBGridAsigGrup;
+    NavegadorTabla* NavegadorAsigGrup;
+    plat::RejillaTabla* wwDBGridGrupos;
+    NavegadorTabla* NavegadorGrupos;
 };
 
 // The data frame's "Añadir Grupo (desde plantilla)": the dialog is made on

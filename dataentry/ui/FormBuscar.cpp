@@ -90,7 +90,7 @@ int TFormBuscar::Busca()
     const Destino d = destino_ ? destino_() : Destino{};
     if (!d.tabla || d.campo.empty()) return 0;
     const bool hallada = BuscaFila(*d.tabla, d.campo, plat::DeQString(buscar_->text()), Opciones());
-    if (DespuesDeMover) DespuesDeMover();
+    if (despuesDeMover_) despuesDeMover_();
     return hallada ? 1 : 0;
 }
 
@@ -110,7 +110,7 @@ void TFormBuscar::BReemplazarClick()
         ReemplazaFila(*d.tabla, d.campo, plat::DeQString(buscar_->text()),
                       plat::DeQString(reemplazar_->text()), Opciones());
     });
-    if (DespuesDeMover) DespuesDeMover();
+    if (despuesDeMover_) despuesDeMover_();
 }
 
 void TFormBuscar::ReemplazaTodo0Click()
@@ -121,7 +121,7 @@ void TFormBuscar::ReemplazaTodo0Click()
         ::ReemplazaTodo(*d.tabla, d.campo, plat::DeQString(buscar_->text()),
                         plat::DeQString(reemplazar_->text()), Opciones());
     });
-    if (DespuesDeMover) DespuesDeMover();
+    if (despuesDeMover_) despuesDeMover_();
 }
 
 void TFormBuscar::closeEvent(QCloseEvent* e)

@@ -42,13 +42,14 @@ class TFormBuscar : public QDialog
 
   public:
     // After a move or an edit: the frame's grids show the table again.
-    std::function<void()> DespuesDeMover;
+    void DespuesDeMover(std::function<void()> f) { despuesDeMover_ = std::move(f); }
 
   protected:
     void closeEvent(QCloseEvent* e) override;
 
   private:
     std::function<Destino()> destino_;
+    std::function<void()> despuesDeMover_;
     QLineEdit* buscar_ = nullptr;
     QLineEdit* reemplazar_ = nullptr;
     QCheckBox* completa_ = nullptr;

@@ -184,51 +184,51 @@ void TFormColor::showEvent(QShowEvent* e)
 
 void TFormColor::PintaMuestras()
 {
-    MuestrasColor{muestra_, solida_}.Pinta({ColorFondo, ColorLetra, Estilo});
+    MuestrasColor{muestra_, solida_}.Pinta(valores_);
 }
 
 void TFormColor::FormActivate()
 {
     activando_ = true;
-    Estilo = EstiloFondoValido(Estilo);
+    valores_.Estilo = EstiloFondoValido(valores_.Estilo);
     PintaMuestras();
-    fondo_->setCurrentRow(IndiceColorLista(ColorFondo));
-    letra_->setCurrentRow(IndiceColorLista(ColorLetra));
+    fondo_->setCurrentRow(IndiceColorLista(valores_.ColorFondo));
+    letra_->setCurrentRow(IndiceColorLista(valores_.ColorLetra));
     estilo_->clear();
     for (const auto& [clave, texto] : EstilosColor)
         estilo_->addItem(T(clave, texto));
-    estilo_->setCurrentIndex(Estilo);
+    estilo_->setCurrentIndex(valores_.Estilo);
     activando_ = false;
 }
 
 void TFormColor::ElegirFondo(int indice)
 {
     if (indice < 0 || indice >= NumColoresLista) return;
-    ColorFondo = ColoresLista[indice];
+    valores_.ColorFondo = ColoresLista[indice];
     PintaMuestras();
 }
 
 void TFormColor::ElegirLetra(int indice)
 {
     if (indice < 0 || indice >= NumColoresLista) return;
-    ColorLetra = ColoresLista[indice];
+    valores_.ColorLetra = ColoresLista[indice];
     PintaMuestras();
 }
 
 void TFormColor::ComboBoxEstiloChange(int indice)
 {
     if (activando_ || indice < 0) return;
-    Estilo = EstiloFondoValido(indice);
+    valores_.Estilo = EstiloFondoValido(indice);
     PintaMuestras();
 }
 
 void TFormColor::BOtrosColoresClick()
 {
-    QColorDialog d(ColorPlataforma(ColorFondo), this);
+    QColorDialog d(ColorPlataforma(valores_.ColorFondo), this);
     d.setObjectName(QStringLiteral("ColorDialog"));
     d.setOption(QColorDialog::DontUseNativeDialog);
     if (d.exec() != QDialog::Accepted) return;
-    ColorFondo = ValorPlataforma(d.selectedColor());
+    valores_.ColorFondo = ValorPlataforma(d.selectedColor());
     PintaMuestras();
 }
 
@@ -252,12 +252,11 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
     TFormColor d(dueno);
     if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(&d);
     d.setWindowTitle(T(clave, defecto));
-    d.ColorFondo = v.ColorFondo;
-    d.ColorLetra = v.ColorLetra;
-    d.Estilo = v.Estilo;
+    d.FijaValores(v);
     const bool ok = d.exec() == QDialog::Accepted;
     if (!ok) return false;
-    const ValoresColor nuevo{d.ColorFondo, d.ColorLetra, EstiloFondoValido(d.Estilo)};
+    ValoresColor nuevo = d.Valores();
+    nuevo.Estilo = EstiloFondoValido(nuevo.Estilo);
     // A write the table refuses (another program keeps it) says why and
     // leaves the row, and the samples showing it, as they were.
     const bool escrito = plat::EjecutaOrden([&] { EscribeColoresRegistro(t, nuevo); });

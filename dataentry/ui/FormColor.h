@@ -62,9 +62,9 @@ class TFormColor : public QDialog
     explicit TFormColor(QWidget* dueno);
     ~TFormColor() override;
 
-    int32_t ColorFondo = 0;
-    int32_t ColorLetra = 0;
-    int Estilo = 0;
+    // The colours shown, and those chosen once the dialog is accepted.
+    void FijaValores(const entrada::ValoresColor& v) { valores_ = v; }
+    const entrada::ValoresColor& Valores() const { return valores_; }
 
     // What the shown values fill in (the activation).
     void FormActivate();
@@ -80,6 +80,7 @@ class TFormColor : public QDialog
   private:
     void PintaMuestras();
 
+    entrada::ValoresColor valores_;
     QListWidget* fondo_ = nullptr;
     QListWidget* letra_ = nullptr;
     QComboBox* estilo_ = nullptr;

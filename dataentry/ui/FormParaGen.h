@@ -28,6 +28,7 @@ class TFormParaGen : public QDialog
     entrada::ValoresParaGen Valores() const;
     void BOKClick();
 
+  private:
     QSpinBox* EdDias;
     QSpinBox* EdHoras;
     QSpinBox* EdCortes[6];

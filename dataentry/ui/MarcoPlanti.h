@@ -65,28 +65,6 @@ class TMarcoPlanti : public QDialog
     // The template shown, "" when none could be opened.
     const std::string& PlantillaAbierta() const { return abierta_; }
 
-    QLabel* LPlantilla;
-    QComboBox* cbPlantillas;
-    QPushButton* BCrearPlantilla;
-    QPushButton* BSalir;
-    QTabWidget* PageControl;
-    QWidget* TabNomAsg;
-    QWidget* TabCursos;
-    QSplitter* SplitNomAsgPl;
-    QSplitter* SplitCursosPl;
-    plat::RejillaTabla* DBGridNomAsgPl;
-    plat::RejillaTabla* DBGridAsigCurPl;
-    plat::RejillaTabla* DBGridNivCurPl;
-    QPushButton* BColorAsig;
-    MuestraColor* ShapeMuestra;
-    MuestraColor* ShapeMuestraSolido;
-    QLineEdit* EditNivel;
-    QLineEdit* EditCurso;
-    QToolButton* NavMarcar;
-    QToolButton* NavIrMarca;
-    QToolButton* NavBuscar;
-    QMenu* PopupMenu;
-
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -117,6 +95,28 @@ class TMarcoPlanti : public QDialog
     bool cargando_ = false;
     int posSplit_[2] = {450, 540};
     bool pendienteSplit_[2] = {true, true};
+
+    QLabel* LPlantilla;
+    QComboBox* cbPlantillas;
+    QPushButton* BCrearPlantilla;
+    QPushButton* BSalir;
+    QTabWidget* PageControl;
+    QWidget* TabNomAsg;
+    QWidget* TabCursos;
+    QSplitter* SplitNomAsgPl;
+    QSplitter* SplitCursosPl;
+    plat::RejillaTabla* DBGridNomAsgPl;
+    plat::RejillaTabla* DBGridAsigCurPl;
+    plat::RejillaTabla* DBGridNivCurPl;
+    QPushButton* BColorAsig;
+    MuestraColor* ShapeMuestra;
+    MuestraColor* ShapeMuestraSolido;
+    QLineEdit* EditNivel;
+    QLineEdit* EditCurso;
+    QToolButton* NavMarcar;
+    QToolButton* NavIrMarca;
+    QToolButton* NavBuscar;
+    QMenu* PopupMenu;
 };
 
 // The template table of the active page; kept after the window closes.

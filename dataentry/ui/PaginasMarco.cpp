@@ -475,10 +475,8 @@ QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& 
         QWidget* control = nullptr;
         if (std::strcmp(d.campo, "DEPART") == 0) {
             auto* b = new BusquedaCampo(t, d.campo, m_.TablaDepart, "DEP", datos);
-            b->InsertaEnVacia = true;
-            b->Etiqueta = etiqueta;
             // A department typed once is in the list for the next teachers.
-            b->DespuesDePublicar = [this, b] {
+            auto escrito = [this, b] {
                 MarcaEntidadEscrita();
                 const std::string dep = plat::DeQString(b->currentText());
                 plat::Tabla& deps = m_.TablaDepart;
@@ -492,17 +490,17 @@ QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& 
                 }
                 EntidadPublicada('P');
             };
+            b->FijaEscritura({true, etiqueta, escrito});
             control = b;
         } else {
             auto* e = new EditCampo(t, d.campo, datos);
             // A school typed from nothing starts on empty pages: what is typed
             // there makes the first teacher, group or room.
-            e->InsertaEnVacia = true;
-            e->Etiqueta = etiqueta;
-            e->DespuesDePublicar = [this, tipo] {
+            auto escrito = [this, tipo] {
                 MarcaEntidadEscrita();
                 EntidadPublicada(tipo);
             };
+            e->FijaEscritura({true, etiqueta, escrito});
             edits_.push_back(e);
             if (std::strcmp(d.campo, "N") == 0) Entidad(tipo).numero = e;
             if (std::strcmp(d.campo, "ABREV") == 0) Entidad(tipo).abrev = e;
@@ -533,7 +531,7 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
                                                  : QStringLiteral("wwDBNavigator3"),
                                    plat::AQString(textoInsertar), true, columna);
     // Every move leaves the focus on the number of the shown entity kind.
-    nav->AlPulsar = [this, tipo](NavegadorTabla::Boton b) {
+    nav->AlPulsar([this, tipo](NavegadorTabla::Boton b) {
         char foco = tipo;
         if (b != NavegadorTabla::Insertar)
             foco = marco_.EntidadesTab() == Escuela().Grupos   ? 'G'
@@ -541,8 +539,8 @@ QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla
                    : marco_.EntidadesTab() == Escuela().Profes ? 'P'
                                                                : tipo;
         EnfocaNumero(foco);
-    };
-    nav->AlBuscar = [this, tipo] { buscar_.BuscaEnNavegador(tipo); };
+    });
+    nav->AlBuscar([this, tipo] { buscar_.BuscaEnNavegador(tipo); });
     navegadores_.push_back(nav);
     v->addWidget(nav);
     auto* orden = new QGroupBox(QStringLiteral("Ordenar por:"), columna);
@@ -639,7 +637,7 @@ QWidget* PaginasMarco::CreaCabeceraConex(QWidget* pagina)
     auto* nav =
         new NavegadorTabla(m_.TablaConex, QStringLiteral("wwDBNavigatorConex"), QString(), true, cabecera);
     nav->FijaEdicion(false);
-    nav->AlBuscar = [this] { buscar_.BuscaEnNavegador('C'); };
+    nav->AlBuscar([this] { buscar_.BuscaEnNavegador('C'); });
     navegadores_.push_back(nav);
     h->addWidget(nav);
     h->addStretch(1);
@@ -1016,14 +1014,14 @@ void PaginasMarco::CreaPaginaPGA(QWidget* pagina)
     tabla->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(tabla, &QWidget::customContextMenuRequested, menu,
                      [menu, tabla](const QPoint& p) { menu->popup(tabla->viewport()->mapToGlobal(p)); });
-    pga_->ComandosCelda = [this](bool conLinea) {
+    pga_->ComandosCelda([this](bool conLinea) {
         marco_.ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Borrar}, conLinea);
-    };
-    pga_->DatosCambiados = [] {
+    });
+    pga_->DatosCambiados([] {
         Escuela().DatosModificados = 1;
         TablasModificadas = CambiosPendientes = 1;
-    };
-    pga_->CeldaCambiada = [this] { paneles_.ActualizaPanelPref(); };
+    });
+    pga_->CeldaCambiada([this] { paneles_.ActualizaPanelPref(); });
 }
 
 void PaginasMarco::TabPGAShow()

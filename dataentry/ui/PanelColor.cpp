@@ -35,8 +35,8 @@ void TFormColorNomAsg::MuestraRegistro()
 void TFormColorNomAsg::BColorAsigClick()
 {
     if (EditaColoresRegistro(this, t_, "SColorAsigHor", "Color de la asignatura en el horario", Muestras()) &&
-        TrasColor)
-        TrasColor();
+        trasColor_)
+        trasColor_();
 }
 
 void PintaMuestrasRegistro(plat::Tabla& t, MuestrasColor m)

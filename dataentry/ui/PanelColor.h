@@ -24,10 +24,11 @@ class TFormColorNomAsg : public QWidget
     void BColorAsigClick();
     MuestrasColor Muestras() const { return {muestra_, solida_}; }
     // Called after the row's colours were written.
-    std::function<void()> TrasColor;
+    void TrasColor(std::function<void()> f) { trasColor_ = std::move(f); }
 
   private:
     plat::Tabla& t_;
+    std::function<void()> trasColor_;
     MuestraColor* muestra_ = nullptr;
     MuestraColor* solida_ = nullptr;
 };

@@ -133,12 +133,12 @@ void RejillaConex::mousePressEvent(QMouseEvent* e)
 {
     setFocus();
     FijaCelda(FilaEn(e->pos().y()), ColumnaEn(e->pos().x()));
-    if (AlPulsar) AlPulsar(e->pos().x());
+    if (alPulsar_) alPulsar_(e->pos().x());
 }
 
 void RejillaConex::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (AlSoltar) AlSoltar(e->pos().x());
+    if (alSoltar_) alSoltar_(e->pos().x());
 }
 
 void RejillaConex::keyPressEvent(QKeyEvent* e)
@@ -168,7 +168,7 @@ void RejillaConex::keyPressEvent(QKeyEvent* e)
 void RejillaConex::keyReleaseEvent(QKeyEvent* e)
 {
     FijaFilaActual(fila_);
-    if (AlMoverCelda) AlMoverCelda();
+    if (alMoverCelda_) alMoverCelda_();
     update();
     QWidget::keyReleaseEvent(e);
 }
@@ -234,21 +234,21 @@ TFormDistriConex::TFormDistriConex(plat::Tabla& conex, QWidget* padre) : QWidget
     desliza_->setWidget(rejilla_);
     desliza_->setWidgetResizable(false);
     v->addWidget(desliza_, 1);
-    rejilla_->AlMoverCelda = [this] { MuestraDiaHora(); };
-    rejilla_->AlPulsar = [this](int x) {
+    rejilla_->AlMoverCelda([this] { MuestraDiaHora(); });
+    rejilla_->AlPulsar([this](int x) {
         FijaFilaActual(rejilla_->Fila());
         EmpiezaArrastre(DistriConex.FilaActualConex, RejillaConex::ColumnaMatriz(x));
         if (DistriConex.ColumnaOrigen >= 0) QApplication::setOverrideCursor(Qt::DragMoveCursor);
         rejilla_->update();
-    };
-    rejilla_->AlSoltar = [this](int x) {
+    });
+    rejilla_->AlSoltar([this](int x) {
         const bool arrastrando = DistriConex.ColumnaOrigen >= 0;
         if (arrastrando) QApplication::restoreOverrideCursor();
         MuestraDiaHora();
         if (!arrastrando || !Flexible()) return;
         if (SueltaArrastre(RejillaConex::ColumnaMatriz(x))) Escuela().DatosModificados = 1;
         rejilla_->Dimensiona();
-    };
+    });
     DistriConex.ConexionMostrada = VACIO;
 }
 
@@ -299,7 +299,7 @@ void TFormDistriConex::BActDistribSesClick()
     RedistribuyeConexion();
     Escuela().DatosModificados = 1;
     rejilla_->Dimensiona();
-    if (TrasRedistribuir) TrasRedistribuir();
+    if (trasRedistribuir_) trasRedistribuir_();
 }
 
 void TFormDistriConex::BOtraClick()
@@ -339,5 +339,5 @@ void TFormDistriConex::BColorConexClick()
         Escuela().Conexiones[n].ESTILOFOND = v.Estilo;
         Escuela().Conexiones[n].COLORFUENT = v.ColorLetra;
     }
-    if (TrasColor) TrasColor();
+    if (trasColor_) trasColor_();
 }

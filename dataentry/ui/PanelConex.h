@@ -38,8 +38,10 @@ class RejillaConex : public QWidget
     static int ColumnaMatriz(int x);
     QRect Rectangulo(int fila, int columna) const;
 
-    std::function<void()> AlMoverCelda;
-    std::function<void(int x)> AlPulsar, AlSoltar;
+    // The current cell moved; the mouse went down, and up, at column x.
+    void AlMoverCelda(std::function<void()> f) { alMoverCelda_ = std::move(f); }
+    void AlPulsar(std::function<void(int x)> f) { alPulsar_ = std::move(f); }
+    void AlSoltar(std::function<void(int x)> f) { alSoltar_ = std::move(f); }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -52,6 +54,8 @@ class RejillaConex : public QWidget
     int Alto(int fila) const;
     int filas_ = 0, columnas_ = 0;
     int fila_ = 2, columna_ = 1;
+    std::function<void()> alMoverCelda_;
+    std::function<void(int x)> alPulsar_, alSoltar_;
 };
 
 class TFormDistriConex : public QWidget
@@ -77,12 +81,14 @@ class TFormDistriConex : public QWidget
 
     RejillaConex* Rejilla() const { return rejilla_; }
     // Called after the matrix was rebuilt, with the solution windows to refresh.
-    std::function<void()> TrasRedistribuir;
+    void TrasRedistribuir(std::function<void()> f) { trasRedistribuir_ = std::move(f); }
     // Called after "Color" changed the connection's colours (the data grid repaints).
-    std::function<void()> TrasColor;
+    void TrasColor(std::function<void()> f) { trasColor_ = std::move(f); }
 
   private:
     plat::Tabla& t_;
+    std::function<void()> trasRedistribuir_;
+    std::function<void()> trasColor_;
     QWidget* cabecera_ = nullptr;
     RejillaConex* rejilla_ = nullptr;
     QScrollArea* desliza_ = nullptr;

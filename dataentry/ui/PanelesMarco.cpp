@@ -227,8 +227,11 @@ TFormDistriConex* PanelesMarco::PanelConex() const
 void PanelesMarco::SueltaPaneles()
 {
     // The panels outlive the frame that made them: they call no frame that is gone.
-    if (TFormColorNomAsg* c = PanelColor()) c->TrasColor = nullptr;
-    if (TFormDistriConex* d = PanelConex()) d->TrasRedistribuir = d->TrasColor = nullptr;
+    if (TFormColorNomAsg* c = PanelColor()) c->TrasColor(nullptr);
+    if (TFormDistriConex* d = PanelConex()) {
+        d->TrasRedistribuir(nullptr);
+        d->TrasColor(nullptr);
+    }
 }
 
 void PanelesMarco::MuestraPanelColor()
@@ -238,11 +241,11 @@ void PanelesMarco::MuestraPanelColor()
     if (!panel) return;
     // The subject name's record follows its row, and the grids that paint
     // subjects in their colours show the new ones.
-    panel->TrasColor = [this] {
+    panel->TrasColor([this] {
         plat::Tabla& t = m_.TablaNomAsg;
         LeeRegistroNomAsig(m_, t("ID").ComoEntero());
         marco_.RepintaRejillas();
-    };
+    });
     panel->MuestraRegistro();
 }
 
@@ -252,14 +255,14 @@ void PanelesMarco::MuestraPanelConex()
                                                   m_.TablaConex, 260);
     if (!panel) return;
     // After a new first arrangement the solution windows show it.
-    panel->TrasRedistribuir = [this] {
+    panel->TrasRedistribuir([this] {
         ActivaComandos({ComandoDatos::Filtro}, false);
         marco_.MuestraLineasDeConex();
         if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
-    };
-    panel->TrasColor = [this] {
+    });
+    panel->TrasColor([this] {
         if (plat::RejillaTabla* r = marco_.RejillaHecha("DBGridConex")) r->viewport()->update();
-    };
+    });
     QLabel* lflex = marco_.EtiquetaFlexible();
     if (lflex) lflex->clear();
     plat::Tabla& t = m_.TablaConex;

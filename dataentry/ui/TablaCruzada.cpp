@@ -344,8 +344,8 @@ void TablaCruzada::ActiveCellChanged(int fila, int columna)
     fila_ = fila;
     columna_ = columna;
     PonEditores(cuadro_.CargaEditores(fila, columna));
-    if (ComandosCelda) ComandosCelda(cuadro_.LeeCelda(fila, columna) != VACIO);
-    if (CeldaCambiada) CeldaCambiada();
+    if (comandosCelda_) comandosCelda_(cuadro_.LeeCelda(fila, columna) != VACIO);
+    if (celdaCambiada_) celdaCambiada_();
     Redibuja();
 }
 
@@ -399,7 +399,7 @@ void TablaCruzada::NuevaAsig()
 void TablaCruzada::Corta()
 {
     cuadro_.Corta(fila_, columna_);
-    if (DatosCambiados) DatosCambiados();
+    if (datosCambiados_) datosCambiados_();
     ActiveCellChanged(fila_, columna_);
 }
 
@@ -412,7 +412,7 @@ void TablaCruzada::Pega()
 {
     if (!cuadro_.Pega(fila_, columna_)) return;
     Escuela().DatosModificados = 1;
-    if (DatosCambiados) DatosCambiados();
+    if (datosCambiados_) datosCambiados_();
     ActiveCellChanged(fila_, columna_);
 }
 
@@ -420,7 +420,7 @@ void TablaCruzada::Borra()
 {
     cuadro_.Borra(fila_, columna_);
     Escuela().DatosModificados = 1;
-    if (DatosCambiados) DatosCambiados();
+    if (datosCambiados_) datosCambiados_();
     ActiveCellChanged(fila_, columna_);
 }
 
@@ -456,7 +456,7 @@ bool TablaCruzada::eventFilter(QObject* objeto, QEvent* evento)
         if (f < 1 || c < 1 || (f == filaOrigen_ && c == columnaOrigen_)) return false;
         if (cuadro_.Arrastra(filaOrigen_, columnaOrigen_, f, c) != VACIO) {
             Escuela().DatosModificados = 1;
-            if (DatosCambiados) DatosCambiados();
+            if (datosCambiados_) datosCambiados_();
         }
         ActiveCellChanged(f, c);
         return false;

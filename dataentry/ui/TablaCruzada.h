@@ -48,9 +48,9 @@ class TablaCruzada : public QWidget
 
     // Called after the current cell changed (side panel) and when its
     // line may be cut, copied or deleted; and after any change of the data.
-    std::function<void()> CeldaCambiada;
-    std::function<void(bool conLinea)> ComandosCelda;
-    std::function<void()> DatosCambiados;
+    void CeldaCambiada(std::function<void()> f) { celdaCambiada_ = std::move(f); }
+    void ComandosCelda(std::function<void(bool conLinea)> f) { comandosCelda_ = std::move(f); }
+    void DatosCambiados(std::function<void()> f) { datosCambiados_ = std::move(f); }
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -65,6 +65,9 @@ class TablaCruzada : public QWidget
 
     entrada::TDataMod& m_;
     entrada::CuadroPGA cuadro_;
+    std::function<void()> celdaCambiada_;
+    std::function<void(bool conLinea)> comandosCelda_;
+    std::function<void()> datosCambiados_;
     ModeloPGA* modelo_ = nullptr;
     QTableView* tabla_ = nullptr;
     QButtonGroup* filas_ = nullptr;

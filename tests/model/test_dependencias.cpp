@@ -2737,31 +2737,6 @@ struct ComponentesPublicos
     const char* miembros; // separated by blanks
 };
 const ComponentesPublicos kComponentesPublicos[] = {
-    {"dataentry/ui/ControlesDatos.h", "BusquedaCampo", "DespuesDePublicar InsertaEnVacia Etiqueta"},
-    {"dataentry/ui/ControlesDatos.h", "EditCampo", "DespuesDePublicar InsertaEnVacia Etiqueta"},
-    {"dataentry/ui/ControlesDatos.h", "NavegadorTabla", "AlPulsar AlBuscar"},
-    {"dataentry/ui/DialogoBusqueda.h", "DialogoBusqueda", "cbCampo EditBuscar Rejilla"},
-    {"dataentry/ui/FormAnadir.h", "TFormAnadirAulas", "EdEdificio EdMaxAlumAula"},
-    {"dataentry/ui/FormAnadir.h", "TFormAnadirEntidades",
-     "EdNumProf EdAbrevEmpieza EdNombreEmpieza BAnadirBloque LExplicacion BOK BCancelar Rejilla Navegador"},
-    {"dataentry/ui/FormAnadir.h", "TFormAnadirProfes", "wwDBLookupDepartProf"},
-    {"dataentry/ui/FormAnadirGrupo.h", "TFormAnadirGrupo",
-     "cbPlantillas wwDBLookupComboNivCur lnivelcur EdTurno EdGrupo EdAbrev BCrearGrupo BSalir LExplicacion "
-     "SGOptativas SBDer SBDerTodo SBIzq SIzqTodo DBGridAsigGrup NavegadorAsigGrup wwDBGridGrupos "
-     "NavegadorGrupos"},
-    {"dataentry/ui/FormBuscar.h", "TFormBuscar", "DespuesDeMover"},
-    {"dataentry/ui/FormColor.h", "TFormColor", "ColorFondo ColorLetra Estilo"},
-    {"dataentry/ui/FormParaGen.h", "TFormParaGen",
-     "EdDias EdHoras EdCortes EdMaxHoras EdMinHoras LTarvelFacil CBMediasHoras CBPrGrAs CBProfIndet "
-     "CBAulaIndet CBConexFlex CBMacrosPref CBNoNuevosNomasgProfGrupAula BOK BCancelar"},
-    {"dataentry/ui/MarcoPlanti.h", "TMarcoPlanti",
-     "LPlantilla cbPlantillas BCrearPlantilla BSalir PageControl TabNomAsg TabCursos SplitNomAsgPl "
-     "SplitCursosPl DBGridNomAsgPl DBGridAsigCurPl DBGridNivCurPl BColorAsig ShapeMuestra ShapeMuestraSolido "
-     "EditNivel EditCurso NavMarcar NavIrMarca NavBuscar PopupMenu"},
-    {"dataentry/ui/PanelColor.h", "TFormColorNomAsg", "TrasColor"},
-    {"dataentry/ui/PanelConex.h", "RejillaConex", "AlMoverCelda AlPulsar AlSoltar"},
-    {"dataentry/ui/PanelConex.h", "TFormDistriConex", "TrasRedistribuir TrasColor"},
-    {"dataentry/ui/TablaCruzada.h", "TablaCruzada", "CeldaCambiada ComandosCelda DatosCambiados"},
     {"organiser/ui/AlumForm.h", "TAlumForm",
      "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
     {"organiser/ui/AsigCurForm.h", "TAsigCurForm",

@@ -16,10 +16,33 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace entrada;
 using namespace modelo;
 
 namespace {
+
+// The dialog's controls, found by name as the language file knows them.
+QSpinBox* Giro(QDialog& d, const char* nombre)
+{
+    return d.findChild<QSpinBox*>(QString::fromLatin1(nombre));
+}
+
+QSpinBox* Corte(QDialog& d, int i)
+{
+    return Giro(d, ("EdCorte" + std::to_string(i + 1)).c_str());
+}
+
+QCheckBox* Casilla(QDialog& d, const char* nombre)
+{
+    return d.findChild<QCheckBox*>(QString::fromLatin1(nombre));
+}
+
+void Pulsa(QDialog& d, const char* boton)
+{
+    d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+}
 
 class FormParaGenPrueba : public tvtest::ConModeloLimpio
 {
@@ -44,19 +67,19 @@ TEST_F(FormParaGenPrueba, MuestraElModeloYAplicaAlAceptar)
     Escuela().ConexionesFlexibles = 1;
     plat::Contestador cajas;
     const int r = EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {
-        auto& f = static_cast<TFormParaGen&>(d);
-        EXPECT_EQ(f.EdHoras->value(), 7);
-        EXPECT_EQ(f.EdCortes[0]->value(), 3);
-        EXPECT_EQ(f.EdMaxHoras->value(), 5);
-        EXPECT_TRUE(f.CBConexFlex->isChecked());
-        EXPECT_EQ(f.EdDias->maximum(), 7);
-        EXPECT_EQ(f.EdHoras->maximum(), 20);
-        tvtest::Captura(&f, "FormParaGen.png");
-        f.EdHoras->setValue(8);
-        f.EdCortes[1]->setValue(5);
-        f.CBConexFlex->setChecked(false);
-        f.BOK->click();
-        return f.result();
+        EXPECT_NE(dynamic_cast<TFormParaGen*>(&d), nullptr);
+        EXPECT_EQ(Giro(d, "EdHoras")->value(), 7);
+        EXPECT_EQ(Corte(d, 0)->value(), 3);
+        EXPECT_EQ(Giro(d, "EdMaxHoras")->value(), 5);
+        EXPECT_TRUE(Casilla(d, "CBConexFlex")->isChecked());
+        EXPECT_EQ(Giro(d, "EdDias")->maximum(), 7);
+        EXPECT_EQ(Giro(d, "EdHoras")->maximum(), 20);
+        tvtest::Captura(&d, "FormParaGen.png");
+        Giro(d, "EdHoras")->setValue(8);
+        Corte(d, 1)->setValue(5);
+        Casilla(d, "CBConexFlex")->setChecked(false);
+        Pulsa(d, "BOK");
+        return d.result();
     });
     EXPECT_EQ(r, ParaGenAceptado);
     EXPECT_EQ(Escuela().NumHoras, 8);
@@ -69,31 +92,29 @@ TEST_F(FormParaGenPrueba, UnDialogoRechazadoVuelveComoSeTecleo)
 {
     plat::Contestador cajas;
     int r = EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {
-        auto& f = static_cast<TFormParaGen&>(d);
-        f.EdCortes[0]->setValue(3);
-        f.EdCortes[2]->setValue(5);
-        f.EdDias->setValue(6);
-        f.BOK->click();
-        return f.result();
+        Corte(d, 0)->setValue(3);
+        Corte(d, 2)->setValue(5);
+        Giro(d, "EdDias")->setValue(6);
+        Pulsa(d, "BOK");
+        return d.result();
     });
     EXPECT_EQ(r, ParaGenRepetir);
     EXPECT_EQ(cajas.Cajas().size(), 1u);
     EXPECT_EQ(Escuela().Corte1, 0);
     EXPECT_EQ(Escuela().NumDias, 5);
     r = EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {
-        auto& f = static_cast<TFormParaGen&>(d);
-        EXPECT_EQ(f.EdCortes[0]->value(), 3);
-        EXPECT_EQ(f.EdCortes[2]->value(), 5);
-        EXPECT_EQ(f.EdDias->value(), 6);
-        f.BCancelar->click();
-        return f.result();
+        EXPECT_EQ(Corte(d, 0)->value(), 3);
+        EXPECT_EQ(Corte(d, 2)->value(), 5);
+        EXPECT_EQ(Giro(d, "EdDias")->value(), 6);
+        Pulsa(d, "BCancelar");
+        return d.result();
     });
     EXPECT_EQ(r, ParaGenCancelado);
     EXPECT_EQ(Escuela().Corte1, 0);
     EXPECT_EQ(Escuela().NumDias, 5);
     // After a cancel the dialog starts again from the model.
     EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {
-        EXPECT_EQ(static_cast<TFormParaGen&>(d).EdCortes[0]->value(), 0);
+        EXPECT_EQ(Corte(d, 0)->value(), 0);
         return 2;
     });
 }

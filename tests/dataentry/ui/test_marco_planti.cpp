@@ -42,6 +42,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A control of the window, found by the name the language file knows it by.
+template <class T> T* Control(const QWidget& v, const char* nombre)
+{
+    T* c = v.findChild<T*>(QString::fromLatin1(nombre));
+    EXPECT_NE(c, nullptr) << nombre;
+    return c;
+}
+
+// The page of the levels and courses, as a click on its tab shows it.
+void PaginaCursos(TMarcoPlanti& v)
+{
+    Control<QTabWidget>(v, "PageControl")->setCurrentWidget(Control<QWidget>(v, "TabCursos"));
+}
+
 // "Crear plantilla" with `nombre` typed in its box.
 void CreaTecleando(TMarcoPlanti& v, const QString& nombre)
 {
@@ -96,7 +110,7 @@ TEST_F(MarcoPlantiPrueba, SinPlantillasHaceGeneralDesdeLaSemilla)
     EXPECT_EQ(v.PlantillaAbierta(), "general");
     EXPECT_TRUE(fs::exists(prog / "plantillas" / "NomAsgpl.dbf"));
     EXPECT_TRUE(fs::exists(prog / "plantillas" / "general" / "AsigCurPl.dbf"));
-    EXPECT_EQ(v.cbPlantillas->currentText(), QStringLiteral("general"));
+    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->currentText(), QStringLiteral("general"));
 }
 
 TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
@@ -110,30 +124,30 @@ TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
         TMarcoPlanti v(M(), prog, nullptr);
         v.show();
         EXPECT_EQ(v.PlantillaAbierta(), "Adultos");
-        EXPECT_EQ(v.cbPlantillas->count(), 2);
-        EXPECT_EQ(v.SplitNomAsgPl->sizes().value(0), 450);
+        EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->count(), 2);
+        EXPECT_EQ(Control<QSplitter>(v, "SplitNomAsgPl")->sizes().value(0), 450);
         // A partial name opens nothing; a listed one, in any case, opens it.
-        v.cbPlantillas->setEditText(QStringLiteral("gen"));
+        Control<QComboBox>(v, "cbPlantillas")->setEditText(QStringLiteral("gen"));
         EXPECT_EQ(v.PlantillaAbierta(), "Adultos");
-        v.cbPlantillas->setEditText(QStringLiteral("GENERAL"));
+        Control<QComboBox>(v, "cbPlantillas")->setEditText(QStringLiteral("GENERAL"));
         EXPECT_EQ(v.PlantillaAbierta(), "general");
         EXPECT_STREQ(PresentacionActual().NombrePlantilla, "general");
-        EXPECT_GT(v.DBGridNomAsgPl->Modelo()->rowCount(), 20);
+        EXPECT_GT(Control<plat::RejillaTabla>(v, "DBGridNomAsgPl")->Modelo()->rowCount(), 20);
         tvtest::Captura(&v, "MarcoPlanti_nombres.png");
-        v.PageControl->setCurrentWidget(v.TabCursos);
-        EXPECT_EQ(v.SplitCursosPl->sizes().value(0), 540);
-        EXPECT_EQ(v.EditNivel->text(), QStringLiteral("BACH"));
-        EXPECT_GT(v.DBGridAsigCurPl->Modelo()->rowCount(), 5);
-        EXPECT_FALSE(Celda(v.DBGridAsigCurPl, 0, "NOMBRE").isEmpty());
+        PaginaCursos(v);
+        EXPECT_EQ(Control<QSplitter>(v, "SplitCursosPl")->sizes().value(0), 540);
+        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel")->text(), QStringLiteral("BACH"));
+        EXPECT_GT(Control<plat::RejillaTabla>(v, "DBGridAsigCurPl")->Modelo()->rowCount(), 5);
+        EXPECT_FALSE(Celda(Control<plat::RejillaTabla>(v, "DBGridAsigCurPl"), 0, "NOMBRE").isEmpty());
         tvtest::Captura(&v, "MarcoPlanti_cursos.png");
-        const QList<int> t = v.SplitNomAsgPl->sizes();
-        v.SplitNomAsgPl->setSizes({200, t.value(0) + t.value(1) - 200});
+        const QList<int> t = Control<QSplitter>(v, "SplitNomAsgPl")->sizes();
+        Control<QSplitter>(v, "SplitNomAsgPl")->setSizes({200, t.value(0) + t.value(1) - 200});
     }
     EXPECT_EQ(PresentacionActual().PosSplitPlantilla1, 200);
     PresentacionActual().PosSplitPlantilla1 = 200;
     TMarcoPlanti v(M(), prog, nullptr);
     v.show();
-    EXPECT_EQ(v.SplitNomAsgPl->sizes().value(0), 200);
+    EXPECT_EQ(Control<QSplitter>(v, "SplitNomAsgPl")->sizes().value(0), 200);
 }
 
 TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaCompruebaElNombre)
@@ -149,8 +163,8 @@ TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaCompruebaElNombre)
     EXPECT_FALSE(fs::exists(prog / "fuera"));
     CreaTecleando(v, QStringLiteral("Nocturno"));
     EXPECT_EQ(v.PlantillaAbierta(), "Nocturno");
-    EXPECT_EQ(v.cbPlantillas->count(), 2);
-    EXPECT_EQ(v.DBGridNomAsgPl->Modelo()->rowCount(), 0);
+    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->count(), 2);
+    EXPECT_EQ(Control<plat::RejillaTabla>(v, "DBGridNomAsgPl")->Modelo()->rowCount(), 0);
 }
 
 // "Crear plantilla" into a folder that cannot be written: the user reads
@@ -159,7 +173,7 @@ TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaQueNoSePuedeEscribirLoDice)
 {
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
-    const int antes = v.cbPlantillas->count();
+    const int antes = Control<QComboBox>(v, "cbPlantillas")->count();
     const fs::path plantillas = plat::BuscaEnCarpeta(prog, "plantillas");
     tvtest::SoloLectura ro(plantillas);
     if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
@@ -170,7 +184,7 @@ TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaQueNoSePuedeEscribirLoDice)
     EXPECT_EQ(cajas.Cajas()[0].texto,
               "No se puede crear la plantilla Nocturno: no se puede crear la carpeta " +
                   (plantillas / "Nocturno").string() + " (" + plat::TextoErrorSistema(ro.Error()) + ").");
-    EXPECT_EQ(v.cbPlantillas->count(), antes);
+    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->count(), antes);
     EXPECT_FALSE(fs::exists(plantillas / "Nocturno"));
 }
 
@@ -178,18 +192,19 @@ TEST_F(MarcoPlantiPrueba, LosTitulosOrdenanLosNombresYSePonenRojos)
 {
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
-    plat::ModeloTabla* m = v.DBGridNomAsgPl->Modelo();
-    const QString primera = Celda(v.DBGridNomAsgPl, 0, "ABREV");
-    v.DBGridPlTitleButtonClick(v.DBGridNomAsgPl, m->ColumnaDeCampo("N"));
+    plat::RejillaTabla* nombres = Control<plat::RejillaTabla>(v, "DBGridNomAsgPl");
+    plat::ModeloTabla* m = nombres->Modelo();
+    const QString primera = Celda(nombres, 0, "ABREV");
+    v.DBGridPlTitleButtonClick(nombres, m->ColumnaDeCampo("N"));
     EXPECT_EQ(CampoOrdenPl, "");
-    v.DBGridPlTitleButtonClick(v.DBGridNomAsgPl, m->ColumnaDeCampo("POND"));
+    v.DBGridPlTitleButtonClick(nombres, m->ColumnaDeCampo("POND"));
     EXPECT_EQ(CampoOrdenPl, "TablaNomAsgPlPOND");
-    EXPECT_EQ(Celda(v.DBGridNomAsgPl, 0, "ABREV"), primera);
+    EXPECT_EQ(Celda(nombres, 0, "ABREV"), primera);
     EXPECT_EQ(m->headerData(m->ColumnaDeCampo("POND"), Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
               QColor(Qt::red));
-    v.DBGridPlTitleButtonClick(v.DBGridNomAsgPl, m->ColumnaDeCampo("ABREV"));
-    EXPECT_EQ(Celda(v.DBGridNomAsgPl, 0, "ABREV"), QStringLiteral("AE"));
-    EXPECT_EQ(Celda(v.DBGridNomAsgPl, 0, "N"), QStringLiteral("1"));
+    v.DBGridPlTitleButtonClick(nombres, m->ColumnaDeCampo("ABREV"));
+    EXPECT_EQ(Celda(nombres, 0, "ABREV"), QStringLiteral("AE"));
+    EXPECT_EQ(Celda(nombres, 0, "N"), QStringLiteral("1"));
     EXPECT_EQ(m->headerData(m->ColumnaDeCampo("POND"), Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
               QColor(Qt::black));
 }
@@ -199,8 +214,8 @@ TEST_F(MarcoPlantiPrueba, LasAsignaturasDelCursoTomanElSignoDeMediaYLasFilasRech
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
     v.show();
-    v.PageControl->setCurrentWidget(v.TabCursos);
-    plat::RejillaTabla* r = v.DBGridAsigCurPl;
+    PaginaCursos(v);
+    plat::RejillaTabla* r = Control<plat::RejillaTabla>(v, "DBGridAsigCurPl");
     plat::ModeloTabla* m = r->Modelo();
     const int filas = m->rowCount();
 
@@ -243,10 +258,10 @@ TEST_F(MarcoPlantiPrueba, LasAsignaturasDelCursoTomanElSignoDeMediaYLasFilasRech
     // A new level and course, typed into its boxes, is stored when the course
     // grid is entered; the grid then shows its subjects: none yet.
     v.findChild<QToolButton*>(QStringLiteral("NavInsertar"))->click();
-    emit v.EditNivel->textEdited(QStringLiteral("FP"));
-    v.EditNivel->setText(QStringLiteral("FP"));
-    emit v.EditCurso->textEdited(QStringLiteral("1"));
-    v.EditCurso->setText(QStringLiteral("1"));
+    emit Control<QLineEdit>(v, "EditNivel")->textEdited(QStringLiteral("FP"));
+    Control<QLineEdit>(v, "EditNivel")->setText(QStringLiteral("FP"));
+    emit Control<QLineEdit>(v, "EditCurso")->textEdited(QStringLiteral("1"));
+    Control<QLineEdit>(v, "EditCurso")->setText(QStringLiteral("1"));
     v.DBGridAsigCurPlEnter();
     EXPECT_EQ(M().TablaNivCurPl.Estado(), plat::EstadoTabla::Navegando);
     EXPECT_EQ(M().TablaNivCurPl("NIVCUR").ComoTexto(), "FP1");
@@ -283,7 +298,7 @@ void BuscaConDialogo(TMarcoPlanti& v, int campo, const QString& texto, bool acep
             QApplication::sendEvent(buscar, &esc);
         }
     });
-    v.NavBuscar->click();
+    Control<QToolButton>(v, "NavBuscar")->click();
 }
 
 } // namespace
@@ -298,7 +313,7 @@ TEST_F(MarcoPlantiPrueba, BusquedaYMarcaDeNivelesYCursos)
     {
         TMarcoPlanti v(M(), prog, nullptr);
         v.show();
-        v.PageControl->setCurrentWidget(v.TabCursos);
+        PaginaCursos(v);
         plat::Tabla& nivcur = M().TablaNivCurPl;
         ASSERT_EQ(nivcur("NIVCUR").ComoTexto(), "BACH1");
 
@@ -323,10 +338,10 @@ TEST_F(MarcoPlantiPrueba, BusquedaYMarcaDeNivelesYCursos)
             BuscaConDialogo(v, c.campo, QString::fromLatin1(c.texto), c.acepta);
             EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), c.queda);
         }
-        EXPECT_EQ(v.EditNivel->text(), QStringLiteral("ESO"));
-        EXPECT_EQ(v.EditCurso->text(), QStringLiteral("3"));
+        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel")->text(), QStringLiteral("ESO"));
+        EXPECT_EQ(Control<QLineEdit>(v, "EditCurso")->text(), QStringLiteral("3"));
         EXPECT_EQ(M().TablaNivCurPlList.Indice(), "NIVCUR") << "the list is back in its order";
-        plat::RejillaTabla* r = v.DBGridAsigCurPl;
+        plat::RejillaTabla* r = Control<plat::RejillaTabla>(v, "DBGridAsigCurPl");
         plat::ModeloTabla* m = r->Modelo();
         ASSERT_EQ(m->rowCount(), 13);
         EXPECT_EQ(Celda(r, 0, "ABREV"), QStringLiteral("LCL"));
@@ -350,21 +365,21 @@ TEST_F(MarcoPlantiPrueba, BusquedaYMarcaDeNivelesYCursos)
 
         // The bookmark: kept on ESO3, gone back to from the first row; once
         // that row is deleted there is nowhere to go back to.
-        EXPECT_FALSE(v.NavIrMarca->isEnabled());
-        v.NavMarcar->click();
-        EXPECT_TRUE(v.NavIrMarca->isEnabled());
+        EXPECT_FALSE(Control<QToolButton>(v, "NavIrMarca")->isEnabled());
+        Control<QToolButton>(v, "NavMarcar")->click();
+        EXPECT_TRUE(Control<QToolButton>(v, "NavIrMarca")->isEnabled());
         v.findChild<QToolButton*>(QStringLiteral("NavPrimero"))->click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "BACH1");
-        v.NavIrMarca->click();
+        Control<QToolButton>(v, "NavIrMarca")->click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "ESO3");
-        EXPECT_EQ(v.EditNivel->text(), QStringLiteral("ESO"));
+        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel")->text(), QStringLiteral("ESO"));
         v.findChild<QToolButton*>(QStringLiteral("NavSiguiente"))->click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "ESO4");
-        v.NavMarcar->click();
+        Control<QToolButton>(v, "NavMarcar")->click();
         v.findChild<QToolButton*>(QStringLiteral("NavBorrar"))->click();
-        EXPECT_FALSE(v.NavIrMarca->isEnabled());
+        EXPECT_FALSE(Control<QToolButton>(v, "NavIrMarca")->isEnabled());
         const std::string aqui = nivcur("NIVCUR").ComoTexto();
-        v.NavIrMarca->click();
+        Control<QToolButton>(v, "NavIrMarca")->click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), aqui);
     }
     // On disk: the line typed under ESO3, and ESO4 gone.

@@ -153,7 +153,7 @@ TEST_F(PanelesColor, CancelarNoEscribeNiOtrosColoresCambiaElFondo)
         });
         espera->start();
         d.findChild<QPushButton*>(QStringLiteral("BOtrosColores"))->click();
-        fondoTrasOtros = d.ColorFondo;
+        fondoTrasOtros = d.Valores().ColorFondo;
         d.ElegirFondo(0);
         d.findChild<QPushButton*>(QStringLiteral("BCancelar"))->click();
     });
