@@ -2787,38 +2787,6 @@ const ComponentesPublicos kComponentesPublicos[] = {
      "Tag PanelCabecera BPoner BNoPoner BAlto BPonerDesplazadas BAnterior BSiguiente BPrimera BUltima "
      "LCombinaciones LNCombinaciones LActual LNActual PestanasCambios ScrollBox DrawGrid1"},
     {"model/ui/FormVerCambios.h", "TRejillaCambios", "Tag"},
-    {"organiser/ui/AlumForm.h", "TAlumForm",
-     "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
-    {"organiser/ui/AsigCurForm.h", "TAsigCurForm",
-     "TAsigCurOpt TAsigCurCom TAsigCurNoUs DBGridAsigCurOpt DBGridAsigCurCom DBGridAsigCurNoUs SplitVert "
-     "Explicacion"},
-    {"organiser/ui/ControlaForm.h", "TControlaForm",
-     "Draw3D1 LabVelmora LabVersion Explicacion BAnterior BSiguiente BIrA BAyuda BSalir PopupMenuControla "
-     "Salvardatoscomo1 Salir1 MenuLineas Inserta Suprime Recupera Buscar Localizar Filtrar Dialogos Database "
-     "Estado AbreNavegador TablaDeposito"},
-    {"organiser/ui/DatosForm.h", "TDatosForm", "Draw3D1 BSelec BImportar BSalir Explicacion"},
-    {"organiser/ui/DialogosRejilla.h", "TBuscarRejilla", "EdTexto CBCompleta CBSinCaso RBAtras BBuscar"},
-    {"organiser/ui/DialogosRejilla.h", "TCoincidencia", "Exacta Comienzo Cualquiera CBSinCaso"},
-    {"organiser/ui/DialogosRejilla.h", "TFiltrarRejilla", "Criterios Modo BOK BQuitar BCancelar"},
-    {"organiser/ui/DialogosRejilla.h", "TLocalizarRejilla", "CBCampo EdValor Modo BOK BCancelar"},
-    {"organiser/ui/EdiTipos.h", "TEdiTipGrupForm2", "CBGrupos"},
-    {"organiser/ui/EdiTipos.h", "TEdiTiposForm2", "CBBloques"},
-    {"organiser/ui/EdiTipos.h", "TEdicionCopia", "EtiquetaCombo BCerrar wwDBGridTipGrup"},
-    {"organiser/ui/Editores.h", "TCursosForm", "TCursos DBGridCursos Explicacion"},
-    {"organiser/ui/EsperaForm.h", "TEsperaForm", "Texto"},
-    {"organiser/ui/ExportarForm.h", "TExportarForm", "Draw3D1 Explicacion BOK BCancelar"},
-    {"organiser/ui/FormOrganizar.h", "TFormOrganizar",
-     "LabMemDisp LabTotAlum LabActAlum LabSinColAlum LabTextoGen CBOptimos CBOpciones RGGru RGDiv RGCon "
-     "BOrganizarTodos BOrganizarNoCol BOrganizarActual BParar BSalir OvcClockTotal Run"},
-    {"organiser/ui/Listados.h", "TSelecListadosForm",
-     "EditGrup EditAsig EditDiv CBMostrarAsig CBSepararGrupos BotonAceptar"},
-    {"organiser/ui/SelecDatosForm.h", "TSelecDatosForm", "ListaCursos BOK BotonCancelar Explicacion"},
-    {"organiser/ui/TiposForm.h", "TTiposForm",
-     "DivisionPrincipal DivisionInferior ODBRVTipos ODBRVTipGrup ODBRVConex SGTipos SGTipGrup ListBoxAlum "
-     "Panel7 BCalcularTipos BTrasladarAbajo BTrasladarArriba BEditarTipos BEditarTipGrup BOrgAuto "
-     "OvcViewComboBox1 OvcViewComboBox2 CBMostrarComunes CBOpcion CBRepite ListaAlumnos"},
-    {"organiser/ui/TrasladarForm.h", "TTrasladarForm",
-     "LabTipo PreguntaCuantos SENumero LabGrupo EdGrupo BOK BCancelar"},
     {"platform/qt/DelegadosTabla.h", "DialogoBusqueda", "Buscar Lista BOK BCancelar"},
     {"platform/qt/RejillaTabla.cpp", "CabeceraComun", "titulos"},
     {"printing/ui/DialogoSeleccion.h", "TDialogoSeleccion",
