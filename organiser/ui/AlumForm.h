@@ -13,6 +13,12 @@ class TAlumForm : public TFormEditor
   public:
     explicit TAlumForm(TControlaForm* asistente);
 
+    void BLimpiarGyDClick();
+    void BLimpiarAnularClick();
+    void BInvertirAnularClick();
+    void BAnularClick();
+
+  private:
     plat::Tabla& TAlum;
     plat::RejillaTabla* DBGridAlum = nullptr;
     QWidget* Draw3D1 = nullptr;
@@ -22,9 +28,4 @@ class TAlumForm : public TFormEditor
     QPushButton* BAnular = nullptr;
     QLineEdit* EdAsig = nullptr;
     QTextEdit* Explicacion = nullptr;
-
-    void BLimpiarGyDClick();
-    void BLimpiarAnularClick();
-    void BInvertirAnularClick();
-    void BAnularClick();
 };

@@ -12,15 +12,6 @@ class TAsigCurForm : public TFormEditor
   public:
     explicit TAsigCurForm(TControlaForm* asistente);
 
-    plat::Tabla& TAsigCurOpt;
-    plat::Tabla& TAsigCurCom;
-    plat::Tabla& TAsigCurNoUs;
-    plat::RejillaTabla* DBGridAsigCurOpt = nullptr;
-    plat::RejillaTabla* DBGridAsigCurCom = nullptr;
-    plat::RejillaTabla* DBGridAsigCurNoUs = nullptr;
-    QSplitter* SplitVert = nullptr;
-    QTextEdit* Explicacion = nullptr;
-
     // What the common and not-used grids present of asigcur (their layout
     // for the line menu): every field but the thirty group limits.
     static const std::vector<std::string>& CamposSinLimites();
@@ -33,6 +24,15 @@ class TAsigCurForm : public TFormEditor
 
   private:
     void NuevoRegistro(plat::Tabla& t, int tipo);
+
+    plat::Tabla& TAsigCurOpt;
+    plat::Tabla& TAsigCurCom;
+    plat::Tabla& TAsigCurNoUs;
+    plat::RejillaTabla* DBGridAsigCurOpt = nullptr;
+    plat::RejillaTabla* DBGridAsigCurCom = nullptr;
+    plat::RejillaTabla* DBGridAsigCurNoUs = nullptr;
+    QSplitter* SplitVert = nullptr;
+    QTextEdit* Explicacion = nullptr;
     std::string pendiente_; // CUENTA or NASALUM changed in the row being written
     bool propagando_ = false;
     bool hayCurso_ = false; // the working course has a row in `cursos`

@@ -197,15 +197,15 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     }
 
     // The program folder is where the program started.
-    Estado.CarpetaPrograma = plat::DirPrograma();
-    Estado.Paso = 0;
+    estado_.CarpetaPrograma = plat::DirPrograma();
+    estado_.Paso = 0;
     RegistraIndicesGrupos();
     // Saves and imports killed midway are finished or undone before any
     // folder is offered.
-    for (const std::string& m : organizador::RecuperaCarpetas(Estado.CarpetaPrograma))
+    for (const std::string& m : organizador::RecuperaCarpetas(estado_.CarpetaPrograma))
         plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, m);
     // Settings that cannot be read are neither taken nor written over: said once.
-    if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(Estado.CarpetaPrograma, "Velmora.ini"));
+    if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(estado_.CarpetaPrograma, "Velmora.ini"));
         !ini.Error().empty())
         plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, ini.Error());
     Disposicion(true);
@@ -215,7 +215,7 @@ TControlaForm::~TControlaForm()
 {
     delete ventanaPaso_.data();
     try {
-        Database.Cierra();
+        database_.Cierra();
     } catch (const std::exception&) {
     }
 }
@@ -248,7 +248,7 @@ void TControlaForm::Disposicion(bool introduccion)
 
 void TControlaForm::CierraPaso()
 {
-    if (Estado.Paso == 0) Disposicion(false);
+    if (estado_.Paso == 0) Disposicion(false);
     // Through the guarded pointer: a window already gone is not freed again.
     if (QWidget* w = ventanaPaso_.data()) {
         ventanaPaso_.clear();
@@ -259,7 +259,7 @@ void TControlaForm::CierraPaso()
 
 void TControlaForm::AbrePaso()
 {
-    const DefPaso* d = BuscaPaso(Estado.Paso);
+    const DefPaso* d = BuscaPaso(estado_.Paso);
     if (!d) return;
     if (d->Ventana == VentanaPaso::Introduccion) {
         Disposicion(true);
@@ -286,7 +286,7 @@ void TControlaForm::AbrePaso()
         // The listing options lead to their report's preview.
         if (auto* listado = qobject_cast<TSelecListadosForm*>(w); listado && resultado == QDialog::Accepted) {
             try {
-                listado->Listar(Estado.TncActual, kBaseDatos);
+                listado->Listar(estado_.TncActual, kBaseDatos);
             } catch (const std::exception& e) {
                 plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
             }
@@ -310,7 +310,7 @@ void TControlaForm::TrasDatos()
 {
     // Without a folder in use there is nothing to check or go on with: the
     // wizard stays on this step, and "Siguiente" or the menu start again.
-    if (!Estado.HayCarpeta()) {
+    if (!estado_.HayCarpeta()) {
         CierraPaso();
         return;
     }
@@ -321,26 +321,26 @@ void TControlaForm::TrasDatos()
 void TControlaForm::Transita(const Transicion& t)
 {
     if (t.Motivo != Rechazo::Ninguno) Aviso(MensajeRechazo(t.Motivo));
-    Estado.Paso = t.Paso;
+    estado_.Paso = t.Paso;
     AbrePaso();
 }
 
 void TControlaForm::BSiguienteClick()
 {
     CierraPaso();
-    Transita(Siguiente(Estado.Paso, Estado.HayCarpeta(), Estado.HayCurso()));
+    Transita(Siguiente(estado_.Paso, estado_.HayCarpeta(), estado_.HayCurso()));
 }
 
 void TControlaForm::BAnteriorClick()
 {
     CierraPaso();
-    Transita(Anterior(Estado.Paso, Estado.HayCarpeta(), Estado.HayCurso()));
+    Transita(Anterior(estado_.Paso, estado_.HayCarpeta(), estado_.HayCurso()));
 }
 
 void TControlaForm::MenuPasoClick(const ItemMenuPaso& item)
 {
     CierraPaso();
-    Transita(PorMenu(item, Estado.HayCarpeta(), Estado.HayCurso()));
+    Transita(PorMenu(item, estado_.HayCarpeta(), estado_.HayCurso()));
 }
 
 void TControlaForm::BIrAClick()
@@ -350,7 +350,7 @@ void TControlaForm::BIrAClick()
 
 void TControlaForm::BAyudaClick()
 {
-    if (!plat::AbreAyudaHtml(Estado.CarpetaPrograma, AbreNavegador)) Aviso(kMensajeSinAyuda);
+    if (!plat::AbreAyudaHtml(estado_.CarpetaPrograma, AbreNavegador)) Aviso(kMensajeSinAyuda);
 }
 
 void TControlaForm::Salir1Click()
@@ -390,7 +390,7 @@ template <class F> void TControlaForm::SobreTablaActiva(F&& f)
 
 void TControlaForm::InsertaClick()
 {
-    SobreTablaActiva([this](plat::Tabla& t) { InsertaLinea(t, Estado.NActual); });
+    SobreTablaActiva([this](plat::Tabla& t) { InsertaLinea(t, estado_.NActual); });
 }
 
 void TControlaForm::SuprimeClick()
@@ -404,7 +404,27 @@ void TControlaForm::SuprimeClick()
 void TControlaForm::RecuperaClick()
 {
     SobreTablaActiva(
-        [this](plat::Tabla& t) { RecuperaLinea(t, camposActiva_, TablaDeposito.get(), Estado.NActual); });
+        [this](plat::Tabla& t) { RecuperaLinea(t, camposActiva_, TablaDeposito.get(), estado_.NActual); });
+}
+
+void TControlaForm::PonMenuLineas(plat::RejillaTabla& r) const
+{
+    r.FijaMenu(MenuLineas);
+}
+
+void TControlaForm::FijaRejillaActiva(plat::RejillaTabla* r)
+{
+    Dialogos->FijaRejilla(r);
+}
+
+plat::RejillaTabla* TControlaForm::RejillaActiva() const
+{
+    return Dialogos->Rejilla();
+}
+
+TBuscarRejilla* TControlaForm::DialogoBuscar() const
+{
+    return Dialogos->DialogoBuscar();
 }
 
 plat::Tabla* TControlaForm::TablaActiva() const
@@ -422,19 +442,19 @@ void TControlaForm::Salvardatoscomo1Click()
         Aviso(mensaje);
         return;
     }
-    const fs::path nueva = Estado.CarpetaPrograma / nombre;
+    const fs::path nueva = estado_.CarpetaPrograma / nombre;
     std::error_code ec;
-    if (Estado.HayCarpeta() && fs::equivalent(nueva, Estado.CarpetaDatos, ec)) return;
+    if (estado_.HayCarpeta() && fs::equivalent(nueva, estado_.CarpetaDatos, ec)) return;
     if (fs::exists(nueva, ec) && !PreguntaAceptar(kPreguntaCarpetaExiste)) return;
 
     CierraPaso();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string error;
-    const bool hecho = SalvaDatosComo(Estado, Database, nueva, &error);
+    const bool hecho = SalvaDatosComo(estado_, database_, nueva, &error);
     QApplication::restoreOverrideCursor();
     if (hecho)
-        setWindowTitle(QStringLiteral("Datos [") + Carpeta(Estado.CarpetaActual) + QStringLiteral("] ") +
-                       plat::AQString(Estado.CursoActual));
+        setWindowTitle(QStringLiteral("Datos [") + Carpeta(estado_.CarpetaActual) + QStringLiteral("] ") +
+                       plat::AQString(estado_.CursoActual));
     else
         plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, error);
     AbrePaso();

@@ -70,17 +70,17 @@ void TDatosForm::FormActivate()
 
 void TDatosForm::ActualizaTitulo()
 {
-    const organizador::EstadoOrganizador& e = controla_->Estado;
+    const organizador::EstadoOrganizador& e = controla_->Estado();
     setWindowTitle(QStringLiteral("Datos [") + plat::AQString(plat::RutaMostrable(e.CarpetaActual)) +
                    QStringLiteral("] ") + plat::AQString(e.TncActual));
 }
 
 void TDatosForm::BSelecClick()
 {
-    auto* lista = new TSelecDatosForm(this, controla_->Estado.CarpetaPrograma);
+    auto* lista = new TSelecDatosForm(this, controla_->Estado().CarpetaPrograma);
     if (lista->exec() == QDialog::Accepted && !lista->Seleccion().empty()) {
-        organizador::EstadoOrganizador& e = controla_->Estado;
-        if (organizador::SeleccionaCarpeta(e, controla_->Database, e.CarpetaPrograma / lista->Seleccion()))
+        organizador::EstadoOrganizador& e = controla_->Estado();
+        if (organizador::SeleccionaCarpeta(e, controla_->Database(), e.CarpetaPrograma / lista->Seleccion()))
             ActualizaTitulo();
     }
     delete lista;
@@ -107,7 +107,7 @@ void TDatosForm::BImportarClick()
         organizador::Aviso(mensaje);
         return;
     }
-    organizador::EstadoOrganizador& e = controla_->Estado;
+    organizador::EstadoOrganizador& e = controla_->Estado();
     const fs::path carpeta = e.CarpetaPrograma / nombre;
     std::error_code ec;
     if (fs::exists(carpeta, ec) && !organizador::PreguntaAceptar(organizador::kPreguntaCarpetaExiste)) return;
@@ -115,7 +115,7 @@ void TDatosForm::BImportarClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string error;
     const bool hecho =
-        organizador::ImportaDatos(e, controla_->Database, carpeta, plat::CarpetaIntercambio(), &error);
+        organizador::ImportaDatos(e, controla_->Database(), carpeta, plat::CarpetaIntercambio(), &error);
     QApplication::restoreOverrideCursor();
     ActualizaTitulo();
     if (hecho)

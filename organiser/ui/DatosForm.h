@@ -13,12 +13,6 @@ class TDatosForm : public QDialog
   public:
     explicit TDatosForm(TControlaForm* owner);
 
-    QWidget* Draw3D1 = nullptr;
-    QPushButton* BSelec = nullptr;
-    QPushButton* BImportar = nullptr;
-    QPushButton* BSalir = nullptr;
-    QTextEdit* Explicacion = nullptr;
-
     void FormActivate();
     void BSelecClick();
     // A new data folder from the exchange tables ("&Importar datos").
@@ -32,5 +26,10 @@ class TDatosForm : public QDialog
     void showEvent(QShowEvent* e) override;
 
   private:
+    QWidget* Draw3D1 = nullptr;
+    QPushButton* BSelec = nullptr;
+    QPushButton* BImportar = nullptr;
+    QPushButton* BSalir = nullptr;
+    QTextEdit* Explicacion = nullptr;
     TControlaForm* controla_;
 };

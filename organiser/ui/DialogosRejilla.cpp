@@ -160,6 +160,11 @@ bool TCoincidencia::SinCaso() const
     return CBSinCaso->isChecked();
 }
 
+void TCoincidencia::FijaSinCaso(bool sinCaso)
+{
+    CBSinCaso->setChecked(sinCaso);
+}
+
 // ---- search --------------------------------------------------------------------
 
 TBuscarRejilla::TBuscarRejilla(std::function<plat::RejillaTabla*()> rejilla, QWidget* padre)
@@ -194,6 +199,13 @@ TBuscarRejilla::TBuscarRejilla(std::function<plat::RejillaTabla*()> rejilla, QWi
     BBuscar->setDefault(true);
     capa->addRow(BBuscar);
     connect(BBuscar, &QPushButton::clicked, this, &TBuscarRejilla::BuscaSiguiente);
+}
+
+void TBuscarRejilla::Muestra()
+{
+    show();
+    raise();
+    EdTexto->setFocus();
 }
 
 bool TBuscarRejilla::BuscaSiguiente()
@@ -295,7 +307,7 @@ TFiltrarRejilla::TFiltrarRejilla(plat::RejillaTabla& r, FiltroRejilla& filtro)
     capa->addWidget(Criterios);
     Modo = new TCoincidencia(this);
     Modo->FijaValor(e.modo);
-    Modo->CBSinCaso->setChecked(e.sinCaso);
+    Modo->FijaSinCaso(e.sinCaso);
     capa->addWidget(Modo);
     auto* botones = new QHBoxLayout;
     BOK = Boton("BOK", QStringLiteral("&Filtrar"), this);
@@ -359,9 +371,7 @@ void TDialogosRejilla::Buscar()
 {
     if (!rejilla_) return;
     if (!buscar_) buscar_ = new TBuscarRejilla([this] { return rejilla_.data(); }, dueno_);
-    buscar_->show();
-    buscar_->raise();
-    buscar_->EdTexto->setFocus();
+    buscar_->Muestra();
 }
 
 void TDialogosRejilla::Localizar()

@@ -54,7 +54,9 @@ class TCoincidencia : public QWidget
     Coincidencia Valor() const;
     void FijaValor(Coincidencia c);
     bool SinCaso() const;
+    void FijaSinCaso(bool sinCaso);
 
+  private:
     QRadioButton* Exacta = nullptr;
     QRadioButton* Comienzo = nullptr;
     QRadioButton* Cualquiera = nullptr;
@@ -68,14 +70,15 @@ class TBuscarRejilla : public QDialog
     TBuscarRejilla(std::function<plat::RejillaTabla*()> rejilla, QWidget* padre);
     // Moves to the next matching row; false (and the message) when none.
     bool BuscaSiguiente();
+    // Shown in front, ready for the text to find.
+    void Muestra();
 
+  private:
     QLineEdit* EdTexto = nullptr;
     QCheckBox* CBCompleta = nullptr;
     QCheckBox* CBSinCaso = nullptr;
     QRadioButton* RBAtras = nullptr;
     QPushButton* BBuscar = nullptr;
-
-  private:
     std::function<plat::RejillaTabla*()> rejilla_;
 };
 
@@ -87,13 +90,12 @@ class TLocalizarRejilla : public QDialog
     // Goes to the first matching row; false (and the message) when none.
     bool Localiza();
 
+  private:
     QComboBox* CBCampo = nullptr;
     QLineEdit* EdValor = nullptr;
     TCoincidencia* Modo = nullptr;
     QPushButton* BOK = nullptr;
     QPushButton* BCancelar = nullptr;
-
-  private:
     plat::RejillaTabla& r_;
 };
 
@@ -108,13 +110,12 @@ class TFiltrarRejilla : public QDialog
     // The grid's own rows again.
     void Quita();
 
+  private:
     QTableWidget* Criterios = nullptr; // a row per column: its title, the value
     TCoincidencia* Modo = nullptr;
     QPushButton* BOK = nullptr;
     QPushButton* BQuitar = nullptr;
     QPushButton* BCancelar = nullptr;
-
-  private:
     plat::RejillaTabla& r_;
     FiltroRejilla& filtro_;
 };

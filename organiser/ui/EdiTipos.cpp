@@ -234,7 +234,7 @@ TEdiTiposForm2::TEdiTiposForm2(TTiposForm& w)
         plat::Tabla t(paso.BaseDatos, "tipos2");
         t.FijaIndice("N");
         t.Abre();
-        const auto sel = w.ODBRVTipos->Seleccion();
+        const auto sel = w.SeleccionTipos();
         if ((sel && t.BuscaClave({sel->N})) || (t.Primero(), !t.Eof())) bloque = t("ASIGS").ComoTexto();
     }
     tabla_->AlNuevoRegistro = [this, &paso](plat::Tabla& t) {
@@ -279,8 +279,8 @@ void TEdiTiposForm2::AnadeFila()
 QRect TEdiTiposForm2::Colocacion() const
 {
     const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    const int arriba = w_.frameGeometry().top() + AltoMarco(w_) + w_.ODBRVTipos->height();
-    const int alto = w_.Panel7->height() + w_.ODBRVTipGrup->height();
+    const int arriba = w_.frameGeometry().top() + AltoMarco(w_) + w_.AltoVistaTipos();
+    const int alto = w_.AltoBarra() + w_.AltoVistaGrupos();
     return {20, arriba, pantalla.width() - 50, std::max(alto, 150)};
 }
 
@@ -336,8 +336,8 @@ TEdiTipGrupForm2::TEdiTipGrupForm2(TTiposForm& w)
     // The group chosen in the groups view, as the view names it: the row the
     // view remembers for it may be gone from the copy. Else the first row's.
     std::string grupo;
-    if (w.ODBRVTipGrup->Seleccion()) {
-        grupo = w.ODBRVTipGrup->GrupoSeleccionado();
+    if (const std::optional<std::string> elegido = w.GrupoSeleccionado()) {
+        grupo = *elegido;
     } else {
         plat::Tabla t(paso.BaseDatos, "tipgrup2");
         t.FijaIndice("N");
@@ -357,7 +357,7 @@ TEdiTipGrupForm2::~TEdiTipGrupForm2()
 QRect TEdiTipGrupForm2::Colocacion() const
 {
     const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    const int alto = AltoMarco(w_) + w_.ODBRVTipos->height() + w_.Panel7->height();
+    const int alto = AltoMarco(w_) + w_.AltoVistaTipos() + w_.AltoBarra();
     return {20, w_.frameGeometry().top(), pantalla.width() - 50, std::max(alto, 150)};
 }
 

@@ -23,10 +23,6 @@ class TEdicionCopia : public QDialog
 {
     Q_OBJECT
   public:
-    QLabel* EtiquetaCombo = nullptr;
-    QPushButton* BCerrar = nullptr;
-    plat::RejillaTabla* wwDBGridTipGrup = nullptr;
-
     // The choice of the panel's chooser ("Todos" = every row).
     virtual void Elige(const QString& texto);
     plat::Tabla& Tabla() { return *tabla_; }
@@ -44,11 +40,16 @@ class TEdicionCopia : public QDialog
     // Where the dialog goes over the step-5 window (left, width fixed).
     virtual QRect Colocacion() const = 0;
 
+    plat::RejillaTabla* wwDBGridTipGrup = nullptr;
     TTiposForm& w_;
     QComboBox* combo_ = nullptr;
     std::unique_ptr<plat::Tabla> tabla_;
     std::unique_ptr<plat::ModeloTabla> modelo_;
     const char* campoFiltro_ = "";
+
+  private:
+    QLabel* EtiquetaCombo = nullptr;
+    QPushButton* BCerrar = nullptr;
 };
 
 class TEdiTiposForm2 : public TEdicionCopia
@@ -58,7 +59,6 @@ class TEdiTiposForm2 : public TEdicionCopia
     explicit TEdiTiposForm2(TTiposForm& w);
     ~TEdiTiposForm2() override;
 
-    QComboBox* CBBloques = nullptr;
     void Elige(const QString& texto) override;
     // Appends a row to the block on show (the Insert key).
     void AnadeFila();
@@ -69,6 +69,7 @@ class TEdiTiposForm2 : public TEdicionCopia
     QRect Colocacion() const override;
 
   private:
+    QComboBox* CBBloques = nullptr;
     std::unique_ptr<plat::Tabla> asigcur_;
     // Set by the chooser, read by the table's new rows: the dialog's own, so
     // another types dialog never hands its block to these rows.
@@ -82,8 +83,9 @@ class TEdiTipGrupForm2 : public TEdicionCopia
     explicit TEdiTipGrupForm2(TTiposForm& w);
     ~TEdiTipGrupForm2() override;
 
-    QComboBox* CBGrupos = nullptr;
-
   protected:
     QRect Colocacion() const override;
+
+  private:
+    QComboBox* CBGrupos = nullptr;
 };

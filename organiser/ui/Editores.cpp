@@ -72,7 +72,7 @@ TFormEditor::~TFormEditor()
 
 organizador::EstadoOrganizador& TFormEditor::Estado()
 {
-    return asistente_->Estado;
+    return asistente_->Estado();
 }
 
 plat::Tabla& TFormEditor::NuevaTabla(const char* nombre)
@@ -100,10 +100,10 @@ plat::RejillaTabla* TFormEditor::CreaRejilla(QWidget* padre, const char* nombre,
     r->FijaPrimeraColumnaFija(true);
     r->FijaEnterSiguiente(true);
     r->FijaBorrarConTecla(true);
-    r->FijaMenu(asistente_->MenuLineas);
+    asistente_->PonMenuLineas(*r);
     connect(r, &plat::RejillaTabla::recibeFoco, this, [this, &t, campos, r] {
         asistente_->FijaTablaActiva(&t, this, campos);
-        asistente_->Dialogos->FijaRejilla(r);
+        asistente_->FijaRejillaActiva(r);
     });
     if (padre->layout()) padre->layout()->addWidget(r);
     rejillas_.push_back(r);

@@ -133,16 +133,16 @@ class TCursosForm : public TFormEditor
     explicit TCursosForm(TControlaForm* asistente);
     ~TCursosForm() override;
 
-    plat::Tabla& TCursos;
-    plat::RejillaTabla* DBGridCursos = nullptr;
-    QTextEdit* Explicacion = nullptr;
-
   protected:
     bool event(QEvent* e) override;
     void FormClose() override;
 
   private:
     void Titulo(const std::string& tnc);
+
+    plat::Tabla& TCursos;
+    plat::RejillaTabla* DBGridCursos = nullptr;
+    QTextEdit* Explicacion = nullptr;
     std::unique_ptr<organizador::ReglasCursos> reglas_;
 };
 

@@ -13,13 +13,14 @@ class TEsperaForm : public QDialog
   public:
     explicit TEsperaForm(QWidget* owner);
 
-    QLabel* Texto = nullptr;
-
     // Shows it modeless with `texto` and paints it at once.
     void Muestra(const QString& texto);
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+
+  private:
+    QLabel* Texto = nullptr;
 };
 
 // The box for the length of a scope: created with `owner`, shown with

@@ -53,7 +53,7 @@ TExportarForm::TExportarForm(TControlaForm* owner) : QDialog(owner), controla_(o
 
 void TExportarForm::BOKClick()
 {
-    const organizador::EstadoOrganizador& e = controla_->Estado;
+    const organizador::EstadoOrganizador& e = controla_->Estado();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string error;
     std::vector<std::string> omitidas;

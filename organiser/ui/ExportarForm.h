@@ -13,14 +13,13 @@ class TExportarForm : public QDialog
   public:
     explicit TExportarForm(TControlaForm* owner);
 
-    QWidget* Draw3D1 = nullptr;
-    QTextEdit* Explicacion = nullptr;
-    QPushButton* BOK = nullptr;
-    QPushButton* BCancelar = nullptr;
-
     // "&Exportar": the whole export; only a failure shows a message.
     void BOKClick();
 
   private:
+    QWidget* Draw3D1 = nullptr;
+    QTextEdit* Explicacion = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BCancelar = nullptr;
     TControlaForm* controla_;
 };

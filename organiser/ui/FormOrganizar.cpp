@@ -125,7 +125,7 @@ void OrganizaAutomatico(EstadoOrganizador& estado, const std::vector<std::string
     {
         TFormOrganizar dialogo(m, estado, HayColocados(bd, estado.TncActual), duenio);
         dialogo.exec();
-        modo = dialogo.Run.Modo;
+        modo = dialogo.ModoOrganizado();
     }
     if (!modo.empty()) m.GuardaResultados(estado.TncActual, bd);
 }

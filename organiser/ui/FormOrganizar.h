@@ -38,25 +38,8 @@ class TFormOrganizar : public QDialog, public organizador::InterfazOrganizacion
                    bool hayColocados, QWidget* duenio = nullptr);
     ~TFormOrganizar() override;
 
-    QLabel* LabMemDisp = nullptr;
-    QLabel* LabTotAlum = nullptr;
-    QLabel* LabActAlum = nullptr;
-    QLabel* LabSinColAlum = nullptr;
-    QLabel* LabTextoGen = nullptr;
-    QCheckBox* CBOptimos = nullptr;
-    QCheckBox* CBOpciones = nullptr;
-    QGroupBox* RGGru = nullptr;
-    QGroupBox* RGDiv = nullptr;
-    QGroupBox* RGCon = nullptr;
-    QPushButton* BOrganizarTodos = nullptr;
-    QPushButton* BOrganizarNoCol = nullptr;
-    QPushButton* BOrganizarActual = nullptr;
-    QPushButton* BParar = nullptr;
-    QPushButton* BSalir = nullptr;
-    QLabel* OvcClockTotal = nullptr;
-
-    // The run of this opening: its mode text stays empty until one starts.
-    organizador::Organizacion Run;
+    // The mode of this opening's run: empty until one starts.
+    const std::string& ModoOrganizado() const { return Run.Modo; }
 
     void BOrganizarTodosClick(int tag);
     void BPararClick();
@@ -85,6 +68,26 @@ class TFormOrganizar : public QDialog, public organizador::InterfazOrganizacion
     QGroupBox* GrupoRadio(const char* nombre, const QString& titulo, const char* alfabeto,
                           QButtonGroup*& grupo, const QRect& r);
     void MuestraReloj();
+
+    QLabel* LabMemDisp = nullptr;
+    QLabel* LabTotAlum = nullptr;
+    QLabel* LabActAlum = nullptr;
+    QLabel* LabSinColAlum = nullptr;
+    QLabel* LabTextoGen = nullptr;
+    QCheckBox* CBOptimos = nullptr;
+    QCheckBox* CBOpciones = nullptr;
+    QGroupBox* RGGru = nullptr;
+    QGroupBox* RGDiv = nullptr;
+    QGroupBox* RGCon = nullptr;
+    QPushButton* BOrganizarTodos = nullptr;
+    QPushButton* BOrganizarNoCol = nullptr;
+    QPushButton* BOrganizarActual = nullptr;
+    QPushButton* BParar = nullptr;
+    QPushButton* BSalir = nullptr;
+    QLabel* OvcClockTotal = nullptr;
+
+    // The run of this opening: its mode text stays empty until one starts.
+    organizador::Organizacion Run;
 
     organizador::MotorOrganizador& m_;
     organizador::EstadoOrganizador& estado_;

@@ -24,13 +24,6 @@ class TSelecListadosForm : public QDialog
   public:
     explicit TSelecListadosForm(QWidget* duenio);
 
-    QLineEdit* EditGrup = nullptr;
-    QLineEdit* EditAsig = nullptr;
-    QLineEdit* EditDiv = nullptr;
-    QCheckBox* CBMostrarAsig = nullptr;
-    QCheckBox* CBSepararGrupos = nullptr;
-    QPushButton* BotonAceptar = nullptr;
-
     organizador::OpcionesListado Opciones() const;
     // After "OK": builds the report the options ask for (owned by the dialog)
     // for the working course of `estado` and shows it.
@@ -39,6 +32,12 @@ class TSelecListadosForm : public QDialog
     TListado* Listado() const { return listado_.data(); }
 
   private:
+    QLineEdit* EditGrup = nullptr;
+    QLineEdit* EditAsig = nullptr;
+    QLineEdit* EditDiv = nullptr;
+    QCheckBox* CBMostrarAsig = nullptr;
+    QCheckBox* CBSepararGrupos = nullptr;
+    QPushButton* BotonAceptar = nullptr;
     QPointer<TListado> listado_;
 };
 

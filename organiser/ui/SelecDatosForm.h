@@ -15,13 +15,14 @@ class TSelecDatosForm : public QDialog
   public:
     TSelecDatosForm(QWidget* owner, const std::filesystem::path& carpetaPrograma);
 
-    QListWidget* ListaCursos = nullptr;
-    QPushButton* BOK = nullptr;
-    QPushButton* BotonCancelar = nullptr;
-    QTextEdit* Explicacion = nullptr;
-
     // OK, and a double click on a line: only with a line selected.
     void BOKClick();
     // The folder name of the selected line (file-system bytes); empty for none.
     std::string Seleccion() const;
+
+  private:
+    QListWidget* ListaCursos = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BotonCancelar = nullptr;
+    QTextEdit* Explicacion = nullptr;
 };

@@ -131,9 +131,9 @@ template <class F> void TTiposForm::Protegido(F&& f)
     }
 }
 
-TTiposForm::TTiposForm(TControlaForm* owner) : TTiposForm(owner, owner->Estado)
+TTiposForm::TTiposForm(TControlaForm* owner) : TTiposForm(owner, owner->Estado())
 {
-    estado_ = &owner->Estado; // the label alphabets the organisation keeps
+    estado_ = &owner->Estado(); // the label alphabets the organisation keeps
 }
 
 TTiposForm::TTiposForm(QWidget* owner, const organizador::EstadoOrganizador& estado, std::string baseDatos)

@@ -6,9 +6,12 @@
 #include "organiser/Estado.h"
 #include "organiser/Tipos.h"
 #include "organiser/ui/FormPaso.h"
+#include "organiser/ui/VistaAgrupada.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +21,6 @@ class QPushButton;
 class QSplitter;
 class QTableWidget;
 class TControlaForm;
-class TVistaAgrupada;
 class TTiposForm;
 
 // How "&Org. Automática" runs the organisation on the copies the window has
@@ -42,36 +44,28 @@ class TTiposForm : public TFormPaso
                std::string baseDatos = organizador::kBaseDatos);
     ~TTiposForm() override;
 
-    QSplitter* DivisionPrincipal = nullptr;
-    QSplitter* DivisionInferior = nullptr;
-    TVistaAgrupada* ODBRVTipos = nullptr;
-    TVistaAgrupada* ODBRVTipGrup = nullptr;
-    TVistaAgrupada* ODBRVConex = nullptr;
-    QTableWidget* SGTipos = nullptr;
-    QTableWidget* SGTipGrup = nullptr;
-    QListWidget* ListBoxAlum = nullptr;
-    // The command bar between the types and the groups: the edit dialogs
-    // reckon their place from its height.
-    QWidget* Panel7 = nullptr;
-    QPushButton* BCalcularTipos = nullptr;
-    QPushButton* BTrasladarAbajo = nullptr;
-    QPushButton* BTrasladarArriba = nullptr;
-    QPushButton* BEditarTipos = nullptr;
-    QPushButton* BEditarTipGrup = nullptr;
-    QPushButton* BOrgAuto = nullptr;
-    QComboBox* OvcViewComboBox1 = nullptr;
-    QComboBox* OvcViewComboBox2 = nullptr;
-    QCheckBox* CBMostrarComunes = nullptr;
-    QCheckBox* CBOpcion = nullptr;
-    QCheckBox* CBRepite = nullptr;
-
     // The step's tables and lists.
     organizador::PasoTipos& Paso() { return *paso_; }
     const organizador::ListasTipos& Listas() const { return paso_->Listas; }
     // The organiser's state: the wizard's, or the window's own copy.
     organizador::EstadoOrganizador& Estado() { return *estado_; }
-    // The lines of ListBoxAlum.
-    std::vector<std::string> ListaAlumnos;
+
+    // What the edit dialogs take from the views: the selection in the types
+    // view, and the group selected in the groups view (none without a
+    // selection there). Written here, not in the window's unit: the edit
+    // dialogs link to nothing of the window, which reaches them only through
+    // the installed commands.
+    std::optional<organizador::SeleccionVista> SeleccionTipos() const { return ODBRVTipos->Seleccion(); }
+    std::optional<std::string> GrupoSeleccionado() const
+    {
+        if (!ODBRVTipGrup->Seleccion()) return std::nullopt;
+        return ODBRVTipGrup->GrupoSeleccionado();
+    }
+    // The heights the edit dialogs reckon their place from: the types view,
+    // the command bar between the types and the groups, the groups view.
+    int AltoVistaTipos() const { return ODBRVTipos->height(); }
+    int AltoBarra() const { return Panel7->height(); }
+    int AltoVistaGrupos() const { return ODBRVTipGrup->height(); }
 
     void BRecontarClick();
     // The two moves: students of the selected type into a group, students of
@@ -118,6 +112,29 @@ class TTiposForm : public TFormPaso
                   bool (organizador::PasoTipos::*mueve)(const organizador::SeleccionVista&,
                                                         const organizador::PreguntaTraslado&));
     template <class F> void Protegido(F&& f);
+
+    QSplitter* DivisionPrincipal = nullptr;
+    QSplitter* DivisionInferior = nullptr;
+    TVistaAgrupada* ODBRVTipos = nullptr;
+    TVistaAgrupada* ODBRVTipGrup = nullptr;
+    TVistaAgrupada* ODBRVConex = nullptr;
+    QTableWidget* SGTipos = nullptr;
+    QTableWidget* SGTipGrup = nullptr;
+    QListWidget* ListBoxAlum = nullptr;
+    QWidget* Panel7 = nullptr;
+    QPushButton* BCalcularTipos = nullptr;
+    QPushButton* BTrasladarAbajo = nullptr;
+    QPushButton* BTrasladarArriba = nullptr;
+    QPushButton* BEditarTipos = nullptr;
+    QPushButton* BEditarTipGrup = nullptr;
+    QPushButton* BOrgAuto = nullptr;
+    QComboBox* OvcViewComboBox1 = nullptr;
+    QComboBox* OvcViewComboBox2 = nullptr;
+    QCheckBox* CBMostrarComunes = nullptr;
+    QCheckBox* CBOpcion = nullptr;
+    QCheckBox* CBRepite = nullptr;
+    // The lines of ListBoxAlum.
+    std::vector<std::string> ListaAlumnos;
 
     std::unique_ptr<organizador::PasoTipos> paso_;
     // The view whose selection ListBoxAlum lists (null before any).

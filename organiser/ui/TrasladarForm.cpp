@@ -132,6 +132,13 @@ void TTrasladarForm::BOKClick()
     accept();
 }
 
+organizador::EleccionTraslado TTrasladarForm::Eleccion() const
+{
+    bool bien = false;
+    const int numero = SENumero->cleanText().toInt(&bien);
+    return {bien ? numero : 0, tag_ == kAGrupo ? plat::DeQString(EdGrupo->text()) : std::string()};
+}
+
 void TTrasladarForm::paintEvent(QPaintEvent*)
 {
     PintaDegradado(*this);
@@ -144,9 +151,5 @@ std::optional<organizador::EleccionTraslado> PreguntaTrasladar(QWidget* owner, i
     d.Prepara(tag, oferta);
     const int r = d.exec();
     if (r != QDialog::Accepted) return std::nullopt;
-    bool bien = false;
-    const int numero = d.SENumero->cleanText().toInt(&bien);
-    return organizador::EleccionTraslado{bien ? numero : 0, tag == TTrasladarForm::kAGrupo
-                                                                ? plat::DeQString(d.EdGrupo->text())
-                                                                : std::string()};
+    return d.Eleccion();
 }

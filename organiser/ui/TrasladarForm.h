@@ -23,19 +23,14 @@ class TTrasladarForm : public QDialog
     explicit TTrasladarForm(QWidget* owner);
     ~TTrasladarForm() override;
 
-    QLabel* LabTipo = nullptr;
-    QLabel* PreguntaCuantos = nullptr;
-    QSpinBox* SENumero = nullptr;
-    QLabel* LabGrupo = nullptr;
-    QLineEdit* EdGrupo = nullptr;
-    QPushButton* BOK = nullptr;
-    QPushButton* BCancelar = nullptr;
-
     // Sets the dialog up for one move: its use, caption, number offered and
     // the text of what moves; the group is asked only moving into a group.
     void Prepara(int tag, const organizador::OfertaTraslado& oferta);
     int Tag() const { return tag_; }
     int Maximo() const { return maximo_; }
+    // What was typed: the number (0 for a text that is no number) and,
+    // moving into a group, the group.
+    organizador::EleccionTraslado Eleccion() const;
 
     // "&OK": the checks; the dialog closes only when they pass.
     void BOKClick();
@@ -44,6 +39,13 @@ class TTrasladarForm : public QDialog
     void paintEvent(QPaintEvent* e) override;
 
   private:
+    QLabel* LabTipo = nullptr;
+    QLabel* PreguntaCuantos = nullptr;
+    QSpinBox* SENumero = nullptr;
+    QLabel* LabGrupo = nullptr;
+    QLineEdit* EdGrupo = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BCancelar = nullptr;
     int tag_ = kAGrupo;
     int maximo_ = 0;
 };

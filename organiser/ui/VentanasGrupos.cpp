@@ -14,7 +14,7 @@ QWidget* InterfazVentanasGrupos::Ventana(organizador::VentanaPaso v)
 {
     TControlaForm* asistente = Asistente();
     if (!asistente) return nullptr;
-    const organizador::DefPaso* paso = organizador::BuscaPaso(asistente->Estado.Paso);
+    const organizador::DefPaso* paso = organizador::BuscaPaso(asistente->Estado().Paso);
     return paso && paso->Ventana == v ? asistente->VentanaPaso() : nullptr;
 }
 

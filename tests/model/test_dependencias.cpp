@@ -33,7 +33,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -2724,70 +2723,6 @@ std::vector<MiembroDeVentana> MiembrosPublicosDeVentanas(const std::vector<Clase
     return r;
 }
 
-// The windows whose components have stayed public since they were first
-// written, each with the members that may: named as the language file knows
-// them, made by the window and reached by name by its tests and by the
-// windows that drive it. The rule holds them where they are: a new public
-// member fails, and so does one listed that is no longer public (take it out
-// of the list).
-struct ComponentesPublicos
-{
-    const char* archivo;
-    const char* ventana;
-    const char* miembros; // separated by blanks
-};
-const ComponentesPublicos kComponentesPublicos[] = {
-    {"organiser/ui/AlumForm.h", "TAlumForm",
-     "TAlum DBGridAlum Draw3D1 BLimpiarGyD BLimpiarAnular BInvertirAnular BAnular EdAsig Explicacion"},
-    {"organiser/ui/AsigCurForm.h", "TAsigCurForm",
-     "TAsigCurOpt TAsigCurCom TAsigCurNoUs DBGridAsigCurOpt DBGridAsigCurCom DBGridAsigCurNoUs SplitVert "
-     "Explicacion"},
-    {"organiser/ui/ControlaForm.h", "TControlaForm",
-     "Draw3D1 LabVelmora LabVersion Explicacion BAnterior BSiguiente BIrA BAyuda BSalir PopupMenuControla "
-     "Salvardatoscomo1 Salir1 MenuLineas Inserta Suprime Recupera Buscar Localizar Filtrar Dialogos Database "
-     "Estado AbreNavegador TablaDeposito"},
-    {"organiser/ui/DatosForm.h", "TDatosForm", "Draw3D1 BSelec BImportar BSalir Explicacion"},
-    {"organiser/ui/DialogosRejilla.h", "TBuscarRejilla", "EdTexto CBCompleta CBSinCaso RBAtras BBuscar"},
-    {"organiser/ui/DialogosRejilla.h", "TCoincidencia", "Exacta Comienzo Cualquiera CBSinCaso"},
-    {"organiser/ui/DialogosRejilla.h", "TFiltrarRejilla", "Criterios Modo BOK BQuitar BCancelar"},
-    {"organiser/ui/DialogosRejilla.h", "TLocalizarRejilla", "CBCampo EdValor Modo BOK BCancelar"},
-    {"organiser/ui/EdiTipos.h", "TEdiTipGrupForm2", "CBGrupos"},
-    {"organiser/ui/EdiTipos.h", "TEdiTiposForm2", "CBBloques"},
-    {"organiser/ui/EdiTipos.h", "TEdicionCopia", "EtiquetaCombo BCerrar wwDBGridTipGrup"},
-    {"organiser/ui/Editores.h", "TCursosForm", "TCursos DBGridCursos Explicacion"},
-    {"organiser/ui/EsperaForm.h", "TEsperaForm", "Texto"},
-    {"organiser/ui/ExportarForm.h", "TExportarForm", "Draw3D1 Explicacion BOK BCancelar"},
-    {"organiser/ui/FormOrganizar.h", "TFormOrganizar",
-     "LabMemDisp LabTotAlum LabActAlum LabSinColAlum LabTextoGen CBOptimos CBOpciones RGGru RGDiv RGCon "
-     "BOrganizarTodos BOrganizarNoCol BOrganizarActual BParar BSalir OvcClockTotal Run"},
-    {"organiser/ui/Listados.h", "TSelecListadosForm",
-     "EditGrup EditAsig EditDiv CBMostrarAsig CBSepararGrupos BotonAceptar"},
-    {"organiser/ui/SelecDatosForm.h", "TSelecDatosForm", "ListaCursos BOK BotonCancelar Explicacion"},
-    {"organiser/ui/TiposForm.h", "TTiposForm",
-     "DivisionPrincipal DivisionInferior ODBRVTipos ODBRVTipGrup ODBRVConex SGTipos SGTipGrup ListBoxAlum "
-     "Panel7 BCalcularTipos BTrasladarAbajo BTrasladarArriba BEditarTipos BEditarTipGrup BOrgAuto "
-     "OvcViewComboBox1 OvcViewComboBox2 CBMostrarComunes CBOpcion CBRepite ListaAlumnos"},
-    {"organiser/ui/TrasladarForm.h", "TTrasladarForm",
-     "LabTipo PreguntaCuantos SENumero LabGrupo EdGrupo BOK BCancelar"},
-};
-
-// Whether `m` is listed in `permitidos`; each one listed and met goes to `usados`.
-template <size_t N>
-bool Listado(const ComponentesPublicos (&permitidos)[N], const MiembroDeVentana& m,
-             std::set<std::tuple<std::string, std::string, std::string>>* usados = nullptr)
-{
-    for (const ComponentesPublicos& p : permitidos) {
-        if (m.archivo != p.archivo || m.ventana != p.ventana) continue;
-        std::istringstream nombres(p.miembros);
-        for (std::string n; nombres >> n;)
-            if (n == m.miembro) {
-                if (usados) usados->insert({p.archivo, p.ventana, n});
-                return true;
-            }
-    }
-    return false;
-}
-
 std::set<std::string> CarpetasDeVentanas()
 {
     std::set<std::string> r;
@@ -2839,12 +2774,6 @@ TEST(Estructura, LosMiembrosPublicosDeLasVentanasSeVen)
     EXPECT_EQ(NombresDeclarados("TComboBusqueda* Textos[9]"), (std::vector<std::string>{"Textos"}));
     EXPECT_EQ(NombresDeclarados("void (*AlCambiar)(int) = nullptr"), (std::vector<std::string>{"AlCambiar"}));
     EXPECT_EQ(NombresDeclarados("int a = f(1, 2), b : 3"), (std::vector<std::string>{"a", "b"}));
-    // The list holds a member by its window, file and name.
-    const ComponentesPublicos lista[] = {{"shell/ui/X.h", "TForm", "BAceptar Modo"}};
-    EXPECT_TRUE(Listado(lista, {"shell/ui/X.h", 6, "TForm", "Modo", ""}));
-    EXPECT_FALSE(Listado(lista, {"shell/ui/X.h", 6, "TForm", "BCancelar", ""}));
-    EXPECT_FALSE(Listado(lista, {"shell/ui/X.h", 6, "TOtra", "Modo", ""}));
-    EXPECT_FALSE(Listado(lista, {"shell/ui/Y.h", 6, "TForm", "Modo", ""}));
     // Only the windows' folders: a plain folder's class is no window.
     EXPECT_TRUE(MiembrosPublicosDeVentanas(
                     ClasesDe("shell/X.h", SoloCodigo("struct T : QWidget\n{\n    int n;\n};")), carpetas)
@@ -2865,19 +2794,10 @@ TEST(Estructura, LasVentanasNoTienenMiembrosPublicos)
         clases.insert(clases.end(), de.begin(), de.end());
     }
     std::set<std::string> ventanas;
-    std::set<std::tuple<std::string, std::string, std::string>> usados;
     for (const MiembroDeVentana& m : MiembrosPublicosDeVentanas(clases, CarpetasDeVentanas(), &ventanas))
-        if (!Listado(kComponentesPublicos, m, &usados))
-            ADD_FAILURE() << m.archivo << ":" << m.linea << " " << m.que
-                          << ": a window keeps its controls and state private and hands out what others need "
-                             "through typed operations";
-    for (const ComponentesPublicos& p : kComponentesPublicos) {
-        std::istringstream nombres(p.miembros);
-        for (std::string n; nombres >> n;)
-            EXPECT_TRUE(usados.count({p.archivo, p.ventana, n}))
-                << p.archivo << ": " << p.ventana << "::" << n
-                << " is listed as a public component but is public no longer: take it out of the list";
-    }
+        ADD_FAILURE() << m.archivo << ":" << m.linea << " " << m.que
+                      << ": a window keeps its controls and state private and hands out what others need "
+                         "through typed operations";
     // The rule sees the windows: a walk that found none would pass unseen.
     for (const char* v :
          {"TMainForm", "TMarcoDatos", "TFormGenerar", "TControlaForm", "TFormQInter", "RejillaTabla"})

@@ -6,6 +6,7 @@
 #include "organiser/ui/ControlaForm.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/Componente.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaGrupos.h"
@@ -51,6 +52,7 @@ using organizador::VentanaPaso;
 
 using tvtest::AlAparecerModal;
 using tvtest::Captura;
+using tvtest::Componente;
 
 namespace {
 
@@ -69,7 +71,7 @@ const struct
 
 QAction* Accion(TControlaForm& w, const char* nombre)
 {
-    return w.PopupMenuControla->findChild<QAction*>(QString::fromLatin1(nombre));
+    return Componente<QMenu>(w, "PopupMenuControla")->findChild<QAction*>(QString::fromLatin1(nombre));
 }
 
 // A left click in the middle of `w`, pressed and released.
@@ -117,7 +119,7 @@ class Asistente : public tvtest::ConGrupos
     {
         FabricaDe(VentanaPaso::Datos) = [carpeta](TControlaForm* c) -> QWidget* {
             auto* d = new QDialog(c);
-            if (!carpeta.empty()) organizador::SeleccionaCarpeta(c->Estado, c->Database, carpeta);
+            if (!carpeta.empty()) organizador::SeleccionaCarpeta(c->Estado(), c->Database(), carpeta);
             QTimer::singleShot(0, d, &QDialog::accept);
             return d;
         };
@@ -145,34 +147,40 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(QSize(480, 230), w->size());
     EXPECT_EQ(QPoint(0, 0), w->pos());
-    EXPECT_EQ(0, w->Estado.Paso);
-    EXPECT_EQ(programa.Ruta(), w->Estado.CarpetaPrograma);
-    EXPECT_TRUE(w->LabVelmora->isVisible());
-    EXPECT_EQ(QStringLiteral("Organizador de Grupos Versión 8.01 "), w->LabVersion->text());
-    EXPECT_TRUE(w->Explicacion->toPlainText().endsWith(QStringLiteral("pulse \"Siguiente\"")));
-    const std::pair<QPushButton*, int> botones[] = {
-        {w->BAnterior, 9}, {w->BSiguiente, 102}, {w->BIrA, 195}, {w->BAyuda, 288}, {w->BSalir, 382}};
+    EXPECT_EQ(0, w->Estado().Paso);
+    EXPECT_EQ(programa.Ruta(), w->Estado().CarpetaPrograma);
+    EXPECT_TRUE(Componente<QLabel>(*w, "LabVelmora")->isVisible());
+    EXPECT_EQ(QStringLiteral("Organizador de Grupos Versión 8.01 "),
+              Componente<QLabel>(*w, "LabVersion")->text());
+    EXPECT_TRUE(Componente<QTextEdit>(*w, "RichEdit1")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("pulse \"Siguiente\"")));
+    const std::pair<QPushButton*, int> botones[] = {{Componente<QPushButton>(*w, "BAnterior"), 9},
+                                                    {Componente<QPushButton>(*w, "BSiguiente"), 102},
+                                                    {Componente<QPushButton>(*w, "BIrA"), 195},
+                                                    {Componente<QPushButton>(*w, "BAyuda"), 288},
+                                                    {Componente<QPushButton>(*w, "BSalir"), 382}};
     for (auto [b, x] : botones) {
         EXPECT_EQ(QRect(x, 170, 85, 24), b->geometry()) << b->objectName().toStdString();
         EXPECT_TRUE(b->font().bold());
     }
-    EXPECT_EQ(QStringLiteral("&Ir a ..."), w->BIrA->text());
+    EXPECT_EQ(QStringLiteral("&Ir a ..."), Componente<QPushButton>(*w, "BIrA")->text());
     Captura(w, "grupos-asistente-introduccion.png");
 
     // The first step with a folder chosen goes on to the courses, under the bar.
     DatosQueEligen(Carpeta("Curso 2025"));
     w->BSiguienteClick();
-    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(2, w->Estado().Paso);
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(QSize(480, 61), w->size());
-    EXPECT_FALSE(w->LabVelmora->isVisible());
-    EXPECT_FALSE(w->Explicacion->isVisible());
+    EXPECT_FALSE(Componente<QLabel>(*w, "LabVelmora")->isVisible());
+    EXPECT_FALSE(Componente<QTextEdit>(*w, "RichEdit1")->isVisible());
     for (auto [b, x] : botones)
         EXPECT_EQ(QRect(x, 2, 85, 24), b->geometry());
     QWidget* cursos = w->VentanaPaso();
     ASSERT_NE(nullptr, cursos);
     EXPECT_EQ(QStringLiteral("CursosForm"), cursos->objectName());
-    EXPECT_EQ(QStringLiteral("Cursos [") + QString::fromStdString(w->Estado.CarpetaActual) +
+    EXPECT_EQ(QStringLiteral("Cursos [") + QString::fromStdString(w->Estado().CarpetaActual) +
                   QStringLiteral("] "),
               cursos->windowTitle());
     EXPECT_TRUE(cursos->isVisible());
@@ -183,7 +191,7 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
 
     // "Anterior" twice: the data dialog, which goes on again by itself.
     w->BAnteriorClick();
-    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(2, w->Estado().Paso);
     // Back to the introduction from step 1 needs the folder in use: it is.
     FabricaDe(VentanaPaso::Datos) = [](TControlaForm* c) -> QWidget* {
         auto* d = new QDialog(c);
@@ -191,7 +199,7 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
         return d;
     };
     w->MenuPasoClick(organizador::MenuPasos()[0]);
-    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(2, w->Estado().Paso);
 }
 
 TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
@@ -209,8 +217,8 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
         EXPECT_EQ(QStringLiteral("Datos [] "), datos->windowTitle());
         EXPECT_EQ(QSize(315, 183), datos->size());
         EXPECT_EQ(QPoint(50, 100), datos->pos());
-        EXPECT_TRUE(datos->BSelec->isDefault());
-        EXPECT_EQ(QStringLiteral("&Cancelar"), datos->BSalir->text());
+        EXPECT_TRUE(Componente<QPushButton>(*datos, "BSelec")->isDefault());
+        EXPECT_EQ(QStringLiteral("&Cancelar"), Componente<QPushButton>(*datos, "BSalir")->text());
         Captura(datos, "grupos-datos.png");
         AlAparecerModal([&](QWidget* m2) {
             auto* lista = qobject_cast<TSelecDatosForm*>(m2);
@@ -219,28 +227,29 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
             EXPECT_EQ(datos, lista->parentWidget()); // it goes with the data dialog
             EXPECT_EQ(QStringLiteral("Seleccionar datos"), lista->windowTitle());
             EXPECT_EQ(QSize(402, 263), lista->size());
-            ASSERT_EQ(2, lista->ListaCursos->count());
-            EXPECT_EQ(QStringLiteral("Curso 2024"), lista->ListaCursos->item(0)->text());
-            EXPECT_EQ(QStringLiteral("Curso 2025"), lista->ListaCursos->item(1)->text());
+            auto* cursos = Componente<QListWidget>(*lista, "ListBox1");
+            ASSERT_EQ(2, cursos->count());
+            EXPECT_EQ(QStringLiteral("Curso 2024"), cursos->item(0)->text());
+            EXPECT_EQ(QStringLiteral("Curso 2025"), cursos->item(1)->text());
             // OK waits for a line.
-            EXPECT_FALSE(lista->BOK->isEnabled());
-            lista->ListaCursos->item(1)->setSelected(true);
-            EXPECT_TRUE(lista->BOK->isEnabled());
+            EXPECT_FALSE(Componente<QPushButton>(*lista, "BOK")->isEnabled());
+            cursos->item(1)->setSelected(true);
+            EXPECT_TRUE(Componente<QPushButton>(*lista, "BOK")->isEnabled());
             Captura(lista, "grupos-seleccionar-datos.png");
-            lista->BOK->click();
+            Componente<QPushButton>(*lista, "BOK")->click();
         });
-        datos->BSelec->click();
+        Componente<QPushButton>(*datos, "BSelec")->click();
     });
     w->BSiguienteClick();
     EXPECT_TRUE(vistoDatos);
     EXPECT_TRUE(vistaLista);
     EXPECT_TRUE(cajas.Cajas().empty());
-    EXPECT_EQ(programa / "Curso 2025", w->Estado.CarpetaDatos);
-    EXPECT_EQ((programa / "Curso 2025").string() + "/", w->Estado.CarpetaActual);
-    EXPECT_TRUE(w->Database.Abierta());
+    EXPECT_EQ(programa / "Curso 2025", w->Estado().CarpetaDatos);
+    EXPECT_EQ((programa / "Curso 2025").string() + "/", w->Estado().CarpetaActual);
+    EXPECT_TRUE(w->Database().Abierta());
     EXPECT_EQ(nullptr, VentanasGrupos().Ventana(VentanaPaso::Datos)); // freed when the step was left
     EXPECT_EQ(nullptr, w->findChild<TSelecDatosForm*>());
-    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(2, w->Estado().Paso);
     // Step 1 left the student table with its six tags.
     plat::Tabla alum(organizador::kBaseDatos, "alum");
     alum.Abre();
@@ -279,7 +288,7 @@ TEST_F(Asistente, SinCarpetaElPaso1SeQuedaYLasGuardasAvisan)
     DatosQueEligen({});
     w->BSiguienteClick();
     // The dialog was cancelled at first use: step 1, no window, no box.
-    EXPECT_EQ(1, w->Estado.Paso);
+    EXPECT_EQ(1, w->Estado().Paso);
     EXPECT_EQ(nullptr, w->VentanaPaso());
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(QSize(480, 61), w->size());
@@ -290,7 +299,7 @@ TEST_F(Asistente, SinCarpetaElPaso1SeQuedaYLasGuardasAvisan)
     EXPECT_EQ("Antes de continuar debe importar o seleccionar una carpeta de datos", cajas.Cajas()[0].texto);
     EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
     EXPECT_EQ(plat::TipoMensaje::Simple, cajas.Cajas()[0].tipo);
-    EXPECT_EQ(1, w->Estado.Paso);
+    EXPECT_EQ(1, w->Estado().Paso);
 
     // With a folder and no course (leaving an empty course list chooses
     // none), the students turn into the course editor.
@@ -298,11 +307,11 @@ TEST_F(Asistente, SinCarpetaElPaso1SeQuedaYLasGuardasAvisan)
     tvtest::CreaCarpetaActual(programa / "Sin cursos");
     DatosQueEligen(programa / "Sin cursos");
     Accion(*w, "MIDatos")->trigger();
-    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(2, w->Estado().Paso);
     Accion(*w, "MIAlumnos")->trigger();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("Antes de continuar debe seleccionar un Curso", cajas.Cajas()[0].texto);
-    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(2, w->Estado().Paso);
     EXPECT_EQ(QStringLiteral("CursosForm"), w->VentanaPaso()->objectName());
 }
 
@@ -311,7 +320,7 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
     Crea();
     DatosQueEligen(Carpeta("Curso 2025"));
     w->BSiguienteClick();
-    w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
+    w->Estado().TncActual = w->Estado().CursoActual = "DESO1";
 
     for (const auto& paso : kPasosConVentana) {
         SCOPED_TRACE(paso.item);
@@ -326,9 +335,9 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
 
     // From the students again (step 6) "Siguiente" opens the export, and its
     // end brings the students back.
-    w->Estado.Paso = 5;
+    w->Estado().Paso = 5;
     w->BSiguienteClick();
-    EXPECT_EQ(6, w->Estado.Paso);
+    EXPECT_EQ(6, w->Estado().Paso);
     bool exportacion = false;
     AlAparecerModal([&](QWidget* m) {
         exportacion = true;
@@ -338,7 +347,7 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
     });
     w->BSiguienteClick();
     EXPECT_TRUE(exportacion);
-    EXPECT_EQ(6, w->Estado.Paso);
+    EXPECT_EQ(6, w->Estado().Paso);
     EXPECT_EQ(QStringLiteral("AlumForm"), w->VentanaPaso()->objectName());
 
     // A window freed from elsewhere, and a step left twice: nothing freed twice.
@@ -350,9 +359,9 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
     // The listings stay on their step once their dialog closes.
     AlAparecerModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
     Accion(*w, "MIListados")->trigger();
-    EXPECT_EQ(24, w->Estado.Paso);
+    EXPECT_EQ(24, w->Estado().Paso);
     w->BSiguienteClick();
-    EXPECT_EQ(5, w->Estado.Paso);
+    EXPECT_EQ(5, w->Estado().Paso);
 }
 
 TEST_F(Asistente, ElDuenoConoceCadaVentanaAbiertaYOlvidaLasCerradas)
@@ -363,7 +372,7 @@ TEST_F(Asistente, ElDuenoConoceCadaVentanaAbiertaYOlvidaLasCerradas)
     EXPECT_EQ(w, VentanasGrupos().Asistente());
     DatosQueEligen(Carpeta("Curso 2025"));
     w->BSiguienteClick();
-    w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
+    w->Estado().TncActual = w->Estado().CursoActual = "DESO1";
 
     for (const auto& paso : kPasosConVentana) {
         SCOPED_TRACE(paso.item);
@@ -410,7 +419,7 @@ TEST_F(Asistente, ElDuenoConoceCadaVentanaAbiertaYOlvidaLasCerradas)
 
     // The owner goes with a step's window open: the window goes with the
     // wizard, and the door answers "none" again.
-    w->Estado.Paso = 2;
+    w->Estado().Paso = 2;
     w->AbrePaso();
     paso = w->VentanaPaso();
     ASSERT_FALSE(paso.isNull());
@@ -462,7 +471,7 @@ TEST_F(Asistente, SalvarDatosComo)
     Crea();
     DatosQueEligen(origen);
     w->BSiguienteClick();
-    w->Estado.CursoActual = "1";
+    w->Estado().CursoActual = "1";
     tvtest::AnadeFilas(origen, "tipgrup2", {{{"N", "1"}, {"ASIGSDCM", "MAT.1"}}});
 
     // Cancel, a bad name, an empty one, the folder in use: nothing changes.
@@ -473,26 +482,26 @@ TEST_F(Asistente, SalvarDatosComo)
         nombre = respuesta;
         return acepta;
     });
-    w->Salvardatoscomo1->trigger();
+    Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
     acepta = true;
     for (const char* malo : {"../fuera", "", "Curso 2025"}) {
         respuesta = QString::fromUtf8(malo);
-        w->Salvardatoscomo1->trigger();
+        Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
     }
     ASSERT_EQ(2u, cajas.Cajas().size());
     EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find("no es v\xE1lido"));
     EXPECT_EQ("Debe escribir un nombre para la carpeta.", cajas.Cajas()[1].texto);
-    EXPECT_EQ(origen, w->Estado.CarpetaDatos);
+    EXPECT_EQ(origen, w->Estado().CarpetaDatos);
     EXPECT_FALSE(fs::exists(programa.Ruta().parent_path() / "fuera"));
 
     // A new name: copied, in use, the step opened again on it.
     cajas.Limpia();
     QPointer<QWidget> antes = w->VentanaPaso();
     respuesta = QStringLiteral("Año 2026");
-    w->Salvardatoscomo1->trigger();
+    Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
     const fs::path nueva = programa / "A\xC3\xB1o 2026";
     EXPECT_TRUE(cajas.Cajas().empty());
-    EXPECT_EQ(nueva, w->Estado.CarpetaDatos);
+    EXPECT_EQ(nueva, w->Estado().CarpetaDatos);
     EXPECT_TRUE(fs::exists(plat::BuscaEnCarpeta(nueva, "tipgrup2.dbt")));
     EXPECT_EQ(QStringLiteral("Datos [") + QString::fromStdString(nueva.string()) + QStringLiteral("/] 1"),
               w->windowTitle());
@@ -504,12 +513,12 @@ TEST_F(Asistente, SalvarDatosComo)
     fs::create_directories(programa / "Otra");
     respuesta = QStringLiteral("Otra");
     cajas.Encola(plat::Respuesta::Cancelar);
-    w->Salvardatoscomo1->trigger();
+    Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("Esta carpeta ya existe \xBF"
               "Continuar?",
               cajas.Cajas()[0].texto);
-    EXPECT_EQ(nueva, w->Estado.CarpetaDatos);
+    EXPECT_EQ(nueva, w->Estado().CarpetaDatos);
 }
 
 // "Salvar datos como" where the new folder cannot be made (the program folder
@@ -534,14 +543,14 @@ TEST_F(Asistente, SalvarDatosComoSinPoderCrearLaCarpetaDiceElMotivo)
         tvtest::ConLang l(lang);
         SCOPED_TRACE(lang);
         cajas.Limpia();
-        w->Salvardatoscomo1->trigger();
+        Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
         ASSERT_EQ(1u, cajas.Cajas().size()) << cajas.Cajas().back().texto;
         EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
         EXPECT_EQ("No se puede crear la carpeta " + (programa / "Copia").string() + " (" +
                       plat::TextoErrorSistema(ro.Error()) + ")",
                   cajas.Cajas()[0].texto);
         EXPECT_EQ(tvtest::TextoIngles(cajas.Cajas()[0].texto), "");
-        EXPECT_EQ(origen, w->Estado.CarpetaDatos);
+        EXPECT_EQ(origen, w->Estado().CarpetaDatos);
         EXPECT_FALSE(fs::exists(programa / "Copia"));
     }
 }
@@ -550,16 +559,16 @@ TEST_F(Asistente, AyudaYMemoria)
 {
     Crea();
     std::vector<std::string> urls;
-    w->AbreNavegador = [&](const std::string& u) {
+    w->FijaNavegador([&](const std::string& u) {
         urls.push_back(u);
         return true;
-    };
-    w->BAyuda->click();
+    });
+    Componente<QPushButton>(*w, "BAyuda")->click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("No hay ayuda instalada.", cajas.Cajas()[0].texto);
     fs::create_directories(programa / "ayuda");
     std::ofstream(programa / "ayuda" / "index.html") << "<html></html>";
-    w->BAyuda->click();
+    Componente<QPushButton>(*w, "BAyuda")->click();
     ASSERT_EQ(1u, urls.size());
     EXPECT_NE(std::string::npos, urls[0].find("ayuda/index.html"));
 
@@ -588,18 +597,19 @@ TEST_F(Asistente, IrAMuestraElMenuDePasosYSalirCierra)
                                    QStringLiteral("Salvar datos &como"),
                                    QStringLiteral("&Salir")};
     QStringList textos;
-    for (QAction* a : w->PopupMenuControla->actions())
+    QMenu* pasos = Componente<QMenu>(*w, "PopupMenuControla");
+    for (QAction* a : pasos->actions())
         textos << a->text();
     EXPECT_EQ(esperados, textos);
-    w->BIrA->click();
-    EXPECT_TRUE(w->PopupMenuControla->isVisible());
-    EXPECT_EQ(QPoint(100, 100), w->PopupMenuControla->pos());
-    w->PopupMenuControla->hide();
+    Componente<QPushButton>(*w, "BIrA")->click();
+    EXPECT_TRUE(pasos->isVisible());
+    EXPECT_EQ(QPoint(100, 100), pasos->pos());
+    pasos->hide();
 
     DatosQueEligen(Carpeta("Curso 2025"));
     w->BSiguienteClick();
     QPointer<QWidget> paso = w->VentanaPaso();
-    w->BSalir->click();
+    Componente<QPushButton>(*w, "BSalir")->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(paso.isNull());
 }
@@ -680,7 +690,7 @@ TEST_F(Asistente, UnListadoSeVeEnLaVistaPrevia)
     Crea();
     DatosQueEligen(d);
     w->BSiguienteClick();
-    w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
+    w->Estado().TncActual = w->Estado().CursoActual = "DESO1";
 
     bool vista = false;
     AlAparecerModal([&](QWidget* m) {
@@ -711,10 +721,10 @@ TEST_F(Asistente, UnListadoSeVeEnLaVistaPrevia)
             }
             boton("BCerrar")->click();
         });
-        opciones->BotonAceptar->click();
+        Componente<QPushButton>(*opciones, "BitBtn1")->click();
     });
     Accion(*w, "MIListados")->trigger();
     EXPECT_TRUE(vista);
-    EXPECT_EQ(24, w->Estado.Paso);
+    EXPECT_EQ(24, w->Estado().Paso);
     EXPECT_TRUE(cajas.Cajas().empty());
 }

@@ -1,6 +1,7 @@
 // The hand edits of step 5 on a fixture course: the move dialog's checks,
 // moves through the window's buttons, and the two edit dialogs over the
 // working copies, each with a capture.
+#include "common/Componente.h"
 #include "common/CursoTipos.h"
 #include "common/ModalPrueba.h"
 #include "organiser/ui/EdiTipos.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 
+using tvtest::Componente;
 using tvtest::kCursoTipos;
 using tvtest::TipoEn;
 
@@ -78,6 +80,10 @@ class EdicionTipos : public ::testing::Test
     }
     void TearDown() override { w.reset(); }
     std::filesystem::path Dir() const { return dir.Ruta(); }
+    // The window's views of the types and of the placed types, and its buttons.
+    TVistaAgrupada* Tipos() const { return Componente<TVistaAgrupada>(*w, "ODBRVTipos"); }
+    TVistaAgrupada* Grupos() const { return Componente<TVistaAgrupada>(*w, "ODBRVTipGrup"); }
+    QPushButton* Boton(const char* nombre) const { return Componente<QPushButton>(*w, nombre); }
 
     tvtest::CarpetaTemporal dir;
     organizador::EstadoOrganizador estado;
@@ -118,44 +124,44 @@ TEST(TrasladarForm, RehusaNumerosFueraDeLoOfrecidoYGruposDeDosCaracteres)
     d.Prepara(TTrasladarForm::kAGrupo, {"Trasladar SubTipo a Grupo", "SubTp: Op:  Rep:NO--ING", 5});
     d.show();
     EXPECT_EQ(QStringLiteral("Trasladar SubTipo a Grupo"), d.windowTitle());
-    EXPECT_EQ(5, d.SENumero->value());
-    EXPECT_TRUE(d.EdGrupo->isVisibleTo(&d));
-    d.EdGrupo->setText(QStringLiteral("B"));
+    EXPECT_EQ(5, Componente<QSpinBox>(d, "SENumero")->value());
+    EXPECT_TRUE(Componente<QLineEdit>(d, "EdGrupo")->isVisibleTo(&d));
+    Componente<QLineEdit>(d, "EdGrupo")->setText(QStringLiteral("B"));
     tvtest::Captura(&d, "trasladar.png");
 
     // 0 and a number above the one offered, every time OK is pressed.
     for (int n : {0, 6, 6, 99}) {
-        d.SENumero->setValue(n);
-        d.BOK->click();
+        Componente<QSpinBox>(d, "SENumero")->setValue(n);
+        Componente<QPushButton>(d, "BOK")->click();
         EXPECT_TRUE(d.isVisible()) << n;
     }
     ASSERT_EQ(4u, cajas.Cajas().size());
     EXPECT_EQ("N\xFAmero de alumnos incorrecto", cajas.Cajas()[3].texto);
 
     // Two characters, or one that is no letter or digit.
-    d.SENumero->setValue(5);
+    Componente<QSpinBox>(d, "SENumero")->setValue(5);
     for (const char* g : {"AB", "-"}) {
-        d.EdGrupo->setText(QString::fromLatin1(g));
-        d.BOK->click();
+        Componente<QLineEdit>(d, "EdGrupo")->setText(QString::fromLatin1(g));
+        Componente<QPushButton>(d, "BOK")->click();
         EXPECT_TRUE(d.isVisible()) << g;
     }
     ASSERT_EQ(6u, cajas.Cajas().size());
     EXPECT_EQ("El grupo debe ser una letra o una cifra", cajas.Cajas()[5].texto);
 
     // No group: OK and Cancel; Cancel abandons the move.
-    d.EdGrupo->clear();
+    Componente<QLineEdit>(d, "EdGrupo")->clear();
     cajas.Encola(plat::Respuesta::Cancelar);
-    d.BOK->click();
+    Componente<QPushButton>(d, "BOK")->click();
     ASSERT_EQ(7u, cajas.Cajas().size());
     EXPECT_EQ("No se ha especificado grupo", cajas.Cajas()[6].texto);
     EXPECT_EQ(plat::Botones::AceptarCancelar, cajas.Cajas()[6].botones);
     EXPECT_EQ(QDialog::Rejected, d.result());
     d.show();
-    d.BOK->click(); // OK: on with an empty group
+    Componente<QPushButton>(d, "BOK")->click(); // OK: on with an empty group
     EXPECT_EQ(QDialog::Accepted, d.result());
     d.show();
-    d.EdGrupo->setText(QStringLiteral("7"));
-    d.BOK->click();
+    Componente<QLineEdit>(d, "EdGrupo")->setText(QStringLiteral("7"));
+    Componente<QPushButton>(d, "BOK")->click();
     EXPECT_EQ(QDialog::Accepted, d.result());
     EXPECT_EQ(8u, cajas.Cajas().size());
 
@@ -163,52 +169,52 @@ TEST(TrasladarForm, RehusaNumerosFueraDeLoOfrecidoYGruposDeDosCaracteres)
     TTrasladarForm v(nullptr);
     v.Prepara(TTrasladarForm::kATipos, {"Trasladar Grupo a Tipos", "Grupo: A", 0});
     v.show();
-    EXPECT_FALSE(v.EdGrupo->isVisibleTo(&v));
-    EXPECT_FALSE(v.LabGrupo->isVisibleTo(&v));
-    v.BOK->click(); // a group of 0 offers nothing to move
+    EXPECT_FALSE(Componente<QLineEdit>(v, "EdGrupo")->isVisibleTo(&v));
+    EXPECT_FALSE(Componente<QLabel>(v, "LabGrupo")->isVisibleTo(&v));
+    Componente<QPushButton>(v, "BOK")->click(); // a group of 0 offers nothing to move
     EXPECT_TRUE(v.isVisible());
 }
 
 TEST_F(EdicionTipos, LosBotonesMuevenAlumnosEntreTiposYGrupos)
 {
     EXPECT_EQ(12, Alumnos(Dir(), "tipos2", 1));
-    w->ODBRVTipos->setFocus();
+    Tipos()->setFocus();
     QApplication::processEvents();
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(1));
+    Tipos()->setCurrentItem(Tipos()->FilaDeN(1));
     tvtest::AlAparecerModal([](QWidget* m) {
         auto* d = qobject_cast<TTrasladarForm*>(m);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(QStringLiteral("Trasladar SubTipo a Grupo"), d->windowTitle());
-        EXPECT_EQ(12, d->SENumero->value());
-        d->SENumero->setValue(5);
-        d->EdGrupo->setText(QStringLiteral("B"));
-        d->BOK->click();
+        EXPECT_EQ(12, Componente<QSpinBox>(*d, "SENumero")->value());
+        Componente<QSpinBox>(*d, "SENumero")->setValue(5);
+        Componente<QLineEdit>(*d, "EdGrupo")->setText(QStringLiteral("B"));
+        Componente<QPushButton>(*d, "BOK")->click();
     });
-    w->BTrasladarAbajo->click();
+    Boton("BTrasladarAbajo")->click();
     EXPECT_EQ(7, Alumnos(Dir(), "tipos2", 1));
     EXPECT_EQ(8, Alumnos(Dir(), "tipgrup2", 4));
     EXPECT_EQ("a", CampoDe(Dir(), "tipgrup2", 4, "DIV1")); // the group's divisions stay
 
     // The whole of group A back to the types: its row is gone, type 2 grows.
-    w->ODBRVTipGrup->setFocus();
+    Grupos()->setFocus();
     QApplication::processEvents();
-    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("A"));
+    Grupos()->setCurrentItem(Grupos()->Cabecera("A"));
     tvtest::AlAparecerModal([](QWidget* m) {
         auto* d = qobject_cast<TTrasladarForm*>(m);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(QStringLiteral("Trasladar Grupo a Tipos"), d->windowTitle());
-        EXPECT_EQ(QStringLiteral("Grupo: A"), d->LabTipo->text());
-        d->BOK->click();
+        EXPECT_EQ(QStringLiteral("Grupo: A"), Componente<QLabel>(*d, "LabTipo")->text());
+        Componente<QPushButton>(*d, "BOK")->click();
     });
-    w->BTrasladarArriba->click();
+    Boton("BTrasladarArriba")->click();
     EXPECT_EQ(-1, Alumnos(Dir(), "tipgrup2", 5));
     EXPECT_EQ(6, Alumnos(Dir(), "tipos2", 2));
-    EXPECT_EQ(nullptr, w->ODBRVTipGrup->Cabecera("A"));
+    EXPECT_EQ(nullptr, Grupos()->Cabecera("A"));
 
     // Cancel changes no row.
-    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("B"));
-    tvtest::AlAparecerModal([](QWidget* m) { qobject_cast<TTrasladarForm*>(m)->BCancelar->click(); });
-    w->BTrasladarArriba->click();
+    Grupos()->setCurrentItem(Grupos()->Cabecera("B"));
+    tvtest::AlAparecerModal([](QWidget* m) { Componente<QPushButton>(*m, "BCancelar")->click(); });
+    Boton("BTrasladarArriba")->click();
     EXPECT_EQ(8, Alumnos(Dir(), "tipgrup2", 4));
 }
 
@@ -218,17 +224,17 @@ TEST_F(EdicionTipos, LaListaDeAlumnosSigueALosTraslados)
 {
     auto lista = [&] {
         QStringList v;
-        for (int i = 0; i < w->ListBoxAlum->count(); ++i)
-            v << w->ListBoxAlum->item(i)->text();
+        for (int i = 0; i < Componente<QListWidget>(*w, "ListBoxAlum")->count(); ++i)
+            v << Componente<QListWidget>(*w, "ListBoxAlum")->item(i)->text();
         return v;
     };
     auto traslada = [&](QPushButton* boton, int n, const char* grupo) {
         tvtest::AlAparecerModal([n, grupo](QWidget* m) {
             auto* d = qobject_cast<TTrasladarForm*>(m);
             ASSERT_NE(nullptr, d);
-            d->SENumero->setValue(n);
-            d->EdGrupo->setText(QString::fromLatin1(grupo));
-            d->BOK->click();
+            Componente<QSpinBox>(*d, "SENumero")->setValue(n);
+            Componente<QLineEdit>(*d, "EdGrupo")->setText(QString::fromLatin1(grupo));
+            Componente<QPushButton>(*d, "BOK")->click();
         });
         boton->click();
     };
@@ -242,30 +248,30 @@ TEST_F(EdicionTipos, LaListaDeAlumnosSigueALosTraslados)
     };
     // The students are placed again after any move, a cancelled one too:
     // group A (two places) takes Luis and Pablo.
-    enfoca(w->ODBRVTipGrup);
-    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("A"));
-    tvtest::AlAparecerModal([](QWidget* m) { qobject_cast<TTrasladarForm*>(m)->BCancelar->click(); });
-    w->BTrasladarArriba->click();
+    enfoca(Grupos());
+    Grupos()->setCurrentItem(Grupos()->Cabecera("A"));
+    tvtest::AlAparecerModal([](QWidget* m) { Componente<QPushButton>(*m, "BCancelar")->click(); });
+    Boton("BTrasladarArriba")->click();
     EXPECT_EQ(lista(), ambos);
-    traslada(w->BTrasladarArriba, 2, "");
-    EXPECT_EQ(nullptr, w->ODBRVTipGrup->Cabecera("A"));
+    traslada(Boton("BTrasladarArriba"), 2, "");
+    EXPECT_EQ(nullptr, Grupos()->Cabecera("A"));
     EXPECT_EQ(lista(), QStringList());
 
     // Type 2 now holds them; both go to group C and the type lists nobody,
     // still selected.
-    enfoca(w->ODBRVTipos);
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(2));
+    enfoca(Tipos());
+    Tipos()->setCurrentItem(Tipos()->FilaDeN(2));
     EXPECT_EQ(lista(), ambos);
-    traslada(w->BTrasladarAbajo, 2, "C");
-    ASSERT_TRUE(w->ODBRVTipos->Seleccion());
-    EXPECT_EQ(2, w->ODBRVTipos->Seleccion()->N);
+    traslada(Boton("BTrasladarAbajo"), 2, "C");
+    ASSERT_TRUE(Tipos()->Seleccion());
+    EXPECT_EQ(2, Tipos()->Seleccion()->N);
     EXPECT_EQ(lista(), QStringList());
 
     // One of group C's row back: the group, still selected, lists the other.
-    enfoca(w->ODBRVTipGrup);
-    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("C"));
+    enfoca(Grupos());
+    Grupos()->setCurrentItem(Grupos()->Cabecera("C"));
     EXPECT_EQ(lista(), ambos);
-    traslada(w->BTrasladarArriba, 1, "");
+    traslada(Boton("BTrasladarArriba"), 1, "");
     EXPECT_EQ(lista().size(), 1);
 }
 
@@ -273,13 +279,13 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
 {
     const int ultimo = w->Paso().UltimoNTipos;
     const std::string bloque = CampoDe(Dir(), "tipos2", 2, "ASIGS");
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(2));
+    Tipos()->setCurrentItem(Tipos()->FilaDeN(2));
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTiposForm2*>(m);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(QString::fromUtf8("Edición de tipos en grupos"), d->windowTitle());
-        EXPECT_EQ(plat::AQString(bloque), d->CBBloques->currentText());
-        EXPECT_EQ(4, d->CBBloques->count()); // "Todos" and three blocks
+        EXPECT_EQ(plat::AQString(bloque), Componente<QComboBox>(*d, "CBBloques")->currentText());
+        EXPECT_EQ(4, Componente<QComboBox>(*d, "CBBloques")->count()); // "Todos" and three blocks
         EXPECT_EQ(1, d->Tabla().NumRegistros());
         d->Elige(QStringLiteral("Todos"));
         EXPECT_EQ(3, d->Tabla().NumRegistros());
@@ -287,16 +293,16 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
         d->Elige(plat::AQString(bloque));
         EXPECT_EQ(bloque, d->Bloque());
         d->AnadeFila();
-        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
         const int fila = modelo->FilaActual();
         ASSERT_EQ(1, fila);
         EXPECT_TRUE(modelo->setData(modelo->index(fila, 0), QStringLiteral("3")));
         EXPECT_EQ(2, d->Tabla().NumRegistros()); // in sight under the block's filter
         d->resize(1000, 300);
         tvtest::Captura(d, "editipos.png");
-        d->BCerrar->click();
+        Componente<QPushButton>(*d, "BCerrar")->click();
     });
-    w->BEditarTipos->click();
+    Boton("BEditarTipos")->click();
     EXPECT_EQ(ultimo + 1, w->Paso().UltimoNTipos);
     EXPECT_EQ(3, Alumnos(Dir(), "tipos2", ultimo + 1));
     EXPECT_EQ(kCursoTipos, CampoDe(Dir(), "tipos2", ultimo + 1, "TNC"));
@@ -306,11 +312,11 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
         auto* d = qobject_cast<TEdiTiposForm2*>(m);
         ASSERT_NE(nullptr, d);
         d->AnadeFila();
-        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
         EXPECT_TRUE(modelo->setData(modelo->index(modelo->FilaActual(), 0), QStringLiteral("1")));
-        d->BCerrar->click();
+        Componente<QPushButton>(*d, "BCerrar")->click();
     });
-    w->BEditarTipos->click();
+    Boton("BEditarTipos")->click();
     EXPECT_EQ(1, Alumnos(Dir(), "tipos2", ultimo + 2));
 }
 
@@ -322,17 +328,17 @@ TEST_F(EdicionTipos, CadaDialogoDeTiposDaSuBloqueASusFilas)
     const std::string segundo = CampoDe(Dir(), "tipos2", 2, "ASIGS");
     ASSERT_NE(primero, segundo);
     const int ultimo = w->Paso().UltimoNTipos;
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(1));
+    Tipos()->setCurrentItem(Tipos()->FilaDeN(1));
     TEdiTiposForm2 uno(*w);
     EXPECT_EQ(primero, uno.Bloque());
     {
-        w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(2));
+        Tipos()->setCurrentItem(Tipos()->FilaDeN(2));
         TEdiTiposForm2 otro(*w);
         EXPECT_EQ(segundo, otro.Bloque());
         otro.reject();
     }
     uno.AnadeFila();
-    auto* modelo = uno.wwDBGridTipGrup->Modelo();
+    auto* modelo = Componente<plat::RejillaTabla>(uno, "wwDBGridTipGrup")->Modelo();
     EXPECT_TRUE(modelo->setData(modelo->index(modelo->FilaActual(), 0), QStringLiteral("2")));
     uno.accept();
     EXPECT_EQ(2, Alumnos(Dir(), "tipos2", ultimo + 1));
@@ -341,14 +347,14 @@ TEST_F(EdicionTipos, CadaDialogoDeTiposDaSuBloqueASusFilas)
 
 TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
 {
-    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("B"));
+    Grupos()->setCurrentItem(Grupos()->Cabecera("B"));
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
         ASSERT_NE(nullptr, d);
-        EXPECT_EQ(QStringLiteral("B"), d->CBGrupos->currentText());
-        EXPECT_EQ(3, d->CBGrupos->count());
+        EXPECT_EQ(QStringLiteral("B"), Componente<QComboBox>(*d, "CBGrupos")->currentText());
+        EXPECT_EQ(3, Componente<QComboBox>(*d, "CBGrupos")->count());
         EXPECT_EQ(1, d->Tabla().NumRegistros());
-        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
         for (const char* c : {"NALUM", "GRUPO", "OPCION", "REPITE", "ASIG1"})
             EXPECT_FALSE(modelo->flags(modelo->index(0, modelo->ColumnaDeCampo(c))) & Qt::ItemIsEditable)
                 << c;
@@ -362,33 +368,34 @@ TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
         d->Elige(QStringLiteral("B"));
         // An edit still open when the dialog closes is kept.
         const QModelIndex div3 = modelo->index(0, modelo->ColumnaDeCampo("DIV3"));
-        d->wwDBGridTipGrup->setCurrentIndex(div3);
-        d->wwDBGridTipGrup->edit(div3);
-        auto* editor = d->wwDBGridTipGrup->viewport()->findChild<QLineEdit*>();
+        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->setCurrentIndex(div3);
+        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->edit(div3);
+        auto* editor =
+            Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->viewport()->findChild<QLineEdit*>();
         EXPECT_NE(nullptr, editor);
         if (editor) editor->setText(QStringLiteral("c"));
         d->resize(1000, 300);
         tvtest::Captura(d, "editipgrup.png");
-        d->BCerrar->click();
+        Componente<QPushButton>(*d, "BCerrar")->click();
     });
-    w->BEditarTipGrup->click();
+    Boton("BEditarTipGrup")->click();
     EXPECT_EQ("", CampoDe(Dir(), "tipgrup2", 4, "DIV2"));
     EXPECT_EQ("yz", CampoDe(Dir(), "tipgrup2", 4, "CON2"));
     EXPECT_EQ("c", CampoDe(Dir(), "tipgrup2", 4, "DIV3"));
 
     // A deleted row's students go back to the types.
-    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("A"));
+    Grupos()->setCurrentItem(Grupos()->Cabecera("A"));
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
         ASSERT_NE(nullptr, d);
-        EXPECT_EQ(QStringLiteral("A"), d->CBGrupos->currentText());
-        d->wwDBGridTipGrup->setFocus();
+        EXPECT_EQ(QStringLiteral("A"), Componente<QComboBox>(*d, "CBGrupos")->currentText());
+        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->setFocus();
         QKeyEvent borra(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
-        QApplication::sendEvent(d->wwDBGridTipGrup, &borra);
+        QApplication::sendEvent(Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup"), &borra);
         EXPECT_EQ(0, d->Tabla().NumRegistros());
-        d->BCerrar->click();
+        Componente<QPushButton>(*d, "BCerrar")->click();
     });
-    w->BEditarTipGrup->click();
+    Boton("BEditarTipGrup")->click();
     EXPECT_EQ(-1, Alumnos(Dir(), "tipgrup2", 5));
     EXPECT_EQ(6, Alumnos(Dir(), "tipos2", 2));
 }
@@ -397,16 +404,17 @@ TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
 // typing finds it, OK writes it to the copy, Cancel leaves the cell.
 TEST_F(EdicionTipos, LaAsignaturaSeEligeEnElDialogoDeBusqueda)
 {
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(1));
+    Tipos()->setCurrentItem(Tipos()->FilaDeN(1));
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTiposForm2*>(m);
         ASSERT_NE(nullptr, d);
-        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
         const QModelIndex celda = modelo->index(0, modelo->ColumnaDeCampo("ASIG4"));
         auto busca = [&](std::function<void(plat::DialogoBusqueda*)> accion) {
-            d->wwDBGridTipGrup->setCurrentIndex(celda);
-            d->wwDBGridTipGrup->edit(celda);
-            auto* editor = d->wwDBGridTipGrup->viewport()->findChild<QLineEdit*>();
+            Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->setCurrentIndex(celda);
+            Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->edit(celda);
+            auto* editor =
+                Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->viewport()->findChild<QLineEdit*>();
             ASSERT_NE(nullptr, editor);
             auto* boton = editor->findChild<QAction*>(QStringLiteral("BotonBusqueda"));
             ASSERT_NE(nullptr, boton);
@@ -439,11 +447,11 @@ TEST_F(EdicionTipos, LaAsignaturaSeEligeEnElDialogoDeBusqueda)
             Teclea(buscar, QStringLiteral("r"));
             dlg->findChild<QPushButton*>(QStringLiteral("BCancelar"))->click();
         });
-        d->wwDBGridTipGrup->TerminaEdicion();
+        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->TerminaEdicion();
         EXPECT_EQ(QStringLiteral("FRA"), modelo->data(celda, Qt::EditRole).toString());
-        d->BCerrar->click();
+        Componente<QPushButton>(*d, "BCerrar")->click();
     });
-    w->BEditarTipos->click();
+    Boton("BEditarTipos")->click();
     EXPECT_EQ("FRA", CampoDe(Dir(), "tipos2", 1, "ASIG4"));
 }
 
@@ -452,7 +460,7 @@ TEST_F(EdicionTipos, LaAsignaturaSeEligeEnElDialogoDeBusqueda)
 // option and repeater stay fixed while the subjects scroll.
 TEST_F(EdicionTipos, ElDialogoDeGruposAbreEnElGrupoElegido)
 {
-    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("B"));
+    Grupos()->setCurrentItem(Grupos()->Cabecera("B"));
     {
         // Row 4 (group B) renumbered behind the view: row 5 (group A) comes first.
         plat::Tabla t(Dir().string(), "tipgrup2");
@@ -466,21 +474,24 @@ TEST_F(EdicionTipos, ElDialogoDeGruposAbreEnElGrupoElegido)
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
         ASSERT_NE(nullptr, d);
-        EXPECT_EQ(QStringLiteral("B"), d->CBGrupos->currentText());
+        EXPECT_EQ(QStringLiteral("B"), Componente<QComboBox>(*d, "CBGrupos")->currentText());
         EXPECT_EQ(1, d->Tabla().NumRegistros());
-        auto* fija = d->wwDBGridTipGrup->findChild<QTableView*>(QStringLiteral("wwDBGridTipGrupFija"));
+        auto* fija = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")
+                         ->findChild<QTableView*>(QStringLiteral("wwDBGridTipGrupFija"));
         ASSERT_NE(nullptr, fija);
         QStringList fijas;
         for (int c = 0; c < fija->model()->columnCount(); ++c)
             if (!fija->isColumnHidden(c)) fijas << fija->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(fijas, (QStringList{"Alum.", "Gru", "Op", "Rep"}));
         d->resize(900, 300);
-        d->wwDBGridTipGrup->horizontalScrollBar()->setValue(
-            d->wwDBGridTipGrup->horizontalScrollBar()->maximum());
+        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")
+            ->horizontalScrollBar()
+            ->setValue(
+                Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->horizontalScrollBar()->maximum());
         tvtest::Captura(d, "editipgrup_fijas.png");
-        d->BCerrar->click();
+        Componente<QPushButton>(*d, "BCerrar")->click();
     });
-    w->BEditarTipGrup->click();
+    Boton("BEditarTipGrup")->click();
 }
 
 // Both dialogs sit over the step-5 window, across the screen from the left:
@@ -495,10 +506,10 @@ TEST_F(EdicionTipos, LosDialogosSeColocanSobreLaVentana)
     const int marco = w->frameGeometry().height() - w->height();
     const int arriba = w->frameGeometry().top();
     const std::pair<QPushButton*, QRect> casos[] = {
-        {w->BEditarTipos, QRect(20, arriba + marco + w->ODBRVTipos->height(), ancho,
-                                std::max(barra->height() + w->ODBRVTipGrup->height(), 150))},
-        {w->BEditarTipGrup,
-         QRect(20, arriba, ancho, std::max(marco + w->ODBRVTipos->height() + barra->height(), 150))},
+        {Boton("BEditarTipos"), QRect(20, arriba + marco + Tipos()->height(), ancho,
+                                      std::max(barra->height() + Grupos()->height(), 150))},
+        {Boton("BEditarTipGrup"),
+         QRect(20, arriba, ancho, std::max(marco + Tipos()->height() + barra->height(), 150))},
     };
     for (auto [boton, esperada] : casos) {
         SCOPED_TRACE(boton->objectName().toStdString());

@@ -3,6 +3,7 @@
 // editors, the line menu in their grids and the student listings (to PDF
 // through the report runner, and in the preview). Each leaves a capture.
 #include "common/CarpetaGrupos.h"
+#include "common/Componente.h"
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
 #include "common/ProgramaGrupos.h"
@@ -41,6 +42,7 @@ namespace fs = std::filesystem;
 using organizador::VentanaPaso;
 using tvtest::AnadeFilas;
 using tvtest::Captura;
+using tvtest::Componente;
 using tvtest::Fila;
 using tvtest::LeeFilas;
 
@@ -100,7 +102,7 @@ class Editores : public tvtest::ConGrupos
 
         FabricaDe(VentanaPaso::Datos) = [this](TControlaForm* c) -> QWidget* {
             auto* d = new QDialog(c);
-            organizador::SeleccionaCarpeta(c->Estado, c->Database, datos);
+            organizador::SeleccionaCarpeta(c->Estado(), c->Database(), datos);
             QTimer::singleShot(0, d, &QDialog::accept);
             return d;
         };
@@ -158,16 +160,17 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
     auto* f = Ventana<TCursosForm>();
     ASSERT_NE(nullptr, f);
     EXPECT_EQ(f, w->VentanaPaso());
-    plat::RejillaTabla* g = f->DBGridCursos;
+    plat::RejillaTabla* g = Componente<plat::RejillaTabla>(*f, "DBGridCursos");
     EXPECT_EQ(QStringLiteral("DBGridCursos"), g->objectName());
     EXPECT_EQ(37, g->Modelo()->columnCount());
     EXPECT_EQ(QStringLiteral("Num. de\ngrupos"), g->Modelo()->headerData(5, Qt::Horizontal).toString());
     EXPECT_EQ(QStringLiteral("G30"), g->Modelo()->headerData(36, Qt::Horizontal).toString());
     EXPECT_EQ((QStringList{"1A", "2A"}), Columna(g, "ABREV"));
     EXPECT_EQ((QStringList{"1", "2"}), Columna(g, "N"));
-    EXPECT_TRUE(f->Explicacion->toPlainText().startsWith(QStringLiteral("Seleccione el curso")));
-    EXPECT_TRUE(f->Explicacion->toPlainText().endsWith(QStringLiteral("\"Ir a ...\".")));
-    EXPECT_TRUE(g->actions().contains(w->Suprime));
+    const QString nota = Componente<QTextEdit>(*f, "RichEdit1")->toPlainText();
+    EXPECT_TRUE(nota.startsWith(QStringLiteral("Seleccione el curso")));
+    EXPECT_TRUE(nota.endsWith(QStringLiteral("\"Ir a ...\".")));
+    EXPECT_TRUE(g->actions().contains(Menu("Suprime")));
 
     // The caption follows the row under the cursor.
     g->Modelo()->MueveAFila(1);
@@ -176,7 +179,7 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
     // A new key carries the course's students along; refusals say why.
     g->Modelo()->MueveAFila(0);
     EXPECT_TRUE(Escribe(g, 0, "NIVEL", "BACH"));
-    EXPECT_EQ(QStringLiteral("DBACH1"), QString::fromStdString(f->TCursos("TNC").ComoTexto()));
+    EXPECT_EQ(QStringLiteral("DBACH1"), QString::fromStdString(g->Modelo()->TablaBase()("TNC").ComoTexto()));
     EXPECT_EQ("DBACH1", LeeFilas(datos, "alum", {"TNC"})[0].at("TNC"));
     EXPECT_FALSE(Escribe(g, 0, "NGRUP", "40"));
     EXPECT_FALSE(Escribe(g, 0, "NIVEL", "ESO") && Escribe(g, 0, "CURSO", "2"));
@@ -188,8 +191,8 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
 
     // Leaving the step chooses the course under the cursor.
     Menu("MINomAsg")->trigger();
-    EXPECT_EQ("DESO1", w->Estado.TncActual);
-    EXPECT_EQ("1", w->Estado.CursoActual);
+    EXPECT_EQ("DESO1", w->Estado().TncActual);
+    EXPECT_EQ("1", w->Estado().CursoActual);
     // The students went to DBACH1 and back with their course.
     int delCurso = 0;
     for (auto& f : LeeFilas(datos, "alum", {"TNC"}))
@@ -202,10 +205,10 @@ TEST_F(Editores, AlumnosDelCursoYSusBotones)
     w->BSiguienteClick(); // the course under the cursor (1A) to the students
     auto* f = Ventana<TAlumForm>();
     ASSERT_NE(nullptr, f);
-    EXPECT_EQ(QStringLiteral("Alumnos de [") + QString::fromStdString(w->Estado.CarpetaActual) +
+    EXPECT_EQ(QStringLiteral("Alumnos de [") + QString::fromStdString(w->Estado().CarpetaActual) +
                   QStringLiteral("] DESO1"),
               f->windowTitle());
-    plat::RejillaTabla* g = f->DBGridAlum;
+    plat::RejillaTabla* g = Componente<plat::RejillaTabla>(*f, "DBGridAlum");
     EXPECT_EQ(47, g->Modelo()->columnCount());
     EXPECT_EQ((QStringList{"1", "2", "3"}), Columna(g, "N"));
     EXPECT_EQ(QStringLiteral("Abad Ruiz, Luis"), Columna(g, "NOMBRE")[0]);
@@ -216,20 +219,20 @@ TEST_F(Editores, AlumnosDelCursoYSusBotones)
     emit g->horizontalHeader()->sectionClicked(g->Modelo()->ColumnaDeCampo("NOMBRE"));
     EXPECT_EQ(QColor(Qt::red), ColorTitulo(g, "NOMBRE"));
     emit g->horizontalHeader()->sectionClicked(g->Modelo()->ColumnaDeCampo("ASIG1"));
-    EXPECT_EQ("NOMBRE", f->TAlum.PrimerCampoOrden());
+    EXPECT_EQ("NOMBRE", g->Modelo()->TablaBase().PrimerCampoOrden());
     EXPECT_EQ(QColor(Qt::black), ColorTitulo(g, "ASIG1"));
     emit g->horizontalHeader()->sectionClicked(g->Modelo()->ColumnaDeCampo("N"));
 
-    f->EdAsig->setText(QStringLiteral("FRA"));
-    f->BAnular->click();
+    Componente<QLineEdit>(*f, "EdAsig")->setText(QStringLiteral("FRA"));
+    Componente<QPushButton>(*f, "BAnular")->click();
     EXPECT_EQ((QStringList{"", "T", "T"}), Columna(g, "ANULAR"));
-    f->BInvertirAnular->click();
+    Componente<QPushButton>(*f, "BInvertirAnular")->click();
     EXPECT_EQ((QStringList{"T", "F", "F"}), Columna(g, "ANULAR"));
-    f->BLimpiarAnular->click();
-    f->BLimpiarGyD->click();
+    Componente<QPushButton>(*f, "BLimpiarAnular")->click();
+    Componente<QPushButton>(*f, "BLimpiarGyD")->click();
     EXPECT_EQ((QStringList{"", "", ""}), Columna(g, "GRUPO"));
     EXPECT_EQ("A", LeeFilas(datos, "alum", {"GRUPO"})[3].at("GRUPO")); // another course's student
-    f->BAnular->setFocus();
+    Componente<QPushButton>(*f, "BAnular")->setFocus();
     Captura(f, "grupos-alumnos.png");
 
     // Enter goes to the next cell, the next row's first one after the last.
@@ -244,19 +247,22 @@ TEST_F(Editores, AlumnosDelCursoYSusBotones)
 
 TEST_F(Editores, AsignaturasDelCursoEnTresRejillas)
 {
-    w->Estado.TncActual = "DESO1";
+    w->Estado().TncActual = "DESO1";
     Menu("MIAsiCur")->trigger();
     auto* f = Ventana<TAsigCurForm>();
     ASSERT_NE(nullptr, f);
     EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral("] DESO1")));
-    EXPECT_EQ((QStringList{"FRA", "ALE", "DIB"}).size(), Columna(f->DBGridAsigCurOpt, "ASIG").size());
-    EXPECT_EQ((QStringList{"1", "2", "3"}), Columna(f->DBGridAsigCurOpt, "N"));
-    EXPECT_EQ((QStringList{"ALE", "DIB", "FRA"}), Columna(f->DBGridAsigCurOpt, "ASIG"));
-    EXPECT_EQ((QStringList{"LEN", "MAT"}), Columna(f->DBGridAsigCurCom, "ASIG"));
-    EXPECT_EQ((QStringList{"LAT"}), Columna(f->DBGridAsigCurNoUs, "ASIG"));
-    EXPECT_EQ(2, f->DBGridAsigCurCom->Modelo()->columnCount());
+    auto* opt = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurOpt");
+    auto* com = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurCom");
+    auto* noUs = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurNoUs");
+    EXPECT_EQ((QStringList{"FRA", "ALE", "DIB"}).size(), Columna(opt, "ASIG").size());
+    EXPECT_EQ((QStringList{"1", "2", "3"}), Columna(opt, "N"));
+    EXPECT_EQ((QStringList{"ALE", "DIB", "FRA"}), Columna(opt, "ASIG"));
+    EXPECT_EQ((QStringList{"LEN", "MAT"}), Columna(com, "ASIG"));
+    EXPECT_EQ((QStringList{"LAT"}), Columna(noUs, "ASIG"));
+    EXPECT_EQ(2, com->Modelo()->columnCount());
     // Three groups: the limits of groups 4 to 30 are hidden.
-    plat::ModeloTabla* m = f->DBGridAsigCurOpt->Modelo();
+    plat::ModeloTabla* m = opt->Modelo();
     EXPECT_EQ(12, m->columnCount());
     EXPECT_GE(m->ColumnaDeCampo("NMAXAL3"), 0);
     EXPECT_EQ(-1, m->ColumnaDeCampo("NMAXAL4"));
@@ -265,11 +271,11 @@ TEST_F(Editores, AsignaturasDelCursoEnTresRejillas)
 
     // Ticking CUENTA of a block's subject ticks it on the whole block.
     for (int r = 0; r < 3; ++r)
-        Escribe(f->DBGridAsigCurOpt, r, "CUENTA", "F");
-    EXPECT_TRUE(Escribe(f->DBGridAsigCurOpt, 2, "CUENTA", "T")); // FRA, block 1
-    EXPECT_EQ((QStringList{"T", "F", "T"}), Columna(f->DBGridAsigCurOpt, "CUENTA"));
-    EXPECT_TRUE(Escribe(f->DBGridAsigCurOpt, 0, "NASALUM", "1"));
-    EXPECT_EQ((QStringList{"1", "", "1"}), Columna(f->DBGridAsigCurOpt, "NASALUM"));
+        Escribe(opt, r, "CUENTA", "F");
+    EXPECT_TRUE(Escribe(opt, 2, "CUENTA", "T")); // FRA, block 1
+    EXPECT_EQ((QStringList{"T", "F", "T"}), Columna(opt, "CUENTA"));
+    EXPECT_TRUE(Escribe(opt, 0, "NASALUM", "1"));
+    EXPECT_EQ((QStringList{"1", "", "1"}), Columna(opt, "NASALUM"));
     Captura(f, "grupos-asignaturas-curso.png");
 
     // Closing: common and unused subjects get the course's group count.
@@ -288,14 +294,15 @@ TEST_F(Editores, SinFilaDelCursoNadaSeOcultaNiSeEscribeAlCerrar)
 {
     NumGruposCurso = 7;          // a previous course's count
     Menu("MINomAsg")->trigger(); // the course editor is left first
-    w->Estado.TncActual = "DESO9";
+    w->Estado().TncActual = "DESO9";
     AnadeFilas(datos, "asigcur", {{{"TNC", "DESO9"}, {"ASIG", "LEN"}}});
     Menu("MIAsiCur")->trigger();
     auto* f = Ventana<TAsigCurForm>();
     ASSERT_NE(nullptr, f);
-    EXPECT_EQ(39, f->DBGridAsigCurOpt->Modelo()->columnCount());
-    EXPECT_EQ((QStringList{"LEN"}), Columna(f->DBGridAsigCurOpt, "ASIG"));
-    Escribe(f->DBGridAsigCurOpt, 0, "TIPO", "2");
+    auto* opt = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurOpt");
+    EXPECT_EQ(39, opt->Modelo()->columnCount());
+    EXPECT_EQ((QStringList{"LEN"}), Columna(opt, "ASIG"));
+    Escribe(opt, 0, "TIPO", "2");
     Menu("MINomAsg")->trigger();
     for (auto& r : LeeFilas(datos, "asigcur", {"TNC", "NDIV"}))
         if (r["TNC"] == "DESO9") {
@@ -364,39 +371,39 @@ TEST_F(Editores, ElMenuDeLineasEnLasRejillas)
     plat::RejillaTabla* g = Rejilla("DBGridProfes");
     emit g->recibeFoco();
     EXPECT_EQ(&static_cast<TEditorSimple*>(w->VentanaPaso())->TablaEditor(), w->TablaActiva());
-    EXPECT_EQ(Qt::WidgetWithChildrenShortcut, w->Suprime->shortcutContext());
-    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_R), w->Recupera->shortcut());
-    w->Recupera->trigger();
+    EXPECT_EQ(Qt::WidgetWithChildrenShortcut, Menu("Suprime")->shortcutContext());
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_R), Menu("Recupera")->shortcut());
+    Menu("Recupera")->trigger();
     EXPECT_EQ(3, g->Modelo()->rowCount());
 
     // Delete C (N 3), recover it on A (N 1): a copy numbered 1.
     g->Modelo()->MueveAFila(2);
-    w->Suprime->trigger();
+    Menu("Suprime")->trigger();
     EXPECT_EQ((QStringList{"A", "B"}), Columna(g, "ABREV"));
-    EXPECT_TRUE(w->Recupera->isEnabled());
+    EXPECT_TRUE(Menu("Recupera")->isEnabled());
     g->Modelo()->MueveAFila(0);
-    w->Recupera->trigger();
-    EXPECT_EQ(1, w->Estado.NActual);
+    Menu("Recupera")->trigger();
+    EXPECT_EQ(1, w->Estado().NActual);
     EXPECT_EQ((QStringList{"1", "1", "2"}), Columna(g, "N"));
     EXPECT_EQ(1, Columna(g, "ABREV").count(QStringLiteral("C")));
     // Insert at B: a new row with B's number.
     g->Modelo()->MueveAFila(2);
-    w->Inserta->trigger();
+    Menu("Inserta")->trigger();
     EXPECT_EQ(4, g->Modelo()->rowCount());
-    EXPECT_EQ(2, w->Estado.NActual);
+    EXPECT_EQ(2, w->Estado().NActual);
 
     // A kept teacher does not go into the rooms.
     Menu("MIAulas")->trigger();
     EXPECT_EQ(nullptr, w->TablaActiva()); // gone with its window
     g = Rejilla("DBGridNomAsg");
     emit g->recibeFoco();
-    w->Recupera->trigger();
+    Menu("Recupera")->trigger();
     EXPECT_EQ(1, g->Modelo()->rowCount());
     // On an empty table the deletion disables recovery.
-    w->Suprime->trigger();
-    EXPECT_TRUE(w->Recupera->isEnabled());
-    w->Suprime->trigger();
-    EXPECT_FALSE(w->Recupera->isEnabled());
+    Menu("Suprime")->trigger();
+    EXPECT_TRUE(Menu("Recupera")->isEnabled());
+    Menu("Suprime")->trigger();
+    EXPECT_FALSE(Menu("Recupera")->isEnabled());
     EXPECT_TRUE(cajas.Cajas().empty());
 }
 
@@ -411,7 +418,7 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
                                      {"LEN", i % 2 ? "FRA" : "ALE"}));
     AnadeFilas(datos, "alum", alumnos);
     Menu("MINomAsg")->trigger(); // the course editor is left first
-    w->Estado.TncActual = "DESO3";
+    w->Estado().TncActual = "DESO3";
     tvtest::CarpetaTemporal salida;
     std::vector<int> paginas;
     inf::InstalaEjecutorInforme([&](inf::Informe& i) {
@@ -427,12 +434,12 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
             auto* d = qobject_cast<TSelecListadosForm*>(m);
             ASSERT_NE(nullptr, d);
             EXPECT_EQ(QStringLiteral("Configurar listado"), d->windowTitle());
-            EXPECT_TRUE(d->CBMostrarAsig->isChecked());
+            EXPECT_TRUE(Componente<QCheckBox>(*d, "CBMostrarAsig")->isChecked());
             opciones(d);
-            d->BotonAceptar->click();
+            Componente<QPushButton>(*d, "BitBtn1")->click();
         });
         Menu("MIListados")->trigger();
-        EXPECT_EQ(24, w->Estado.Paso);
+        EXPECT_EQ(24, w->Estado().Paso);
     };
 
     lista([](TSelecListadosForm* d) { Captura(d, "grupos-configurar-listado.png"); });
@@ -457,9 +464,9 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
 
     // One list, group B only, without subjects: the count runs over the printed rows.
     lista([](TSelecListadosForm* d) {
-        d->CBSepararGrupos->setChecked(false);
-        d->CBMostrarAsig->setChecked(false);
-        d->EditGrup->setText(QStringLiteral("B"));
+        Componente<QCheckBox>(*d, "CBSepararGrupos")->setChecked(false);
+        Componente<QCheckBox>(*d, "CBMostrarAsig")->setChecked(false);
+        Componente<QLineEdit>(*d, "EditGrup")->setText(QStringLiteral("B"));
     });
     ASSERT_EQ(2u, paginas.size());
     EXPECT_EQ(1, paginas[1]);
@@ -474,7 +481,7 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
     EXPECT_EQ(std::string::npos, t.find("Alumno A10"));
 
     // A course without students prints nothing, not even the title.
-    w->Estado.TncActual = "DESO8";
+    w->Estado().TncActual = "DESO8";
     lista([](TSelecListadosForm*) {});
     ASSERT_EQ(3u, paginas.size());
     EXPECT_EQ(0, paginas[2]);
@@ -505,7 +512,7 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
         w->VentanaPaso()->activateWindow();
         g->setFocus();
         QApplication::processEvents();
-        ASSERT_EQ(g, w->Dialogos->Rejilla());
+        ASSERT_EQ(g, w->RejillaActiva());
     };
     auto actual = [](plat::RejillaTabla* g, const char* campo) {
         return g->Modelo()
@@ -513,34 +520,36 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
             .data()
             .toString();
     };
-    EXPECT_TRUE(w->MenuLineas->actions().contains(w->Buscar));
-    EXPECT_TRUE(w->MenuLineas->actions().contains(w->Localizar));
-    EXPECT_TRUE(w->MenuLineas->actions().contains(w->Filtrar));
+    const QList<QAction*> lineas = Componente<QMenu>(*w, "PopupMenu1")->actions();
+    for (const char* dialogo : {"Buscar", "Localizar", "Filtrar"})
+        EXPECT_TRUE(lineas.contains(Menu(dialogo))) << dialogo;
 
     // Filter on the students of the working course: the rows of group A of
     // that course, then all of its students again, never another course's.
     w->BSiguienteClick(); // the course under the cursor (1A) to the students
     auto* f = Ventana<TAlumForm>();
     ASSERT_NE(nullptr, f);
-    enfoca(f->DBGridAlum);
+    enfoca(Componente<plat::RejillaTabla>(*f, "DBGridAlum"));
     ASSERT_FALSE(HasFatalFailure());
     auto filtra = [&](const char* grupo, bool quitar) {
         tvtest::AlAparecerModal([&](QWidget* m) {
             auto* d = qobject_cast<TFiltrarRejilla*>(m);
             ASSERT_NE(nullptr, d);
-            for (int i = 0; i < d->Criterios->rowCount(); ++i)
-                if (d->Criterios->item(i, 0)->text() == QStringLiteral("Gru"))
-                    d->Criterios->item(i, 1)->setText(QString::fromLatin1(grupo));
-            d->Modo->FijaValor(Coincidencia::Exacta);
+            auto* criterios = Componente<QTableWidget>(*d, "Criterios");
+            for (int i = 0; i < criterios->rowCount(); ++i)
+                if (criterios->item(i, 0)->text() == QStringLiteral("Gru"))
+                    criterios->item(i, 1)->setText(QString::fromLatin1(grupo));
+            Componente<QRadioButton>(*d, "RBExacta")->setChecked(true);
             Captura(d, "grupos-filtrar.png");
-            (quitar ? d->BQuitar : d->BOK)->click();
+            Componente<QPushButton>(*d, quitar ? "BQuitar" : "BOK")->click();
         });
-        w->Filtrar->trigger();
+        Menu("Filtrar")->trigger();
     };
     filtra("a", false);
-    EXPECT_EQ((QStringList{"Moreno Paz, Eva", "Zamora Gil, Ana"}), Columna(f->DBGridAlum, "NOMBRE"));
+    EXPECT_EQ((QStringList{"Moreno Paz, Eva", "Zamora Gil, Ana"}),
+              Columna(Componente<plat::RejillaTabla>(*f, "DBGridAlum"), "NOMBRE"));
     filtra("", true);
-    EXPECT_EQ(3, f->DBGridAlum->Modelo()->rowCount());
+    EXPECT_EQ(3, Componente<plat::RejillaTabla>(*f, "DBGridAlum")->Modelo()->rowCount());
 
     Menu("MIProfes")->trigger();
     plat::RejillaTabla* g = Rejilla("DBGridProfes");
@@ -550,8 +559,8 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
     g->setCurrentIndex(g->Modelo()->index(0, g->Modelo()->ColumnaDeCampo("NOMBRE")));
 
     // Search: the next row whose name holds the text, letter case aside.
-    w->Buscar->trigger();
-    TBuscarRejilla* b = w->Dialogos->DialogoBuscar();
+    Menu("Buscar")->trigger();
+    TBuscarRejilla* b = w->DialogoBuscar();
     ASSERT_NE(nullptr, b);
     EXPECT_TRUE(b->isVisible());
     struct Busqueda
@@ -565,9 +574,9 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
           Busqueda{"beatriz", true, true, true, "B"}, Busqueda{"beat", true, true, false, "A"}}) {
         SCOPED_TRACE(s.texto);
         cajas.Limpia();
-        b->EdTexto->setText(QString::fromLatin1(s.texto));
-        b->CBCompleta->setChecked(s.completa);
-        b->RBAtras->setChecked(s.atras);
+        Componente<QLineEdit>(*b, "EdTexto")->setText(QString::fromLatin1(s.texto));
+        Componente<QCheckBox>(*b, "CBCompleta")->setChecked(s.completa);
+        Componente<QRadioButton>(*b, "RBAtras")->setChecked(s.atras);
         EXPECT_EQ(s.hallada, b->BuscaSiguiente());
         EXPECT_EQ(QString::fromLatin1(s.abrev), actual(g, "ABREV"));
         EXPECT_EQ(s.hallada ? 0u : 1u, cajas.Cajas().size());
@@ -582,17 +591,19 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TLocalizarRejilla*>(m);
         ASSERT_NE(nullptr, d);
-        EXPECT_EQ(QStringLiteral("Nombre"), d->CBCampo->currentText()); // the grid's current column
-        d->EdValor->setText(QStringLiteral("zz"));
-        d->BOK->click();
+        EXPECT_EQ(QStringLiteral("Nombre"),
+                  Componente<QComboBox>(*d, "CBCampo")->currentText()); // the grid's current column
+        Componente<QLineEdit>(*d, "EdValor")->setText(QStringLiteral("zz"));
+        Componente<QPushButton>(*d, "BOK")->click();
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(1u, cajas.Cajas().size());
-        d->CBCampo->setCurrentIndex(d->CBCampo->findText(QStringLiteral("Abrev.")));
-        d->EdValor->setText(QStringLiteral("b"));
-        d->Modo->FijaValor(Coincidencia::Exacta);
+        Componente<QComboBox>(*d, "CBCampo")
+            ->setCurrentIndex(Componente<QComboBox>(*d, "CBCampo")->findText(QStringLiteral("Abrev.")));
+        Componente<QLineEdit>(*d, "EdValor")->setText(QStringLiteral("b"));
+        Componente<QRadioButton>(*d, "RBExacta")->setChecked(true);
         Captura(d, "grupos-localizar.png");
-        d->BOK->click();
+        Componente<QPushButton>(*d, "BOK")->click();
     });
-    w->Localizar->trigger();
+    Menu("Localizar")->trigger();
     EXPECT_EQ(QStringLiteral("B"), actual(g, "ABREV"));
 }

@@ -2,6 +2,7 @@
 // data dialog with its folder-name box and questions, and the export dialog
 // of step 7.
 #include "common/CarpetaGrupos.h"
+#include "common/Componente.h"
 #include "common/FotoCarpeta.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaGrupos.h"
@@ -37,6 +38,7 @@ using tvtest::TablaExterna;
 
 using tvtest::AlAparecerModal;
 using tvtest::Captura;
+using tvtest::Componente;
 
 namespace {
 
@@ -128,9 +130,9 @@ TEST_F(Intercambio, ImportarDatosCreaLaCarpetaYSigueAlPaso2)
     ImportaComo("Curso 2025");
     EXPECT_EQ(porDefecto_, QStringLiteral("Nueva Carpeta"));
     EXPECT_EQ(Textos(), std::vector<std::string>{"Proceso terminado"});
-    EXPECT_EQ(w->Estado.CarpetaDatos, programa / "Curso 2025");
-    EXPECT_TRUE(w->Database.Abierta());
-    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(w->Estado().CarpetaDatos, programa / "Curso 2025");
+    EXPECT_TRUE(w->Database().Abierta());
+    EXPECT_EQ(2, w->Estado().Paso);
     EXPECT_EQ(QStringLiteral("CursosForm"), w->VentanaPaso()->objectName());
 }
 
@@ -142,15 +144,15 @@ TEST_F(Intercambio, ImportarDatosCanceladoOConNombreInvalidoNoHaceNada)
     ImportaComo(nullptr);
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_FALSE(fs::exists(programa / "Nueva Carpeta"));
-    EXPECT_FALSE(w->Estado.HayCarpeta());
+    EXPECT_FALSE(w->Estado().HayCarpeta());
     // Without a folder in use the wizard stays on step 1.
-    EXPECT_EQ(1, w->Estado.Paso);
+    EXPECT_EQ(1, w->Estado().Paso);
 
     for (const char* nombre : {"", "../fuera", "a/b"}) {
         SCOPED_TRACE(nombre);
         cajas.Limpia();
         ImportaComo(nombre);
-        EXPECT_FALSE(w->Estado.HayCarpeta());
+        EXPECT_FALSE(w->Estado().HayCarpeta());
         EXPECT_FALSE(fs::exists(programa.Ruta().parent_path() / "fuera"));
         EXPECT_FALSE(fs::exists(programa / "a"));
         if (*nombre) {
@@ -175,14 +177,14 @@ TEST_F(Intercambio, ImportarEnUnaCarpetaQueExisteLoPregunta)
     ImportaComo("Existente");
     EXPECT_EQ(Textos(), std::vector<std::string>{organizador::kPreguntaCarpetaExiste});
     EXPECT_EQ(cajas.Cajas()[0].botones, plat::Botones::AceptarCancelar);
-    EXPECT_FALSE(w->Estado.HayCarpeta());
+    EXPECT_FALSE(w->Estado().HayCarpeta());
     EXPECT_FALSE(fs::exists(carpeta / "alum.dbf"));
 
     cajas.Limpia();
     cajas.Encola(plat::Respuesta::Aceptar);
     ImportaComo("Existente");
     EXPECT_EQ(Textos(), (std::vector<std::string>{organizador::kPreguntaCarpetaExiste, "Proceso terminado"}));
-    EXPECT_EQ(w->Estado.CarpetaDatos, carpeta);
+    EXPECT_EQ(w->Estado().CarpetaDatos, carpeta);
     EXPECT_TRUE(fs::exists(carpeta / "alum.dbf"));
     EXPECT_TRUE(fs::exists(carpeta / "notas.txt"));
 }
@@ -196,7 +198,7 @@ TEST_F(Intercambio, UnaImportacionQueNoPuedeHacerseLoDiceYNoCambiaNada)
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(cajas.Cajas()[0].texto.rfind("Falta la tabla CURSOSt", 0), 0u) << cajas.Cajas()[0].texto;
     EXPECT_FALSE(fs::exists(programa / "Curso 2025"));
-    EXPECT_FALSE(w->Estado.HayCarpeta());
+    EXPECT_FALSE(w->Estado().HayCarpeta());
 }
 
 // "Importar datos" with the exchange folder missing, or holding none of the
@@ -211,7 +213,7 @@ TEST_F(Intercambio, ImportarSinNadaQueImportarLoDiceAntesYNoCambiaNada)
         {{{"N", "1"}, {"ABREV", "1A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", "DESO1"}}});
     plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
     Crea();
-    ASSERT_TRUE(organizador::SeleccionaCarpeta(w->Estado, w->Database, datos));
+    ASSERT_TRUE(organizador::SeleccionaCarpeta(w->Estado(), w->Database(), datos));
     const std::string q = qtemp.string();
     const std::pair<bool, std::string> casos[] = {
         {false,
@@ -235,8 +237,8 @@ TEST_F(Intercambio, ImportarSinNadaQueImportarLoDiceAntesYNoCambiaNada)
         EXPECT_EQ(Textos(), std::vector<std::string>{mensaje});
         EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Error);
         EXPECT_TRUE(porDefecto_.isEmpty()) << "a folder name was asked for";
-        EXPECT_EQ(w->Estado.CarpetaDatos, datos);
-        EXPECT_TRUE(w->Database.Abierta());
+        EXPECT_EQ(w->Estado().CarpetaDatos, datos);
+        EXPECT_TRUE(w->Database().Abierta());
         EXPECT_EQ(tvtest::Fotografia(programa.Ruta()), antes);
     }
 }
@@ -257,8 +259,8 @@ TEST_F(Intercambio, ElDialogoDeExportar)
         qtemp, {{"GRUPOST.DBF", tvtest::kExternaGrupos, {{"ZZ", "D", "ESO", "9", "Z", ""}}}});
     ASSERT_FALSE(HasFatalFailure());
     Crea();
-    ASSERT_TRUE(organizador::SeleccionaCarpeta(w->Estado, w->Database, datos));
-    w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
+    ASSERT_TRUE(organizador::SeleccionaCarpeta(w->Estado(), w->Database(), datos));
+    w->Estado().TncActual = w->Estado().CursoActual = "DESO1";
     auto grupos = [&] {
         plat::Tabla t("Grupos", "grupos");
         t.Abre();
@@ -276,52 +278,53 @@ TEST_F(Intercambio, ElDialogoDeExportar)
         ASSERT_NE(nullptr, f);
         EXPECT_EQ(QStringLiteral("Exportar"), f->windowTitle());
         EXPECT_EQ(QSize(388, 174), f->size());
-        EXPECT_EQ(QStringLiteral("&Exportar"), f->BOK->text());
-        EXPECT_EQ(QStringLiteral("&Cancelar"), f->BCancelar->text());
-        EXPECT_TRUE(f->Explicacion->toPlainText().startsWith(
+        EXPECT_EQ(QStringLiteral("&Exportar"), Componente<QPushButton>(*f, "BOK")->text());
+        EXPECT_EQ(QStringLiteral("&Cancelar"), Componente<QPushButton>(*f, "BCancelar")->text());
+        const QString explicacion = Componente<QTextEdit>(*f, "RichEdit1")->toPlainText();
+        EXPECT_TRUE(explicacion.startsWith(
             QStringLiteral("Cuando pulse OK, se efectuará una exportación a la carpeta '")));
-        EXPECT_TRUE(f->Explicacion->toPlainText().contains(QFile::decodeName(qtemp.c_str())));
+        EXPECT_TRUE(explicacion.contains(QFile::decodeName(qtemp.c_str())));
         Captura(f, "exportar.png");
-        f->BCancelar->click();
+        Componente<QPushButton>(*f, "BCancelar")->click();
     });
     // Cancel: nothing exported, the groups as they were; back to step 6.
     EXPECT_EQ(grupos(), std::vector<std::string>{"OLD"});
     EXPECT_FALSE(fs::exists(qtemp / "TIPGRUP.DBF"));
-    EXPECT_EQ(6, w->Estado.Paso);
+    EXPECT_EQ(6, w->Estado().Paso);
 
     // Only GRUPOST is there: which tables a folder holds is the converter's
     // choice, so the export says nothing of the others.
-    abre([](TExportarForm* f) { f->BOK->click(); });
+    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(grupos(), std::vector<std::string>{"1AA"});
     EXPECT_TRUE(fs::exists(qtemp / "TIPGRUP.DBF"));
-    EXPECT_EQ(6, w->Estado.Paso);
+    EXPECT_EQ(6, w->Estado().Paso);
 
     // An exchange folder without any table: no table was updated, and the
     // user is told so, each named.
     fs::remove(qtemp / "GRUPOST.DBF");
-    abre([](TExportarForm* f) { f->BOK->click(); });
+    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
     EXPECT_EQ(cajas.Cajas()[0].texto.rfind("No se ha actualizado ninguna tabla de intercambio", 0), 0u)
         << cajas.Cajas()[0].texto;
     for (const char* t : {"AsigNomt", "CURSOSt", "ASIGCURt", "GRUPOST", "PROFT", "AULAT", "ALUMNOST"})
         EXPECT_NE(cajas.Cajas()[0].texto.find(std::string("\n- ") + t + " ("), std::string::npos) << t;
-    EXPECT_EQ(6, w->Estado.Paso);
+    EXPECT_EQ(6, w->Estado().Paso);
 
     // Every table there: success says nothing.
     cajas.Limpia();
     tvtest::EscribeTablasExternas(qtemp, Escuela());
     tvtest::EscribeTablasExternas(
         qtemp, {{"AULAT.DBF", tvtest::kExternaAulas, {}}, {"GRUPOST.DBF", tvtest::kExternaGrupos, {}}});
-    abre([](TExportarForm* f) { f->BOK->click(); });
+    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
     EXPECT_TRUE(cajas.Cajas().empty());
     cajas.Limpia();
 
     // Every table but GRUPOST: the others are updated, but the groups would
     // never reach Tarvel, and the user is told so.
     fs::remove(qtemp / "GRUPOST.DBF");
-    abre([](TExportarForm* f) { f->BOK->click(); });
+    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(cajas.Cajas()[0].texto,
               "No se han exportado los grupos: falta la tabla GRUPOST en la carpeta de "
@@ -331,7 +334,7 @@ TEST_F(Intercambio, ElDialogoDeExportar)
 
     // Without the exchange folder the user is told where it was looked for.
     fs::remove_all(qtemp);
-    abre([](TExportarForm* f) { f->BOK->click(); });
+    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(cajas.Cajas()[0].texto, "No existe la carpeta de intercambio " + qtemp.string() + ".");
     EXPECT_EQ(cajas.Cajas()[0].titulo, organizador::kAtencion);
@@ -406,20 +409,21 @@ TEST_F(Intercambio, LasConexionesSeExportanTrasVolverAAbrirLaCarpeta)
             AlAparecerModal([](QWidget* m2) {
                 auto* lista = qobject_cast<TSelecDatosForm*>(m2);
                 ASSERT_NE(nullptr, lista);
-                const auto linea = lista->ListaCursos->findItems(QStringLiteral("Curso"), Qt::MatchExactly);
+                const auto linea = Componente<QListWidget>(*lista, "ListBox1")
+                                       ->findItems(QStringLiteral("Curso"), Qt::MatchExactly);
                 ASSERT_EQ(1, linea.size());
                 linea[0]->setSelected(true);
-                lista->BOK->click();
+                Componente<QPushButton>(*lista, "BOK")->click();
             });
-            dialogo->BSelec->click();
+            Componente<QPushButton>(*dialogo, "BSelec")->click();
         });
         w->MenuPasoClick(organizador::MenuPasos()[0]); // "1 - Abrir o importar datos"
-        ASSERT_EQ(datos, w->Estado.CarpetaDatos);
+        ASSERT_EQ(datos, w->Estado().CarpetaDatos);
     };
     auto exporta = [&] {
         for (const char* f : {"TIPGRUP.DBF", "CONEX.DBF"})
             fs::remove(qtemp / f);
-        AlAparecerModal([](QWidget* m) { qobject_cast<TExportarForm*>(m)->BOK->click(); });
+        AlAparecerModal([](QWidget* m) { Componente<QPushButton>(*m, "BOK")->click(); });
         w->MenuPasoClick(organizador::MenuPasos()[5]); // "6 - Exportar"
         EXPECT_TRUE(cajas.Cajas().empty());
         return tvtest::LeeFilas(qtemp, "CONEX.DBF", {"TNC", "TNCCON", "CON", "GRUPO", "ASIGDIV", "NALUM1"});
@@ -430,21 +434,21 @@ TEST_F(Intercambio, LasConexionesSeExportanTrasVolverAAbrirLaCarpeta)
 
     Crea();
     selecciona();
-    w->Estado.TurnoActual = "D";
-    w->Estado.NivelActual = "ESO";
-    w->Estado.CursoActual = "1";
-    w->Estado.TncActual = "DESO1";
+    w->Estado().TurnoActual = "D";
+    w->Estado().NivelActual = "ESO";
+    w->Estado().CursoActual = "1";
+    w->Estado().TncActual = "DESO1";
     w->MenuPasoClick(organizador::MenuPasos()[4]); // "5 - Organizar los grupos"
     auto* tipos = qobject_cast<TTiposForm*>(w->VentanaPaso());
     ASSERT_NE(nullptr, tipos);
-    tipos->BCalcularTipos->click();
+    Componente<QPushButton>(*tipos, "BCalcularTipos")->click();
     AlAparecerModal([](QWidget* m) {
         auto* f = qobject_cast<TFormOrganizar*>(m);
         ASSERT_NE(nullptr, f);
-        f->BOrganizarTodos->click();
-        f->BSalir->click();
+        Componente<QPushButton>(*f, "BOrganizarTodos")->click();
+        Componente<QPushButton>(*f, "BSalir")->click();
     });
-    tipos->BOrgAuto->click();
+    Componente<QPushButton>(*tipos, "BOrgAuto")->click();
     const size_t enElPaso = conexDeLaCarpeta();
     ASSERT_GT(enElPaso, 0u);
     const tvtest::FilasTexto recienOrganizado = exporta();

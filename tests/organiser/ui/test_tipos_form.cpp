@@ -3,6 +3,7 @@
 // and the write-back when it closes.
 #include "organiser/ui/TiposForm.h"
 
+#include "common/Componente.h"
 #include "common/CursoTipos.h"
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+using tvtest::Componente;
 using tvtest::kCursoTipos;
 using tvtest::kOtroCursoTipos;
 using tvtest::TipoEn;
@@ -71,45 +73,53 @@ class VentanaTipos : public ::testing::Test
 TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
+    auto* porGrupos = Componente<TVistaAgrupada>(*w, "ODBRVTipGrup");
+    auto* cuentaTipos = Componente<QTableWidget>(*w, "SGTipos");
+    auto* listaAlumnos = Componente<QListWidget>(*w, "ListBoxAlum");
+    auto* cuentaGrupos = Componente<QTableWidget>(*w, "SGTipGrup");
+    auto* porTipos = Componente<TVistaAgrupada>(*w, "ODBRVTipos");
     EXPECT_EQ(QStringLiteral("Tipos de D ESO 1"), w->windowTitle());
-    EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm")); // the wait box is gone
-    EXPECT_TRUE(w->BOrgAuto->isEnabled());                 // the organisation dialog is there
-    EXPECT_TRUE(w->BEditarTipos->isEnabled());             // the edit dialogs are built in
-    EXPECT_FALSE(w->BTrasladarAbajo->isEnabled());         // no view has had the focus
-    EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"), w->OvcViewComboBox2->currentText());
-    EXPECT_EQ(2, w->ODBRVTipGrup->topLevelItemCount());
-    EXPECT_EQ(2, w->ODBRVConex->topLevelItemCount()); // label x, and MAT .a without one
-    EXPECT_EQ((QStringList{"Total", "1"}), Fila(w->SGTipos, 1));
-    EXPECT_EQ((QStringList{"FRA", "1"}), Fila(w->SGTipos, 2));
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm"));                 // the wait box is gone
+    EXPECT_TRUE(Componente<QPushButton>(*w, "BOrgAuto")->isEnabled());     // the organisation dialog is there
+    EXPECT_TRUE(Componente<QPushButton>(*w, "BEditarTipos")->isEnabled()); // the edit dialogs are built in
+    EXPECT_FALSE(Componente<QPushButton>(*w, "BTrasladarAbajo")->isEnabled()); // no view has had the focus
+    EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"),
+              Componente<QComboBox>(*w, "OvcViewComboBox2")->currentText());
+    EXPECT_EQ(2, porGrupos->topLevelItemCount());
+    EXPECT_EQ(
+        2,
+        Componente<TVistaAgrupada>(*w, "ODBRVConex")->topLevelItemCount()); // label x, and MAT .a without one
+    EXPECT_EQ((QStringList{"Total", "1"}), Fila(cuentaTipos, 1));
+    EXPECT_EQ((QStringList{"FRA", "1"}), Fila(cuentaTipos, 2));
     w->show();
 
     // The calculation answered No keeps the types and places the students.
     cajas.Encola(plat::Respuesta::No);
-    w->BCalcularTipos->click();
+    Componente<QPushButton>(*w, "BCalcularTipos")->click();
     ASSERT_EQ(1u, cajas.Cajas().size());
 
     // A group header: every student of the group, and the group's counts.
-    QTreeWidgetItem* a = w->ODBRVTipGrup->Cabecera("A");
+    QTreeWidgetItem* a = porGrupos->Cabecera("A");
     ASSERT_NE(nullptr, a);
-    w->ODBRVTipGrup->setCurrentItem(a);
-    EXPECT_EQ((QStringList{"1 - Luis"}), Lineas(w->ListBoxAlum));
-    EXPECT_EQ((QStringList{"Total", "1", "2"}), Fila(w->SGTipGrup, 1)); // FRA 2 h
-    EXPECT_EQ((QStringList{"FRA .b", "1", "2"}), Fila(w->SGTipGrup, 2));
+    porGrupos->setCurrentItem(a);
+    EXPECT_EQ((QStringList{"1 - Luis"}), Lineas(listaAlumnos));
+    EXPECT_EQ((QStringList{"Total", "1", "2"}), Fila(cuentaGrupos, 1)); // FRA 2 h
+    EXPECT_EQ((QStringList{"FRA .b", "1", "2"}), Fila(cuentaGrupos, 2));
     // Then a row of the other group: only its students.
-    QTreeWidgetItem* b = w->ODBRVTipGrup->Cabecera("B");
+    QTreeWidgetItem* b = porGrupos->Cabecera("B");
     ASSERT_NE(nullptr, b);
-    w->ODBRVTipGrup->setCurrentItem(b->child(0));
-    EXPECT_EQ((QStringList{"1 - Ana"}), Lineas(w->ListBoxAlum));
-    EXPECT_EQ((QStringList{"ING .a", "1", "4"}), Fila(w->SGTipGrup, 2));
+    porGrupos->setCurrentItem(b->child(0));
+    EXPECT_EQ((QStringList{"1 - Ana"}), Lineas(listaAlumnos));
+    EXPECT_EQ((QStringList{"ING .a", "1", "4"}), Fila(cuentaGrupos, 2));
 
     // A type lists the students of that type not yet in a group.
-    ASSERT_EQ(1, w->ODBRVTipos->topLevelItemCount());
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->topLevelItem(0)->child(0));
-    EXPECT_EQ((QStringList{"1 - Pablo"}), Lineas(w->ListBoxAlum));
+    ASSERT_EQ(1, porTipos->topLevelItemCount());
+    porTipos->setCurrentItem(porTipos->topLevelItem(0)->child(0));
+    EXPECT_EQ((QStringList{"1 - Pablo"}), Lineas(listaAlumnos));
 
     // A selected header stands for its rows when the types are marked for
     // the automatic organisation.
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->topLevelItem(0));
+    porTipos->setCurrentItem(porTipos->topLevelItem(0));
     w->ODBRVTiposEnumerate();
     {
         plat::Tabla t(dir.Ruta().string(), "tipos2");
@@ -119,9 +129,9 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
     }
 
     // Showing the common subjects adds them to the grid.
-    w->CBMostrarComunes->click();
-    EXPECT_EQ((QStringList{"FRA", "1"}), Fila(w->SGTipos, 2));
-    EXPECT_EQ((QStringList{"LEN", "1"}), Fila(w->SGTipos, 3));
+    Componente<QCheckBox>(*w, "CBMostrarComunes")->click();
+    EXPECT_EQ((QStringList{"FRA", "1"}), Fila(cuentaTipos, 2));
+    EXPECT_EQ((QStringList{"LEN", "1"}), Fila(cuentaTipos, 3));
 
     const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
     QDir().mkpath(carpeta);
@@ -144,6 +154,10 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
 TEST_F(VentanaTipos, CadaVistaConLosTitulosDeSusCampos)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
+    auto* porTipos = Componente<TVistaAgrupada>(*w, "ODBRVTipos");
+    auto* eligeTipos = Componente<QComboBox>(*w, "OvcViewComboBox1");
+    auto* porGrupos = Componente<TVistaAgrupada>(*w, "ODBRVTipGrup");
+    auto* eligeGrupos = Componente<QComboBox>(*w, "OvcViewComboBox2");
     const QString tipo = QStringLiteral("      Tipo"), grupo = QStringLiteral("        Alumnos en el grupo"),
                   asig = QStringLiteral("Asignatura.Division:Conexion");
     const struct
@@ -153,13 +167,13 @@ TEST_F(VentanaTipos, CadaVistaConLosTitulosDeSusCampos)
         int indice;
         QStringList titulos;
     } casos[] = {
-        {w->ODBRVTipos, w->OvcViewComboBox1, 0, {tipo, "Asignaturas", "Alum"}},
-        {w->ODBRVTipos, w->OvcViewComboBox1, 1, {tipo, "Asignaturas", "Alum"}},
-        {w->ODBRVTipGrup, w->OvcViewComboBox2, 0, {grupo, "Alum", asig}},
-        {w->ODBRVTipGrup, w->OvcViewComboBox2, 1, {grupo, "Alum", asig}},
-        {w->ODBRVTipGrup, w->OvcViewComboBox2, 2, {grupo, "Alum", asig}},
-        {w->ODBRVTipGrup, w->OvcViewComboBox2, 3, {grupo, "Alum", asig}},
-        {w->ODBRVConex, nullptr, 0, {"Conex", "G", "AsigDv", "Alum"}},
+        {porTipos, eligeTipos, 0, {tipo, "Asignaturas", "Alum"}},
+        {porTipos, eligeTipos, 1, {tipo, "Asignaturas", "Alum"}},
+        {porGrupos, eligeGrupos, 0, {grupo, "Alum", asig}},
+        {porGrupos, eligeGrupos, 1, {grupo, "Alum", asig}},
+        {porGrupos, eligeGrupos, 2, {grupo, "Alum", asig}},
+        {porGrupos, eligeGrupos, 3, {grupo, "Alum", asig}},
+        {Componente<TVistaAgrupada>(*w, "ODBRVConex"), nullptr, 0, {"Conex", "G", "AsigDv", "Alum"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE((c.vista->objectName() + QStringLiteral(" ") + QString::number(c.indice)).toStdString());
@@ -172,7 +186,7 @@ TEST_F(VentanaTipos, CadaVistaConLosTitulosDeSusCampos)
     }
     // A group's header: the group, then its students; its rows leave the
     // group's column empty.
-    QTreeWidgetItem* a = w->ODBRVTipGrup->Cabecera("A");
+    QTreeWidgetItem* a = porGrupos->Cabecera("A");
     ASSERT_NE(nullptr, a);
     ASSERT_EQ(1, a->childCount());
     EXPECT_EQ((QStringList{"A", "1"}), (QStringList{a->text(0), a->text(1)}));
@@ -187,7 +201,7 @@ TEST(EsperaForm, CajaConSuTexto)
         ASSERT_NE(nullptr, caja);
         EXPECT_EQ(caja, tvtest::VentanaViva("EsperaForm"));
         EXPECT_EQ(QStringLiteral("Un momento, por favor"), caja->windowTitle());
-        EXPECT_EQ(QStringLiteral("Calculando los tipos"), caja->Texto->text());
+        EXPECT_EQ(QStringLiteral("Calculando los tipos"), Componente<QLabel>(*caja, "Texto")->text());
         EXPECT_EQ(QSize(237, 51), caja->size());
         EXPECT_TRUE(caja->isVisible());
     }
@@ -197,6 +211,7 @@ TEST(EsperaForm, CajaConSuTexto)
 TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
+    auto* porTipos = Componente<TVistaAgrupada>(*w, "ODBRVTipos");
     // A change of the session: the type's students all gone.
     {
         plat::Tabla t(dir.Ruta().string(), "tipos2");
@@ -206,7 +221,7 @@ TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
         t("NALUM").FijaEntero(0);
         t.Publica();
     }
-    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->topLevelItem(0));
+    porTipos->setCurrentItem(porTipos->topLevelItem(0));
     int visto = -1;
     bool selec = false;
     tvtest::Restaura<OrganizaAutomaticoFn> organiza(OrganizacionAutomatica(), [&](TTiposForm&) {
@@ -222,7 +237,7 @@ TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
         t("NALUM").FijaEntero(7); // what a run would leave
         t.Publica();
     });
-    w->BOrgAuto->click();
+    Componente<QPushButton>(*w, "BOrgAuto")->click();
     EXPECT_EQ(0, visto); // written back before the organisation
     EXPECT_TRUE(selec);  // the chosen types marked
     EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm"));
