@@ -1,6 +1,7 @@
 // The launcher's window against stand-in servers on 127.0.0.1: the offer,
 // the download and its refusals, and starting the programs.
 #include "common/ActualizacionPrueba.h"
+#include "common/ControlDeVentana.h"
 #include "launcher/ui/FormQInter.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tvtest::Control;
+
 const std::string kInstalador = "VLV8REefG.run";
 
 template <class F> bool Espera(F condicion, int ms = 8000)
@@ -36,12 +39,6 @@ template <class F> bool Espera(F condicion, int ms = 8000)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-// A control of the launcher, found by its component name.
-template <class T = QPushButton> T* Control(const TFormQInter& v, const char* nombre)
-{
-    return v.findChild<T*>(QString::fromLatin1(nombre));
 }
 
 class VentanaLanzador : public ::testing::Test
@@ -97,9 +94,9 @@ class VentanaLanzador : public ::testing::Test
 
     void BotonesActivos(const TFormQInter& v, bool si) const
     {
-        EXPECT_EQ(si, Control(v, "BHorarios")->isEnabled());
-        EXPECT_EQ(si, Control(v, "BGrupos")->isEnabled());
-        EXPECT_EQ(si, Control(v, "BSalir")->isEnabled());
+        EXPECT_EQ(si, Control(v, "BHorarios").isEnabled());
+        EXPECT_EQ(si, Control(v, "BGrupos").isEnabled());
+        EXPECT_EQ(si, Control(v, "BSalir").isEnabled());
     }
 
     // This process's children that ended and were never collected, by name.
@@ -145,13 +142,13 @@ TEST_F(VentanaLanzador, OfreceLaActualizacion)
                           "BActualiza", "ProgressBar1"})
         EXPECT_NE(nullptr, v.findChild<QWidget*>(QString::fromLatin1(n))) << n;
     EXPECT_TRUE(cajas.Cajas().empty());
-    EXPECT_TRUE(Control<QLabel>(v, "LActualiza")->isVisible());
-    EXPECT_TRUE(Control(v, "BActualiza")->isVisible());
-    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
+    EXPECT_TRUE(Control<QLabel>(v, "LActualiza").isVisible());
+    EXPECT_TRUE(Control(v, "BActualiza").isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1").isVisible());
     EXPECT_EQ(QStringLiteral("Su versión actual de Velmora es: abcdeg.\n"
                              "La última versión disponible en internet es abcdef"),
-              Control<QLabel>(v, "LActualiza")->text());
-    EXPECT_EQ(Qt::PlainText, Control<QLabel>(v, "LActualiza")->textFormat());
+              Control<QLabel>(v, "LActualiza").text());
+    EXPECT_EQ(Qt::PlainText, Control<QLabel>(v, "LActualiza").textFormat());
     EXPECT_EQ(kInstalador, v.InstaladorOfrecido());
     SinCuentas(v);
 
@@ -181,8 +178,8 @@ TEST_F(VentanaLanzador, ElErrorDeConexionLlegaAntesQueLaVentana)
         v.show();
         EXPECT_EQ(1, cajasVistas);
         EXPECT_FALSE(habiaVentanaVisible);
-        EXPECT_FALSE(Control<QLabel>(v, "LActualiza")->isVisible());
-        EXPECT_FALSE(Control(v, "BActualiza")->isVisible());
+        EXPECT_FALSE(Control<QLabel>(v, "LActualiza").isVisible());
+        EXPECT_FALSE(Control(v, "BActualiza").isVisible());
         EXPECT_TRUE(v.InstaladorOfrecido().empty());
     }
 }
@@ -193,9 +190,9 @@ TEST_F(VentanaLanzador, SinServidorNiPreguntaNiMensaje)
     TFormQInter v;
     v.show();
     EXPECT_TRUE(cajas.Cajas().empty());
-    EXPECT_FALSE(Control<QLabel>(v, "LActualiza")->isVisible());
-    EXPECT_FALSE(Control(v, "BActualiza")->isVisible());
-    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
+    EXPECT_FALSE(Control<QLabel>(v, "LActualiza").isVisible());
+    EXPECT_FALSE(Control(v, "BActualiza").isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1").isVisible());
 }
 
 // Settings that cannot be read (too large to be ours) are said at start, as
@@ -212,7 +209,7 @@ TEST_F(VentanaLanzador, UnaConfiguracionQueNoSeLeeSeDiceAlArrancar)
     EXPECT_EQ(0u, cajas.Cajas()[0].texto.rfind("El archivo " + ini.string() +
                                                " no se puede leer: es demasiado grande"))
         << cajas.Cajas()[0].texto;
-    EXPECT_FALSE(Control(v, "BActualiza")->isVisible());
+    EXPECT_FALSE(Control(v, "BActualiza").isVisible());
     EXPECT_EQ(fs::file_size(ini), uintmax_t{1} << 40);
 }
 
@@ -221,23 +218,23 @@ TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
     OfertaConInstalador(FirmaPublicada::Buena, {}, std::string(300000, '#'));
     TFormQInter v;
     v.show();
-    ASSERT_TRUE(Control(v, "BActualiza")->isVisible());
+    ASSERT_TRUE(Control(v, "BActualiza").isVisible());
     int maximo = 0;
     bool barraVisible = false;
-    QObject::connect(Control<QProgressBar>(v, "ProgressBar1"), &QProgressBar::valueChanged, [&](int p) {
+    QObject::connect(&Control<QProgressBar>(v, "ProgressBar1"), &QProgressBar::valueChanged, [&](int p) {
         maximo = std::max(maximo, p);
-        barraVisible |= Control<QProgressBar>(v, "ProgressBar1")->isVisible();
+        barraVisible |= Control<QProgressBar>(v, "ProgressBar1").isVisible();
         BotonesActivos(v, false);
         EXPECT_NE(nullptr, QApplication::overrideCursor());
     });
 
-    Control(v, "BActualiza")->click();
+    Control(v, "BActualiza").click();
     EXPECT_TRUE(cajas.Cajas().empty()) << cajas.Cajas().front().texto;
     EXPECT_EQ(100, maximo);
     EXPECT_TRUE(barraVisible);
-    EXPECT_EQ(QStringLiteral("Actualizado"), Control<QLabel>(v, "LActualiza")->text());
+    EXPECT_EQ(QStringLiteral("Actualizado"), Control<QLabel>(v, "LActualiza").text());
     BotonesActivos(v, true);
-    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1").isVisible());
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
     ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "instalado.txt"); }));
     EXPECT_TRUE(e.Temporales().empty());
@@ -255,9 +252,9 @@ TEST_F(VentanaLanzador, UnaVersionAnteriorSeOfrecePeroNoSeInstala)
     EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
     TFormQInter v;
     v.show();
-    ASSERT_TRUE(Control(v, "BActualiza")->isVisible());
+    ASSERT_TRUE(Control(v, "BActualiza").isVisible());
 
-    Control(v, "BActualiza")->click();
+    Control(v, "BActualiza").click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("El instalador no es de una versi\xF3n posterior a la instalada: no se instala.",
               cajas.Cajas()[0].texto);
@@ -291,17 +288,17 @@ TEST_F(VentanaLanzador, DescargaRechazadaDevuelveLosBotonesYDejaElArchivoAnterio
     EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
     TFormQInter v;
     v.show();
-    const QString oferta = Control<QLabel>(v, "LActualiza")->text();
+    const QString oferta = Control<QLabel>(v, "LActualiza").text();
 
-    Control(v, "BActualiza")->click();
+    Control(v, "BActualiza").click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
     EXPECT_EQ("La firma del instalador no es v\xE1lida: no se instala.", cajas.Cajas()[0].texto);
     BotonesActivos(v, true);
-    EXPECT_TRUE(Control(v, "BActualiza")->isEnabled());
-    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1")->isVisible());
+    EXPECT_TRUE(Control(v, "BActualiza").isEnabled());
+    EXPECT_FALSE(Control<QProgressBar>(v, "ProgressBar1").isVisible());
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
-    EXPECT_EQ(oferta, Control<QLabel>(v, "LActualiza")->text());
+    EXPECT_EQ(oferta, Control<QLabel>(v, "LActualiza").text());
     std::string queda;
     EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
     EXPECT_EQ("viejo", queda);
@@ -319,7 +316,7 @@ TEST_F(VentanaLanzador, UnDiscoLlenoSeDiceConSuMotivoYNoSeArrancaNada)
     v.show();
     const plat::SondaDisco previa = plat::InstalaSondaDisco(
         [](plat::PasoDisco paso, const fs::path&) { return paso != plat::PasoDisco::Escritura; });
-    Control(v, "BActualiza")->click();
+    Control(v, "BActualiza").click();
     plat::InstalaSondaDisco(previa);
     ASSERT_EQ(1u, cajas.Cajas().size());
     const std::string& texto = cajas.Cajas()[0].texto;
@@ -343,7 +340,7 @@ TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
     int antesDeCerrar = 0;
-    QObject::connect(Control<QProgressBar>(v, "ProgressBar1"), &QProgressBar::valueChanged, [&](int p) {
+    QObject::connect(&Control<QProgressBar>(v, "ProgressBar1"), &QProgressBar::valueChanged, [&](int p) {
         if (p > 0 && antesDeCerrar == 0) {
             antesDeCerrar = p;
             v.close(); // as the title bar's button would
@@ -351,7 +348,7 @@ TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
     });
 
     auto inicio = std::chrono::steady_clock::now();
-    Control(v, "BActualiza")->click();
+    Control(v, "BActualiza").click();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(4));
     EXPECT_GT(antesDeCerrar, 0);
     EXPECT_LT(antesDeCerrar, 100);
@@ -372,7 +369,7 @@ TEST_F(VentanaLanzador, ArrancaElProgramaEnLaCarpetaDelProgramaYTermina)
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
 
-    Control(v, "BHorarios")->click();
+    Control(v, "BHorarios").click();
     EXPECT_TRUE(v.isMinimized());
     EXPECT_TRUE(cajas.Cajas().empty());
     ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "arrancado.txt"); }));
@@ -389,7 +386,7 @@ TEST_F(VentanaLanzador, ElProgramaQueFaltaSeNombraYElLanzadorSigue)
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
 
-    Control(v, "BGrupos")->click();
+    Control(v, "BGrupos").click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
     EXPECT_EQ("No se ha podido iniciar Grupos.", cajas.Cajas()[0].texto);

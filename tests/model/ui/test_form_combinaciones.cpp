@@ -1,6 +1,7 @@
 // The change-combination browser on combinations of the fixture school's
 // generated timetable: the figures and the move rows, navigation, the
 // closing answers, the viewer from the browser, and saving a state.
+#include "common/ControlDeVentana.h"
 #include "common/FormularioGeneracion.h"
 #include "common/ModalPrueba.h"
 
@@ -27,18 +28,14 @@ using namespace modelo;
 
 namespace {
 
+using tvtest::Control;
+
 std::string Dia(int celda)
 {
     const int dia = celda / (2 * Escuela().NumHoras);
     char b[16];
     std::snprintf(b, sizeof b, "%1.1f", (celda % (2 * Escuela().NumHoras) + 2) * 0.5);
     return std::string(IdiomaActual().NombresDias[dia]) + "(" + b + ")";
-}
-
-// A control of a window, found by its component name.
-template <class T = QPushButton> T* Control(const QWidget& w, const char* nombre)
-{
-    return w.findChild<T*>(QString::fromLatin1(nombre));
 }
 
 struct DatosPrueba : ServiciosDatos
@@ -108,15 +105,15 @@ TEST_F(NavegadorCombinaciones, MuestraLasCifrasYUnaFilaPorMiembroRealDeCadaAnill
     w.MuestraCombinacion();
     EXPECT_EQ(w.windowTitle(), "Cambios");
     EXPECT_EQ(w.size(), QSize(689, 479));
-    EXPECT_EQ(Control<QLabel>(w, "LCombinaciones")->text(), "Combinaciones: 3");
-    EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 1");
-    EXPECT_EQ(Control<QLabel>(w, "labValor")->text(), "99.5");
-    EXPECT_EQ(Control<QLabel>(w, "labHuecosp")->text(), "12.0");
-    EXPECT_EQ(Control<QLabel>(w, "labHuecospm")->text(), "2.00") << "gaps per teacher, six teachers";
-    EXPECT_EQ(Control<QLabel>(w, "labxp")->text(), "1.0");
-    EXPECT_EQ(Control<QLabel>(w, "labpp")->text(), "2.5");
-    EXPECT_EQ(Control<QLabel>(w, "labPonder")->text(), "3.0");
-    EXPECT_EQ(Control<QLabel>(w, "labAlter")->text(), "4.0");
+    EXPECT_EQ(Control<QLabel>(w, "LCombinaciones").text(), "Combinaciones: 3");
+    EXPECT_EQ(Control<QLabel>(w, "LActual").text(), "Actual: 1");
+    EXPECT_EQ(Control<QLabel>(w, "labValor").text(), "99.5");
+    EXPECT_EQ(Control<QLabel>(w, "labHuecosp").text(), "12.0");
+    EXPECT_EQ(Control<QLabel>(w, "labHuecospm").text(), "2.00") << "gaps per teacher, six teachers";
+    EXPECT_EQ(Control<QLabel>(w, "labxp").text(), "1.0");
+    EXPECT_EQ(Control<QLabel>(w, "labpp").text(), "2.5");
+    EXPECT_EQ(Control<QLabel>(w, "labPonder").text(), "3.0");
+    EXPECT_EQ(Control<QLabel>(w, "labAlter").text(), "4.0");
 
     const std::vector<std::string> encabezados{"N\xBA", "Asig", "Grup",  "Prof",   "Aula",
                                                "Ses",   "Tip",  "Conex", "Origen", "Destino"};
@@ -154,23 +151,23 @@ TEST_F(NavegadorCombinaciones, LaNavegacionNoSaleDeLasCombinacionesHalladas)
     TFormCambios w;
     w.PreparaTextos();
     w.MuestraCombinacion();
-    Control(w, "BAnterior")->click();
+    Control(w, "BAnterior").click();
     EXPECT_EQ(Escuela().CombinacionActual, 0);
-    Control(w, "BSiguiente")->click();
-    EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 2");
+    Control(w, "BSiguiente").click();
+    EXPECT_EQ(Control<QLabel>(w, "LActual").text(), "Actual: 2");
     EXPECT_EQ(w.Celda(1, 1), "LEN");
     EXPECT_EQ(w.Celda(2, 1), "") << "the rows of the previous combination are gone";
-    Control(w, "BUltima")->click();
+    Control(w, "BUltima").click();
     EXPECT_EQ(Escuela().CombinacionActual, 2);
-    Control(w, "BSiguiente")->click();
+    Control(w, "BSiguiente").click();
     EXPECT_EQ(Escuela().CombinacionActual, 2);
-    Control(w, "BPrimera")->click();
-    EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 1");
+    Control(w, "BPrimera").click();
+    EXPECT_EQ(Control<QLabel>(w, "LActual").text(), "Actual: 1");
 
     Escuela().NumCombinaciones = 1;
     for (const char* b : {"BSiguiente", "BAnterior", "BUltima", "BPrimera"}) {
-        Control(w, b)->click();
-        EXPECT_EQ(Control<QLabel>(w, "LActual")->text(), "Actual: 1");
+        Control(w, b).click();
+        EXPECT_EQ(Control<QLabel>(w, "LActual").text(), "Actual: 1");
     }
 }
 
@@ -184,9 +181,9 @@ TEST_F(NavegadorCombinaciones, ComoSeCierraElNavegadorEsLaRespuesta)
     };
     const Caso casos[] = {
         {"Poner the second",
-         [](TFormCambios& w) { Control(w, "BSiguiente")->click(), Control(w, "BPoner")->click(); }, 1},
-        {"No Poner", [](TFormCambios& w) { Control(w, "BNoPoner")->click(); }, -1},
-        {"Parar", [](TFormCambios& w) { Control(w, "BAlto")->click(); }, -2},
+         [](TFormCambios& w) { Control(w, "BSiguiente").click(), Control(w, "BPoner").click(); }, 1},
+        {"No Poner", [](TFormCambios& w) { Control(w, "BNoPoner").click(); }, -1},
+        {"Parar", [](TFormCambios& w) { Control(w, "BAlto").click(); }, -2},
         {"close box", [](TFormCambios& w) { w.close(); }, -1},
     };
     for (const Caso& c : casos) {
@@ -210,9 +207,9 @@ TEST_F(NavegadorCombinaciones, GuardarElEstadoVuelveAlNavegadorEnVezDeAplicarNad
     Escuela().NumCombinaciones = 1; // a second combination does not exist
     const int r = Elige(
         [&](TFormCambios& w) {
-            Control(w, "BSalvarEstado")->click();
+            Control(w, "BSalvarEstado").click();
             abierta = w.isVisible();
-            Control(w, "BNoPoner")->click();
+            Control(w, "BNoPoner").click();
         },
         s);
     EXPECT_EQ(salvados, 1);
@@ -230,19 +227,19 @@ TEST_F(NavegadorCombinaciones, ElVisorAbreEnLaCombinacionMostradaYSuRespuestaCie
             auto* visor = tvtest::VentanaViva<TFormVerCambios>("FormVerCambios");
             ASSERT_NE(visor, nullptr);
             origenVisor = visor->Origen();
-            Control(*visor, "BSiguiente")->click();
-            Control(*visor, "BNoPoner")->click();
+            Control(*visor, "BSiguiente").click();
+            Control(*visor, "BNoPoner").click();
         });
-        Control(w, "BVerCambios")->click();
-        actualTrasNoPoner = plat::DeQString(Control<QLabel>(w, "LActual")->text());
+        Control(w, "BVerCambios").click();
+        actualTrasNoPoner = plat::DeQString(Control<QLabel>(w, "LActual").text());
         // "&Poner" in the viewer applies what it shows.
         QTimer::singleShot(0, [] {
             auto* visor = tvtest::VentanaViva<TFormVerCambios>("FormVerCambios");
             ASSERT_NE(visor, nullptr);
-            Control(*visor, "BSiguiente")->click();
-            Control(*visor, "BPoner")->click();
+            Control(*visor, "BSiguiente").click();
+            Control(*visor, "BPoner").click();
         });
-        Control(w, "BVerCambios")->click();
+        Control(w, "BVerCambios").click();
     });
     EXPECT_EQ(origenVisor, OrigenVerCambios::Navegador);
     EXPECT_EQ(actualTrasNoPoner, "Actual: 2");
@@ -253,8 +250,8 @@ TEST_F(NavegadorCombinaciones, AltoEnElVisorDetieneLaCorrida)
 {
     const int r = Elige([](TFormCambios& w) {
         QTimer::singleShot(
-            0, [] { Control(*tvtest::VentanaViva<TFormVerCambios>("FormVerCambios"), "BAlto")->click(); });
-        Control(w, "BVerCambios")->click();
+            0, [] { Control(*tvtest::VentanaViva<TFormVerCambios>("FormVerCambios"), "BAlto").click(); });
+        Control(w, "BVerCambios").click();
     });
     EXPECT_EQ(r, -2);
 }

@@ -2,6 +2,7 @@
 // "&Generar" run to its end, "&Parar" and "S&altar Sesión" pressed during the
 // search, the time limit per session and the automatic restart on a clock the
 // test moves, the buttons of each phase, and closing while a run is going.
+#include "common/ControlDeVentana.h"
 #include "common/FormularioGeneracion.h"
 #include "common/ModalPrueba.h"
 
@@ -29,11 +30,7 @@ using namespace modelo;
 
 namespace {
 
-// A control of a window, found by its component name.
-template <class T = QPushButton> T* Control(const QWidget& w, const char* nombre)
-{
-    return w.findChild<T*>(QString::fromLatin1(nombre));
-}
+using tvtest::Control;
 
 // The dialog with a hook on every beat of the search.
 struct FormPrueba : TFormGenerar
@@ -63,7 +60,7 @@ struct FormPrueba : TFormGenerar
     {
         std::string s;
         for (const char* b : {"BGenerar", "BParar", "BSigSes", "BSalir"})
-            if (Control(*this, b)->isVisibleTo(this)) s += (s.empty() ? "" : ",") + std::string(b);
+            if (Control(*this, b).isVisibleTo(this)) s += (s.empty() ? "" : ",") + std::string(b);
         return s;
     }
 };
@@ -96,20 +93,20 @@ TEST_F(DialogoGeneracion, GenerarColocaTodaLaEscuelaDePruebaYTerminaSoloConSalir
     f->alLatir = [&](FormPrueba& d, long n) {
         if (n == 1) durante = d.Visibles();
     };
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
 
     EXPECT_EQ(durante, "BParar,BSigSes") << "running";
     EXPECT_TRUE(f->ocupadoEnBusqueda) << "the timed backup must wait for the run";
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir") << "finished";
-    EXPECT_EQ(Control<QLabel>(*f, "labTotSes")->text(), QString::number(Escuela().UltimaSesion + 1))
+    EXPECT_EQ(Control<QLabel>(*f, "labTotSes").text(), QString::number(Escuela().UltimaSesion + 1))
         << "the number of sessions";
-    EXPECT_EQ(Control<QLabel>(*f, "labActSes")->text(), "0");
-    EXPECT_EQ(Control<QLabel>(*f, "labSinColSes")->text(), "0");
-    EXPECT_TRUE(Control<QLabel>(*f, "labTextoGen")->text().contains("F I N"));
-    EXPECT_EQ(Control<QLabel>(*f, "labMemDisp")->text(), "1048576");
-    EXPECT_EQ(Control<QLabel>(*f, "labPot")->text(), "1") << "the basic search shows the depth it tries";
+    EXPECT_EQ(Control<QLabel>(*f, "labActSes").text(), "0");
+    EXPECT_EQ(Control<QLabel>(*f, "labSinColSes").text(), "0");
+    EXPECT_TRUE(Control<QLabel>(*f, "labTextoGen").text().contains("F I N"));
+    EXPECT_EQ(Control<QLabel>(*f, "labMemDisp").text(), "1048576");
+    EXPECT_EQ(Control<QLabel>(*f, "labPot").text(), "1") << "the basic search shows the depth it tries";
     EXPECT_FALSE(f->Ejecutando());
     EXPECT_TRUE(f->isVisible()) << "the dialog waits for Salir";
 }
@@ -120,11 +117,11 @@ TEST_F(DialogoGeneracion, PararDetieneLaBusquedaYGenerarSigueBajoElAnilloParado)
     std::string trasParar;
     f->alLatir = [&](FormPrueba& d, long n) {
         if (n == 30) {
-            Control(d, "BParar")->click();
+            Control(d, "BParar").click();
             trasParar = d.Visibles();
         }
     };
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     EXPECT_EQ(trasParar, "BGenerar,BSalir");
     EXPECT_EQ(Escuela().ParamGen.Parar, 1);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
@@ -140,7 +137,7 @@ TEST_F(DialogoGeneracion, PararDetieneLaBusquedaYGenerarSigueBajoElAnilloParado)
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 
     f->alLatir = nullptr;
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir");
 }
@@ -150,22 +147,22 @@ TEST_F(DialogoGeneracion, SaltarSuspendeYElRelojReempiezaDiezSegundosTrasElFallo
     RelojPrueba reloj;
     auto f = Abre();
     f->alLatir = [&](FormPrueba& d, long n) {
-        if (n == 40) Control(d, "BSigSes")->click();
+        if (n == 40) Control(d, "BSigSes").click();
     };
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado)
         << "a skip during the search is a failure of the ring";
     EXPECT_NE(Escuela().ParamGen.HoraFallo, 0.0);
     EXPECT_EQ(Escuela().ParamGen.Parar, 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
-    EXPECT_TRUE(Control<QLabel>(*f, "labTextoGen")->text().contains("NO PUEDO COLOCAR"));
+    EXPECT_TRUE(Control<QLabel>(*f, "labTextoGen").text().contains("NO PUEDO COLOCAR"));
 
     f->alLatir = nullptr;
     reloj.Avanza(9);
     f->CadaSegundo();
     EXPECT_EQ(RunEnCurso().RunTerminado, 0) << "placing modes wait ten seconds";
-    EXPECT_EQ(Control<QLabel>(*f, "OvcClockTotal")->text(), "00:00:09");
+    EXPECT_EQ(Control<QLabel>(*f, "OvcClockTotal").text(), "00:00:09");
 
     reloj.Avanza(2);
     f->CadaSegundo();
@@ -191,7 +188,7 @@ TEST_F(DialogoGeneracion, ElLimitePorSesionSoloSaltaUnAnilloQueTardaMas)
         CreaEscuela();
         RelojPrueba reloj;
         auto f = Abre();
-        Control<QSpinBox>(*f, "EdTiempoMaxSesion")->setValue(c.minutos);
+        Control<QSpinBox>(*f, "EdTiempoMaxSesion").setValue(c.minutos);
         bool saltado = false;
         f->alLatir = [&](FormPrueba& d, long n) {
             if (n == 20) {
@@ -200,7 +197,7 @@ TEST_F(DialogoGeneracion, ElLimitePorSesionSoloSaltaUnAnilloQueTardaMas)
                 saltado = RunEnCurso().EstadoGeneracion == EstadoSaltar;
             }
         };
-        Control(*f, "BGenerar")->click();
+        Control(*f, "BGenerar").click();
         EXPECT_EQ(Escuela().ParamGen.MinutosSesion, c.minutos);
         EXPECT_EQ(saltado, c.salta);
         EXPECT_EQ(RunEnCurso().RunTerminado, c.salta ? 0 : 1);
@@ -240,7 +237,7 @@ TEST_F(DialogoGeneracion, EscapeYCerrarDuranteLaBusquedaNoDerribanElDialogo)
             visibleDentro = d.isVisible();
         }
     };
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     EXPECT_TRUE(visibleDentro);
     EXPECT_TRUE(f->isVisible()) << "a close during the search is not put off either: it is refused";
     EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "the run went on";
@@ -252,12 +249,12 @@ TEST_F(DialogoGeneracion, SalirTrasPararEnLaBusquedaCierraCuandoVuelveElRecorrid
     bool visibleDentro = false;
     f->alLatir = [&](FormPrueba& d, long n) {
         if (n == 10) {
-            Control(d, "BParar")->click();
-            Control(d, "BSalir")->click(); // on offer again while the walk unwinds
+            Control(d, "BParar").click();
+            Control(d, "BSalir").click(); // on offer again while the walk unwinds
             visibleDentro = d.isVisible();
         }
     };
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     EXPECT_TRUE(visibleDentro);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->result(), QDialog::Rejected);
@@ -277,13 +274,13 @@ TEST_F(DialogoGeneracion, ElBombeoEntregaUnClicALaBusquedaEnMarcha)
         if (n == 5) {
             enviado = n;
             FormPrueba* dialogo = &d;
-            QTimer::singleShot(0, Control(d, "BParar"), [&recibido, dialogo] {
+            QTimer::singleShot(0, &Control(d, "BParar"), [&recibido, dialogo] {
                 recibido = dialogo->latidos;
-                Control(*dialogo, "BParar")->click();
+                Control(*dialogo, "BParar").click();
             });
         }
     };
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     EXPECT_EQ(recibido, enviado) << "delivered by the pump right after the beat that posted it";
     EXPECT_EQ(Escuela().ParamGen.Parar, 1);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
@@ -293,9 +290,9 @@ TEST_F(DialogoGeneracion, ElBombeoEntregaUnClicALaBusquedaEnMarcha)
 TEST_F(DialogoGeneracion, ElMosaicoMuestraElHorarioDeCadaGrupoEnLosColoresDeSusAsignaturas)
 {
     auto f = Abre();
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     ASSERT_EQ(RunEnCurso().RunTerminado, 1);
-    TCuadritos* m = Control<TCuadritos>(*f, "DGCuadritos");
+    TCuadritos* m = &Control<TCuadritos>(*f, "DGCuadritos");
     ASSERT_EQ(m->Filas().size(), 3u);
     EXPECT_EQ(m->Columnas(), Escuela().NumDias * Escuela().NumHoras);
     EXPECT_EQ(m->size(), QSize(Escuela().NumDias * Escuela().NumHoras * 3, 9));
@@ -318,9 +315,9 @@ TEST_F(DialogoGeneracion, UnaSemanaAnchaLlenaElMosaicoYMuestraSoloLasCeldasQueCa
     Escuela().NumDias = 7;
     Escuela().NumHoras = 11;
     auto f = Abre();
-    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos")->Columnas(), 77);
-    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos")->width(), 210);
-    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos")->x(), 0);
+    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos").Columnas(), 77);
+    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos").width(), 210);
+    EXPECT_EQ(Control<TCuadritos>(*f, "DGCuadritos").x(), 0);
 }
 
 TEST_F(DialogoGeneracion, SeGuardaUnaCapturaDelDialogoEnMitadDeUnaCorrida)
@@ -339,7 +336,7 @@ TEST_F(DialogoGeneracion, SeGuardaUnaCapturaDelDialogoEnMitadDeUnaCorrida)
             guardada = d.grab().save(ruta);
         }
     };
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     EXPECT_TRUE(guardada);
     EXPECT_FALSE(QImage(ruta).isNull());
 }
@@ -362,8 +359,8 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaCorreTodaLaOrdenDeFormaModal)
         auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
         ASSERT_NE(dialogo, nullptr);
         ocupado = plat::EstaOcupado();
-        Control(*dialogo, "BGenerar")->click();
-        Control(*dialogo, "BSalir")->click();
+        Control(*dialogo, "BGenerar").click();
+        Control(*dialogo, "BSalir").click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, s);
 
@@ -384,7 +381,7 @@ TEST_F(DialogoGeneracion, UnModoParcialSinSolucionCierraElDialogo)
 {
     CierraIncidencias cierra;
     QTimer::singleShot(
-        0, [&] { Control(*tvtest::VentanaViva<TFormGenerar>("FormGenerar"), "BGenerar")->click(); });
+        0, [&] { Control(*tvtest::VentanaViva<TFormGenerar>("FormGenerar"), "BGenerar").click(); });
     int solucion = 0;
     ServiciosGeneracion s;
     s.AbreMarcoSolucSiNoHay = [&] { ++solucion; };
@@ -401,7 +398,7 @@ TEST_F(DialogoGeneracion, CancelarEnLaPreguntaDeGuardarDejaElDialogoQuieto)
     const int colocadas = Escuela().UltimaSesion;
     auto f = Abre();
     plat::Contestador cancela(plat::Respuesta::Cancelar);
-    Control(*f, "BGenerar")->click();
+    Control(*f, "BGenerar").click();
     ASSERT_EQ(cancela.Cajas().size(), 1u);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0) << "the timetable is untouched";
@@ -416,8 +413,8 @@ TEST_F(DialogoGeneracion, LaEtiquetaDeMemoriaAbreConElContadorDeInicioDeLaCorrid
     QTimer::singleShot(0, [&] {
         auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
         ASSERT_NE(dialogo, nullptr);
-        alAbrir = Control<QLabel>(*dialogo, "labMemDisp")->text();
-        Control(*dialogo, "BSalir")->click();
+        alAbrir = Control<QLabel>(*dialogo, "labMemDisp").text();
+        Control(*dialogo, "BSalir").click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(alAbrir, "0");

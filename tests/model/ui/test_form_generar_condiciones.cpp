@@ -1,6 +1,7 @@
 // The conditions side of the generation dialog: the tree loaded from and
 // read into the generation parameters, the advanced box, the weight presets
 // with their navigator and editor, and the generation wizard's choices.
+#include "common/ControlDeVentana.h"
 #include "common/FormularioGeneracion.h"
 #include "common/ModalPrueba.h"
 
@@ -29,11 +30,7 @@ using namespace modelo;
 
 namespace {
 
-// A control of a window, found by its component name.
-template <class T = QPushButton> T* Control(const QWidget& w, const char* nombre)
-{
-    return w.findChild<T*>(QString::fromLatin1(nombre));
-}
+using tvtest::Control;
 
 class CondicionesDialogo : public FormularioGeneracion
 {
@@ -47,15 +44,15 @@ class CondicionesDialogo : public FormularioGeneracion
         t.VaciaTabla();
         ASSERT_EQ(0, Filas());
     }
-    static QTreeWidget* Arbol(const TFormGenerar& f) { return Control<QTreeWidget>(f, "TreeCondiciones"); }
+    static QTreeWidget* Arbol(const TFormGenerar& f) { return &Control<QTreeWidget>(f, "TreeCondiciones"); }
     // The presets' navigator of the dialog: the description it shows, and its buttons.
     static QString PresetMostrado(const TFormGenerar& f)
     {
-        return Control<QLineEdit>(*Control<QWidget>(f, "DataSourceConfGen"), "wwDBEditConfGen")->text();
+        return Control<QLineEdit>(Control<QWidget>(f, "DataSourceConfGen"), "wwDBEditConfGen").text();
     }
     static QPushButton* BotonPresets(const TFormGenerar& f, const char* nombre)
     {
-        return Control(*Control<QWidget>(f, "DataSourceConfGen"), nombre);
+        return &Control(Control<QWidget>(f, "DataSourceConfGen"), nombre);
     }
     static int Marcado(TFormGenerar& f, const char* nodoTexto)
     {
@@ -113,12 +110,12 @@ TEST_F(CondicionesDialogo, ElArbolMuestraLasOpcionesQueCasanConLosParametros)
         EXPECT_EQ(Marcado(f, c.nodo), c.hijo);
         EXPECT_EQ(Imagen(f, c.nodo), c.imagen);
     }
-    EXPECT_EQ(Control<QSlider>(f, "TrackBarPotencia")->value(), 4);
-    EXPECT_EQ(Control<QSpinBox>(f, "EdTiempoMaxSesion")->value(), 7);
-    EXPECT_FALSE(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked());
+    EXPECT_EQ(Control<QSlider>(f, "TrackBarPotencia").value(), 4);
+    EXPECT_EQ(Control<QSpinBox>(f, "EdTiempoMaxSesion").value(), 7);
+    EXPECT_FALSE(Control<QCheckBox>(f, "CBGenAvanzada").isChecked());
     EXPECT_EQ(Arbol(f)->height(), 177);
-    EXPECT_FALSE(Control(f, "BConfGenAv")->isVisibleTo(&f)) << "presets belong to the advanced search";
-    EXPECT_FALSE(Control<QLabel>(f, "labCombEncontradas")->isVisibleTo(&f));
+    EXPECT_FALSE(Control(f, "BConfGenAv").isVisibleTo(&f)) << "presets belong to the advanced search";
+    EXPECT_FALSE(Control<QLabel>(f, "labCombEncontradas").isVisibleTo(&f));
     EXPECT_EQ(Arbol(f)->topLevelItem(0)->child(2)->text(0), "Obligatoria");
 }
 
@@ -229,10 +226,10 @@ TEST_F(CondicionesDialogo, ElArbolVieneDelArchivoDeLaBusqueda)
     };
 
     TFormGenerar f;
-    ASSERT_FALSE(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked());
+    ASSERT_FALSE(Control<QCheckBox>(f, "CBGenAvanzada").isChecked());
     EXPECT_EQ(hijo0(f), QStringLiteral("Nunca"));
     EXPECT_EQ(Marcado(f, nodo::Contiguidad), -1);
-    Control<QCheckBox>(f, "CBGenAvanzada")->click();
+    Control<QCheckBox>(f, "CBGenAvanzada").click();
     EXPECT_EQ(hijo0(f), QStringLiteral("Jamas"));
     EXPECT_EQ(Marcado(f, nodo::Contiguidad), 2);
     EXPECT_EQ(Imagen(f, nodo::Contiguidad), 2);
@@ -241,7 +238,7 @@ TEST_F(CondicionesDialogo, ElArbolVieneDelArchivoDeLaBusqueda)
     for (TNodoCondicion& n : basico)
         if (n.Texto == nodo::Preferencias) n.Hijos.pop_back();
     ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolBasico).string(), basico));
-    Control<QCheckBox>(f, "CBGenAvanzada")->click();
+    Control<QCheckBox>(f, "CBGenAvanzada").click();
     EXPECT_EQ(hijo0(f), QStringLiteral("No"));
     EXPECT_EQ(Arbol(f)->topLevelItemCount(), 10);
     EXPECT_EQ(BuscaNodoCondicion(Arbol(f), nodo::Preferencias)->childCount(), 3);
@@ -266,16 +263,16 @@ TEST_F(CondicionesDialogo, MostrarCambiosEnciendeLaBusquedaAvanzada)
 {
     TFormGenerar f;
     Elige(f, nodo::MostrarCambios, 1);
-    Control<QSlider>(f, "TrackBarPotencia")->setValue(5);
-    Control<QSpinBox>(f, "EdTiempoMaxSesion")->setValue(3);
+    Control<QSlider>(f, "TrackBarPotencia").setValue(5);
+    Control<QSpinBox>(f, "EdTiempoMaxSesion").setValue(3);
     f.LeeCondiciones();
     EXPECT_EQ(Escuela().ParamGen.MostrarCambios, 1);
-    EXPECT_TRUE(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(f, "CBGenAvanzada").isChecked());
     EXPECT_EQ(Escuela().ParamGen.Avanzada, 1);
     EXPECT_EQ(Escuela().Potencia, 5);
     EXPECT_EQ(Escuela().ParamGen.MinutosSesion, 3);
-    EXPECT_TRUE(Control(f, "BConfGenAv")->isVisibleTo(&f));
-    EXPECT_TRUE(Control<QWidget>(f, "DataSourceConfGen")->isVisibleTo(&f));
+    EXPECT_TRUE(Control(f, "BConfGenAv").isVisibleTo(&f));
+    EXPECT_TRUE(Control<QWidget>(f, "DataSourceConfGen").isVisibleTo(&f));
     EXPECT_EQ(Arbol(f)->height(), 144);
     EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 1) << "the reloaded tree keeps what was read";
 
@@ -293,15 +290,15 @@ TEST_F(CondicionesDialogo, CambiarLaCasillaAvanzadaRecargaElArbolDeLosParametros
 {
     TFormGenerar f;
     Elige(f, nodo::Ponderacion, 2); // not read yet
-    Control<QCheckBox>(f, "CBGenAvanzada")->setChecked(true);
+    Control<QCheckBox>(f, "CBGenAvanzada").setChecked(true);
     EXPECT_EQ(Marcado(f, nodo::Ponderacion), 0) << "choices made since the last reading are lost";
 
     Elige(f, nodo::MostrarCambios, 1);
     f.LeeCondiciones();
-    Control<QCheckBox>(f, "CBGenAvanzada")->setChecked(false);
+    Control<QCheckBox>(f, "CBGenAvanzada").setChecked(false);
     EXPECT_EQ(Escuela().ParamGen.MostrarCambios, 0);
     EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 0);
-    EXPECT_FALSE(Control(f, "BConfGenAv")->isVisibleTo(&f));
+    EXPECT_FALSE(Control(f, "BConfGenAv").isVisibleTo(&f));
 }
 
 TEST_F(CondicionesDialogo, CerrarElDialogoGuardaLasEleccionesParaLaSiguienteCorrida)
@@ -312,8 +309,8 @@ TEST_F(CondicionesDialogo, CerrarElDialogoGuardaLasEleccionesParaLaSiguienteCorr
         ASSERT_NE(dialogo, nullptr);
         QTreeWidgetItem* n = BuscaNodoCondicion(Arbol(*dialogo), nodo::Alternancia);
         n->child(2)->setCheckState(0, Qt::Checked);
-        Control<QSlider>(*dialogo, "TrackBarPotencia")->setValue(3);
-        Control(*dialogo, "BSalir")->click();
+        Control<QSlider>(*dialogo, "TrackBarPotencia").setValue(3);
+        Control(*dialogo, "BSalir").click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(Escuela().ParamGen.AlterDesde, 2);
@@ -323,7 +320,7 @@ TEST_F(CondicionesDialogo, CerrarElDialogoGuardaLasEleccionesParaLaSiguienteCorr
 
     TFormGenerar otra;
     EXPECT_EQ(Marcado(otra, nodo::Alternancia), 2) << "reopened with Obligatoria";
-    EXPECT_EQ(Control<QSlider>(otra, "TrackBarPotencia")->value(), 3);
+    EXPECT_EQ(Control<QSlider>(otra, "TrackBarPotencia").value(), 3);
 }
 
 TEST_F(CondicionesDialogo, ElDialogoAbreEnElPresetVigenteYLeeLosPesosDeLaFilaMostrada)
@@ -365,11 +362,11 @@ TEST_F(CondicionesDialogo, ElEditorDePresetsAbreConLosPesosVigentesYEscribeSuFil
     {
         TFormConfGenAv2 e(*t);
         EXPECT_EQ(e.windowTitle(), QString::fromUtf8("Configurar generación avanzada"));
-        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip")->text(), "dos");
-        EXPECT_EQ(Control<QSpinBox>(e, "SEHuecos")->value(), 100);
-        EXPECT_EQ(Control<QSpinBox>(e, "SEHuecos")->maximum(), 100);
-        Control<QSpinBox>(e, "SEPrefer")->setValue(25);
-        Control<QLineEdit>(e, "DBEditDescrip")->setText(QString::fromUtf8("dos bis, con ñ"));
+        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip").text(), "dos");
+        EXPECT_EQ(Control<QSpinBox>(e, "SEHuecos").value(), 100);
+        EXPECT_EQ(Control<QSpinBox>(e, "SEHuecos").maximum(), 100);
+        Control<QSpinBox>(e, "SEPrefer").setValue(25);
+        Control<QLineEdit>(e, "DBEditDescrip").setText(QString::fromUtf8("dos bis, con ñ"));
         e.BOKClick();
         EXPECT_EQ(e.result(), QDialog::Accepted);
     }
@@ -381,12 +378,12 @@ TEST_F(CondicionesDialogo, ElEditorDePresetsAbreConLosPesosVigentesYEscribeSuFil
     {
         TFormConfGenAv2 e(*t);
         e.Inserta();
-        Control<QLineEdit>(e, "DBEditDescrip")->setText("nueva");
-        Control<QSpinBox>(e, "SEHuecos")->setValue(7);
+        Control<QLineEdit>(e, "DBEditDescrip").setText("nueva");
+        Control<QSpinBox>(e, "SEHuecos").setValue(7);
         e.Primero(); // leaving the new row writes it
-        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip")->text(), "uno");
+        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip").text(), "uno");
         e.Ultimo();
-        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip")->text(), "nueva");
+        EXPECT_EQ(Control<QLineEdit>(e, "DBEditDescrip").text(), "nueva");
         e.Borra();
     }
     EXPECT_EQ(Filas(), 2);
@@ -404,7 +401,7 @@ TEST_F(CondicionesDialogo, ModificarLasConfiguracionesLeeLosPesosDeLaFilaQueDeja
         e->Ultimo();
         e->BOKClick();
     });
-    Control(f, "BConfGenAv")->click();
+    Control(f, "BConfGenAv").click();
     EXPECT_EQ(Escuela().PesoHuecos, 60);
     EXPECT_EQ(Escuela().PesoPonder, 100);
     EXPECT_EQ(PresetMostrado(f), "dos");
@@ -433,9 +430,9 @@ TEST_F(CondicionesDialogo, ElAsistenteFijaElDialogoYAnadeSuPresetUnaSolaVez)
         for (int vez = 0; vez < 2; ++vez) {
             TFormGenerar f(nullptr, s);
             f.AplicaAsistente();
-            EXPECT_EQ(Control<QCheckBox>(f, "CBGenAvanzada")->isChecked(), c.avanzada);
-            EXPECT_EQ(Control<QSlider>(f, "TrackBarPotencia")->value(), c.potencia);
-            EXPECT_EQ(Control<QSpinBox>(f, "EdTiempoMaxSesion")->value(), c.minutos);
+            EXPECT_EQ(Control<QCheckBox>(f, "CBGenAvanzada").isChecked(), c.avanzada);
+            EXPECT_EQ(Control<QSlider>(f, "TrackBarPotencia").value(), c.potencia);
+            EXPECT_EQ(Control<QSpinBox>(f, "EdTiempoMaxSesion").value(), c.minutos);
             EXPECT_EQ(Escuela().PesoHuecos, c.huecos);
             EXPECT_EQ(Escuela().PesoProhib, c.prohib);
             EXPECT_EQ(Marcado(f, nodo::MinimoSesiones), 1);

@@ -1,6 +1,7 @@
 // The change viewer on a combination of the fixture school's generated
 // timetable: which teachers, groups and rooms it shows, the colours of an
 // offscreen rendering of their grids, the window's two uses and navigation.
+#include "common/ControlDeVentana.h"
 #include "common/FormularioGeneracion.h"
 
 #include "common/Restaura.h"
@@ -20,13 +21,9 @@ using namespace modelo;
 
 namespace {
 
-const QColor Aqua(0, 255, 255), Lima(0, 255, 0), Amarillo(255, 255, 0), Blanco(255, 255, 255);
+using tvtest::Control;
 
-// A control of the viewer, found by its component name.
-template <class T = QPushButton> T* Control(const TFormVerCambios& v, const char* nombre)
-{
-    return v.findChild<T*>(QString::fromLatin1(nombre));
-}
+const QColor Aqua(0, 255, 255), Lima(0, 255, 0), Amarillo(255, 255, 0), Blanco(255, 255, 255);
 
 class VisorCambios : public FormularioGeneracion
 {
@@ -95,14 +92,14 @@ TEST_F(VisorCambios, MuestraCadaProfesorGrupoYAulaTocadosEnOrdenDeIndice)
     EXPECT_EQ(v.Captions(CambioProfesor)[0]->text(), " (P1)-");
     EXPECT_EQ(v.Captions(CambioGrupo)[0]->text(), " 1A");
     EXPECT_EQ(v.Captions(CambioAula)[0]->text(), " A1");
-    EXPECT_EQ(Control<QLabel>(v, "LNCombinaciones")->text(), "2");
-    EXPECT_EQ(Control<QLabel>(v, "LNActual")->text(), "1");
-    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1")->tabText(0), "Profesores");
-    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1")->tabText(2), "Aulas");
+    EXPECT_EQ(Control<QLabel>(v, "LNCombinaciones").text(), "2");
+    EXPECT_EQ(Control<QLabel>(v, "LNActual").text(), "1");
+    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1").tabText(0), "Profesores");
+    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1").tabText(2), "Aulas");
 
     TRejillaCambios* g = v.Rejillas(CambioProfesor)[0];
     EXPECT_EQ(g->size(), QSize(Escuela().NumDias * 32 + 28, 13 * Escuela().NumHoras + 21));
-    EXPECT_EQ(g->parentWidget(), Control<QScrollArea>(v, "ScrollBoxProfesores")->widget());
+    EXPECT_EQ(g->parentWidget(), Control<QScrollArea>(v, "ScrollBoxProfesores").widget());
 }
 
 TEST_F(VisorCambios, LasCeldasSeColoreanPorLosMovimientosQueSalenYEntran)
@@ -171,10 +168,10 @@ TEST_F(VisorCambios, DelInformeDeColocacionSoloSeVenLosBotonesDeDecision)
         v.FormActivate();
         for (const char* n :
              {"BAlto", "BAnterior", "BSiguiente", "BPrimera", "BUltima", "LCombinaciones", "LActual"})
-            EXPECT_EQ(Control<QWidget>(v, n)->isVisibleTo(&v), c.navegacion) << n;
-        EXPECT_EQ(Control(v, "BPonerDesplazadas")->isVisibleTo(&v), !c.navegacion);
-        EXPECT_TRUE(Control(v, "BPoner")->isVisibleTo(&v));
-        EXPECT_TRUE(Control(v, "BNoPoner")->isVisibleTo(&v));
+            EXPECT_EQ(Control<QWidget>(v, n).isVisibleTo(&v), c.navegacion) << n;
+        EXPECT_EQ(Control(v, "BPonerDesplazadas").isVisibleTo(&v), !c.navegacion);
+        EXPECT_TRUE(Control(v, "BPoner").isVisibleTo(&v));
+        EXPECT_TRUE(Control(v, "BNoPoner").isVisibleTo(&v));
     }
 }
 
@@ -183,22 +180,22 @@ TEST_F(VisorCambios, LaNavegacionRehaceLasRejillasYLasDisponeEnFilas)
     TFormVerCambios v;
     v.resize(1000, 700);
     v.FormResize();
-    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1")->geometry(), QRect(0, 30, 1000, 670));
+    EXPECT_EQ(Control<QTabWidget>(v, "PageControl1").geometry(), QRect(0, 30, 1000, 670));
     EXPECT_EQ(v.Rejillas(CambioProfesor)[0]->pos(), QPoint(5, 20));
     EXPECT_EQ(v.Captions(CambioProfesor)[0]->pos(), QPoint(5, 2));
     EXPECT_EQ(v.Rejillas(CambioProfesor)[1]->pos(), QPoint(5 + Escuela().NumDias * 32 + 28 + 5, 20));
 
-    Control(v, "BSiguiente")->click();
+    Control(v, "BSiguiente").click();
     EXPECT_EQ(Escuela().CombinacionActual, 1);
-    EXPECT_EQ(Control<QLabel>(v, "LNActual")->text(), "2");
+    EXPECT_EQ(Control<QLabel>(v, "LNActual").text(), "2");
     EXPECT_EQ(v.Lista(CambioProfesor), (std::vector<int>{1})) << "only LEN's teacher now";
-    Control(v, "BSiguiente")->click();
+    Control(v, "BSiguiente").click();
     EXPECT_EQ(Escuela().CombinacionActual, 1);
-    Control(v, "BPrimera")->click();
+    Control(v, "BPrimera").click();
     EXPECT_EQ(Escuela().CombinacionActual, 0);
-    Control(v, "BAnterior")->click();
+    Control(v, "BAnterior").click();
     EXPECT_EQ(Escuela().CombinacionActual, 0);
-    Control(v, "BUltima")->click();
+    Control(v, "BUltima").click();
     EXPECT_EQ(Escuela().CombinacionActual, 1);
 }
 

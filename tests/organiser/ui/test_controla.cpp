@@ -6,7 +6,7 @@
 #include "organiser/ui/ControlaForm.h"
 
 #include "common/CarpetaGrupos.h"
-#include "common/Componente.h"
+#include "common/ControlDeVentana.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaGrupos.h"
@@ -52,7 +52,7 @@ using organizador::VentanaPaso;
 
 using tvtest::AlAparecerModal;
 using tvtest::Captura;
-using tvtest::Componente;
+using tvtest::Control;
 
 namespace {
 
@@ -71,7 +71,7 @@ const struct
 
 QAction* Accion(TControlaForm& w, const char* nombre)
 {
-    return Componente<QMenu>(w, "PopupMenuControla")->findChild<QAction*>(QString::fromLatin1(nombre));
+    return Control<QMenu>(w, "PopupMenuControla").findChild<QAction*>(QString::fromLatin1(nombre));
 }
 
 // A left click in the middle of `w`, pressed and released.
@@ -149,22 +149,21 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     EXPECT_EQ(QPoint(0, 0), w->pos());
     EXPECT_EQ(0, w->Estado().Paso);
     EXPECT_EQ(programa.Ruta(), w->Estado().CarpetaPrograma);
-    EXPECT_TRUE(Componente<QLabel>(*w, "LabVelmora")->isVisible());
+    EXPECT_TRUE(Control<QLabel>(*w, "LabVelmora").isVisible());
     EXPECT_EQ(QStringLiteral("Organizador de Grupos Versión 8.01 "),
-              Componente<QLabel>(*w, "LabVersion")->text());
-    EXPECT_TRUE(Componente<QTextEdit>(*w, "RichEdit1")
-                    ->toPlainText()
-                    .endsWith(QStringLiteral("pulse \"Siguiente\"")));
-    const std::pair<QPushButton*, int> botones[] = {{Componente<QPushButton>(*w, "BAnterior"), 9},
-                                                    {Componente<QPushButton>(*w, "BSiguiente"), 102},
-                                                    {Componente<QPushButton>(*w, "BIrA"), 195},
-                                                    {Componente<QPushButton>(*w, "BAyuda"), 288},
-                                                    {Componente<QPushButton>(*w, "BSalir"), 382}};
+              Control<QLabel>(*w, "LabVersion").text());
+    EXPECT_TRUE(
+        Control<QTextEdit>(*w, "RichEdit1").toPlainText().endsWith(QStringLiteral("pulse \"Siguiente\"")));
+    const std::pair<QPushButton*, int> botones[] = {{&Control<QPushButton>(*w, "BAnterior"), 9},
+                                                    {&Control<QPushButton>(*w, "BSiguiente"), 102},
+                                                    {&Control<QPushButton>(*w, "BIrA"), 195},
+                                                    {&Control<QPushButton>(*w, "BAyuda"), 288},
+                                                    {&Control<QPushButton>(*w, "BSalir"), 382}};
     for (auto [b, x] : botones) {
         EXPECT_EQ(QRect(x, 170, 85, 24), b->geometry()) << b->objectName().toStdString();
         EXPECT_TRUE(b->font().bold());
     }
-    EXPECT_EQ(QStringLiteral("&Ir a ..."), Componente<QPushButton>(*w, "BIrA")->text());
+    EXPECT_EQ(QStringLiteral("&Ir a ..."), Control<QPushButton>(*w, "BIrA").text());
     Captura(w, "grupos-asistente-introduccion.png");
 
     // The first step with a folder chosen goes on to the courses, under the bar.
@@ -173,8 +172,8 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     EXPECT_EQ(2, w->Estado().Paso);
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(QSize(480, 61), w->size());
-    EXPECT_FALSE(Componente<QLabel>(*w, "LabVelmora")->isVisible());
-    EXPECT_FALSE(Componente<QTextEdit>(*w, "RichEdit1")->isVisible());
+    EXPECT_FALSE(Control<QLabel>(*w, "LabVelmora").isVisible());
+    EXPECT_FALSE(Control<QTextEdit>(*w, "RichEdit1").isVisible());
     for (auto [b, x] : botones)
         EXPECT_EQ(QRect(x, 2, 85, 24), b->geometry());
     QWidget* cursos = w->VentanaPaso();
@@ -217,8 +216,8 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
         EXPECT_EQ(QStringLiteral("Datos [] "), datos->windowTitle());
         EXPECT_EQ(QSize(315, 183), datos->size());
         EXPECT_EQ(QPoint(50, 100), datos->pos());
-        EXPECT_TRUE(Componente<QPushButton>(*datos, "BSelec")->isDefault());
-        EXPECT_EQ(QStringLiteral("&Cancelar"), Componente<QPushButton>(*datos, "BSalir")->text());
+        EXPECT_TRUE(Control<QPushButton>(*datos, "BSelec").isDefault());
+        EXPECT_EQ(QStringLiteral("&Cancelar"), Control<QPushButton>(*datos, "BSalir").text());
         Captura(datos, "grupos-datos.png");
         AlAparecerModal([&](QWidget* m2) {
             auto* lista = qobject_cast<TSelecDatosForm*>(m2);
@@ -227,18 +226,18 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
             EXPECT_EQ(datos, lista->parentWidget()); // it goes with the data dialog
             EXPECT_EQ(QStringLiteral("Seleccionar datos"), lista->windowTitle());
             EXPECT_EQ(QSize(402, 263), lista->size());
-            auto* cursos = Componente<QListWidget>(*lista, "ListBox1");
+            auto* cursos = &Control<QListWidget>(*lista, "ListBox1");
             ASSERT_EQ(2, cursos->count());
             EXPECT_EQ(QStringLiteral("Curso 2024"), cursos->item(0)->text());
             EXPECT_EQ(QStringLiteral("Curso 2025"), cursos->item(1)->text());
             // OK waits for a line.
-            EXPECT_FALSE(Componente<QPushButton>(*lista, "BOK")->isEnabled());
+            EXPECT_FALSE(Control<QPushButton>(*lista, "BOK").isEnabled());
             cursos->item(1)->setSelected(true);
-            EXPECT_TRUE(Componente<QPushButton>(*lista, "BOK")->isEnabled());
+            EXPECT_TRUE(Control<QPushButton>(*lista, "BOK").isEnabled());
             Captura(lista, "grupos-seleccionar-datos.png");
-            Componente<QPushButton>(*lista, "BOK")->click();
+            Control<QPushButton>(*lista, "BOK").click();
         });
-        Componente<QPushButton>(*datos, "BSelec")->click();
+        Control<QPushButton>(*datos, "BSelec").click();
     });
     w->BSiguienteClick();
     EXPECT_TRUE(vistoDatos);
@@ -482,11 +481,11 @@ TEST_F(Asistente, SalvarDatosComo)
         nombre = respuesta;
         return acepta;
     });
-    Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
+    Control<QAction>(*w, "Salvardatoscomo1").trigger();
     acepta = true;
     for (const char* malo : {"../fuera", "", "Curso 2025"}) {
         respuesta = QString::fromUtf8(malo);
-        Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
+        Control<QAction>(*w, "Salvardatoscomo1").trigger();
     }
     ASSERT_EQ(2u, cajas.Cajas().size());
     EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find("no es v\xE1lido"));
@@ -498,7 +497,7 @@ TEST_F(Asistente, SalvarDatosComo)
     cajas.Limpia();
     QPointer<QWidget> antes = w->VentanaPaso();
     respuesta = QStringLiteral("Año 2026");
-    Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
+    Control<QAction>(*w, "Salvardatoscomo1").trigger();
     const fs::path nueva = programa / "A\xC3\xB1o 2026";
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(nueva, w->Estado().CarpetaDatos);
@@ -513,7 +512,7 @@ TEST_F(Asistente, SalvarDatosComo)
     fs::create_directories(programa / "Otra");
     respuesta = QStringLiteral("Otra");
     cajas.Encola(plat::Respuesta::Cancelar);
-    Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
+    Control<QAction>(*w, "Salvardatoscomo1").trigger();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("Esta carpeta ya existe \xBF"
               "Continuar?",
@@ -543,7 +542,7 @@ TEST_F(Asistente, SalvarDatosComoSinPoderCrearLaCarpetaDiceElMotivo)
         tvtest::ConLang l(lang);
         SCOPED_TRACE(lang);
         cajas.Limpia();
-        Componente<QAction>(*w, "Salvardatoscomo1")->trigger();
+        Control<QAction>(*w, "Salvardatoscomo1").trigger();
         ASSERT_EQ(1u, cajas.Cajas().size()) << cajas.Cajas().back().texto;
         EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
         EXPECT_EQ("No se puede crear la carpeta " + (programa / "Copia").string() + " (" +
@@ -563,12 +562,12 @@ TEST_F(Asistente, AyudaYMemoria)
         urls.push_back(u);
         return true;
     });
-    Componente<QPushButton>(*w, "BAyuda")->click();
+    Control<QPushButton>(*w, "BAyuda").click();
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ("No hay ayuda instalada.", cajas.Cajas()[0].texto);
     fs::create_directories(programa / "ayuda");
     std::ofstream(programa / "ayuda" / "index.html") << "<html></html>";
-    Componente<QPushButton>(*w, "BAyuda")->click();
+    Control<QPushButton>(*w, "BAyuda").click();
     ASSERT_EQ(1u, urls.size());
     EXPECT_NE(std::string::npos, urls[0].find("ayuda/index.html"));
 
@@ -597,11 +596,11 @@ TEST_F(Asistente, IrAMuestraElMenuDePasosYSalirCierra)
                                    QStringLiteral("Salvar datos &como"),
                                    QStringLiteral("&Salir")};
     QStringList textos;
-    QMenu* pasos = Componente<QMenu>(*w, "PopupMenuControla");
+    QMenu* pasos = &Control<QMenu>(*w, "PopupMenuControla");
     for (QAction* a : pasos->actions())
         textos << a->text();
     EXPECT_EQ(esperados, textos);
-    Componente<QPushButton>(*w, "BIrA")->click();
+    Control<QPushButton>(*w, "BIrA").click();
     EXPECT_TRUE(pasos->isVisible());
     EXPECT_EQ(QPoint(100, 100), pasos->pos());
     pasos->hide();
@@ -609,7 +608,7 @@ TEST_F(Asistente, IrAMuestraElMenuDePasosYSalirCierra)
     DatosQueEligen(Carpeta("Curso 2025"));
     w->BSiguienteClick();
     QPointer<QWidget> paso = w->VentanaPaso();
-    Componente<QPushButton>(*w, "BSalir")->click();
+    Control<QPushButton>(*w, "BSalir").click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(paso.isNull());
 }
@@ -721,7 +720,7 @@ TEST_F(Asistente, UnListadoSeVeEnLaVistaPrevia)
             }
             boton("BCerrar")->click();
         });
-        Componente<QPushButton>(*opciones, "BitBtn1")->click();
+        Control<QPushButton>(*opciones, "BitBtn1").click();
     });
     Accion(*w, "MIListados")->trigger();
     EXPECT_TRUE(vista);

@@ -1,7 +1,7 @@
 // The hand edits of step 5 on a fixture course: the move dialog's checks,
 // moves through the window's buttons, and the two edit dialogs over the
 // working copies, each with a capture.
-#include "common/Componente.h"
+#include "common/ControlDeVentana.h"
 #include "common/CursoTipos.h"
 #include "common/ModalPrueba.h"
 #include "organiser/ui/EdiTipos.h"
@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <functional>
 
-using tvtest::Componente;
+using tvtest::Control;
 using tvtest::kCursoTipos;
 using tvtest::TipoEn;
 
@@ -81,9 +81,9 @@ class EdicionTipos : public ::testing::Test
     void TearDown() override { w.reset(); }
     std::filesystem::path Dir() const { return dir.Ruta(); }
     // The window's views of the types and of the placed types, and its buttons.
-    TVistaAgrupada* Tipos() const { return Componente<TVistaAgrupada>(*w, "ODBRVTipos"); }
-    TVistaAgrupada* Grupos() const { return Componente<TVistaAgrupada>(*w, "ODBRVTipGrup"); }
-    QPushButton* Boton(const char* nombre) const { return Componente<QPushButton>(*w, nombre); }
+    TVistaAgrupada* Tipos() const { return &Control<TVistaAgrupada>(*w, "ODBRVTipos"); }
+    TVistaAgrupada* Grupos() const { return &Control<TVistaAgrupada>(*w, "ODBRVTipGrup"); }
+    QPushButton* Boton(const char* nombre) const { return &Control<QPushButton>(*w, nombre); }
 
     tvtest::CarpetaTemporal dir;
     organizador::EstadoOrganizador estado;
@@ -124,44 +124,44 @@ TEST(TrasladarForm, RehusaNumerosFueraDeLoOfrecidoYGruposDeDosCaracteres)
     d.Prepara(TTrasladarForm::kAGrupo, {"Trasladar SubTipo a Grupo", "SubTp: Op:  Rep:NO--ING", 5});
     d.show();
     EXPECT_EQ(QStringLiteral("Trasladar SubTipo a Grupo"), d.windowTitle());
-    EXPECT_EQ(5, Componente<QSpinBox>(d, "SENumero")->value());
-    EXPECT_TRUE(Componente<QLineEdit>(d, "EdGrupo")->isVisibleTo(&d));
-    Componente<QLineEdit>(d, "EdGrupo")->setText(QStringLiteral("B"));
+    EXPECT_EQ(5, Control<QSpinBox>(d, "SENumero").value());
+    EXPECT_TRUE(Control<QLineEdit>(d, "EdGrupo").isVisibleTo(&d));
+    Control<QLineEdit>(d, "EdGrupo").setText(QStringLiteral("B"));
     tvtest::Captura(&d, "trasladar.png");
 
     // 0 and a number above the one offered, every time OK is pressed.
     for (int n : {0, 6, 6, 99}) {
-        Componente<QSpinBox>(d, "SENumero")->setValue(n);
-        Componente<QPushButton>(d, "BOK")->click();
+        Control<QSpinBox>(d, "SENumero").setValue(n);
+        Control<QPushButton>(d, "BOK").click();
         EXPECT_TRUE(d.isVisible()) << n;
     }
     ASSERT_EQ(4u, cajas.Cajas().size());
     EXPECT_EQ("N\xFAmero de alumnos incorrecto", cajas.Cajas()[3].texto);
 
     // Two characters, or one that is no letter or digit.
-    Componente<QSpinBox>(d, "SENumero")->setValue(5);
+    Control<QSpinBox>(d, "SENumero").setValue(5);
     for (const char* g : {"AB", "-"}) {
-        Componente<QLineEdit>(d, "EdGrupo")->setText(QString::fromLatin1(g));
-        Componente<QPushButton>(d, "BOK")->click();
+        Control<QLineEdit>(d, "EdGrupo").setText(QString::fromLatin1(g));
+        Control<QPushButton>(d, "BOK").click();
         EXPECT_TRUE(d.isVisible()) << g;
     }
     ASSERT_EQ(6u, cajas.Cajas().size());
     EXPECT_EQ("El grupo debe ser una letra o una cifra", cajas.Cajas()[5].texto);
 
     // No group: OK and Cancel; Cancel abandons the move.
-    Componente<QLineEdit>(d, "EdGrupo")->clear();
+    Control<QLineEdit>(d, "EdGrupo").clear();
     cajas.Encola(plat::Respuesta::Cancelar);
-    Componente<QPushButton>(d, "BOK")->click();
+    Control<QPushButton>(d, "BOK").click();
     ASSERT_EQ(7u, cajas.Cajas().size());
     EXPECT_EQ("No se ha especificado grupo", cajas.Cajas()[6].texto);
     EXPECT_EQ(plat::Botones::AceptarCancelar, cajas.Cajas()[6].botones);
     EXPECT_EQ(QDialog::Rejected, d.result());
     d.show();
-    Componente<QPushButton>(d, "BOK")->click(); // OK: on with an empty group
+    Control<QPushButton>(d, "BOK").click(); // OK: on with an empty group
     EXPECT_EQ(QDialog::Accepted, d.result());
     d.show();
-    Componente<QLineEdit>(d, "EdGrupo")->setText(QStringLiteral("7"));
-    Componente<QPushButton>(d, "BOK")->click();
+    Control<QLineEdit>(d, "EdGrupo").setText(QStringLiteral("7"));
+    Control<QPushButton>(d, "BOK").click();
     EXPECT_EQ(QDialog::Accepted, d.result());
     EXPECT_EQ(8u, cajas.Cajas().size());
 
@@ -169,9 +169,9 @@ TEST(TrasladarForm, RehusaNumerosFueraDeLoOfrecidoYGruposDeDosCaracteres)
     TTrasladarForm v(nullptr);
     v.Prepara(TTrasladarForm::kATipos, {"Trasladar Grupo a Tipos", "Grupo: A", 0});
     v.show();
-    EXPECT_FALSE(Componente<QLineEdit>(v, "EdGrupo")->isVisibleTo(&v));
-    EXPECT_FALSE(Componente<QLabel>(v, "LabGrupo")->isVisibleTo(&v));
-    Componente<QPushButton>(v, "BOK")->click(); // a group of 0 offers nothing to move
+    EXPECT_FALSE(Control<QLineEdit>(v, "EdGrupo").isVisibleTo(&v));
+    EXPECT_FALSE(Control<QLabel>(v, "LabGrupo").isVisibleTo(&v));
+    Control<QPushButton>(v, "BOK").click(); // a group of 0 offers nothing to move
     EXPECT_TRUE(v.isVisible());
 }
 
@@ -185,10 +185,10 @@ TEST_F(EdicionTipos, LosBotonesMuevenAlumnosEntreTiposYGrupos)
         auto* d = qobject_cast<TTrasladarForm*>(m);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(QStringLiteral("Trasladar SubTipo a Grupo"), d->windowTitle());
-        EXPECT_EQ(12, Componente<QSpinBox>(*d, "SENumero")->value());
-        Componente<QSpinBox>(*d, "SENumero")->setValue(5);
-        Componente<QLineEdit>(*d, "EdGrupo")->setText(QStringLiteral("B"));
-        Componente<QPushButton>(*d, "BOK")->click();
+        EXPECT_EQ(12, Control<QSpinBox>(*d, "SENumero").value());
+        Control<QSpinBox>(*d, "SENumero").setValue(5);
+        Control<QLineEdit>(*d, "EdGrupo").setText(QStringLiteral("B"));
+        Control<QPushButton>(*d, "BOK").click();
     });
     Boton("BTrasladarAbajo")->click();
     EXPECT_EQ(7, Alumnos(Dir(), "tipos2", 1));
@@ -203,8 +203,8 @@ TEST_F(EdicionTipos, LosBotonesMuevenAlumnosEntreTiposYGrupos)
         auto* d = qobject_cast<TTrasladarForm*>(m);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(QStringLiteral("Trasladar Grupo a Tipos"), d->windowTitle());
-        EXPECT_EQ(QStringLiteral("Grupo: A"), Componente<QLabel>(*d, "LabTipo")->text());
-        Componente<QPushButton>(*d, "BOK")->click();
+        EXPECT_EQ(QStringLiteral("Grupo: A"), Control<QLabel>(*d, "LabTipo").text());
+        Control<QPushButton>(*d, "BOK").click();
     });
     Boton("BTrasladarArriba")->click();
     EXPECT_EQ(-1, Alumnos(Dir(), "tipgrup2", 5));
@@ -213,7 +213,7 @@ TEST_F(EdicionTipos, LosBotonesMuevenAlumnosEntreTiposYGrupos)
 
     // Cancel changes no row.
     Grupos()->setCurrentItem(Grupos()->Cabecera("B"));
-    tvtest::AlAparecerModal([](QWidget* m) { Componente<QPushButton>(*m, "BCancelar")->click(); });
+    tvtest::AlAparecerModal([](QWidget* m) { Control<QPushButton>(*m, "BCancelar").click(); });
     Boton("BTrasladarArriba")->click();
     EXPECT_EQ(8, Alumnos(Dir(), "tipgrup2", 4));
 }
@@ -224,17 +224,17 @@ TEST_F(EdicionTipos, LaListaDeAlumnosSigueALosTraslados)
 {
     auto lista = [&] {
         QStringList v;
-        for (int i = 0; i < Componente<QListWidget>(*w, "ListBoxAlum")->count(); ++i)
-            v << Componente<QListWidget>(*w, "ListBoxAlum")->item(i)->text();
+        for (int i = 0; i < Control<QListWidget>(*w, "ListBoxAlum").count(); ++i)
+            v << Control<QListWidget>(*w, "ListBoxAlum").item(i)->text();
         return v;
     };
     auto traslada = [&](QPushButton* boton, int n, const char* grupo) {
         tvtest::AlAparecerModal([n, grupo](QWidget* m) {
             auto* d = qobject_cast<TTrasladarForm*>(m);
             ASSERT_NE(nullptr, d);
-            Componente<QSpinBox>(*d, "SENumero")->setValue(n);
-            Componente<QLineEdit>(*d, "EdGrupo")->setText(QString::fromLatin1(grupo));
-            Componente<QPushButton>(*d, "BOK")->click();
+            Control<QSpinBox>(*d, "SENumero").setValue(n);
+            Control<QLineEdit>(*d, "EdGrupo").setText(QString::fromLatin1(grupo));
+            Control<QPushButton>(*d, "BOK").click();
         });
         boton->click();
     };
@@ -250,7 +250,7 @@ TEST_F(EdicionTipos, LaListaDeAlumnosSigueALosTraslados)
     // group A (two places) takes Luis and Pablo.
     enfoca(Grupos());
     Grupos()->setCurrentItem(Grupos()->Cabecera("A"));
-    tvtest::AlAparecerModal([](QWidget* m) { Componente<QPushButton>(*m, "BCancelar")->click(); });
+    tvtest::AlAparecerModal([](QWidget* m) { Control<QPushButton>(*m, "BCancelar").click(); });
     Boton("BTrasladarArriba")->click();
     EXPECT_EQ(lista(), ambos);
     traslada(Boton("BTrasladarArriba"), 2, "");
@@ -284,8 +284,8 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
         auto* d = qobject_cast<TEdiTiposForm2*>(m);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(QString::fromUtf8("Edición de tipos en grupos"), d->windowTitle());
-        EXPECT_EQ(plat::AQString(bloque), Componente<QComboBox>(*d, "CBBloques")->currentText());
-        EXPECT_EQ(4, Componente<QComboBox>(*d, "CBBloques")->count()); // "Todos" and three blocks
+        EXPECT_EQ(plat::AQString(bloque), Control<QComboBox>(*d, "CBBloques").currentText());
+        EXPECT_EQ(4, Control<QComboBox>(*d, "CBBloques").count()); // "Todos" and three blocks
         EXPECT_EQ(1, d->Tabla().NumRegistros());
         d->Elige(QStringLiteral("Todos"));
         EXPECT_EQ(3, d->Tabla().NumRegistros());
@@ -293,14 +293,14 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
         d->Elige(plat::AQString(bloque));
         EXPECT_EQ(bloque, d->Bloque());
         d->AnadeFila();
-        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
+        auto* modelo = Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").Modelo();
         const int fila = modelo->FilaActual();
         ASSERT_EQ(1, fila);
         EXPECT_TRUE(modelo->setData(modelo->index(fila, 0), QStringLiteral("3")));
         EXPECT_EQ(2, d->Tabla().NumRegistros()); // in sight under the block's filter
         d->resize(1000, 300);
         tvtest::Captura(d, "editipos.png");
-        Componente<QPushButton>(*d, "BCerrar")->click();
+        Control<QPushButton>(*d, "BCerrar").click();
     });
     Boton("BEditarTipos")->click();
     EXPECT_EQ(ultimo + 1, w->Paso().UltimoNTipos);
@@ -312,9 +312,9 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
         auto* d = qobject_cast<TEdiTiposForm2*>(m);
         ASSERT_NE(nullptr, d);
         d->AnadeFila();
-        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
+        auto* modelo = Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").Modelo();
         EXPECT_TRUE(modelo->setData(modelo->index(modelo->FilaActual(), 0), QStringLiteral("1")));
-        Componente<QPushButton>(*d, "BCerrar")->click();
+        Control<QPushButton>(*d, "BCerrar").click();
     });
     Boton("BEditarTipos")->click();
     EXPECT_EQ(1, Alumnos(Dir(), "tipos2", ultimo + 2));
@@ -338,7 +338,7 @@ TEST_F(EdicionTipos, CadaDialogoDeTiposDaSuBloqueASusFilas)
         otro.reject();
     }
     uno.AnadeFila();
-    auto* modelo = Componente<plat::RejillaTabla>(uno, "wwDBGridTipGrup")->Modelo();
+    auto* modelo = Control<plat::RejillaTabla>(uno, "wwDBGridTipGrup").Modelo();
     EXPECT_TRUE(modelo->setData(modelo->index(modelo->FilaActual(), 0), QStringLiteral("2")));
     uno.accept();
     EXPECT_EQ(2, Alumnos(Dir(), "tipos2", ultimo + 1));
@@ -351,10 +351,10 @@ TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
         ASSERT_NE(nullptr, d);
-        EXPECT_EQ(QStringLiteral("B"), Componente<QComboBox>(*d, "CBGrupos")->currentText());
-        EXPECT_EQ(3, Componente<QComboBox>(*d, "CBGrupos")->count());
+        EXPECT_EQ(QStringLiteral("B"), Control<QComboBox>(*d, "CBGrupos").currentText());
+        EXPECT_EQ(3, Control<QComboBox>(*d, "CBGrupos").count());
         EXPECT_EQ(1, d->Tabla().NumRegistros());
-        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
+        auto* modelo = Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").Modelo();
         for (const char* c : {"NALUM", "GRUPO", "OPCION", "REPITE", "ASIG1"})
             EXPECT_FALSE(modelo->flags(modelo->index(0, modelo->ColumnaDeCampo(c))) & Qt::ItemIsEditable)
                 << c;
@@ -368,15 +368,14 @@ TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
         d->Elige(QStringLiteral("B"));
         // An edit still open when the dialog closes is kept.
         const QModelIndex div3 = modelo->index(0, modelo->ColumnaDeCampo("DIV3"));
-        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->setCurrentIndex(div3);
-        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->edit(div3);
-        auto* editor =
-            Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->viewport()->findChild<QLineEdit*>();
+        Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").setCurrentIndex(div3);
+        Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").edit(div3);
+        auto* editor = Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").viewport()->findChild<QLineEdit*>();
         EXPECT_NE(nullptr, editor);
         if (editor) editor->setText(QStringLiteral("c"));
         d->resize(1000, 300);
         tvtest::Captura(d, "editipgrup.png");
-        Componente<QPushButton>(*d, "BCerrar")->click();
+        Control<QPushButton>(*d, "BCerrar").click();
     });
     Boton("BEditarTipGrup")->click();
     EXPECT_EQ("", CampoDe(Dir(), "tipgrup2", 4, "DIV2"));
@@ -388,12 +387,12 @@ TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
         ASSERT_NE(nullptr, d);
-        EXPECT_EQ(QStringLiteral("A"), Componente<QComboBox>(*d, "CBGrupos")->currentText());
-        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->setFocus();
+        EXPECT_EQ(QStringLiteral("A"), Control<QComboBox>(*d, "CBGrupos").currentText());
+        Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").setFocus();
         QKeyEvent borra(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
-        QApplication::sendEvent(Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup"), &borra);
+        QApplication::sendEvent(&Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup"), &borra);
         EXPECT_EQ(0, d->Tabla().NumRegistros());
-        Componente<QPushButton>(*d, "BCerrar")->click();
+        Control<QPushButton>(*d, "BCerrar").click();
     });
     Boton("BEditarTipGrup")->click();
     EXPECT_EQ(-1, Alumnos(Dir(), "tipgrup2", 5));
@@ -408,13 +407,13 @@ TEST_F(EdicionTipos, LaAsignaturaSeEligeEnElDialogoDeBusqueda)
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTiposForm2*>(m);
         ASSERT_NE(nullptr, d);
-        auto* modelo = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->Modelo();
+        auto* modelo = Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").Modelo();
         const QModelIndex celda = modelo->index(0, modelo->ColumnaDeCampo("ASIG4"));
         auto busca = [&](std::function<void(plat::DialogoBusqueda*)> accion) {
-            Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->setCurrentIndex(celda);
-            Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->edit(celda);
+            Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").setCurrentIndex(celda);
+            Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").edit(celda);
             auto* editor =
-                Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->viewport()->findChild<QLineEdit*>();
+                Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").viewport()->findChild<QLineEdit*>();
             ASSERT_NE(nullptr, editor);
             auto* boton = editor->findChild<QAction*>(QStringLiteral("BotonBusqueda"));
             ASSERT_NE(nullptr, boton);
@@ -447,9 +446,9 @@ TEST_F(EdicionTipos, LaAsignaturaSeEligeEnElDialogoDeBusqueda)
             Teclea(buscar, QStringLiteral("r"));
             dlg->findChild<QPushButton*>(QStringLiteral("BCancelar"))->click();
         });
-        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->TerminaEdicion();
+        Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").TerminaEdicion();
         EXPECT_EQ(QStringLiteral("FRA"), modelo->data(celda, Qt::EditRole).toString());
-        Componente<QPushButton>(*d, "BCerrar")->click();
+        Control<QPushButton>(*d, "BCerrar").click();
     });
     Boton("BEditarTipos")->click();
     EXPECT_EQ("FRA", CampoDe(Dir(), "tipos2", 1, "ASIG4"));
@@ -474,22 +473,21 @@ TEST_F(EdicionTipos, ElDialogoDeGruposAbreEnElGrupoElegido)
     tvtest::AlAparecerModal([&](QWidget* m) {
         auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
         ASSERT_NE(nullptr, d);
-        EXPECT_EQ(QStringLiteral("B"), Componente<QComboBox>(*d, "CBGrupos")->currentText());
+        EXPECT_EQ(QStringLiteral("B"), Control<QComboBox>(*d, "CBGrupos").currentText());
         EXPECT_EQ(1, d->Tabla().NumRegistros());
-        auto* fija = Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")
-                         ->findChild<QTableView*>(QStringLiteral("wwDBGridTipGrupFija"));
+        auto* fija = Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup")
+                         .findChild<QTableView*>(QStringLiteral("wwDBGridTipGrupFija"));
         ASSERT_NE(nullptr, fija);
         QStringList fijas;
         for (int c = 0; c < fija->model()->columnCount(); ++c)
             if (!fija->isColumnHidden(c)) fijas << fija->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(fijas, (QStringList{"Alum.", "Gru", "Op", "Rep"}));
         d->resize(900, 300);
-        Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")
-            ->horizontalScrollBar()
-            ->setValue(
-                Componente<plat::RejillaTabla>(*d, "wwDBGridTipGrup")->horizontalScrollBar()->maximum());
+        Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup")
+            .horizontalScrollBar()
+            ->setValue(Control<plat::RejillaTabla>(*d, "wwDBGridTipGrup").horizontalScrollBar()->maximum());
         tvtest::Captura(d, "editipgrup_fijas.png");
-        Componente<QPushButton>(*d, "BCerrar")->click();
+        Control<QPushButton>(*d, "BCerrar").click();
     });
     Boton("BEditarTipGrup")->click();
 }

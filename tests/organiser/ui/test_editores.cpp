@@ -3,7 +3,7 @@
 // editors, the line menu in their grids and the student listings (to PDF
 // through the report runner, and in the preview). Each leaves a capture.
 #include "common/CarpetaGrupos.h"
-#include "common/Componente.h"
+#include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
 #include "common/ProgramaGrupos.h"
@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 using organizador::VentanaPaso;
 using tvtest::AnadeFilas;
 using tvtest::Captura;
-using tvtest::Componente;
+using tvtest::Control;
 using tvtest::Fila;
 using tvtest::LeeFilas;
 
@@ -160,14 +160,14 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
     auto* f = Ventana<TCursosForm>();
     ASSERT_NE(nullptr, f);
     EXPECT_EQ(f, w->VentanaPaso());
-    plat::RejillaTabla* g = Componente<plat::RejillaTabla>(*f, "DBGridCursos");
+    plat::RejillaTabla* g = &Control<plat::RejillaTabla>(*f, "DBGridCursos");
     EXPECT_EQ(QStringLiteral("DBGridCursos"), g->objectName());
     EXPECT_EQ(37, g->Modelo()->columnCount());
     EXPECT_EQ(QStringLiteral("Num. de\ngrupos"), g->Modelo()->headerData(5, Qt::Horizontal).toString());
     EXPECT_EQ(QStringLiteral("G30"), g->Modelo()->headerData(36, Qt::Horizontal).toString());
     EXPECT_EQ((QStringList{"1A", "2A"}), Columna(g, "ABREV"));
     EXPECT_EQ((QStringList{"1", "2"}), Columna(g, "N"));
-    const QString nota = Componente<QTextEdit>(*f, "RichEdit1")->toPlainText();
+    const QString nota = Control<QTextEdit>(*f, "RichEdit1").toPlainText();
     EXPECT_TRUE(nota.startsWith(QStringLiteral("Seleccione el curso")));
     EXPECT_TRUE(nota.endsWith(QStringLiteral("\"Ir a ...\".")));
     EXPECT_TRUE(g->actions().contains(Menu("Suprime")));
@@ -208,7 +208,7 @@ TEST_F(Editores, AlumnosDelCursoYSusBotones)
     EXPECT_EQ(QStringLiteral("Alumnos de [") + QString::fromStdString(w->Estado().CarpetaActual) +
                   QStringLiteral("] DESO1"),
               f->windowTitle());
-    plat::RejillaTabla* g = Componente<plat::RejillaTabla>(*f, "DBGridAlum");
+    plat::RejillaTabla* g = &Control<plat::RejillaTabla>(*f, "DBGridAlum");
     EXPECT_EQ(47, g->Modelo()->columnCount());
     EXPECT_EQ((QStringList{"1", "2", "3"}), Columna(g, "N"));
     EXPECT_EQ(QStringLiteral("Abad Ruiz, Luis"), Columna(g, "NOMBRE")[0]);
@@ -223,16 +223,16 @@ TEST_F(Editores, AlumnosDelCursoYSusBotones)
     EXPECT_EQ(QColor(Qt::black), ColorTitulo(g, "ASIG1"));
     emit g->horizontalHeader()->sectionClicked(g->Modelo()->ColumnaDeCampo("N"));
 
-    Componente<QLineEdit>(*f, "EdAsig")->setText(QStringLiteral("FRA"));
-    Componente<QPushButton>(*f, "BAnular")->click();
+    Control<QLineEdit>(*f, "EdAsig").setText(QStringLiteral("FRA"));
+    Control<QPushButton>(*f, "BAnular").click();
     EXPECT_EQ((QStringList{"", "T", "T"}), Columna(g, "ANULAR"));
-    Componente<QPushButton>(*f, "BInvertirAnular")->click();
+    Control<QPushButton>(*f, "BInvertirAnular").click();
     EXPECT_EQ((QStringList{"T", "F", "F"}), Columna(g, "ANULAR"));
-    Componente<QPushButton>(*f, "BLimpiarAnular")->click();
-    Componente<QPushButton>(*f, "BLimpiarGyD")->click();
+    Control<QPushButton>(*f, "BLimpiarAnular").click();
+    Control<QPushButton>(*f, "BLimpiarGyD").click();
     EXPECT_EQ((QStringList{"", "", ""}), Columna(g, "GRUPO"));
     EXPECT_EQ("A", LeeFilas(datos, "alum", {"GRUPO"})[3].at("GRUPO")); // another course's student
-    Componente<QPushButton>(*f, "BAnular")->setFocus();
+    Control<QPushButton>(*f, "BAnular").setFocus();
     Captura(f, "grupos-alumnos.png");
 
     // Enter goes to the next cell, the next row's first one after the last.
@@ -252,9 +252,9 @@ TEST_F(Editores, AsignaturasDelCursoEnTresRejillas)
     auto* f = Ventana<TAsigCurForm>();
     ASSERT_NE(nullptr, f);
     EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral("] DESO1")));
-    auto* opt = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurOpt");
-    auto* com = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurCom");
-    auto* noUs = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurNoUs");
+    auto* opt = &Control<plat::RejillaTabla>(*f, "DBGridAsigCurOpt");
+    auto* com = &Control<plat::RejillaTabla>(*f, "DBGridAsigCurCom");
+    auto* noUs = &Control<plat::RejillaTabla>(*f, "DBGridAsigCurNoUs");
     EXPECT_EQ((QStringList{"FRA", "ALE", "DIB"}).size(), Columna(opt, "ASIG").size());
     EXPECT_EQ((QStringList{"1", "2", "3"}), Columna(opt, "N"));
     EXPECT_EQ((QStringList{"ALE", "DIB", "FRA"}), Columna(opt, "ASIG"));
@@ -299,7 +299,7 @@ TEST_F(Editores, SinFilaDelCursoNadaSeOcultaNiSeEscribeAlCerrar)
     Menu("MIAsiCur")->trigger();
     auto* f = Ventana<TAsigCurForm>();
     ASSERT_NE(nullptr, f);
-    auto* opt = Componente<plat::RejillaTabla>(*f, "DBGridAsigCurOpt");
+    auto* opt = &Control<plat::RejillaTabla>(*f, "DBGridAsigCurOpt");
     EXPECT_EQ(39, opt->Modelo()->columnCount());
     EXPECT_EQ((QStringList{"LEN"}), Columna(opt, "ASIG"));
     Escribe(opt, 0, "TIPO", "2");
@@ -434,9 +434,9 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
             auto* d = qobject_cast<TSelecListadosForm*>(m);
             ASSERT_NE(nullptr, d);
             EXPECT_EQ(QStringLiteral("Configurar listado"), d->windowTitle());
-            EXPECT_TRUE(Componente<QCheckBox>(*d, "CBMostrarAsig")->isChecked());
+            EXPECT_TRUE(Control<QCheckBox>(*d, "CBMostrarAsig").isChecked());
             opciones(d);
-            Componente<QPushButton>(*d, "BitBtn1")->click();
+            Control<QPushButton>(*d, "BitBtn1").click();
         });
         Menu("MIListados")->trigger();
         EXPECT_EQ(24, w->Estado().Paso);
@@ -464,9 +464,9 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
 
     // One list, group B only, without subjects: the count runs over the printed rows.
     lista([](TSelecListadosForm* d) {
-        Componente<QCheckBox>(*d, "CBSepararGrupos")->setChecked(false);
-        Componente<QCheckBox>(*d, "CBMostrarAsig")->setChecked(false);
-        Componente<QLineEdit>(*d, "EditGrup")->setText(QStringLiteral("B"));
+        Control<QCheckBox>(*d, "CBSepararGrupos").setChecked(false);
+        Control<QCheckBox>(*d, "CBMostrarAsig").setChecked(false);
+        Control<QLineEdit>(*d, "EditGrup").setText(QStringLiteral("B"));
     });
     ASSERT_EQ(2u, paginas.size());
     EXPECT_EQ(1, paginas[1]);
@@ -520,7 +520,7 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
             .data()
             .toString();
     };
-    const QList<QAction*> lineas = Componente<QMenu>(*w, "PopupMenu1")->actions();
+    const QList<QAction*> lineas = Control<QMenu>(*w, "PopupMenu1").actions();
     for (const char* dialogo : {"Buscar", "Localizar", "Filtrar"})
         EXPECT_TRUE(lineas.contains(Menu(dialogo))) << dialogo;
 
@@ -529,27 +529,27 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
     w->BSiguienteClick(); // the course under the cursor (1A) to the students
     auto* f = Ventana<TAlumForm>();
     ASSERT_NE(nullptr, f);
-    enfoca(Componente<plat::RejillaTabla>(*f, "DBGridAlum"));
+    enfoca(&Control<plat::RejillaTabla>(*f, "DBGridAlum"));
     ASSERT_FALSE(HasFatalFailure());
     auto filtra = [&](const char* grupo, bool quitar) {
         tvtest::AlAparecerModal([&](QWidget* m) {
             auto* d = qobject_cast<TFiltrarRejilla*>(m);
             ASSERT_NE(nullptr, d);
-            auto* criterios = Componente<QTableWidget>(*d, "Criterios");
+            auto* criterios = &Control<QTableWidget>(*d, "Criterios");
             for (int i = 0; i < criterios->rowCount(); ++i)
                 if (criterios->item(i, 0)->text() == QStringLiteral("Gru"))
                     criterios->item(i, 1)->setText(QString::fromLatin1(grupo));
-            Componente<QRadioButton>(*d, "RBExacta")->setChecked(true);
+            Control<QRadioButton>(*d, "RBExacta").setChecked(true);
             Captura(d, "grupos-filtrar.png");
-            Componente<QPushButton>(*d, quitar ? "BQuitar" : "BOK")->click();
+            Control<QPushButton>(*d, quitar ? "BQuitar" : "BOK").click();
         });
         Menu("Filtrar")->trigger();
     };
     filtra("a", false);
     EXPECT_EQ((QStringList{"Moreno Paz, Eva", "Zamora Gil, Ana"}),
-              Columna(Componente<plat::RejillaTabla>(*f, "DBGridAlum"), "NOMBRE"));
+              Columna(&Control<plat::RejillaTabla>(*f, "DBGridAlum"), "NOMBRE"));
     filtra("", true);
-    EXPECT_EQ(3, Componente<plat::RejillaTabla>(*f, "DBGridAlum")->Modelo()->rowCount());
+    EXPECT_EQ(3, Control<plat::RejillaTabla>(*f, "DBGridAlum").Modelo()->rowCount());
 
     Menu("MIProfes")->trigger();
     plat::RejillaTabla* g = Rejilla("DBGridProfes");
@@ -574,9 +574,9 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
           Busqueda{"beatriz", true, true, true, "B"}, Busqueda{"beat", true, true, false, "A"}}) {
         SCOPED_TRACE(s.texto);
         cajas.Limpia();
-        Componente<QLineEdit>(*b, "EdTexto")->setText(QString::fromLatin1(s.texto));
-        Componente<QCheckBox>(*b, "CBCompleta")->setChecked(s.completa);
-        Componente<QRadioButton>(*b, "RBAtras")->setChecked(s.atras);
+        Control<QLineEdit>(*b, "EdTexto").setText(QString::fromLatin1(s.texto));
+        Control<QCheckBox>(*b, "CBCompleta").setChecked(s.completa);
+        Control<QRadioButton>(*b, "RBAtras").setChecked(s.atras);
         EXPECT_EQ(s.hallada, b->BuscaSiguiente());
         EXPECT_EQ(QString::fromLatin1(s.abrev), actual(g, "ABREV"));
         EXPECT_EQ(s.hallada ? 0u : 1u, cajas.Cajas().size());
@@ -592,17 +592,17 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
         auto* d = qobject_cast<TLocalizarRejilla*>(m);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(QStringLiteral("Nombre"),
-                  Componente<QComboBox>(*d, "CBCampo")->currentText()); // the grid's current column
-        Componente<QLineEdit>(*d, "EdValor")->setText(QStringLiteral("zz"));
-        Componente<QPushButton>(*d, "BOK")->click();
+                  Control<QComboBox>(*d, "CBCampo").currentText()); // the grid's current column
+        Control<QLineEdit>(*d, "EdValor").setText(QStringLiteral("zz"));
+        Control<QPushButton>(*d, "BOK").click();
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(1u, cajas.Cajas().size());
-        Componente<QComboBox>(*d, "CBCampo")
-            ->setCurrentIndex(Componente<QComboBox>(*d, "CBCampo")->findText(QStringLiteral("Abrev.")));
-        Componente<QLineEdit>(*d, "EdValor")->setText(QStringLiteral("b"));
-        Componente<QRadioButton>(*d, "RBExacta")->setChecked(true);
+        Control<QComboBox>(*d, "CBCampo")
+            .setCurrentIndex(Control<QComboBox>(*d, "CBCampo").findText(QStringLiteral("Abrev.")));
+        Control<QLineEdit>(*d, "EdValor").setText(QStringLiteral("b"));
+        Control<QRadioButton>(*d, "RBExacta").setChecked(true);
         Captura(d, "grupos-localizar.png");
-        Componente<QPushButton>(*d, "BOK")->click();
+        Control<QPushButton>(*d, "BOK").click();
     });
     Menu("Localizar")->trigger();
     EXPECT_EQ(QStringLiteral("B"), actual(g, "ABREV"));

@@ -2,7 +2,7 @@
 // before it, a run started from its buttons, "&Parar", and what closing it
 // writes (or does not).
 #include "common/CarpetaGrupos.h"
-#include "common/Componente.h"
+#include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "organiser/ui/FormOrganizar.h"
 #include "platform/Archivos.h"
@@ -26,7 +26,7 @@
 namespace fs = std::filesystem;
 using namespace organizador;
 using tvtest::AnadeFilas;
-using tvtest::Componente;
+using tvtest::Control;
 using tvtest::Fila;
 
 namespace {
@@ -144,19 +144,19 @@ TEST_F(FormOrganizarPrueba, UnaCorridaColocaAlCursoYSeEscribeAlCerrar)
     QString titulo, fin;
     Organiza([&](TFormOrganizar& f) {
         titulo = f.windowTitle();
-        EXPECT_TRUE(Componente<QPushButton>(f, "BOrganizarTodos")->isVisibleTo(&f));
-        EXPECT_FALSE(Componente<QPushButton>(f, "BParar")->isVisibleTo(&f));
-        EXPECT_EQ(QStringLiteral("   30"), Componente<QLabel>(f, "LabTotAlum")->text());
+        EXPECT_TRUE(Control<QPushButton>(f, "BOrganizarTodos").isVisibleTo(&f));
+        EXPECT_FALSE(Control<QPushButton>(f, "BParar").isVisibleTo(&f));
+        EXPECT_EQ(QStringLiteral("   30"), Control<QLabel>(f, "LabTotAlum").text());
         // Numbers for the groups.
         f.findChild<QWidget*>(QStringLiteral("RGGru1"))->setProperty("checked", true);
-        Componente<QPushButton>(f, "BOrganizarTodos")->click();
-        fin = Componente<QLabel>(f, "LabTextoGen")->text();
-        EXPECT_TRUE(Componente<QPushButton>(f, "BSalir")->isVisibleTo(&f));
-        EXPECT_FALSE(Componente<QPushButton>(f, "BOrganizarNoCol")->isVisibleTo(&f));
-        EXPECT_EQ(QStringLiteral("0"), Componente<QLabel>(f, "LabSinColAlum")->text());
+        Control<QPushButton>(f, "BOrganizarTodos").click();
+        fin = Control<QLabel>(f, "LabTextoGen").text();
+        EXPECT_TRUE(Control<QPushButton>(f, "BSalir").isVisibleTo(&f));
+        EXPECT_FALSE(Control<QPushButton>(f, "BOrganizarNoCol").isVisibleTo(&f));
+        EXPECT_EQ(QStringLiteral("0"), Control<QLabel>(f, "LabSinColAlum").text());
         f.show();
         captura = f.grab().toImage();
-        Componente<QPushButton>(f, "BSalir")->click();
+        Control<QPushButton>(f, "BSalir").click();
     });
     EXPECT_EQ(QStringLiteral("Generador de grupos (IES Las Encinas)   D 1ESO A"), titulo);
     EXPECT_EQ(QStringLiteral(" \n* * *   F I N   * * * "), fin);
@@ -179,7 +179,7 @@ TEST_F(FormOrganizarPrueba, UnaCorridaColocaAlCursoYSeEscribeAlCerrar)
 TEST_F(FormOrganizarPrueba, CerrarSinCorridaNoEscribeNada)
 {
     const std::string tipos = Bytes(Datos() / "tipos.dbf"), tipgrup = Bytes(Datos() / "tipgrup.dbf");
-    Organiza([](TFormOrganizar& f) { Componente<QPushButton>(f, "BSalir")->click(); });
+    Organiza([](TFormOrganizar& f) { Control<QPushButton>(f, "BSalir").click(); });
     EXPECT_TRUE(abierto);
     EXPECT_EQ(tipos, Bytes(Datos() / "tipos.dbf"));
     EXPECT_EQ(tipgrup, Bytes(Datos() / "tipgrup.dbf"));
@@ -193,14 +193,14 @@ TEST_F(FormOrganizarPrueba, PararTerminaLaCorridaYSeEscribeLoColocado)
     QString fin;
     Organiza([&](TFormOrganizar& f) {
         const plat::FuncionBomba anterior = plat::InstalaBomba([&] {
-            if (auto* parar = Componente<QPushButton>(f, "BParar"); parar->isVisibleTo(&f)) parar->click();
+            if (auto* parar = &Control<QPushButton>(f, "BParar"); parar->isVisibleTo(&f)) parar->click();
         });
-        Componente<QPushButton>(f, "BOrganizarTodos")->click();
+        Control<QPushButton>(f, "BOrganizarTodos").click();
         plat::InstalaBomba(anterior);
-        fin = Componente<QLabel>(f, "LabTextoGen")->text();
-        EXPECT_TRUE(Componente<QPushButton>(f, "BSalir")->isVisibleTo(&f));
-        EXPECT_NE(QStringLiteral("0"), Componente<QLabel>(f, "LabSinColAlum")->text());
-        Componente<QPushButton>(f, "BSalir")->click();
+        fin = Control<QLabel>(f, "LabTextoGen").text();
+        EXPECT_TRUE(Control<QPushButton>(f, "BSalir").isVisibleTo(&f));
+        EXPECT_NE(QStringLiteral("0"), Control<QLabel>(f, "LabSinColAlum").text());
+        Control<QPushButton>(f, "BSalir").click();
     });
     // The chunk under way is reported, and stays on screen with the end.
     EXPECT_TRUE(fin.startsWith(QStringLiteral("\nNO PUEDO COLOCAR: "))) << fin.toStdString();

@@ -2,7 +2,7 @@
 // data dialog with its folder-name box and questions, and the export dialog
 // of step 7.
 #include "common/CarpetaGrupos.h"
-#include "common/Componente.h"
+#include "common/ControlDeVentana.h"
 #include "common/FotoCarpeta.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaGrupos.h"
@@ -38,7 +38,7 @@ using tvtest::TablaExterna;
 
 using tvtest::AlAparecerModal;
 using tvtest::Captura;
-using tvtest::Componente;
+using tvtest::Control;
 
 namespace {
 
@@ -278,14 +278,14 @@ TEST_F(Intercambio, ElDialogoDeExportar)
         ASSERT_NE(nullptr, f);
         EXPECT_EQ(QStringLiteral("Exportar"), f->windowTitle());
         EXPECT_EQ(QSize(388, 174), f->size());
-        EXPECT_EQ(QStringLiteral("&Exportar"), Componente<QPushButton>(*f, "BOK")->text());
-        EXPECT_EQ(QStringLiteral("&Cancelar"), Componente<QPushButton>(*f, "BCancelar")->text());
-        const QString explicacion = Componente<QTextEdit>(*f, "RichEdit1")->toPlainText();
+        EXPECT_EQ(QStringLiteral("&Exportar"), Control<QPushButton>(*f, "BOK").text());
+        EXPECT_EQ(QStringLiteral("&Cancelar"), Control<QPushButton>(*f, "BCancelar").text());
+        const QString explicacion = Control<QTextEdit>(*f, "RichEdit1").toPlainText();
         EXPECT_TRUE(explicacion.startsWith(
             QStringLiteral("Cuando pulse OK, se efectuará una exportación a la carpeta '")));
         EXPECT_TRUE(explicacion.contains(QFile::decodeName(qtemp.c_str())));
         Captura(f, "exportar.png");
-        Componente<QPushButton>(*f, "BCancelar")->click();
+        Control<QPushButton>(*f, "BCancelar").click();
     });
     // Cancel: nothing exported, the groups as they were; back to step 6.
     EXPECT_EQ(grupos(), std::vector<std::string>{"OLD"});
@@ -294,7 +294,7 @@ TEST_F(Intercambio, ElDialogoDeExportar)
 
     // Only GRUPOST is there: which tables a folder holds is the converter's
     // choice, so the export says nothing of the others.
-    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
+    abre([](TExportarForm* f) { Control<QPushButton>(*f, "BOK").click(); });
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(grupos(), std::vector<std::string>{"1AA"});
     EXPECT_TRUE(fs::exists(qtemp / "TIPGRUP.DBF"));
@@ -303,7 +303,7 @@ TEST_F(Intercambio, ElDialogoDeExportar)
     // An exchange folder without any table: no table was updated, and the
     // user is told so, each named.
     fs::remove(qtemp / "GRUPOST.DBF");
-    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
+    abre([](TExportarForm* f) { Control<QPushButton>(*f, "BOK").click(); });
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
     EXPECT_EQ(cajas.Cajas()[0].texto.rfind("No se ha actualizado ninguna tabla de intercambio", 0), 0u)
@@ -317,14 +317,14 @@ TEST_F(Intercambio, ElDialogoDeExportar)
     tvtest::EscribeTablasExternas(qtemp, Escuela());
     tvtest::EscribeTablasExternas(
         qtemp, {{"AULAT.DBF", tvtest::kExternaAulas, {}}, {"GRUPOST.DBF", tvtest::kExternaGrupos, {}}});
-    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
+    abre([](TExportarForm* f) { Control<QPushButton>(*f, "BOK").click(); });
     EXPECT_TRUE(cajas.Cajas().empty());
     cajas.Limpia();
 
     // Every table but GRUPOST: the others are updated, but the groups would
     // never reach Tarvel, and the user is told so.
     fs::remove(qtemp / "GRUPOST.DBF");
-    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
+    abre([](TExportarForm* f) { Control<QPushButton>(*f, "BOK").click(); });
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(cajas.Cajas()[0].texto,
               "No se han exportado los grupos: falta la tabla GRUPOST en la carpeta de "
@@ -334,7 +334,7 @@ TEST_F(Intercambio, ElDialogoDeExportar)
 
     // Without the exchange folder the user is told where it was looked for.
     fs::remove_all(qtemp);
-    abre([](TExportarForm* f) { Componente<QPushButton>(*f, "BOK")->click(); });
+    abre([](TExportarForm* f) { Control<QPushButton>(*f, "BOK").click(); });
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(cajas.Cajas()[0].texto, "No existe la carpeta de intercambio " + qtemp.string() + ".");
     EXPECT_EQ(cajas.Cajas()[0].titulo, organizador::kAtencion);
@@ -409,13 +409,13 @@ TEST_F(Intercambio, LasConexionesSeExportanTrasVolverAAbrirLaCarpeta)
             AlAparecerModal([](QWidget* m2) {
                 auto* lista = qobject_cast<TSelecDatosForm*>(m2);
                 ASSERT_NE(nullptr, lista);
-                const auto linea = Componente<QListWidget>(*lista, "ListBox1")
-                                       ->findItems(QStringLiteral("Curso"), Qt::MatchExactly);
+                const auto linea = Control<QListWidget>(*lista, "ListBox1")
+                                       .findItems(QStringLiteral("Curso"), Qt::MatchExactly);
                 ASSERT_EQ(1, linea.size());
                 linea[0]->setSelected(true);
-                Componente<QPushButton>(*lista, "BOK")->click();
+                Control<QPushButton>(*lista, "BOK").click();
             });
-            Componente<QPushButton>(*dialogo, "BSelec")->click();
+            Control<QPushButton>(*dialogo, "BSelec").click();
         });
         w->MenuPasoClick(organizador::MenuPasos()[0]); // "1 - Abrir o importar datos"
         ASSERT_EQ(datos, w->Estado().CarpetaDatos);
@@ -423,7 +423,7 @@ TEST_F(Intercambio, LasConexionesSeExportanTrasVolverAAbrirLaCarpeta)
     auto exporta = [&] {
         for (const char* f : {"TIPGRUP.DBF", "CONEX.DBF"})
             fs::remove(qtemp / f);
-        AlAparecerModal([](QWidget* m) { Componente<QPushButton>(*m, "BOK")->click(); });
+        AlAparecerModal([](QWidget* m) { Control<QPushButton>(*m, "BOK").click(); });
         w->MenuPasoClick(organizador::MenuPasos()[5]); // "6 - Exportar"
         EXPECT_TRUE(cajas.Cajas().empty());
         return tvtest::LeeFilas(qtemp, "CONEX.DBF", {"TNC", "TNCCON", "CON", "GRUPO", "ASIGDIV", "NALUM1"});
@@ -441,14 +441,14 @@ TEST_F(Intercambio, LasConexionesSeExportanTrasVolverAAbrirLaCarpeta)
     w->MenuPasoClick(organizador::MenuPasos()[4]); // "5 - Organizar los grupos"
     auto* tipos = qobject_cast<TTiposForm*>(w->VentanaPaso());
     ASSERT_NE(nullptr, tipos);
-    Componente<QPushButton>(*tipos, "BCalcularTipos")->click();
+    Control<QPushButton>(*tipos, "BCalcularTipos").click();
     AlAparecerModal([](QWidget* m) {
         auto* f = qobject_cast<TFormOrganizar*>(m);
         ASSERT_NE(nullptr, f);
-        Componente<QPushButton>(*f, "BOrganizarTodos")->click();
-        Componente<QPushButton>(*f, "BSalir")->click();
+        Control<QPushButton>(*f, "BOrganizarTodos").click();
+        Control<QPushButton>(*f, "BSalir").click();
     });
-    Componente<QPushButton>(*tipos, "BOrgAuto")->click();
+    Control<QPushButton>(*tipos, "BOrgAuto").click();
     const size_t enElPaso = conexDeLaCarpeta();
     ASSERT_GT(enElPaso, 0u);
     const tvtest::FilasTexto recienOrganizado = exporta();

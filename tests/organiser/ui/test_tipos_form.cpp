@@ -3,7 +3,7 @@
 // and the write-back when it closes.
 #include "organiser/ui/TiposForm.h"
 
-#include "common/Componente.h"
+#include "common/ControlDeVentana.h"
 #include "common/CursoTipos.h"
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using tvtest::Componente;
+using tvtest::Control;
 using tvtest::kCursoTipos;
 using tvtest::kOtroCursoTipos;
 using tvtest::TipoEn;
@@ -73,29 +73,28 @@ class VentanaTipos : public ::testing::Test
 TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
-    auto* porGrupos = Componente<TVistaAgrupada>(*w, "ODBRVTipGrup");
-    auto* cuentaTipos = Componente<QTableWidget>(*w, "SGTipos");
-    auto* listaAlumnos = Componente<QListWidget>(*w, "ListBoxAlum");
-    auto* cuentaGrupos = Componente<QTableWidget>(*w, "SGTipGrup");
-    auto* porTipos = Componente<TVistaAgrupada>(*w, "ODBRVTipos");
+    auto* porGrupos = &Control<TVistaAgrupada>(*w, "ODBRVTipGrup");
+    auto* cuentaTipos = &Control<QTableWidget>(*w, "SGTipos");
+    auto* listaAlumnos = &Control<QListWidget>(*w, "ListBoxAlum");
+    auto* cuentaGrupos = &Control<QTableWidget>(*w, "SGTipGrup");
+    auto* porTipos = &Control<TVistaAgrupada>(*w, "ODBRVTipos");
     EXPECT_EQ(QStringLiteral("Tipos de D ESO 1"), w->windowTitle());
     EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm"));                 // the wait box is gone
-    EXPECT_TRUE(Componente<QPushButton>(*w, "BOrgAuto")->isEnabled());     // the organisation dialog is there
-    EXPECT_TRUE(Componente<QPushButton>(*w, "BEditarTipos")->isEnabled()); // the edit dialogs are built in
-    EXPECT_FALSE(Componente<QPushButton>(*w, "BTrasladarAbajo")->isEnabled()); // no view has had the focus
+    EXPECT_TRUE(Control<QPushButton>(*w, "BOrgAuto").isEnabled());         // the organisation dialog is there
+    EXPECT_TRUE(Control<QPushButton>(*w, "BEditarTipos").isEnabled());     // the edit dialogs are built in
+    EXPECT_FALSE(Control<QPushButton>(*w, "BTrasladarAbajo").isEnabled()); // no view has had the focus
     EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"),
-              Componente<QComboBox>(*w, "OvcViewComboBox2")->currentText());
+              Control<QComboBox>(*w, "OvcViewComboBox2").currentText());
     EXPECT_EQ(2, porGrupos->topLevelItemCount());
     EXPECT_EQ(
-        2,
-        Componente<TVistaAgrupada>(*w, "ODBRVConex")->topLevelItemCount()); // label x, and MAT .a without one
+        2, Control<TVistaAgrupada>(*w, "ODBRVConex").topLevelItemCount()); // label x, and MAT .a without one
     EXPECT_EQ((QStringList{"Total", "1"}), Fila(cuentaTipos, 1));
     EXPECT_EQ((QStringList{"FRA", "1"}), Fila(cuentaTipos, 2));
     w->show();
 
     // The calculation answered No keeps the types and places the students.
     cajas.Encola(plat::Respuesta::No);
-    Componente<QPushButton>(*w, "BCalcularTipos")->click();
+    Control<QPushButton>(*w, "BCalcularTipos").click();
     ASSERT_EQ(1u, cajas.Cajas().size());
 
     // A group header: every student of the group, and the group's counts.
@@ -129,7 +128,7 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
     }
 
     // Showing the common subjects adds them to the grid.
-    Componente<QCheckBox>(*w, "CBMostrarComunes")->click();
+    Control<QCheckBox>(*w, "CBMostrarComunes").click();
     EXPECT_EQ((QStringList{"FRA", "1"}), Fila(cuentaTipos, 2));
     EXPECT_EQ((QStringList{"LEN", "1"}), Fila(cuentaTipos, 3));
 
@@ -154,10 +153,10 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
 TEST_F(VentanaTipos, CadaVistaConLosTitulosDeSusCampos)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
-    auto* porTipos = Componente<TVistaAgrupada>(*w, "ODBRVTipos");
-    auto* eligeTipos = Componente<QComboBox>(*w, "OvcViewComboBox1");
-    auto* porGrupos = Componente<TVistaAgrupada>(*w, "ODBRVTipGrup");
-    auto* eligeGrupos = Componente<QComboBox>(*w, "OvcViewComboBox2");
+    auto* porTipos = &Control<TVistaAgrupada>(*w, "ODBRVTipos");
+    auto* eligeTipos = &Control<QComboBox>(*w, "OvcViewComboBox1");
+    auto* porGrupos = &Control<TVistaAgrupada>(*w, "ODBRVTipGrup");
+    auto* eligeGrupos = &Control<QComboBox>(*w, "OvcViewComboBox2");
     const QString tipo = QStringLiteral("      Tipo"), grupo = QStringLiteral("        Alumnos en el grupo"),
                   asig = QStringLiteral("Asignatura.Division:Conexion");
     const struct
@@ -173,7 +172,7 @@ TEST_F(VentanaTipos, CadaVistaConLosTitulosDeSusCampos)
         {porGrupos, eligeGrupos, 1, {grupo, "Alum", asig}},
         {porGrupos, eligeGrupos, 2, {grupo, "Alum", asig}},
         {porGrupos, eligeGrupos, 3, {grupo, "Alum", asig}},
-        {Componente<TVistaAgrupada>(*w, "ODBRVConex"), nullptr, 0, {"Conex", "G", "AsigDv", "Alum"}},
+        {&Control<TVistaAgrupada>(*w, "ODBRVConex"), nullptr, 0, {"Conex", "G", "AsigDv", "Alum"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE((c.vista->objectName() + QStringLiteral(" ") + QString::number(c.indice)).toStdString());
@@ -201,7 +200,7 @@ TEST(EsperaForm, CajaConSuTexto)
         ASSERT_NE(nullptr, caja);
         EXPECT_EQ(caja, tvtest::VentanaViva("EsperaForm"));
         EXPECT_EQ(QStringLiteral("Un momento, por favor"), caja->windowTitle());
-        EXPECT_EQ(QStringLiteral("Calculando los tipos"), Componente<QLabel>(*caja, "Texto")->text());
+        EXPECT_EQ(QStringLiteral("Calculando los tipos"), Control<QLabel>(*caja, "Texto").text());
         EXPECT_EQ(QSize(237, 51), caja->size());
         EXPECT_TRUE(caja->isVisible());
     }
@@ -211,7 +210,7 @@ TEST(EsperaForm, CajaConSuTexto)
 TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
-    auto* porTipos = Componente<TVistaAgrupada>(*w, "ODBRVTipos");
+    auto* porTipos = &Control<TVistaAgrupada>(*w, "ODBRVTipos");
     // A change of the session: the type's students all gone.
     {
         plat::Tabla t(dir.Ruta().string(), "tipos2");
@@ -237,7 +236,7 @@ TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
         t("NALUM").FijaEntero(7); // what a run would leave
         t.Publica();
     });
-    Componente<QPushButton>(*w, "BOrgAuto")->click();
+    Control<QPushButton>(*w, "BOrgAuto").click();
     EXPECT_EQ(0, visto); // written back before the organisation
     EXPECT_TRUE(selec);  // the chosen types marked
     EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm"));
