@@ -2,6 +2,7 @@
 // opens, making one, its splitters, ordering by a column title, the half
 // sign typed in the course grid, a refused row kept for correction, and the
 // levels and courses with their subjects.
+#include "common/ControlDeVentana.h"
 #include "dataentry/ui/MarcoPlanti.h"
 
 #include "common/ModalPrueba.h"
@@ -42,18 +43,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A control of the window, found by the name the language file knows it by.
-template <class T> T* Control(const QWidget& v, const char* nombre)
-{
-    T* c = v.findChild<T*>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
+using tvtest::Control;
 
 // The page of the levels and courses, as a click on its tab shows it.
 void PaginaCursos(TMarcoPlanti& v)
 {
-    Control<QTabWidget>(v, "PageControl")->setCurrentWidget(Control<QWidget>(v, "TabCursos"));
+    Control<QTabWidget>(v, "PageControl").setCurrentWidget(&Control<QWidget>(v, "TabCursos"));
 }
 
 // "Crear plantilla" with `nombre` typed in its box.
@@ -110,7 +105,7 @@ TEST_F(MarcoPlantiPrueba, SinPlantillasHaceGeneralDesdeLaSemilla)
     EXPECT_EQ(v.PlantillaAbierta(), "general");
     EXPECT_TRUE(fs::exists(prog / "plantillas" / "NomAsgpl.dbf"));
     EXPECT_TRUE(fs::exists(prog / "plantillas" / "general" / "AsigCurPl.dbf"));
-    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->currentText(), QStringLiteral("general"));
+    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas").currentText(), QStringLiteral("general"));
 }
 
 TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
@@ -124,30 +119,30 @@ TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
         TMarcoPlanti v(M(), prog, nullptr);
         v.show();
         EXPECT_EQ(v.PlantillaAbierta(), "Adultos");
-        EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->count(), 2);
-        EXPECT_EQ(Control<QSplitter>(v, "SplitNomAsgPl")->sizes().value(0), 450);
+        EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas").count(), 2);
+        EXPECT_EQ(Control<QSplitter>(v, "SplitNomAsgPl").sizes().value(0), 450);
         // A partial name opens nothing; a listed one, in any case, opens it.
-        Control<QComboBox>(v, "cbPlantillas")->setEditText(QStringLiteral("gen"));
+        Control<QComboBox>(v, "cbPlantillas").setEditText(QStringLiteral("gen"));
         EXPECT_EQ(v.PlantillaAbierta(), "Adultos");
-        Control<QComboBox>(v, "cbPlantillas")->setEditText(QStringLiteral("GENERAL"));
+        Control<QComboBox>(v, "cbPlantillas").setEditText(QStringLiteral("GENERAL"));
         EXPECT_EQ(v.PlantillaAbierta(), "general");
         EXPECT_STREQ(PresentacionActual().NombrePlantilla, "general");
-        EXPECT_GT(Control<plat::RejillaTabla>(v, "DBGridNomAsgPl")->Modelo()->rowCount(), 20);
+        EXPECT_GT(Control<plat::RejillaTabla>(v, "DBGridNomAsgPl").Modelo()->rowCount(), 20);
         tvtest::Captura(&v, "MarcoPlanti_nombres.png");
         PaginaCursos(v);
-        EXPECT_EQ(Control<QSplitter>(v, "SplitCursosPl")->sizes().value(0), 540);
-        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel")->text(), QStringLiteral("BACH"));
-        EXPECT_GT(Control<plat::RejillaTabla>(v, "DBGridAsigCurPl")->Modelo()->rowCount(), 5);
-        EXPECT_FALSE(Celda(Control<plat::RejillaTabla>(v, "DBGridAsigCurPl"), 0, "NOMBRE").isEmpty());
+        EXPECT_EQ(Control<QSplitter>(v, "SplitCursosPl").sizes().value(0), 540);
+        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel").text(), QStringLiteral("BACH"));
+        EXPECT_GT(Control<plat::RejillaTabla>(v, "DBGridAsigCurPl").Modelo()->rowCount(), 5);
+        EXPECT_FALSE(Celda(&Control<plat::RejillaTabla>(v, "DBGridAsigCurPl"), 0, "NOMBRE").isEmpty());
         tvtest::Captura(&v, "MarcoPlanti_cursos.png");
-        const QList<int> t = Control<QSplitter>(v, "SplitNomAsgPl")->sizes();
-        Control<QSplitter>(v, "SplitNomAsgPl")->setSizes({200, t.value(0) + t.value(1) - 200});
+        const QList<int> t = Control<QSplitter>(v, "SplitNomAsgPl").sizes();
+        Control<QSplitter>(v, "SplitNomAsgPl").setSizes({200, t.value(0) + t.value(1) - 200});
     }
     EXPECT_EQ(PresentacionActual().PosSplitPlantilla1, 200);
     PresentacionActual().PosSplitPlantilla1 = 200;
     TMarcoPlanti v(M(), prog, nullptr);
     v.show();
-    EXPECT_EQ(Control<QSplitter>(v, "SplitNomAsgPl")->sizes().value(0), 200);
+    EXPECT_EQ(Control<QSplitter>(v, "SplitNomAsgPl").sizes().value(0), 200);
 }
 
 TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaCompruebaElNombre)
@@ -163,8 +158,8 @@ TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaCompruebaElNombre)
     EXPECT_FALSE(fs::exists(prog / "fuera"));
     CreaTecleando(v, QStringLiteral("Nocturno"));
     EXPECT_EQ(v.PlantillaAbierta(), "Nocturno");
-    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->count(), 2);
-    EXPECT_EQ(Control<plat::RejillaTabla>(v, "DBGridNomAsgPl")->Modelo()->rowCount(), 0);
+    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas").count(), 2);
+    EXPECT_EQ(Control<plat::RejillaTabla>(v, "DBGridNomAsgPl").Modelo()->rowCount(), 0);
 }
 
 // "Crear plantilla" into a folder that cannot be written: the user reads
@@ -173,7 +168,7 @@ TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaQueNoSePuedeEscribirLoDice)
 {
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
-    const int antes = Control<QComboBox>(v, "cbPlantillas")->count();
+    const int antes = Control<QComboBox>(v, "cbPlantillas").count();
     const fs::path plantillas = plat::BuscaEnCarpeta(prog, "plantillas");
     tvtest::SoloLectura ro(plantillas);
     if (ro.Error() == 0) GTEST_SKIP() << "nothing here stops a write";
@@ -184,7 +179,7 @@ TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaQueNoSePuedeEscribirLoDice)
     EXPECT_EQ(cajas.Cajas()[0].texto,
               "No se puede crear la plantilla Nocturno: no se puede crear la carpeta " +
                   (plantillas / "Nocturno").string() + " (" + plat::TextoErrorSistema(ro.Error()) + ").");
-    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas")->count(), antes);
+    EXPECT_EQ(Control<QComboBox>(v, "cbPlantillas").count(), antes);
     EXPECT_FALSE(fs::exists(plantillas / "Nocturno"));
 }
 
@@ -192,7 +187,7 @@ TEST_F(MarcoPlantiPrueba, LosTitulosOrdenanLosNombresYSePonenRojos)
 {
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
-    plat::RejillaTabla* nombres = Control<plat::RejillaTabla>(v, "DBGridNomAsgPl");
+    plat::RejillaTabla* nombres = &Control<plat::RejillaTabla>(v, "DBGridNomAsgPl");
     plat::ModeloTabla* m = nombres->Modelo();
     const QString primera = Celda(nombres, 0, "ABREV");
     v.DBGridPlTitleButtonClick(nombres, m->ColumnaDeCampo("N"));
@@ -215,7 +210,7 @@ TEST_F(MarcoPlantiPrueba, LasAsignaturasDelCursoTomanElSignoDeMediaYLasFilasRech
     TMarcoPlanti v(M(), prog, nullptr);
     v.show();
     PaginaCursos(v);
-    plat::RejillaTabla* r = Control<plat::RejillaTabla>(v, "DBGridAsigCurPl");
+    plat::RejillaTabla* r = &Control<plat::RejillaTabla>(v, "DBGridAsigCurPl");
     plat::ModeloTabla* m = r->Modelo();
     const int filas = m->rowCount();
 
@@ -258,10 +253,10 @@ TEST_F(MarcoPlantiPrueba, LasAsignaturasDelCursoTomanElSignoDeMediaYLasFilasRech
     // A new level and course, typed into its boxes, is stored when the course
     // grid is entered; the grid then shows its subjects: none yet.
     v.findChild<QToolButton*>(QStringLiteral("NavInsertar"))->click();
-    emit Control<QLineEdit>(v, "EditNivel")->textEdited(QStringLiteral("FP"));
-    Control<QLineEdit>(v, "EditNivel")->setText(QStringLiteral("FP"));
-    emit Control<QLineEdit>(v, "EditCurso")->textEdited(QStringLiteral("1"));
-    Control<QLineEdit>(v, "EditCurso")->setText(QStringLiteral("1"));
+    emit Control<QLineEdit>(v, "EditNivel").textEdited(QStringLiteral("FP"));
+    Control<QLineEdit>(v, "EditNivel").setText(QStringLiteral("FP"));
+    emit Control<QLineEdit>(v, "EditCurso").textEdited(QStringLiteral("1"));
+    Control<QLineEdit>(v, "EditCurso").setText(QStringLiteral("1"));
     v.DBGridAsigCurPlEnter();
     EXPECT_EQ(M().TablaNivCurPl.Estado(), plat::EstadoTabla::Navegando);
     EXPECT_EQ(M().TablaNivCurPl("NIVCUR").ComoTexto(), "FP1");
@@ -298,7 +293,7 @@ void BuscaConDialogo(TMarcoPlanti& v, int campo, const QString& texto, bool acep
             QApplication::sendEvent(buscar, &esc);
         }
     });
-    Control<QToolButton>(v, "NavBuscar")->click();
+    Control<QToolButton>(v, "NavBuscar").click();
 }
 
 } // namespace
@@ -338,10 +333,10 @@ TEST_F(MarcoPlantiPrueba, BusquedaYMarcaDeNivelesYCursos)
             BuscaConDialogo(v, c.campo, QString::fromLatin1(c.texto), c.acepta);
             EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), c.queda);
         }
-        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel")->text(), QStringLiteral("ESO"));
-        EXPECT_EQ(Control<QLineEdit>(v, "EditCurso")->text(), QStringLiteral("3"));
+        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel").text(), QStringLiteral("ESO"));
+        EXPECT_EQ(Control<QLineEdit>(v, "EditCurso").text(), QStringLiteral("3"));
         EXPECT_EQ(M().TablaNivCurPlList.Indice(), "NIVCUR") << "the list is back in its order";
-        plat::RejillaTabla* r = Control<plat::RejillaTabla>(v, "DBGridAsigCurPl");
+        plat::RejillaTabla* r = &Control<plat::RejillaTabla>(v, "DBGridAsigCurPl");
         plat::ModeloTabla* m = r->Modelo();
         ASSERT_EQ(m->rowCount(), 13);
         EXPECT_EQ(Celda(r, 0, "ABREV"), QStringLiteral("LCL"));
@@ -365,21 +360,21 @@ TEST_F(MarcoPlantiPrueba, BusquedaYMarcaDeNivelesYCursos)
 
         // The bookmark: kept on ESO3, gone back to from the first row; once
         // that row is deleted there is nowhere to go back to.
-        EXPECT_FALSE(Control<QToolButton>(v, "NavIrMarca")->isEnabled());
-        Control<QToolButton>(v, "NavMarcar")->click();
-        EXPECT_TRUE(Control<QToolButton>(v, "NavIrMarca")->isEnabled());
+        EXPECT_FALSE(Control<QToolButton>(v, "NavIrMarca").isEnabled());
+        Control<QToolButton>(v, "NavMarcar").click();
+        EXPECT_TRUE(Control<QToolButton>(v, "NavIrMarca").isEnabled());
         v.findChild<QToolButton*>(QStringLiteral("NavPrimero"))->click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "BACH1");
-        Control<QToolButton>(v, "NavIrMarca")->click();
+        Control<QToolButton>(v, "NavIrMarca").click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "ESO3");
-        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel")->text(), QStringLiteral("ESO"));
+        EXPECT_EQ(Control<QLineEdit>(v, "EditNivel").text(), QStringLiteral("ESO"));
         v.findChild<QToolButton*>(QStringLiteral("NavSiguiente"))->click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "ESO4");
-        Control<QToolButton>(v, "NavMarcar")->click();
+        Control<QToolButton>(v, "NavMarcar").click();
         v.findChild<QToolButton*>(QStringLiteral("NavBorrar"))->click();
-        EXPECT_FALSE(Control<QToolButton>(v, "NavIrMarca")->isEnabled());
+        EXPECT_FALSE(Control<QToolButton>(v, "NavIrMarca").isEnabled());
         const std::string aqui = nivcur("NIVCUR").ComoTexto();
-        Control<QToolButton>(v, "NavIrMarca")->click();
+        Control<QToolButton>(v, "NavIrMarca").click();
         EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), aqui);
     }
     // On disk: the line typed under ESO3, and ESO4 gone.

@@ -2,6 +2,7 @@
 // over the subject-line table of a small school, offscreen: what they list,
 // show and enable, the commands that choose another session, and captures.
 #include "common/CarpetaTemporal.h"
+#include "common/ControlDeVentana.h"
 #include "common/EdicionManual.h"
 #include "common/MatrizConexion.h"
 #include "common/ModalPrueba.h"
@@ -147,11 +148,6 @@ class InfoSesionVentana : public tvtest::EdicionManual
         QApplication::processEvents();
         return w;
     }
-    template <class T> static T* Hijo(QWidget& w, const char* nombre)
-    {
-        return w.findChild<T*>(QString::fromLatin1(nombre));
-    }
-
     tvtest::CarpetaTemporal carpeta;
     std::filesystem::path prog = carpeta.Ruta() / "programa";
     std::filesystem::path qtemp = carpeta.Ruta() / "QTEMP";
@@ -173,12 +169,13 @@ TEST_F(InfoSesionVentana, EditorSinSesionAbreUnTextoLibreNuevo)
     EXPECT_EQ(f->PageControl()->currentWidget()->objectName(), QStringLiteral("TabTextoLibre"));
     EXPECT_GE(SeleccionEdicion().TextoLibreEditado, 0) << "a fresh free text";
     EXPECT_EQ(CargandoEditor, 0);
-    auto* primera = Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1");
+    auto* primera = &tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1");
     ASSERT_NE(primera, nullptr);
     QWidget* foco = QApplication::focusWidget();
     EXPECT_TRUE(foco == primera || primera->isAncestorOf(foco) || f->focusWidget() == primera ||
                 primera->isAncestorOf(f->focusWidget()));
-    EXPECT_EQ(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgGruposTexto")->Texto(), QStringLiteral("1A"))
+    EXPECT_EQ(tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgGruposTexto").Texto(),
+              QStringLiteral("1A"))
         << "the cell's group is proposed";
     tvtest::Captura(f.get(), "editor_sesion_texto_libre.png");
 }
@@ -190,8 +187,8 @@ TEST_F(InfoSesionVentana, EditorListaLaConexionYLaLineaSola)
     EXPECT_EQ(ConexionSesion, 3);
     EXPECT_EQ(f->Modelo()->TablaBase()("ID").ComoEntero(), lb) << "on the edited line";
     EXPECT_EQ(f->PageControl()->currentWidget()->objectName(), QStringLiteral("TabSesion"));
-    EXPECT_TRUE(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesLib")->isEnabled()) << "unplaced";
-    EXPECT_EQ(Hijo<QLabel>(*f, "labNomAsg")->text(), QStringLiteral("LEN"));
+    EXPECT_TRUE(tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesLib").isEnabled()) << "unplaced";
+    EXPECT_EQ(tvtest::Control<QLabel>(*f, "labNomAsg").text(), QStringLiteral("LEN"));
     tvtest::Captura(f.get(), "editor_sesion.png");
     f.reset();
 
@@ -199,7 +196,7 @@ TEST_F(InfoSesionVentana, EditorListaLaConexionYLaLineaSola)
     f = Editor(sola);
     EXPECT_EQ(Ids(*f), (std::vector<int>{lc}));
     EXPECT_EQ(ConexionSesion, VACIO);
-    EXPECT_FALSE(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesLib")->isEnabled()) << "placed";
+    EXPECT_FALSE(tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesLib").isEnabled()) << "placed";
     EXPECT_EQ(f->Distribucion()->Tamano().Columnas, 2) << "one column per hour";
 }
 
@@ -260,15 +257,16 @@ TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
 TEST_F(InfoSesionVentana, OkConUnProfesorDesconocidoNoCierra)
 {
     auto f = Editor(-1);
-    Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1")->setEditText(QStringLiteral("Claustro"));
-    Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesTexto")->setEditText(QStringLiteral("ZZZ"));
+    tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1").setEditText(QStringLiteral("Claustro"));
+    tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesTexto").setEditText(QStringLiteral("ZZZ"));
     plat::Contestador caja;
     f->BOKTextosClick();
     ASSERT_EQ(caja.Cajas().size(), 1u);
     EXPECT_EQ(caja.Cajas()[0].texto, "Profesor desconocido");
     EXPECT_TRUE(f->isVisible()) << "the dialog stays open";
-    EXPECT_EQ(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1")->Texto(), QStringLiteral("Claustro"));
-    Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesTexto")->setEditText(QString());
+    EXPECT_EQ(tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1").Texto(),
+              QStringLiteral("Claustro"));
+    tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesTexto").setEditText(QString());
     const int registro = SeleccionEdicion().TextoLibreEditado;
     f->BOKTextosClick();
     EXPECT_FALSE(f->isVisible());
@@ -298,12 +296,12 @@ TEST_F(InfoSesionVentana, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
     ASSERT_TRUE(panel);
     auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
     EXPECT_TRUE(p->isVisible());
-    EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("MAT"));
-    EXPECT_EQ(Hijo<QLabel>(*p, "labConex")->text(), QStringLiteral("3"));
-    EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";
-    EXPECT_FALSE(Hijo<QPushButton>(*p, "BDisgregar")->isEnabled());
+    EXPECT_EQ(tvtest::Control<QLabel>(*p, "labNomAsg").text(), QStringLiteral("MAT"));
+    EXPECT_EQ(tvtest::Control<QLabel>(*p, "labConex").text(), QStringLiteral("3"));
+    EXPECT_TRUE(tvtest::Control<QPushButton>(*p, "BQuitar").isEnabled()) << "placed";
+    EXPECT_FALSE(tvtest::Control<QPushButton>(*p, "BDisgregar").isEnabled());
     EXPECT_TRUE(p->Rejilla()->isVisible());
-    EXPECT_FALSE(Hijo<QLabel>(*p, "labHoras")->text().isEmpty()) << "the summary";
+    EXPECT_FALSE(tvtest::Control<QLabel>(*p, "labHoras").text().isEmpty()) << "the summary";
     tvtest::Captura(ventana.get(), "panel_sesion_acoplado.png");
 
     auto* otros = w->findChild<QTabWidget*>(QStringLiteral("PageControlOtros"));
@@ -365,7 +363,7 @@ TEST_F(InfoSesionVentana, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
     auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
     ASSERT_NE(p, nullptr);
     p->PageControl()->setCurrentIndex(1);
-    Hijo<TComboBusqueda>(*p, "DBLookupComboDlgTexto1")->setEditText(QStringLiteral("Claustro"));
+    tvtest::Control<TComboBusqueda>(*p, "DBLookupComboDlgTexto1").setEditText(QStringLiteral("Claustro"));
     // The main window is the active one: the summary describes the docked window.
     ventana->activateWindow();
     QApplication::processEvents();
@@ -427,18 +425,18 @@ TEST_F(InfoSesionVentana, TrasPonerElPanelMuestraLaCelda)
     w->MuestraPanelSesion(-1, -1);
     auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
     ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
+    EXPECT_TRUE(tvtest::Control<QLabel>(*p, "labNomAsg").text().isEmpty());
     SeleccionEdicion().SesionEditada = sola;
     w->AccionPopup(ItemPopupSol::MPoner)->trigger();
     ASSERT_EQ(Escuela().Sesiones[sola].Posicion, Celda(1, 2));
     EXPECT_EQ(SeleccionEdicion().SesionSeleccionada, sola);
-    EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("LEN"));
-    EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";
+    EXPECT_EQ(tvtest::Control<QLabel>(*p, "labNomAsg").text(), QStringLiteral("LEN"));
+    EXPECT_TRUE(tvtest::Control<QPushButton>(*p, "BQuitar").isEnabled()) << "placed";
 
     // Cut away again, the cell is empty in the panel too.
     w->AccionPopup(ItemPopupSol::MQuitar)->trigger();
     EXPECT_EQ(SeleccionEdicion().SesionSeleccionada, -1);
-    EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
+    EXPECT_TRUE(tvtest::Control<QLabel>(*p, "labNomAsg").text().isEmpty());
 }
 
 } // namespace
