@@ -145,13 +145,19 @@ bool PaginaPintada(const Pinturas& p, QWidget* ventana)
 
 long long tiemposAgotados = 0;
 
-// Under valgrind the program runs some fifty times slower.
-int EsperaMaxima()
+// How many times longer a wait may last: under valgrind the program runs
+// some fifty times slower.
+int Lentitud()
 {
 #ifdef TV_CALLGRIND
-    if (RUNNING_ON_VALGRIND) return 200000;
+    if (RUNNING_ON_VALGRIND) return 100;
 #endif
-    return 2000;
+    return 1;
+}
+
+int EsperaMaxima()
+{
+    return 2000 * Lentitud();
 }
 
 // Runs the events the last change posted (layouts, updates) until the window
@@ -198,12 +204,10 @@ double Calienta(const TMarcoDatos& marco, double limite = 5000)
 // made them all, as it has natively.
 void Pausa(const TMarcoDatos& marco, double ms)
 {
-#ifdef TV_CALLGRIND
-    if (RUNNING_ON_VALGRIND) {
-        Calienta(marco, ms * EsperaMaxima() / 2000);
+    if (Lentitud() > 1) {
+        Calienta(marco, ms * Lentitud());
         return;
     }
-#endif
     const auto t0 = std::chrono::steady_clock::now();
     while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
