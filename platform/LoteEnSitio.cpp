@@ -5,8 +5,12 @@
 #include "platform/Reemplazable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -210,6 +214,11 @@ std::string TextoCerrojoOcupado()
 
 CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
 {
+    // A second open file's lock would wait for the reservation's own.
+    if (ArchivoReservado(fd_)) {
+        reservado_ = true;
+        return;
+    }
     const int op = exclusivo ? LOCK_EX : LOCK_SH;
     // Its own clock: a test's replaced clock (Bombeo.h) must not make the
     // wait endless, nor cut it short.
@@ -241,8 +250,122 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
 
 void CerrojoTabla::Suelta()
 {
-    if (fd_ >= 0) (void)Flock(fd_, LOCK_UN);
+    if (fd_ >= 0 && !reservado_) (void)Flock(fd_, LOCK_UN);
     fd_ = -1;
+}
+
+// ---- files held for a command ----
+
+namespace {
+
+using ClaveArchivo = std::pair<dev_t, ino_t>;
+
+std::optional<ClaveArchivo> ClaveDe(int fd)
+{
+    struct stat st
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return ClaveArchivo{st.st_dev, st.st_ino};
+}
+
+struct Reservas
+{
+    std::mutex m;
+    std::map<ClaveArchivo, std::weak_ptr<CerrojoReservado>> porArchivo;
+};
+
+Reservas& LasReservas()
+{
+    static Reservas r;
+    return r;
+}
+
+// Whether any file is held: a lock asked while none is costs no look.
+constinit std::atomic<int> Retenidos{0};
+
+} // namespace
+
+struct CerrojoReservado
+{
+    std::vector<int> fds;
+    std::vector<ClaveArchivo> claves;
+    CerrojoReservado() { ++Retenidos; }
+    ~CerrojoReservado()
+    {
+        try {
+            Reservas& r = LasReservas();
+            const std::lock_guard<std::mutex> l(r.m);
+            for (const ClaveArchivo& c : claves)
+                if (auto it = r.porArchivo.find(c); it != r.porArchivo.end() && it->second.expired())
+                    r.porArchivo.erase(it);
+        } catch (...) {
+            // A mutex that cannot be taken: the files are let go all the same.
+        }
+        // Closing its last open file lets the lock go.
+        for (int fd : fds)
+            ::close(fd);
+        --Retenidos;
+    }
+    CerrojoReservado(const CerrojoReservado&) = delete;
+    CerrojoReservado& operator=(const CerrojoReservado&) = delete;
+};
+
+std::shared_ptr<CerrojoReservado> ReservaCerrojo(int fd)
+{
+    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    if (!clave) {
+        ::close(fd);
+        return nullptr;
+    }
+    Reservas& r = LasReservas();
+    std::shared_ptr<CerrojoReservado> ya;
+    {
+        const std::lock_guard<std::mutex> l(r.m);
+        if (auto it = r.porArchivo.find(*clave); it != r.porArchivo.end()) ya = it->second.lock();
+    }
+    if (ya) {
+        ::close(fd);
+        return ya;
+    }
+    auto nuevo = std::make_shared<CerrojoReservado>();
+    nuevo->fds.push_back(fd);
+    nuevo->claves.push_back(*clave);
+    const std::lock_guard<std::mutex> l(r.m);
+    r.porArchivo[*clave] = nuevo;
+    return nuevo;
+}
+
+bool ArchivoReservado(int fd)
+{
+    if (Retenidos.load() == 0) return false;
+    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    if (!clave) return false;
+    Reservas& r = LasReservas();
+    const std::lock_guard<std::mutex> l(r.m);
+    const auto it = r.porArchivo.find(*clave);
+    return it != r.porArchivo.end() && !it->second.expired();
+}
+
+void SigueReserva(int viejo, int nuevo)
+{
+    if (Retenidos.load() == 0) return;
+    const std::optional<ClaveArchivo> deViejo = ClaveDe(viejo), deNuevo = ClaveDe(nuevo);
+    if (!deViejo || !deNuevo) return;
+    Reservas& r = LasReservas();
+    std::shared_ptr<CerrojoReservado> reserva;
+    {
+        const std::lock_guard<std::mutex> l(r.m);
+        if (auto it = r.porArchivo.find(*deViejo); it != r.porArchivo.end()) reserva = it->second.lock();
+    }
+    if (!reserva) return;
+    // A duplicate shares the open file, and so the lock its holder took.
+    const int fd = ::fcntl(nuevo, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return;
+    reserva->fds.push_back(fd);
+    reserva->claves.push_back(*deNuevo);
+    const std::lock_guard<std::mutex> l(r.m);
+    r.porArchivo[*deNuevo] = reserva;
 }
 
 LecturaTrabajo::LecturaTrabajo(int fd, const fs::path& ruta, bool deshace,

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +103,10 @@ LlamadaCerrojo InstalaLlamadaCerrojo(LlamadaCerrojo f);
 // reader never undoes a batch (it may be another program's, still being
 // written) but reads the rows through its record, and a writer writes
 // nothing in place, but a whole new file renamed over the old one.
+//
+// A file this process holds for a command (ReservaTablas.h) is not locked
+// again: every lock asked of it, through whatever open file, is held
+// already, and goes through without being taken or let go.
 class CerrojoTabla
 {
   public:
@@ -114,12 +119,38 @@ class CerrojoTabla
     // Another holder kept the lock for the whole wait: not taken. Neither
     // this nor Tomado: the file system keeps no locks.
     bool Ocupado() const { return ocupado_; }
+    // Held by a command's reservation of the file, not by this object.
+    bool Reservado() const { return reservado_; }
     void Suelta();
+    // The lock stays with its open file, now another's to let go (a
+    // reservation's); this object forgets it.
+    void Entrega() { fd_ = -1; }
 
   private:
     int fd_;
     bool ocupado_ = false;
+    bool reservado_ = false;
 };
+
+// ---- files held for a command (ReservaTablas.h) ----
+
+// The exclusive lock of one table's file held for a command, through open
+// files of its own: the file at the name when it was reserved, and each
+// file a write of the table has put at the name since. Let go, and the
+// file forgotten, once no reservation needs it.
+struct CerrojoReservado;
+
+// The hold of the file open as `fd`, whose exclusive lock the caller has
+// just taken and hands over with `fd`; or, when this process holds that
+// file already, that hold (and `fd` is closed).
+std::shared_ptr<CerrojoReservado> ReservaCerrojo(int fd);
+// Whether the file open as `fd` is held for a command in this process.
+bool ArchivoReservado(int fd);
+// A write is about to put the file open as `nuevo` at the name of the held
+// file open as `viejo`: the hold takes the new file too (a duplicate of
+// `nuevo`, whose open file holds its exclusive lock already), so that no
+// one else takes the table between the rename and the command's end.
+void SigueReserva(int viejo, int nuevo);
 
 // A work table's file open as `fd`, as a reader finds it under its lock (a
 // shared one, or an exclusive one to undo or to write): its state taken once
@@ -151,6 +182,8 @@ class LecturaTrabajo
     // Why a record could not be undone on the disk (0 when it was, or none was asked).
     int ErrorDeshacer() const { return errorDeshacer_; }
     void Suelta() { cerrojo_.Suelta(); }
+    // As CerrojoTabla::Entrega.
+    void Entrega() { cerrojo_.Entrega(); }
 
   private:
     CerrojoTabla cerrojo_;

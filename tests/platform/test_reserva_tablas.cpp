@@ -1,0 +1,206 @@
+#include "common/CarpetaTemporal.h"
+#include "common/DuenoDetenido.h"
+#include "common/EnHijo.h"
+#include "common/Restaura.h"
+#include "platform/Archivos.h"
+#include "platform/DbfArchivo.h"
+#include "platform/LoteEnSitio.h"
+#include "platform/ReservaTablas.h"
+#include "platform/Tabla.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace plat;
+using tvtest::CarpetaTemporal;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+// Whether another process takes the lock of the file at `p` at once, as
+// another program's open, copy or write of the table would.
+bool OtroLaToma(const std::filesystem::path& p)
+{
+    return tvtest::EnHijo([&](int) {
+               const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+               if (fd < 0) return 2;
+               return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+           }).estado == 0;
+}
+
+// The inode and bytes of the file at `p`.
+struct Huella
+{
+    ino_t nodo = 0;
+    std::string bytes;
+    bool operator==(const Huella&) const = default;
+};
+
+Huella HuellaDe(const std::filesystem::path& p)
+{
+    Huella h;
+    struct stat st
+    {
+    };
+    if (::stat(p.c_str(), &st) == 0) h.nodo = st.st_ino;
+    (void)LeeArchivo(p, h.bytes);
+    return h;
+}
+
+class Reserva : public ::testing::Test
+{
+  protected:
+    CarpetaTemporal dir;
+    BaseDatos db{"Prueba", dir.Ruta()};
+    // A write that waited for the reservation's own lock would give up soon.
+    decltype(tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(0))) espera =
+        tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(300));
+
+    std::filesystem::path Crea(const std::string& nombre, const V& filas)
+    {
+        {
+            Tabla t("Prueba", nombre);
+            t.DefCampos() = {{"A", TipoCampo::Caracter, 10}};
+            t.CreaTabla();
+        }
+        Tabla t("Prueba", nombre);
+        t.Abre();
+        for (const std::string& f : filas) {
+            t.Anade();
+            t("A").FijaTexto(f);
+            t.Publica();
+        }
+        return t.Ruta();
+    }
+
+    V Filas(const std::string& nombre)
+    {
+        Tabla t("Prueba", nombre);
+        t.Abre();
+        V r;
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            r.push_back(t("A").ComoTexto());
+        return r;
+    }
+};
+
+} // namespace
+
+// A table held for a command: no other program takes its lock while the
+// command runs, whatever the command writes of it meanwhile, and every such
+// write of this process goes through at once. Once the reservation goes,
+// the table is free again.
+TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
+{
+    struct Orden
+    {
+        const char* nombre;
+        std::function<void(const std::filesystem::path&)> escribe;
+        V esperadas;
+    };
+    const Orden ordenes[] = {
+        {"fila",
+         [&](const std::filesystem::path&) {
+             Tabla t("Prueba", "t");
+             t.Abre();
+             t.Anade();
+             t("A").FijaTexto("nueva");
+             t.Publica();
+         },
+         {"uno", "dos", "nueva"}},
+        {"fila de una tabla de trabajo",
+         [&](const std::filesystem::path&) {
+             Tabla t("Prueba", "t");
+             t.FijaApertura(Apertura::Trabajo);
+             t.Abre();
+             t.Primero();
+             t.Edita();
+             t("A").FijaTexto("cambiada");
+             t.Publica();
+         },
+         {"cambiada", "dos"}},
+        {"lote de una tabla de trabajo",
+         [&](const std::filesystem::path&) {
+             Tabla t("Prueba", "t");
+             t.FijaApertura(Apertura::Trabajo);
+             t.Abre();
+             LoteTabla lote(t);
+             t.Anade();
+             t("A").FijaTexto("tres");
+             t.Publica();
+             lote.Termina();
+         },
+         {"uno", "dos", "tres"}},
+    };
+    for (const Orden& orden : ordenes) {
+        SCOPED_TRACE(orden.nombre);
+        const std::filesystem::path ruta = Crea("t", {"uno", "dos"});
+        ASSERT_TRUE(OtroLaToma(ruta));
+        {
+            ReservaTablas reserva;
+            reserva.Reserva(ruta);
+            EXPECT_FALSE(OtroLaToma(ruta));
+            EXPECT_NO_THROW(orden.escribe(ruta));
+            EXPECT_FALSE(OtroLaToma(ruta));
+            EXPECT_EQ(Filas("t"), orden.esperadas);
+            // A second hold of the same file in this process adds nothing,
+            // and takes nothing away when it goes.
+            {
+                ReservaTablas otra;
+                otra.Reserva(ruta);
+            }
+            EXPECT_FALSE(OtroLaToma(ruta));
+        }
+        EXPECT_TRUE(OtroLaToma(ruta));
+        if (HasFailure()) break;
+    }
+}
+
+// A table another program keeps (stopped while it holds the lock) stops the
+// reservation after the bounded wait, with the message of a held table,
+// before anything has changed; the tables it held already stay held until
+// it goes. A missing table has nothing to hold; what is no file at a
+// table's name is refused by name.
+TEST_F(Reserva, UnaTablaQueOtroRetieneLaDetieneSinCambiarNada)
+{
+    const std::filesystem::path a = Crea("a", {"uno"}), b = Crea("b", {"dos"});
+    const Huella antesA = HuellaDe(a), antesB = HuellaDe(b);
+    tvtest::DuenoDetenido dueno(b);
+    ASSERT_TRUE(dueno.Detenido());
+    {
+        ReservaTablas reserva;
+        reserva.Reserva(a);
+        reserva.Reserva(dir / "falta.dbf");
+        std::string mensaje;
+        try {
+            reserva.Reserva(b);
+        } catch (const ErrorTabla& e) {
+            mensaje = e.what();
+        }
+        EXPECT_EQ(mensaje, "Tabla b.dbf: " + TextoCerrojoOcupado());
+        EXPECT_FALSE(OtroLaToma(a));
+        EXPECT_FALSE(std::filesystem::exists(dir / "falta.dbf"));
+    }
+    EXPECT_TRUE(HuellaDe(a) == antesA);
+    EXPECT_TRUE(HuellaDe(b) == antesB);
+    EXPECT_TRUE(OtroLaToma(a));
+    dueno.Mata();
+
+    ASSERT_EQ(::mkfifo((dir / "tuberia.dbf").c_str(), 0644), 0);
+    ReservaTablas reserva;
+    std::string mensaje;
+    try {
+        reserva.Reserva(dir / "tuberia.dbf");
+    } catch (const ErrorTabla& e) {
+        mensaje = e.what();
+    }
+    EXPECT_NE(mensaje.find("tuberia.dbf: no es un archivo"), std::string::npos) << mensaje;
+}
