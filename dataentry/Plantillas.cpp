@@ -8,6 +8,7 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
+#include "platform/OrdenTexto.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -143,10 +144,7 @@ std::vector<std::string> ListaPlantillas(const fs::path& dirPrograma)
     for (const fs::directory_entry& e : fs::directory_iterator(CarpetaPlantillas(dirPrograma), ec))
         if (e.is_directory(ec) && !Oculto(e.path()))
             lista.push_back(plat::RutaMostrable(e.path().filename()));
-    std::sort(lista.begin(), lista.end(), [](const std::string& a, const std::string& b) {
-        const std::string ma = plat::MayusculasCp1252(a), mb = plat::MayusculasCp1252(b);
-        return ma != mb ? ma < mb : a < b;
-    });
+    std::sort(lista.begin(), lista.end(), plat::OrdenNombresSinCaso());
     return lista;
 }
 

@@ -5,6 +5,7 @@
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/OrdenTexto.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -116,8 +117,7 @@ std::vector<std::string> ListaCarpetas(const fs::path& carpetaPrograma)
         v.push_back(n);
     }
     std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
-        const std::string ma = plat::MinusculasAscii(a), mb = plat::MinusculasAscii(b);
-        return ma != mb ? ma < mb : a < b;
+        return plat::ComparaTextoSinCaso(plat::RutaMostrable(a), plat::RutaMostrable(b)) < 0;
     });
     return v;
 }

@@ -1,5 +1,6 @@
 #include "organiser/Listados.h"
 
+#include "platform/OrdenTexto.h"
 #include "platform/Tabla.h"
 
 #include <algorithm>
@@ -68,8 +69,11 @@ std::vector<AlumnoListado> AlumnosListado(const std::string& baseDatos, const st
         v.push_back(std::move(a));
     }
     if (porGrupos)
+        // As the NOMBRE index lists them in one list: "Ángela" before "Begoña".
         std::stable_sort(v.begin(), v.end(), [](const AlumnoListado& x, const AlumnoListado& y) {
-            return std::tie(x.Tnc, x.Grupo, x.Nombre) < std::tie(y.Tnc, y.Grupo, y.Nombre);
+            if (const int c = plat::ComparaTexto(x.Tnc, y.Tnc)) return c < 0;
+            if (const int c = plat::ComparaTexto(x.Grupo, y.Grupo)) return c < 0;
+            return plat::ComparaTexto(x.Nombre, y.Nombre) < 0;
         });
     return v;
 }

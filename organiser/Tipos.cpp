@@ -5,6 +5,7 @@
 #include "organiser/RehaceConex.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
+#include "platform/OrdenTexto.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -492,8 +493,9 @@ void ClasificaAsignaturas(ListasTipos& L, const std::vector<AsigCur>& asigcur, c
             if (a.tipo == 1) L.ListaAsigCuenta.push_back(a.asig);
         }
     } else {
-        std::stable_sort(orden.begin(), orden.end(),
-                         [](const AsigCur& a, const AsigCur& b) { return a.asig < b.asig; });
+        std::stable_sort(orden.begin(), orden.end(), [](const AsigCur& a, const AsigCur& b) {
+            return plat::ComparaTexto(a.asig, b.asig) < 0;
+        });
         for (const AsigCur& a : orden) {
             L.ListaAsigVigentes.push_back(a.asig);
             L.ListaAsigTodas.push_back(a.asig);

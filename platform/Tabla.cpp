@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/OrdenTexto.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -113,77 +114,6 @@ std::vector<std::string> CamposDeIndice(const DefIndice& d)
     return Divide(e, (d.opciones & IxExpresion) ? '+' : ';');
 }
 
-// Dictionary order of Windows-1252 text that keeps letter case apart (as the
-// tags are case-sensitive): accented letters sort with their base letter and
-// Ñ right after N; equal weights fall back to the bytes.
-const std::array<uint16_t, 256>& Pesos()
-{
-    static const std::array<uint16_t, 256> pesos = [] {
-        std::array<uint16_t, 256> p{};
-        for (int b = 0; b < 256; ++b)
-            p[b] = static_cast<uint16_t>(b * 4);
-        auto base = [&](int b, char letra) {
-            p[b] = static_cast<uint16_t>(static_cast<unsigned char>(letra) * 4 + 1);
-        };
-        for (int b = 0xC0; b <= 0xC6; ++b)
-            base(b, 'A');
-        for (int b = 0xE0; b <= 0xE6; ++b)
-            base(b, 'a');
-        base(0xC7, 'C');
-        base(0xE7, 'c');
-        for (int b = 0xC8; b <= 0xCB; ++b)
-            base(b, 'E');
-        for (int b = 0xE8; b <= 0xEB; ++b)
-            base(b, 'e');
-        for (int b = 0xCC; b <= 0xCF; ++b)
-            base(b, 'I');
-        for (int b = 0xEC; b <= 0xEF; ++b)
-            base(b, 'i');
-        base(0xD0, 'D');
-        base(0xF0, 'd');
-        p[0xD1] = static_cast<uint16_t>('N' * 4 + 2);
-        p[0xF1] = static_cast<uint16_t>('n' * 4 + 2);
-        for (int b = 0xD2; b <= 0xD6; ++b)
-            base(b, 'O');
-        base(0xD8, 'O');
-        for (int b = 0xF2; b <= 0xF6; ++b)
-            base(b, 'o');
-        base(0xF8, 'o');
-        for (int b = 0xD9; b <= 0xDC; ++b)
-            base(b, 'U');
-        for (int b = 0xF9; b <= 0xFC; ++b)
-            base(b, 'u');
-        base(0xDD, 'Y');
-        base(0xFD, 'y');
-        base(0xFF, 'y');
-        base(0x9F, 'Y');
-        base(0x8A, 'S');
-        base(0x9A, 's');
-        base(0x8E, 'Z');
-        base(0x9E, 'z');
-        base(0x8C, 'O');
-        base(0x9C, 'o');
-        base(0xDF, 's');
-        return p;
-    }();
-    return pesos;
-}
-
-int ComparaTexto(std::string_view a, std::string_view b)
-{
-    const auto& p = Pesos();
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        uint16_t wa = p[static_cast<unsigned char>(a[i])], wb = p[static_cast<unsigned char>(b[i])];
-        // Accented forms (odd weights) are equal to their base at this level.
-        uint16_t ba = wa & ~uint16_t(1), bb = wb & ~uint16_t(1);
-        if (ba != bb) return ba < bb ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    int c = std::memcmp(a.data(), b.data(), n);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 double NumeroDe(std::string_view bytes)
 {
     double v = 0;
@@ -231,11 +161,10 @@ std::string TextoDeClave(const ValorClave& v)
 // each, then its bytes. Keys of texts of one length compare as the texts do.
 std::string ClaveDeTexto(std::string_view t)
 {
-    const auto& p = Pesos();
     std::string k;
     k.reserve(t.size() * 3);
     for (char ch : t) {
-        const uint16_t w = p[static_cast<unsigned char>(ch)] & ~uint16_t(1);
+        const uint16_t w = kPesosOrden[static_cast<unsigned char>(ch)] & ~uint16_t(1);
         k.push_back(static_cast<char>(w >> 8));
         k.push_back(static_cast<char>(w & 0xFF));
     }

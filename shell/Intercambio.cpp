@@ -12,6 +12,7 @@
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/OrdenTexto.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -374,7 +375,8 @@ void Grupos(Importacion& imp, Origen& o, const Semana& semana)
     std::vector<std::string> claves(conex.Filas());
     for (size_t i = 0; i < claves.size(); ++i)
         claves[i] = conex.Texto(i, "TNCCON");
-    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return claves[a] < claves[b]; });
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&](size_t a, size_t b) { return plat::ComparaTexto(claves[a], claves[b]) < 0; });
     std::unordered_map<std::string, int> numero; // TNCCON -> NCON of its first row in order
     int siguiente = 0;
     std::optional<std::string> anterior;

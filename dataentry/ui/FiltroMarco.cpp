@@ -17,6 +17,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
+#include "platform/OrdenTexto.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -35,6 +36,11 @@
 
 using namespace entrada;
 using namespace modelo;
+
+namespace {
+// The filter bar lists the names in the order of the tables' indexes.
+using Nombres = std::set<std::string, plat::OrdenNombres>;
+} // namespace
 
 FiltroMarco::FiltroMarco(TDataMod& modulo, LadoFiltroMarco& marco) : m_(modulo), marco_(marco) {}
 
@@ -110,7 +116,7 @@ std::string FiltroMarco::TextoFiltro(CajaFiltro caja) const
 
 void FiltroMarco::RellenaBarraFiltro()
 {
-    auto llena = [](QComboBox* cb, const std::set<std::string>& textos) {
+    auto llena = [](QComboBox* cb, const Nombres& textos) {
         if (!cb) return;
         // The typed text stays across the refill.
         const QString actual = cb->currentText();
@@ -122,12 +128,12 @@ void FiltroMarco::RellenaBarraFiltro()
         cb->setEditText(actual);
     };
     auto abrevs = [](const TEntidad* e, int n) {
-        std::set<std::string> r;
+        Nombres r;
         for (int i = 0; e && i < n; ++i)
             if (e[i].Id != VACIO && e[i].ABREV[0]) r.insert(std::string(e[i].ABREV, strnlen(e[i].ABREV, 5)));
         return r;
     };
-    std::set<std::string> asig, conex;
+    Nombres asig, conex;
     for (int i = 0; Escuela().NomAsig && i < Escuela().NumNomAsig; ++i)
         if (Escuela().NomAsig[i].Id != VACIO && Escuela().NomAsig[i].ABREV[0])
             asig.insert(std::string(Escuela().NomAsig[i].ABREV, strnlen(Escuela().NomAsig[i].ABREV, 5)));

@@ -2,6 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/OrdenTexto.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QButtonGroup>
@@ -224,9 +225,8 @@ void TFormFiltro::LlenaLista()
         if (!buscados_->isChecked() || !CriterioVacio(criterios_[static_cast<size_t>(i)])) orden.push_back(i);
     if (alfabetico_->isChecked())
         std::stable_sort(orden.begin(), orden.end(), [this](int a, int b) {
-            return plat::AQString(campos_[static_cast<size_t>(a)].titulo)
-                       .compare(plat::AQString(campos_[static_cast<size_t>(b)].titulo), Qt::CaseInsensitive) <
-                   0;
+            return plat::ComparaTextoSinCaso(campos_[static_cast<size_t>(a)].titulo,
+                                             campos_[static_cast<size_t>(b)].titulo) < 0;
         });
     else
         std::stable_sort(orden.begin(), orden.end(), [this](int a, int b) {

@@ -1,5 +1,6 @@
 #include "organiser/ui/VistaAgrupada.h"
 
+#include "platform/OrdenTexto.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QFontDatabase>
@@ -64,7 +65,7 @@ void TVistaAgrupada::Reconstruye()
     setColumnCount(int(titulos.size()));
     setHeaderLabels(titulos);
     // Groups in the order of their texts; rows keep their table order.
-    std::map<std::string, std::vector<const FilaVista*>> grupos;
+    std::map<std::string, std::vector<const FilaVista*>, plat::OrdenNombres> grupos;
     for (const FilaVista& f : filas_) {
         auto it = f.find(v.CampoGrupo);
         grupos[it == f.end() ? std::string() : it->second].push_back(&f);

@@ -6,6 +6,7 @@
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
+#include "platform/OrdenTexto.h"
 #include "platform/Win1252.h"
 #include "platform/qt/PlataformaQt.h"
 #include "platform/qt/TextoQt.h"
@@ -73,7 +74,7 @@ std::vector<std::string> Idiomas()
             c = plat::MinusculaCp1252(c);
         r.push_back(base);
     }
-    std::sort(r.begin(), r.end());
+    std::sort(r.begin(), r.end(), plat::OrdenNombres());
     return r;
 }
 

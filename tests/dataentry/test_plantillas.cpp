@@ -92,10 +92,12 @@ class Plantillas : public tvtest::ConModulo
 
 TEST_F(Plantillas, LasPlantillasSonLasCarpetasVisiblesOrdenadasSinMayusculas)
 {
-    for (const char* n : {"general", "Bachillerato", "adultos", ".oculta"})
+    // "Árabe" (UTF-8 on disk, shown in Windows-1252) goes with the A.
+    for (const char* n : {"general", "Bachillerato", "\xC3\x81rabe", "adultos", ".oculta"})
         fs::create_directories(Carpeta() / n);
     std::ofstream(Carpeta() / "nota.txt") << "x";
-    EXPECT_EQ(ListaPlantillas(prog), (std::vector<std::string>{"adultos", "Bachillerato", "general"}));
+    EXPECT_EQ(ListaPlantillas(prog),
+              (std::vector<std::string>{"adultos", "\xC1rabe", "Bachillerato", "general"}));
     EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "GENERAL"), "general");
     EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "gen"), "");
     EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "../general"), "");

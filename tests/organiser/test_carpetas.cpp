@@ -133,11 +133,12 @@ class Carpetas : public ::testing::Test
 TEST_F(Carpetas, LaListaDeCarpetasSonLasSubcarpetasVisiblesOrdenadas)
 {
     EXPECT_TRUE(ListaCarpetas(programa.Ruta()).empty());
-    for (const char* d : {"zeta", "Curso 2024", ".oculta", "alfa", "curso 2023"})
+    // "Óptica" as the system names it (UTF-8) goes with the O, not after "zeta".
+    for (const char* d : {"zeta", "Curso 2024", ".oculta", "\xC3\x93ptica", "alfa", "curso 2023"})
         fs::create_directories(programa / d);
     std::ofstream(programa / "archivo.dbf") << "x";
     fs::create_directory_symlink(programa / "alfa", programa / "enlace");
-    EXPECT_EQ((std::vector<std::string>{"alfa", "curso 2023", "Curso 2024", "zeta"}),
+    EXPECT_EQ((std::vector<std::string>{"alfa", "curso 2023", "Curso 2024", "\xC3\x93ptica", "zeta"}),
               ListaCarpetas(programa.Ruta()));
 }
 

@@ -114,3 +114,30 @@ TEST(Listados, AlumnosDeCadaInforme)
     EXPECT_TRUE(AlumnosListado(bd, "X", Opciones("", "", ""), true).empty());
     plat::OlvidaIndicesRegistrados();
 }
+
+TEST(Listados, LosNombresVanEnOrdenCastellanoEnCadaListado)
+{
+    tvtest::CarpetaTemporal dir;
+    tvtest::CreaCarpetaActual(dir.Ruta());
+    // Windows-1252: Á C1, Í CD, Ó D3, ñ F1, í ED.
+    std::vector<tvtest::Fila> filas;
+    for (const char* n : {"Sof\xED"
+                          "a",
+                          "\xD3scar",
+                          "Bego\xF1"
+                          "a",
+                          "\xCD\xF1igo", "\xC1ngela"})
+        filas.push_back({{"NOMBRE", n}, {"GRUPO", "A"}, {"TNC", "C"}});
+    tvtest::AnadeFilas(dir.Ruta(), "alum", filas);
+    const std::string esperado = "\xC1ngela Bego\xF1"
+                                 "a \xCD\xF1igo \xD3scar Sof\xED"
+                                 "a ";
+    for (const bool porGrupos : {true, false}) {
+        std::string s;
+        for (const AlumnoListado& a :
+             AlumnosListado(dir.Ruta().string(), "C", Opciones("", "", ""), porGrupos))
+            s += a.Nombre + " ";
+        EXPECT_EQ(esperado, s) << (porGrupos ? "separando grupos" : "en una lista");
+    }
+    plat::OlvidaIndicesRegistrados();
+}
