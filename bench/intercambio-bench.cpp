@@ -4,6 +4,9 @@
 // rows (every student found by key) and the other exchange tables.
 //   intercambio-bench [--cursos N] [--alumnos N]
 // Prints the seconds of the import and of the export.
+//   intercambio-bench --tablas CARPETA [--cursos N] [--alumnos N]
+// Only writes that school's exchange tables into CARPETA (an existing folder
+// holding none of them), for trying Grupos without a converter.
 #include "organiser/Esquema.h"
 #include "organiser/Estado.h"
 #include "organiser/Exportacion.h"
@@ -134,17 +137,52 @@ void Tipos(const std::string& bd, int cursos)
             }
 }
 
+// The tables Intercambio writes, as it names them.
+const char* const kTablasIntercambio[] = {"AsigNomt", "CURSOSt", "ASIGCURt", "PROFT",
+                                          "AULAT",    "GRUPOST", "ALUMNOST"};
+
+// Writes the exchange tables into `carpeta`, never over a table of the
+// user's: any name of them already there, whatever its case, stops it.
+int SoloTablas(const fs::path& carpeta, int cursos, int alumnos)
+{
+    std::error_code ec;
+    if (!fs::is_directory(carpeta, ec)) {
+        std::fprintf(stderr, "intercambio-bench: %s no es una carpeta\n", carpeta.c_str());
+        return 1;
+    }
+    for (const char* t : kTablasIntercambio)
+        for (const char* ext : {".dbf", ".dbt"}) {
+            const fs::path hay = plat::BuscaEnCarpeta(carpeta, std::string(t) + ext);
+            if (fs::exists(fs::symlink_status(hay, ec))) {
+                std::fprintf(stderr, "intercambio-bench: %s ya existe; no se escribe nada\n", hay.c_str());
+                return 1;
+            }
+        }
+    try {
+        Intercambio(carpeta, cursos, alumnos);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "intercambio-bench: %s\n", ex.what());
+        return 1;
+    }
+    std::printf("tablas de intercambio escritas en %s\n", carpeta.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int cursos = 10, alumnos = 3000;
+    const char* tablas = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--cursos"))
             cursos = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--alumnos"))
             alumnos = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--tablas"))
+            tablas = argv[i + 1];
     }
+    if (tablas) return SoloTablas(tablas, cursos, alumnos);
     const fs::path dir =
         fs::temp_directory_path() / ("intercambio-bench-" + std::to_string(std::random_device{}()));
     const fs::path q = dir / "QTEMP";
