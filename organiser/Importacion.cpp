@@ -294,7 +294,13 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
             e.CarpetaDatos.clear();
             e.CarpetaActual.clear();
         }
-        return falla(plat::TextoExcepcion(ex));
+        // The tables are built in a hidden folder of the import's own: what
+        // failed there is said of the user's tables, in the folder itself.
+        std::string texto = plat::TextoExcepcion(ex);
+        for (const fs::path& oculta : {obra / "anteriores", obra})
+            for (size_t at; (at = texto.find(plat::RutaMostrable(oculta))) != std::string::npos;)
+                texto.replace(at, plat::RutaMostrable(oculta).size(), plat::RutaMostrable(carpeta));
+        return falla(texto);
     }
     try {
         ApuntaBaseDatos(db, carpeta);

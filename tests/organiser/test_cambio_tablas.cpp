@@ -871,6 +871,36 @@ TEST_F(CarpetaRecuperada, TarvelEnLaCarpetaDelProgramaNoEstorbaAGrupos)
     EXPECT_EQ(plat::CerrojoCarpeta(programa.Ruta()).Resultado(), plat::CerrojoCarpeta::Estado::EnUso);
 }
 
+// A failing import names the user's tables and folder, never the hidden
+// folder it builds them in; the folder stays as it was.
+TEST_F(CarpetaRecuperada, UnaImportacionFallidaNoNombraSuCarpetaDeObra)
+{
+    RegistraIndicesGrupos();
+    fs::create_directories(programa / "QTEMP");
+    tvtest::EscribeTablasExternas(programa / "QTEMP", Escuela(3));
+    const Foto antes = Fotografia(datos);
+    for (const char* tabla : {"tipos.dbf", "alum.dbf", "cursos.dbf"}) {
+        SCOPED_TRACE(tabla);
+        const plat::SondaDisco anterior = plat::InstalaSondaDisco([&](plat::PasoDisco p, const fs::path& a) {
+            if (p != plat::PasoDisco::Renombrado || a.filename() != tabla ||
+                a.parent_path().filename() != ".importacion")
+                return true;
+            errno = EIO;
+            return false;
+        });
+        EstadoOrganizador e;
+        plat::BaseDatos db;
+        std::string error;
+        const bool hecho = ImportaDatos(e, db, datos, programa / "QTEMP", &error);
+        plat::InstalaSondaDisco(anterior);
+        EXPECT_FALSE(hecho);
+        EXPECT_EQ(error.find(".importacion"), std::string::npos) << error;
+        EXPECT_NE(error.find(datos.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoErrorSistema(EIO)), std::string::npos) << error;
+        EXPECT_EQ(Fotografia(datos), antes);
+    }
+}
+
 // A folder that cannot be held says why: another program holding it, or
 // the reason the system gives for not opening it at all, never the one for
 // the other.
