@@ -849,6 +849,10 @@ TEST_F(CarpetaRecuperada, OtroGruposEnLaCarpetaLaDejaIntacta)
     EXPECT_EQ(error, TextoOtroGrupos(datos));
     EXPECT_FALSE(e.HayCarpeta());
     EXPECT_EQ(ConNodos(datos), antes);
+    // Nor does a "save as" into it.
+    EXPECT_FALSE(SalvaDatosComo(e, db, datos, &error));
+    EXPECT_EQ(error, TextoOtroGrupos(datos));
+    EXPECT_EQ(ConNodos(datos), antes);
     otro.Mata();
     EXPECT_TRUE(ImportaDatos(e, db, datos, programa / "QTEMP", &error)) << error;
     EXPECT_FALSE(fs::exists(datos / ".importacion"));

@@ -4,6 +4,7 @@
 #include "common/CursoTipos.h"
 #include "common/DuenoDetenido.h"
 #include "organiser/CambioTablas.h"
+#include "organiser/RehaceGrupos.h"
 #include "organiser/Tipos.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
@@ -504,23 +505,36 @@ TEST_F(Tipos, UnaTablaRetenidaDetieneElGuardadoSinCambiarNada)
 }
 
 // A save that fails says why, naming the user's table and folder, never the
-// name the new table is built under; the tables stay as they were.
+// name the new table is built under; the tables stay as they were. So do
+// the types save and the groups rebuild.
 TEST_F(Tipos, UnGuardadoFallidoDiceLaCausa)
 {
     AnadeFilas(dir.Ruta(), "tipos", {TipoEn(kCursoTipos, 7, 3, {{"LEN", "", ""}})});
     paso.CargaCopias();
-    const auto antes = ConNodos(dir.Ruta());
-    const plat::SondaDisco anterior = plat::InstalaSondaDisco([](plat::PasoDisco p, const fs::path& a) {
-        if (p != plat::PasoDisco::Renombrado || a.filename() != "tiposb.dbf") return true;
-        errno = EIO;
-        return false;
-    });
-    const std::string texto = TextoDe([&] { paso.GuardaCopias(); });
-    plat::InstalaSondaDisco(anterior);
-    EXPECT_EQ(texto.rfind(NoSeGuarda(dir.Ruta(), "tipos.dbf", ""), 0), 0u) << texto;
-    EXPECT_NE(texto.find(plat::TextoErrorSistema(EIO)), std::string::npos) << texto;
-    EXPECT_EQ(texto.find("tiposb"), std::string::npos) << texto;
-    EXPECT_EQ(ConNodos(dir.Ruta()), antes);
+    const struct
+    {
+        const char* tabla;
+        std::function<void()> guarda;
+    } casos[] = {
+        {"tipos", [&] { paso.GuardaCopias(); }},
+        {"grupos", [&] { RehaceGrupos(dir.Ruta().string()); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const std::string obra = std::string(c.tabla) + "b.dbf";
+        const auto antes = ConNodos(dir.Ruta());
+        const plat::SondaDisco anterior = plat::InstalaSondaDisco([&](plat::PasoDisco p, const fs::path& a) {
+            if (p != plat::PasoDisco::Renombrado || a.filename() != obra) return true;
+            errno = EIO;
+            return false;
+        });
+        const std::string texto = TextoDe(c.guarda);
+        plat::InstalaSondaDisco(anterior);
+        EXPECT_EQ(texto.rfind(NoSeGuarda(dir.Ruta(), std::string(c.tabla) + ".dbf", ""), 0), 0u) << texto;
+        EXPECT_NE(texto.find(plat::TextoErrorSistema(EIO)), std::string::npos) << texto;
+        EXPECT_EQ(texto.find(obra), std::string::npos) << texto;
+        EXPECT_EQ(ConNodos(dir.Ruta()), antes);
+    }
 }
 
 // A swap whose undo fails too says which folder was left part-changed and
