@@ -545,9 +545,7 @@ TEST_F(Tipos, UnCambioQueNoSeDeshaceDiceDondeYCuandoSeArregla)
     AnadeFilas(dir.Ruta(), "tipgrup", {TipoEn(kCursoTipos, 5, 6, {{"LEN", "a", "x"}}, "A")});
     paso.CargaCopias();
     AnadeFilas(dir.Ruta(), "tipos2", {TipoEn(kCursoTipos, 10000, 5, {{"FRA", "", ""}})});
-    std::string tipos, tipgrup;
-    ASSERT_TRUE(plat::LeeArchivo(dir / "tipos.dbf", tipos));
-    ASSERT_TRUE(plat::LeeArchivo(dir / "tipgrup.dbf", tipgrup));
+    const auto antes = ConNodos(dir.Ruta());
     // Once the old tipos.dbf is aside, something else takes its name and the
     // second table cannot go aside: neither the change nor its undo ends.
     FijaCorteCambio([&](const std::string& p) {
@@ -565,9 +563,5 @@ TEST_F(Tipos, UnCambioQueNoSeDeshaceDiceDondeYCuandoSeArregla)
     fs::remove_all(dir / "tipos.dbf");
     fs::remove_all(dir / "tipgrupant.dbf");
     EXPECT_EQ(RecuperaCarpeta(dir.Ruta()), "");
-    std::string ahora;
-    EXPECT_TRUE(plat::LeeArchivo(dir / "tipos.dbf", ahora));
-    EXPECT_EQ(ahora, tipos);
-    EXPECT_TRUE(plat::LeeArchivo(dir / "tipgrup.dbf", ahora));
-    EXPECT_EQ(ahora, tipgrup);
+    EXPECT_EQ(ConNodos(dir.Ruta()), antes);
 }
