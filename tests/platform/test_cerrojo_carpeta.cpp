@@ -1,6 +1,7 @@
-// A program folder held by one program at a time: a second holder is told
-// the folder is in use, naming it; the hold outlives the program's own other
-// uses of the folder and is not handed to the programs it starts.
+// A folder held by one program at a time: a second holder is told the
+// folder is in use, naming it, by whatever path it reaches it; the hold
+// outlives the program's own other uses of the folder and is not handed to
+// the programs it starts.
 #include "platform/CerrojoCarpeta.h"
 
 #include "common/CarpetaTemporal.h"
@@ -42,6 +43,32 @@ TEST(CerrojoCarpeta, UnSegundoOyeQueLaCarpetaEstaEnUsoHastaQueElPrimeroAcaba)
     EXPECT_EQ(CerrojoCarpeta(t / "otra").Resultado(), Estado::Tomado);
     primero.reset();
     EXPECT_EQ(CerrojoCarpeta(prog).Resultado(), Estado::Tomado);
+}
+
+// The folder is one whatever path reaches it (a link, a relative path): held
+// through one, it is in use through the others, and this process knows it
+// holds it until the hold goes.
+TEST(CerrojoCarpeta, LaCarpetaEsLaMismaPorCualquierCamino)
+{
+    tvtest::CarpetaTemporal t;
+    const fs::path carpeta = t / "curso", enlace = t / "enlace";
+    fs::create_directories(carpeta);
+    fs::create_directory_symlink(carpeta, enlace);
+    const fs::path relativa = fs::relative(carpeta);
+    ASSERT_TRUE(relativa.is_relative());
+    std::optional<CerrojoCarpeta> cerrojo(std::in_place, enlace);
+    ASSERT_EQ(cerrojo->Resultado(), Estado::Tomado);
+    for (const fs::path& p : {carpeta, enlace, relativa}) {
+        SCOPED_TRACE(p.string());
+        EXPECT_EQ(CerrojoCarpeta(p).Resultado(), Estado::EnUso);
+        EXPECT_TRUE(CerrojoCarpeta::LaTieneEsteProceso(p));
+        EXPECT_TRUE(cerrojo->Es(p));
+    }
+    EXPECT_FALSE(cerrojo->Es(t.Ruta()));
+    EXPECT_FALSE(CerrojoCarpeta::LaTieneEsteProceso(t.Ruta()));
+    cerrojo.reset();
+    EXPECT_FALSE(CerrojoCarpeta::LaTieneEsteProceso(carpeta));
+    EXPECT_EQ(CerrojoCarpeta(relativa).Resultado(), Estado::Tomado);
 }
 
 // The program opens, flushes and closes its folder many times over a run
