@@ -41,7 +41,7 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
             if (o.carpeta) fs::create_directories(carpeta / o.ruta);
         const Movimientos m = construye();
         CambiaArchivos(carpeta, m.salen, m.entran, obra);
-    } catch (const std::exception& ex) {
+    } catch (...) {
         // What was built goes now, not at the next start; cleaning up must
         // not hide the failure itself. An undo that fails too leaves the
         // folder as its journal says, which the next one to take the folder
@@ -50,8 +50,13 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
             RecuperaCambio(carpeta);
         } catch (const std::exception&) {
         }
-        if (plat::HayDiario(DiarioDeCarpeta(carpeta)))
-            throw plat::ErrorTabla(plat::TextoExcepcion(ex) + " " + TextoCambioAMedias(carpeta));
+        if (plat::HayDiario(DiarioDeCarpeta(carpeta))) {
+            try {
+                throw;
+            } catch (const std::exception& ex) {
+                throw plat::ErrorTabla(plat::TextoExcepcion(ex) + " " + TextoCambioAMedias(carpeta));
+            }
+        }
         throw;
     }
 }
