@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <set>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace organizador {
 
@@ -108,29 +105,21 @@ bool FormaPropia(const plat::Diario& d)
 
 } // namespace
 
-CerrojoCarpeta::CerrojoCarpeta(const fs::path& carpeta)
+std::unique_ptr<plat::CerrojoCarpeta> TomaCarpeta(const fs::path& carpeta)
 {
-    fd_ = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
-        error_ = errno;
-    } else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        error_ = errno;
-        ::close(fd_);
-        fd_ = -1;
-    }
+    if (plat::CerrojoCarpeta::LaTieneEsteProceso(carpeta)) return nullptr;
+    auto cerrojo = std::make_unique<plat::CerrojoCarpeta>(carpeta);
+    if (cerrojo->Resultado() == plat::CerrojoCarpeta::Estado::EnUso)
+        throw plat::ErrorTabla(TextoCarpetaEnUso(*cerrojo));
+    if (cerrojo->SinAbrir())
+        throw plat::ErrorTabla("No se puede abrir la carpeta " + plat::RutaMostrable(carpeta) + " (" +
+                               plat::TextoErrorSistema(cerrojo->Error()) + ").");
+    return cerrojo;
 }
 
-std::string CerrojoCarpeta::TextoNoTomado(const fs::path& carpeta) const
+std::string TextoCarpetaEnUso(const plat::CerrojoCarpeta& cerrojo)
 {
-    if (error_ == EWOULDBLOCK)
-        return "La carpeta " + plat::RutaMostrable(carpeta) + " est\xE1 en uso por otro programa.";
-    return "No se puede abrir la carpeta " + plat::RutaMostrable(carpeta) + " (" +
-           plat::TextoErrorSistema(error_) + ").";
-}
-
-CerrojoCarpeta::~CerrojoCarpeta()
-{
-    if (fd_ >= 0) ::close(fd_);
+    return cerrojo.TextoEnUso("Grupos");
 }
 
 std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta, const std::vector<std::string>& raices)
@@ -197,8 +186,14 @@ std::string RecuperaCarpeta(const fs::path& carpeta)
 {
     // Only a folder of the organiser's is touched: any other may hold anything.
     if (!EsCarpetaDeDatos(carpeta)) return "";
-    CerrojoCarpeta cerrojo(carpeta);
-    if (!cerrojo.Tomado()) return "";
+    // Another Grupos's folder is left to it; one this process holds is
+    // recovered under that hold.
+    std::unique_ptr<plat::CerrojoCarpeta> cerrojo;
+    try {
+        cerrojo = TomaCarpeta(carpeta);
+    } catch (const plat::ErrorTabla&) {
+        return "";
+    }
     // The older names of temporaries only beside the files the organiser writes.
     std::vector<std::string> propios{kDiarioCambio};
     for (const std::string& t : TablasConocidas())

@@ -6,10 +6,12 @@
 // left halfway. Until the new set is whole the old one is what comes back.
 // The journal's mechanism is the suite's (platform/Diario.h); what is the
 // organiser's here is which names it writes in a data folder.
+#include "platform/CerrojoCarpeta.h"
 #include "platform/Diario.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,25 +29,16 @@ using Recuperado = plat::Recuperado;
 // The journal of `carpeta`, with the shapes the organiser writes there.
 plat::LugarDiario DiarioDeCarpeta(const std::filesystem::path& carpeta);
 
-// The folder for one writer while it is held: another Grupos does not
-// recover, swap or import in it meanwhile. The hold ends with the object or
-// with the process, however it ends.
-class CerrojoCarpeta
-{
-  public:
-    explicit CerrojoCarpeta(const std::filesystem::path& carpeta);
-    ~CerrojoCarpeta();
-    CerrojoCarpeta(const CerrojoCarpeta&) = delete;
-    CerrojoCarpeta& operator=(const CerrojoCarpeta&) = delete;
-    bool Tomado() const { return fd_ >= 0; }
-    // Why it was not taken, for a message (Windows-1252): another program
-    // holds it, or the folder could not be opened at all, with the reason.
-    std::string TextoNoTomado(const std::filesystem::path& carpeta) const;
-
-  private:
-    int fd_ = -1;
-    int error_ = 0;
-};
+// The folder held for one change in it, so that another Grupos neither
+// recovers, swaps nor imports there meanwhile; null when this process holds
+// it already (the folder a Grupos works on is held while it is in use, and
+// its own changes go on under that hold). Throws plat::ErrorTabla, saying
+// that Grupos is open there, when another program holds it, or with the
+// system's reason when it cannot be opened. Where the file system keeps no
+// locks the change goes on unheld, as Tarvel starts there.
+std::unique_ptr<plat::CerrojoCarpeta> TomaCarpeta(const std::filesystem::path& carpeta);
+// What is said of a folder another Grupos holds.
+std::string TextoCarpetaEnUso(const plat::CerrojoCarpeta& cerrojo);
 
 // The files of the tables with these stems in `carpeta` (.dbf, .dbt, .mdx,
 // names compared without regard to case).

@@ -161,10 +161,25 @@ void ApuntaBaseDatos(plat::BaseDatos& db, const fs::path& carpeta)
     db.Abre();
 }
 
+std::shared_ptr<const plat::CerrojoCarpeta> RetenCarpeta(const EstadoOrganizador& e, const fs::path& carpeta)
+{
+    if (e.CarpetaTenida && e.CarpetaTenida->Es(carpeta)) return e.CarpetaTenida;
+    std::shared_ptr<plat::CerrojoCarpeta> cerrojo(TomaCarpeta(carpeta));
+    // Null: this process holds it some other way (its own change under way).
+    if (!cerrojo) return nullptr;
+    if (cerrojo->Resultado() == plat::CerrojoCarpeta::Estado::SinCerrojo)
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, kAtencion, cerrojo->TextoSinCerrojo("Grupos"));
+    return cerrojo;
+}
+
 bool SeleccionaCarpeta(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& carpeta)
 {
     bool enUso = false;
     try {
+        // Held before anything there is touched: another Grupos at work in
+        // it keeps it, and this one takes nothing from it.
+        std::shared_ptr<const plat::CerrojoCarpeta> tenida = RetenCarpeta(e, carpeta);
+        e.CarpetaTenida = std::move(tenida);
         // A save or import killed midway in this folder is finished or
         // undone first; one that cannot be leaves the folder out of use.
         if (std::string m = RecuperaCarpeta(carpeta); !m.empty()) throw plat::ErrorTabla(m);
@@ -196,6 +211,7 @@ bool SeleccionaCarpeta(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path
     }
     if (!enUso) {
         // A refused folder leaves none in use: no later step may work on it.
+        e.CarpetaTenida.reset();
         e.CarpetaDatos.clear();
         e.CarpetaActual.clear();
         e.OlvidaCurso();
@@ -367,7 +383,10 @@ bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& n
         } catch (const std::exception&) {
         }
     };
+    std::shared_ptr<const plat::CerrojoCarpeta> tenida;
     try {
+        // The new folder is held before the copies go in, and from then on.
+        tenida = RetenCarpeta(e, nueva);
         db.Cierra();
         if (!anterior.empty()) ColocaCopias(anterior, nueva);
         ApuntaBaseDatos(db, nueva);
@@ -376,6 +395,7 @@ bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& n
         vuelve();
         return false;
     }
+    e.CarpetaTenida = std::move(tenida);
     e.CarpetaDatos = nueva;
     e.CarpetaActual = TextoCarpeta(nueva);
     return true;

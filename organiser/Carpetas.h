@@ -8,6 +8,7 @@
 #include "platform/Tabla.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,13 @@ FormatoCarpeta FormatoDe(const std::filesystem::path& carpeta);
 
 // Closes `db` and opens it again as "Grupos" on `carpeta`.
 void ApuntaBaseDatos(plat::BaseDatos& db, const std::filesystem::path& carpeta);
+
+// The hold of `carpeta` for as long as it is the folder in use: the one `e`
+// has when it is that folder, else a new one. Throws plat::ErrorTabla when
+// another Grupos holds it or it cannot be opened; where the file system keeps
+// no locks, says so (a warning) and goes on unheld.
+std::shared_ptr<const plat::CerrojoCarpeta> RetenCarpeta(const EstadoOrganizador& e,
+                                                         const std::filesystem::path& carpeta);
 
 // Takes `carpeta` into use after the user chose it: refuses unknown formats,
 // converts a V2 folder when the user agrees, creates the missing tables of a

@@ -4,8 +4,10 @@
 // instance; every window and the engine read it, and only the wizard, the
 // data-folder routines and the course editor write it.
 #include "organiser/Etiquetas.h"
+#include "platform/CerrojoCarpeta.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace organizador {
@@ -18,6 +20,10 @@ struct EstadoOrganizador
     // The data folder as captions show it: its whole path with a trailing
     // separator (native bytes, like the paths).
     std::string CarpetaActual;
+    // The data folder in use, held for this Grupos while it is (another
+    // Grupos there, or an import into it from one, is refused): its tables
+    // are edited and replaced under open windows.
+    std::shared_ptr<const plat::CerrojoCarpeta> CarpetaTenida;
 
     int Paso = 0; // the wizard's current step
 

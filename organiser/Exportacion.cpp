@@ -43,6 +43,18 @@ template <class F> void EnTabla(const std::string& nombre, F&& f)
     }
 }
 
+// What stands at the name of the data folder's table `tabla` when it is no
+// file (a folder, a pipe, a device, a socket), with the folder it is in; ""
+// for a file or nothing.
+std::string NoEsTablaDelCurso(const std::string& baseDatos, const char* tabla)
+{
+    const fs::path carpeta = plat::CarpetaBaseDatos(baseDatos);
+    const fs::path ruta = plat::BuscaEnCarpeta(carpeta, std::string(tabla) + ".dbf");
+    if (plat::PresenciaEn(ruta) != plat::Presencia::NoArchivo) return "";
+    return "Tabla " + plat::RutaMostrable(ruta.filename()) + " de " + plat::RutaMostrable(carpeta) + ": " +
+           plat::TextoNoEsArchivo(ruta);
+}
+
 class Exportador
 {
   public:
@@ -60,6 +72,7 @@ class Exportador
     std::unique_ptr<plat::Tabla> Propia(const char* tabla) const
     {
         auto t = std::make_unique<plat::Tabla>(bd_, tabla);
+        if (std::string p = NoEsTablaDelCurso(bd_, tabla); !p.empty()) throw plat::ErrorTabla(p);
         t->Abre();
         return t;
     }
@@ -284,6 +297,27 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
         if (std::string p = NoEsArchivoIntercambio(plat::BuscaEnCarpeta(intercambio, nombre), nombre);
             !p.empty())
             return falla(p);
+
+    // And every table of the data folder each of them is written from.
+    struct Fuente
+    {
+        const fs::path& destino;
+        const DefIntercambio& def;
+        std::vector<const char*> tablas;
+    };
+    const Fuente fuentes[] = {
+        {d.asigNomt, IntercambioAsigNomt(), {"NomAsg"}},
+        {d.cursos, IntercambioCursos(), {"cursos", "asigcur"}},
+        {d.grupos, IntercambioGrupos(), {"grupos", "cursos"}},
+        {d.prof, IntercambioProf(), {"prof"}},
+        {d.aulas, IntercambioAulas(), {"aulas"}},
+        {d.alumnos, IntercambioAlumnos(), {"alum"}},
+    };
+    for (const Fuente& f : fuentes)
+        for (const char* tabla : f.tablas)
+            if (std::string p = NoEsTablaDelCurso(std::string(baseDatos), tabla);
+                !f.destino.empty() && !p.empty())
+                return falla("Error al exportar la tabla " + f.def.Nombre + ": " + p);
 
     try {
         RehaceGrupos(baseDatos);

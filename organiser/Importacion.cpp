@@ -269,7 +269,11 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
     // The database may be on this very folder: its tables close for the swap
     // once the new ones are built, and open again should it fail.
     const fs::path anterior = db.Abierta() ? db.Carpeta() : fs::path();
+    // The folder is held before anything in it changes, and kept once it is
+    // the one in use: another Grupos working there refuses the import.
+    std::shared_ptr<const plat::CerrojoCarpeta> tenida;
     try {
+        tenida = RetenCarpeta(e, carpeta);
         CambiaEnCarpeta(carpeta, {{kCarpetaObra, true}}, [&] {
             {
                 BaseCarpeta base(obra);
@@ -286,17 +290,26 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
         try {
             if (!anterior.empty() && !db.Abierta()) ApuntaBaseDatos(db, anterior);
         } catch (const std::exception&) {
+            e.CarpetaTenida.reset();
             e.CarpetaDatos.clear();
             e.CarpetaActual.clear();
         }
-        return falla(plat::TextoExcepcion(ex));
+        // The tables are built in a hidden folder of the import's own: what
+        // failed there is said of the user's tables, in the folder itself.
+        std::string texto = plat::TextoExcepcion(ex);
+        for (const fs::path& oculta : {obra / "anteriores", obra})
+            for (size_t at; (at = texto.find(plat::RutaMostrable(oculta))) != std::string::npos;)
+                texto.replace(at, plat::RutaMostrable(oculta).size(), plat::RutaMostrable(carpeta));
+        return falla(texto);
     }
     try {
         ApuntaBaseDatos(db, carpeta);
+        e.CarpetaTenida = std::move(tenida);
         e.CarpetaDatos = carpeta;
         e.CarpetaActual = TextoCarpeta(carpeta);
         CompruebaCursoActual(e);
     } catch (const std::exception& ex) {
+        e.CarpetaTenida.reset();
         e.CarpetaDatos.clear();
         e.CarpetaActual.clear();
         e.OlvidaCurso();

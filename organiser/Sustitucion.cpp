@@ -27,8 +27,7 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
 {
     // Another Grupos at work in the folder would have its tables swapped
     // under it.
-    CerrojoCarpeta cerrojo(carpeta);
-    if (!cerrojo.Tomado()) throw plat::ErrorTabla(cerrojo.TextoNoTomado(carpeta));
+    const std::unique_ptr<plat::CerrojoCarpeta> cerrojo = TomaCarpeta(carpeta);
     // A swap killed midway is finished or undone before this one starts; one
     // that cannot be stops it, its journal kept.
     RecuperaCambio(carpeta);
@@ -44,13 +43,50 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
         CambiaArchivos(carpeta, m.salen, m.entran, obra);
     } catch (...) {
         // What was built goes now, not at the next start; cleaning up must
-        // not hide the failure itself.
+        // not hide the failure itself. An undo that fails too leaves the
+        // folder as its journal says, which the next one to take the folder
+        // follows: said so, with the folder.
         try {
             RecuperaCambio(carpeta);
         } catch (const std::exception&) {
         }
+        if (plat::HayDiario(DiarioDeCarpeta(carpeta))) {
+            try {
+                throw;
+            } catch (const std::exception& ex) {
+                throw plat::ErrorTabla(plat::TextoExcepcion(ex) + " " + TextoCambioAMedias(carpeta));
+            }
+        }
         throw;
     }
+}
+
+std::string TextoCambioAMedias(const fs::path& carpeta)
+{
+    return "Las tablas de la carpeta " + plat::RutaMostrable(carpeta) +
+           " han quedado a medio cambiar: las anteriores se pondr\xE1n otra vez en su sitio la pr\xF3xima "
+           "vez que se abra Grupos o se elija esa carpeta.";
+}
+
+std::string TextoTablaNoGuardada(const fs::path& carpeta, const std::string& raiz, std::string causa)
+{
+    // The table layer's "Tabla <name>: " goes (the message names the table
+    // already), and any other mention of the name the new table is built
+    // under is the new copy of the user's table.
+    for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
+        const std::string obra = raiz + "b" + ext, tabla = raiz + ext;
+        for (const std::string& n : {obra, tabla})
+            if (const std::string prefijo = "tabla " + n + ": ";
+                plat::MinusculasAscii(causa.substr(0, prefijo.size())) == prefijo)
+                causa.erase(0, prefijo.size());
+        for (const std::string& n : {plat::RutaMostrable(carpeta / obra), obra}) {
+            for (size_t at;
+                 (at = plat::MinusculasAscii(causa).find(plat::MinusculasAscii(n))) != std::string::npos;)
+                causa.replace(at, n.size(), "la copia nueva de " + tabla);
+        }
+    }
+    return "No se puede guardar la tabla " + raiz + ".dbf de " + plat::RutaMostrable(carpeta) + ": " + causa +
+           (causa.empty() || causa.back() == '.' ? "" : ".");
 }
 
 void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raices,
@@ -63,8 +99,12 @@ void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raic
             obra.push_back({raiz + "b" + ext, false});
     CambiaEnCarpeta(carpeta, obra, [&] {
         for (const std::string& raiz : raices) {
-            BorraTablaSiHay(carpeta, raiz + "b");
-            construye(raiz, raiz + "b");
+            try {
+                BorraTablaSiHay(carpeta, raiz + "b");
+                construye(raiz, raiz + "b");
+            } catch (const plat::ErrorTabla& ex) {
+                throw plat::ErrorTabla(TextoTablaNoGuardada(carpeta, raiz, ex.what()));
+            }
         }
         // Each old table goes to its backup name and the new one takes its
         // place: file by file, as the journal records, so that a kill

@@ -31,9 +31,19 @@ struct Movimientos
 // journal for the next one when the disk does not confirm even that.
 void CambiaEnCarpeta(const std::filesystem::path& carpeta, const std::vector<Obra>& obra,
                      const std::function<Movimientos()>& construye);
+// What is added to a swap's failure when even its undo failed: the folder
+// `carpeta` is left part-changed until the next one to take it.
+std::string TextoCambioAMedias(const std::filesystem::path& carpeta);
+
+// What a save of the table `raiz` of `carpeta` that failed says: the user's
+// table and folder, and `causa` (a table error's text) without the name the
+// new table is built under.
+std::string TextoTablaNoGuardada(const std::filesystem::path& carpeta, const std::string& raiz,
+                                 std::string causa);
 
 // For each table stem of `raices` in database `bd`, `construye(raiz, nueva)`
-// makes the table `nueva` (`raiz` + "b") with the rows it should hold; then
+// makes the table `nueva` (`raiz` + "b") with the rows it should hold (a
+// failure there is said of the user's table `raiz`, in its folder); then
 // each old table goes to a backup and the new one takes its name. A failure
 // at any point (thrown) removes the new tables and puts back what was
 // swapped, then propagates: the old tables stay as they were. A kill at any

@@ -5,7 +5,9 @@
 #include "organiser/RehaceConex.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
+#include "platform/DbfArchivo.h"
 #include "platform/OrdenTexto.h"
+#include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -351,13 +353,20 @@ void PasoTipos::GuardaCopias()
     // The write-back works on copies of both permanent tables, which then take
     // their places together: a failure or a kill halfway leaves both as they were.
     const fs::path carpeta = plat::CarpetaBaseDatos(BaseDatos);
-    SustituyeTablas(BaseDatos, {"tipos", "tipgrup"}, [&](const std::string& raiz, const std::string& nueva) {
-        for (const char* ext : {".dbf", ".dbt"}) {
-            const fs::path de = plat::BuscaEnCarpeta(carpeta, raiz + ext);
-            if (plat::ExisteArchivo(de) &&
-                !plat::CopiarArchivo((carpeta / (nueva + ext)).string(), de.string()))
-                throw plat::ErrorTabla("No se puede copiar " + plat::RutaMostrable(de));
+    // Both tables are held before anything is built: one another program
+    // keeps stops the save while nothing has changed.
+    plat::ReservaTablas reserva;
+    for (const std::string raiz : {"tipos", "tipgrup"}) {
+        try {
+            reserva.Reserva(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"));
+        } catch (const plat::ErrorTabla& ex) {
+            throw plat::ErrorTabla(TextoTablaNoGuardada(carpeta, raiz, ex.what()));
         }
+    }
+    SustituyeTablas(BaseDatos, {"tipos", "tipgrup"}, [&](const std::string& raiz, const std::string& nueva) {
+        // The copy is the table layer's, as every reading of a table is.
+        if (const fs::path de = plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"); plat::ExisteArchivo(de))
+            plat::CopiaDbf(de, carpeta / (nueva + ".dbf"), plat::Apertura::Propia);
         const bool tipos = raiz == "tipos";
         // Placed types are rewritten whatever their number.
         DevuelveCurso(BaseDatos, nueva, tipos ? "tipos2" : "tipgrup2", Tnc,

@@ -3,7 +3,7 @@
 #include "apps/Tarvel/Instalacion.h"
 #include "dataentry/Modulo.h"
 #include "platform/Archivos.h"
-#include "platform/CerrojoPrograma.h"
+#include "platform/CerrojoCarpeta.h"
 #include "platform/Memoria.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     // Held for the whole run, and taken before anything in the folder is
     // touched: a second Tarvel there would make the work tables again under
     // this one.
-    const plat::CerrojoPrograma carpeta(plat::DirPrograma());
-    using Estado = plat::CerrojoPrograma::Estado;
+    const plat::CerrojoCarpeta carpeta(plat::DirPrograma());
+    using Estado = plat::CerrojoCarpeta::Estado;
     // Said on the standard error too, for whoever started it from a terminal
     // (before Qt, which may not find a display).
     const std::string aviso = carpeta.Resultado() == Estado::EnUso        ? carpeta.TextoEnUso("Tarvel")

@@ -8,6 +8,7 @@
 #include "organiser/CambioTablas.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/ProcesoQueRetiene.h"
 #include "common/RegistroDisco.h"
 #include "common/Restaura.h"
 #include "common/SincronizacionFallida.h"
@@ -19,7 +20,7 @@
 #include "organiser/Sustitucion.h"
 #include "organiser/Tipos.h"
 #include "platform/Archivos.h"
-#include "platform/CerrojoPrograma.h"
+#include "platform/CerrojoCarpeta.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 
@@ -30,6 +31,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -757,15 +759,86 @@ TEST_F(CarpetaRecuperada, UnRegistroDeLaVersionAnteriorSeSigue)
     EXPECT_FALSE(fs::exists(datos / kDiarioCambio));
 }
 
-// While another Grupos holds the folder, the import refuses it and a start
-// leaves its work alone.
-TEST_F(CarpetaRecuperada, OtroProgramaEnLaCarpetaLaDejaIntacta)
+// What another Grupos says, working on `carpeta` (as reached by that path).
+std::string TextoOtroGrupos(const fs::path& carpeta)
 {
+    return "Grupos ya est\xE1 abierto en la carpeta " + carpeta.string() +
+           ". Sus tablas de trabajo son de ese Grupos: use el que est\xE1 abierto, o ci\xE9rrelo antes de "
+           "abrir Grupos otra vez en esta carpeta.";
+}
+
+// Every entry under `carpeta` with its bytes and its inode: a table put in
+// another's place with the same bytes is a change too.
+Foto ConNodos(const fs::path& carpeta)
+{
+    Foto f = Fotografia(carpeta);
+    for (auto& [rel, datos] : f) {
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::lstat((carpeta / rel).c_str(), &st), 0) << rel;
+        datos += "#" + std::to_string(st.st_ino);
+    }
+    return f;
+}
+
+// A Grupos in a process of its own that has taken `carpeta` into use.
+bool SeleccionaEnEsteProceso(const fs::path& carpeta)
+{
+    // Never let go: the process ends by a kill, as a program still open.
+    new plat::Contestador;
+    auto* e = new EstadoOrganizador;
+    auto* db = new plat::BaseDatos;
+    return SeleccionaCarpeta(*e, *db, carpeta);
+}
+
+// A Grupos holds the folder it works on for as long as it is in use: a
+// second one there, by whatever path, says so and takes nothing from it,
+// and no file under it changes; a killed one blocks nothing.
+TEST_F(CarpetaRecuperada, UnSegundoGruposEnLaCarpetaLoDiceYNoTocaNada)
+{
+    RegistraIndicesGrupos();
+    const fs::path enlace = programa / "enlace";
+    fs::create_directory_symlink(datos, enlace);
+    tvtest::ProcesoQueRetiene primero([&] { return SeleccionaEnEsteProceso(datos); });
+    ASSERT_TRUE(primero.Tomado());
+    const Foto antes = ConNodos(datos);
+    for (const fs::path& ruta : {datos, enlace}) {
+        SCOPED_TRACE(ruta.string());
+        plat::Contestador cajas;
+        EstadoOrganizador e;
+        plat::BaseDatos db;
+        EXPECT_FALSE(SeleccionaCarpeta(e, db, ruta));
+        EXPECT_FALSE(e.HayCarpeta());
+        ASSERT_EQ(cajas.Cajas().size(), 1u);
+        EXPECT_EQ(cajas.Cajas()[0].texto, TextoOtroGrupos(ruta));
+        EXPECT_EQ(ConNodos(datos), antes);
+    }
+    primero.Mata();
+    plat::Contestador cajas;
+    EstadoOrganizador e;
+    plat::BaseDatos db;
+    EXPECT_TRUE(SeleccionaCarpeta(e, db, enlace));
+    EXPECT_TRUE(cajas.Cajas().empty());
+    // Now this one's, for as long as it is in use.
+    EXPECT_EQ(plat::CerrojoCarpeta(datos).Resultado(), plat::CerrojoCarpeta::Estado::EnUso);
+    // A folder refused leaves none in use, and lets this one go.
+    EXPECT_FALSE(SeleccionaCarpeta(e, db, programa / "Otra"));
+    EXPECT_EQ(plat::CerrojoCarpeta(datos).Resultado(), plat::CerrojoCarpeta::Estado::Tomado);
+}
+
+// While another Grupos works in the folder, an import into it is refused,
+// naming the folder, and a start leaves that Grupos's work alone; once it
+// is gone the import goes through, and the importing Grupos's own changes
+// go on under its hold.
+TEST_F(CarpetaRecuperada, OtroGruposEnLaCarpetaLaDejaIntacta)
+{
+    RegistraIndicesGrupos();
+    tvtest::ProcesoQueRetiene otro([&] { return SeleccionaEnEsteProceso(datos); });
+    ASSERT_TRUE(otro.Tomado());
     AnotaObra(datos, {{".importacion", true}});
     fs::create_directories(datos / ".importacion");
-    const Foto antes = Fotografia(datos);
-    CerrojoCarpeta otro(datos);
-    ASSERT_TRUE(otro.Tomado());
+    const Foto antes = ConNodos(datos);
     EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
     EstadoOrganizador e;
     plat::BaseDatos db;
@@ -773,23 +846,63 @@ TEST_F(CarpetaRecuperada, OtroProgramaEnLaCarpetaLaDejaIntacta)
     fs::create_directories(programa / "QTEMP");
     tvtest::EscribeTablasExternas(programa / "QTEMP", Escuela(1));
     EXPECT_FALSE(ImportaDatos(e, db, datos, programa / "QTEMP", &error));
-    EXPECT_NE(error.find("en uso"), std::string::npos) << error;
-    EXPECT_EQ(Fotografia(datos), antes);
+    EXPECT_EQ(error, TextoOtroGrupos(datos));
+    EXPECT_FALSE(e.HayCarpeta());
+    EXPECT_EQ(ConNodos(datos), antes);
+    // Nor does a "save as" into it.
+    EXPECT_FALSE(SalvaDatosComo(e, db, datos, &error));
+    EXPECT_EQ(error, TextoOtroGrupos(datos));
+    EXPECT_EQ(ConNodos(datos), antes);
+    otro.Mata();
+    EXPECT_TRUE(ImportaDatos(e, db, datos, programa / "QTEMP", &error)) << error;
+    EXPECT_FALSE(fs::exists(datos / ".importacion"));
+    EXPECT_TRUE(ImportaDatos(e, db, datos, programa / "QTEMP", &error)) << error;
+    EXPECT_EQ(plat::CerrojoCarpeta(datos).Resultado(), plat::CerrojoCarpeta::Estado::EnUso);
 }
 
 // Tarvel holds its program folder for its whole run; Grupos's data folders
 // under it are held on their own, so Grupos imports beside a running Tarvel.
 TEST_F(CarpetaRecuperada, TarvelEnLaCarpetaDelProgramaNoEstorbaAGrupos)
 {
-    const plat::CerrojoPrograma tarvel(programa.Ruta());
-    ASSERT_EQ(tarvel.Resultado(), plat::CerrojoPrograma::Estado::Tomado);
+    const plat::CerrojoCarpeta tarvel(programa.Ruta());
+    ASSERT_EQ(tarvel.Resultado(), plat::CerrojoCarpeta::Estado::Tomado);
     EstadoOrganizador e;
     plat::BaseDatos db;
     std::string error;
     fs::create_directories(programa / "QTEMP");
     tvtest::EscribeTablasExternas(programa / "QTEMP", Escuela(1));
     EXPECT_TRUE(ImportaDatos(e, db, datos, programa / "QTEMP", &error)) << error;
-    EXPECT_EQ(plat::CerrojoPrograma(programa.Ruta()).Resultado(), plat::CerrojoPrograma::Estado::EnUso);
+    EXPECT_EQ(plat::CerrojoCarpeta(programa.Ruta()).Resultado(), plat::CerrojoCarpeta::Estado::EnUso);
+}
+
+// A failing import names the user's tables and folder, never the hidden
+// folder it builds them in; the folder stays as it was.
+TEST_F(CarpetaRecuperada, UnaImportacionFallidaNoNombraSuCarpetaDeObra)
+{
+    RegistraIndicesGrupos();
+    fs::create_directories(programa / "QTEMP");
+    tvtest::EscribeTablasExternas(programa / "QTEMP", Escuela(3));
+    const Foto antes = Fotografia(datos);
+    for (const char* tabla : {"tipos.dbf", "alum.dbf", "cursos.dbf"}) {
+        SCOPED_TRACE(tabla);
+        const plat::SondaDisco anterior = plat::InstalaSondaDisco([&](plat::PasoDisco p, const fs::path& a) {
+            if (p != plat::PasoDisco::Renombrado || a.filename() != tabla ||
+                a.parent_path().filename() != ".importacion")
+                return true;
+            errno = EIO;
+            return false;
+        });
+        EstadoOrganizador e;
+        plat::BaseDatos db;
+        std::string error;
+        const bool hecho = ImportaDatos(e, db, datos, programa / "QTEMP", &error);
+        plat::InstalaSondaDisco(anterior);
+        EXPECT_FALSE(hecho);
+        EXPECT_EQ(error.find(".importacion"), std::string::npos) << error;
+        EXPECT_NE(error.find(datos.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoErrorSistema(EIO)), std::string::npos) << error;
+        EXPECT_EQ(Fotografia(datos), antes);
+    }
 }
 
 // A folder that cannot be held says why: another program holding it, or
@@ -797,18 +910,19 @@ TEST_F(CarpetaRecuperada, TarvelEnLaCarpetaDelProgramaNoEstorbaAGrupos)
 // the other.
 TEST_F(CarpetaRecuperada, LaCarpetaQueNoSeTomaDiceElMotivo)
 {
-    CerrojoCarpeta otro(datos);
-    ASSERT_TRUE(otro.Tomado());
-    const CerrojoCarpeta enUso(datos);
-    EXPECT_FALSE(enUso.Tomado());
-    EXPECT_EQ(enUso.TextoNoTomado(datos),
-              "La carpeta " + datos.string() + " est\xE1 en uso por otro programa.");
+    const plat::CerrojoCarpeta otro(datos);
+    ASSERT_EQ(otro.Resultado(), plat::CerrojoCarpeta::Estado::Tomado);
+    // This process's own hold lets its own changes through.
+    EXPECT_EQ(TomaCarpeta(datos), nullptr);
     const fs::path archivo = programa / "no-es-carpeta";
     ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, "x"));
-    const CerrojoCarpeta noCarpeta(archivo);
-    EXPECT_FALSE(noCarpeta.Tomado());
-    EXPECT_EQ(noCarpeta.TextoNoTomado(archivo), "No se puede abrir la carpeta " + archivo.string() + " (" +
-                                                    plat::TextoErrorSistema(ENOTDIR) + ").");
+    try {
+        TomaCarpeta(archivo);
+        ADD_FAILURE() << "taken";
+    } catch (const plat::ErrorTabla& ex) {
+        EXPECT_EQ(std::string(ex.what()), "No se puede abrir la carpeta " + archivo.string() + " (" +
+                                              plat::TextoErrorSistema(ENOTDIR) + ").");
+    }
 }
 
 } // namespace

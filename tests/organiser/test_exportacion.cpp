@@ -503,6 +503,23 @@ TEST_F(Exportacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaSeNombraYNoCambiaNada)
     }
 }
 
+// What is no file at a course table's name stops the export saying what it
+// is and in which data folder, before anything is written.
+TEST_F(Exportacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaDelCursoSeNombraConSuCarpeta)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path ruta = datos / "alum.dbf";
+    tvtest::EnCadaNoArchivo(ruta, {qtemp, datos}, [&] {
+        const std::string que = plat::TextoNoEsArchivo(ruta);
+        std::string error;
+        EXPECT_FALSE(Exporta(&error));
+        EXPECT_EQ(error,
+                  "Error al exportar la tabla ALUMNOST: Tabla alum.dbf de " + datos.string() + ": " + que);
+        EXPECT_NE(que, "no es un archivo");
+    });
+}
+
 // Which exchange tables a folder holds depends on the converter: one left
 // because its file is missing is listed, but the user is told only when no
 // table at all was updated (an empty or wrong folder), each named with why.

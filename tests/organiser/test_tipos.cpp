@@ -2,12 +2,21 @@
 // type calculation and classification with their display texts, the
 // statistics, the connections and the placing of the students.
 #include "common/CursoTipos.h"
+#include "common/DuenoDetenido.h"
+#include "organiser/CambioTablas.h"
+#include "organiser/RehaceGrupos.h"
 #include "organiser/Tipos.h"
+#include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace organizador;
@@ -431,4 +440,128 @@ TEST_F(TiposCurso, AlumnosSinGrupoDeUnTipo)
     EXPECT_TRUE(paso.ListaAlumnosTipo({false, 2}).empty()); // NALUM 0
     paso.Opciones.Opcion = false; // a header lists even a type with no students left
     EXPECT_EQ((Lista{"1 - Ana", "2 - Rep", "3 - OpB"}), paso.ListaAlumnosTipo({true, 2}));
+}
+
+namespace {
+
+// Every entry of `carpeta` with its bytes and inode: a table put in another's
+// place with the same bytes is a change too.
+std::map<std::string, std::string> ConNodos(const fs::path& carpeta)
+{
+    std::map<std::string, std::string> f;
+    for (const fs::directory_entry& d : fs::recursive_directory_iterator(carpeta)) {
+        std::string& v = f[fs::relative(d.path(), carpeta).generic_string()];
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::lstat(d.path().c_str(), &st), 0);
+        if (d.is_regular_file()) {
+            EXPECT_TRUE(plat::LeeArchivo(d.path(), v));
+        }
+        v += "#" + std::to_string(st.st_ino);
+    }
+    return f;
+}
+
+// What a failed save says: the user's table and folder, then `causa`.
+std::string NoSeGuarda(const fs::path& carpeta, const std::string& tabla, const std::string& causa)
+{
+    return "No se puede guardar la tabla " + tabla + " de " + carpeta.string() + ": " + causa;
+}
+
+std::string TextoDe(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const plat::ErrorTabla& e) {
+        return e.what();
+    }
+    return "(sin error)";
+}
+
+} // namespace
+
+// The save reads the course's tables through the table layer: one another
+// program keeps (stopped, never letting go) stops it after the bounded wait,
+// naming that table and its folder, and nothing under the folder changes.
+TEST_F(Tipos, UnaTablaRetenidaDetieneElGuardadoSinCambiarNada)
+{
+    AnadeFilas(dir.Ruta(), "tipos", {TipoEn(kCursoTipos, 7, 3, {{"LEN", "", ""}})});
+    AnadeFilas(dir.Ruta(), "tipgrup", {TipoEn(kCursoTipos, 5, 6, {{"LEN", "a", "x"}}, "A")});
+    paso.CargaCopias();
+    AnadeFilas(dir.Ruta(), "tipos2", {TipoEn(kCursoTipos, 10000, 5, {{"FRA", "", ""}})});
+    for (const std::string tabla : {"tipos.dbf", "tipgrup.dbf"}) {
+        SCOPED_TRACE(tabla);
+        const auto antes = ConNodos(dir.Ruta());
+        tvtest::DuenoDetenido dueno(dir / tabla);
+        ASSERT_TRUE(dueno.Detenido());
+        EXPECT_EQ(TextoDe([&] { paso.GuardaCopias(); }),
+                  NoSeGuarda(dir.Ruta(), tabla, plat::TextoCerrojoOcupado() + "."));
+        EXPECT_EQ(ConNodos(dir.Ruta()), antes);
+    }
+    // Once the holder is gone, the save goes through.
+    paso.GuardaCopias();
+    EXPECT_EQ((Lista{"1:D1ESO:3:LEN", "10000:D1ESO:5:FRA"}), Filas(dir.Ruta(), "tipos"));
+}
+
+// A save that fails says why, naming the user's table and folder, never the
+// name the new table is built under; the tables stay as they were. So do
+// the types save and the groups rebuild.
+TEST_F(Tipos, UnGuardadoFallidoDiceLaCausa)
+{
+    AnadeFilas(dir.Ruta(), "tipos", {TipoEn(kCursoTipos, 7, 3, {{"LEN", "", ""}})});
+    paso.CargaCopias();
+    const struct
+    {
+        const char* tabla;
+        std::function<void()> guarda;
+    } casos[] = {
+        {"tipos", [&] { paso.GuardaCopias(); }},
+        {"grupos", [&] { RehaceGrupos(dir.Ruta().string()); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const std::string obra = std::string(c.tabla) + "b.dbf";
+        const auto antes = ConNodos(dir.Ruta());
+        const plat::SondaDisco anterior = plat::InstalaSondaDisco([&](plat::PasoDisco p, const fs::path& a) {
+            if (p != plat::PasoDisco::Renombrado || a.filename() != obra) return true;
+            errno = EIO;
+            return false;
+        });
+        const std::string texto = TextoDe(c.guarda);
+        plat::InstalaSondaDisco(anterior);
+        EXPECT_EQ(texto.rfind(NoSeGuarda(dir.Ruta(), std::string(c.tabla) + ".dbf", ""), 0), 0u) << texto;
+        EXPECT_NE(texto.find(plat::TextoErrorSistema(EIO)), std::string::npos) << texto;
+        EXPECT_EQ(texto.find(obra), std::string::npos) << texto;
+        EXPECT_EQ(ConNodos(dir.Ruta()), antes);
+    }
+}
+
+// A swap whose undo fails too says which folder was left part-changed and
+// that the next to take it puts the old tables back, which it does.
+TEST_F(Tipos, UnCambioQueNoSeDeshaceDiceDondeYCuandoSeArregla)
+{
+    AnadeFilas(dir.Ruta(), "tipos", {TipoEn(kCursoTipos, 7, 3, {{"LEN", "", ""}})});
+    AnadeFilas(dir.Ruta(), "tipgrup", {TipoEn(kCursoTipos, 5, 6, {{"LEN", "a", "x"}}, "A")});
+    paso.CargaCopias();
+    AnadeFilas(dir.Ruta(), "tipos2", {TipoEn(kCursoTipos, 10000, 5, {{"FRA", "", ""}})});
+    const auto antes = ConNodos(dir.Ruta());
+    // Once the old tipos.dbf is aside, something else takes its name and the
+    // second table cannot go aside: neither the change nor its undo ends.
+    FijaCorteCambio([&](const std::string& p) {
+        if (p != "sale tipos.dbf") return;
+        fs::create_directories(dir / "tipos.dbf" / "x");
+        fs::create_directories(dir / "tipgrupant.dbf" / "x");
+    });
+    const std::string texto = TextoDe([&] { paso.GuardaCopias(); });
+    FijaCorteCambio(nullptr);
+    EXPECT_NE(texto.find("Las tablas de la carpeta " + dir.Ruta().string() +
+                         " han quedado a medio cambiar: las anteriores se pondr\xE1n otra vez en su sitio la "
+                         "pr\xF3xima vez que se abra Grupos o se elija esa carpeta."),
+              std::string::npos)
+        << texto;
+    fs::remove_all(dir / "tipos.dbf");
+    fs::remove_all(dir / "tipgrupant.dbf");
+    EXPECT_EQ(RecuperaCarpeta(dir.Ruta()), "");
+    EXPECT_EQ(ConNodos(dir.Ruta()), antes);
 }

@@ -1,7 +1,8 @@
-// A program folder held by one program at a time: a second holder is told
-// the folder is in use, naming it; the hold outlives the program's own other
-// uses of the folder and is not handed to the programs it starts.
-#include "platform/CerrojoPrograma.h"
+// A folder held by one program at a time: a second holder is told the
+// folder is in use, naming it, by whatever path it reaches it; the hold
+// outlives the program's own other uses of the folder and is not handed to
+// the programs it starts.
+#include "platform/CerrojoCarpeta.h"
 
 #include "common/CarpetaTemporal.h"
 #include "platform/Archivos.h"
@@ -16,20 +17,20 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using plat::CerrojoPrograma;
-using Estado = CerrojoPrograma::Estado;
+using plat::CerrojoCarpeta;
+using Estado = CerrojoCarpeta::Estado;
 
 namespace {
 
-TEST(CerrojoPrograma, UnSegundoOyeQueLaCarpetaEstaEnUsoHastaQueElPrimeroAcaba)
+TEST(CerrojoCarpeta, UnSegundoOyeQueLaCarpetaEstaEnUsoHastaQueElPrimeroAcaba)
 {
     tvtest::CarpetaTemporal t;
     const fs::path prog = t / "A\xC3\xB1o 2024";
     fs::create_directories(prog);
-    std::optional<CerrojoPrograma> primero(std::in_place, prog);
+    std::optional<CerrojoCarpeta> primero(std::in_place, prog);
     ASSERT_EQ(primero->Resultado(), Estado::Tomado);
     {
-        const CerrojoPrograma segundo(prog);
+        const CerrojoCarpeta segundo(prog);
         EXPECT_EQ(segundo.Resultado(), Estado::EnUso);
         // The folder as a window shows it: its name in Windows-1252.
         EXPECT_EQ(segundo.TextoEnUso("Tarvel"),
@@ -39,29 +40,55 @@ TEST(CerrojoPrograma, UnSegundoOyeQueLaCarpetaEstaEnUsoHastaQueElPrimeroAcaba)
     }
     // Another folder is no one's.
     fs::create_directories(t / "otra");
-    EXPECT_EQ(CerrojoPrograma(t / "otra").Resultado(), Estado::Tomado);
+    EXPECT_EQ(CerrojoCarpeta(t / "otra").Resultado(), Estado::Tomado);
     primero.reset();
-    EXPECT_EQ(CerrojoPrograma(prog).Resultado(), Estado::Tomado);
+    EXPECT_EQ(CerrojoCarpeta(prog).Resultado(), Estado::Tomado);
+}
+
+// The folder is one whatever path reaches it (a link, a relative path): held
+// through one, it is in use through the others, and this process knows it
+// holds it until the hold goes.
+TEST(CerrojoCarpeta, LaCarpetaEsLaMismaPorCualquierCamino)
+{
+    tvtest::CarpetaTemporal t;
+    const fs::path carpeta = t / "curso", enlace = t / "enlace";
+    fs::create_directories(carpeta);
+    fs::create_directory_symlink(carpeta, enlace);
+    const fs::path relativa = fs::relative(carpeta);
+    ASSERT_TRUE(relativa.is_relative());
+    std::optional<CerrojoCarpeta> cerrojo(std::in_place, enlace);
+    ASSERT_EQ(cerrojo->Resultado(), Estado::Tomado);
+    for (const fs::path& p : {carpeta, enlace, relativa}) {
+        SCOPED_TRACE(p.string());
+        EXPECT_EQ(CerrojoCarpeta(p).Resultado(), Estado::EnUso);
+        EXPECT_TRUE(CerrojoCarpeta::LaTieneEsteProceso(p));
+        EXPECT_TRUE(cerrojo->Es(p));
+    }
+    EXPECT_FALSE(cerrojo->Es(t.Ruta()));
+    EXPECT_FALSE(CerrojoCarpeta::LaTieneEsteProceso(t.Ruta()));
+    cerrojo.reset();
+    EXPECT_FALSE(CerrojoCarpeta::LaTieneEsteProceso(carpeta));
+    EXPECT_EQ(CerrojoCarpeta(relativa).Resultado(), Estado::Tomado);
 }
 
 // The program opens, flushes and closes its folder many times over a run
 // (every durable write); none of that lets a second program in.
-TEST(CerrojoPrograma, LosUsosDeLaCarpetaPorElMismoProgramaNoLaSueltan)
+TEST(CerrojoCarpeta, LosUsosDeLaCarpetaPorElMismoProgramaNoLaSueltan)
 {
     tvtest::CarpetaTemporal t;
-    const CerrojoPrograma cerrojo(t.Ruta());
+    const CerrojoCarpeta cerrojo(t.Ruta());
     ASSERT_EQ(cerrojo.Resultado(), Estado::Tomado);
     ASSERT_TRUE(plat::EscribeArchivoAtomico(t / "VELMORA.CFG", "x"));
     EXPECT_TRUE(plat::SincronizaCarpeta(t.Ruta()));
-    EXPECT_EQ(CerrojoPrograma(t.Ruta()).Resultado(), Estado::EnUso);
+    EXPECT_EQ(CerrojoCarpeta(t.Ruta()).Resultado(), Estado::EnUso);
 }
 
 // A converter the program started may outlive it (a kill): it must not keep
 // the folder from the next start.
-TEST(CerrojoPrograma, UnProgramaArrancadoNoSeLlevaLaCarpeta)
+TEST(CerrojoCarpeta, UnProgramaArrancadoNoSeLlevaLaCarpeta)
 {
     tvtest::CarpetaTemporal t;
-    std::optional<CerrojoPrograma> cerrojo(std::in_place, t.Ruta());
+    std::optional<CerrojoCarpeta> cerrojo(std::in_place, t.Ruta());
     ASSERT_EQ(cerrojo->Resultado(), Estado::Tomado);
     plat::Proceso hijo = plat::IniciaProceso("/bin/sh", {"-c", "echo > listo; exec sleep 60"}, t.Ruta());
     ASSERT_TRUE(hijo.Valido());
@@ -70,16 +97,16 @@ TEST(CerrojoPrograma, UnProgramaArrancadoNoSeLlevaLaCarpeta)
     ASSERT_TRUE(plat::ExisteArchivo(t / "listo"));
     cerrojo.reset();
     EXPECT_TRUE(plat::ProcesoVivo(hijo));
-    EXPECT_EQ(CerrojoPrograma(t.Ruta()).Resultado(), Estado::Tomado);
+    EXPECT_EQ(CerrojoCarpeta(t.Ruta()).Resultado(), Estado::Tomado);
     plat::TerminaProceso(hijo, std::chrono::milliseconds(100));
 }
 
 // A folder that cannot be held tells nothing of other programs: said so, with
 // the system's reason, never taken as held nor as in use.
-TEST(CerrojoPrograma, SinCerrojoSeDiceConLaCausa)
+TEST(CerrojoCarpeta, SinCerrojoSeDiceConLaCausa)
 {
     tvtest::CarpetaTemporal t;
-    const CerrojoPrograma cerrojo(t / "no-existe");
+    const CerrojoCarpeta cerrojo(t / "no-existe");
     EXPECT_EQ(cerrojo.Resultado(), Estado::SinCerrojo);
     EXPECT_EQ(cerrojo.Error(), ENOENT);
     EXPECT_EQ(cerrojo.TextoSinCerrojo("Tarvel"), "No se puede reservar la carpeta " +
