@@ -2078,7 +2078,7 @@ TEST_F(LoteDeTrabajo, ElPropioCerrojoEnOtroArchivoAbiertoTambienSeEsperaAcotado)
     auto espera = tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(100));
     const int otro = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(otro, 0);
-    ASSERT_EQ(::flock(otro, LOCK_EX), 0);
+    ASSERT_TRUE(tvtest::TomaCerrojoAcotado(otro, LOCK_EX));
     {
         // Should the wait not end, the lock goes after a while: a failure, not a hang.
         const tvtest::Vigia vigia = tvtest::VigiaDeCerrojo(otro);
