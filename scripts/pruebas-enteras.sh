@@ -6,12 +6,16 @@
 # arguments go to every program, e.g.
 #     scripts/pruebas-enteras.sh --gtest_shuffle --gtest_repeat=3
 # TV_PARALELO programs run at once (3 unless set); a program's output goes to
-# build/test/enteras/NAME.log and each program's line says how it ended and,
-# when shuffled, with which seeds.
+# BUILD/enteras/NAME.log and each program's line says how it ended and, when
+# shuffled, with which seeds. TV_COMPILACION names another build folder (a
+# Release build, say; build/test unless set). Each program has TV_LIMITE
+# seconds (1200 unless set): one that runs out is killed and counted as
+# failed, so a hang never holds the run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 RAIZ=$PWD
-BUILD=$RAIZ/build/test
+BUILD=$(realpath "${TV_COMPILACION:-$RAIZ/build/test}")
+LIMITE=${TV_LIMITE:-1200}
 SALIDA=$BUILD/enteras
 mkdir -p "$SALIDA"
 
@@ -24,10 +28,15 @@ corre() {
   local p=$1
   shift
   local log=$SALIDA/$(basename "$p").log inicio=$SECONDS rc=0
-  (cd "$BUILD/tests" && "$p" "$@") >"$log" 2>&1 || rc=$?
-  local semillas
+  (cd "$BUILD/tests" && timeout --kill-after=10 "$LIMITE" "$p" "$@") >"$log" 2>&1 || rc=$?
+  local semillas como
   semillas=$(grep -o 'seed of [0-9]*' "$log" | awk '{print $3}' | tr '\n' ' ')
-  echo "$(basename "$p"): $([ $rc = 0 ] && echo ok || echo "FAILED ($rc)") $((SECONDS - inicio)) s${semillas:+, seeds $semillas}"
+  case $rc in
+    0) como=ok ;;
+    124 | 137) como="FAILED (not done within $LIMITE s)" ;;
+    *) como="FAILED ($rc)" ;;
+  esac
+  echo "$(basename "$p"): $como $((SECONDS - inicio)) s${semillas:+, seeds $semillas}"
   echo $rc >"$log.rc"
 }
 

@@ -2,8 +2,10 @@
 // A process that holds a file's lock and is stopped, as a debugger or a hung
 // program leaves it: what the programs meet when another program holding a
 // work table stops answering. And the watchdog that lets go of a lock a test
-// holds, should a wait for it never end.
+// holds, should a wait for it never end, and a lock a test takes within a
+// bound.
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -12,12 +14,27 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace tvtest {
+
+// The lock of `fd` (`op`: LOCK_EX or LOCK_SH) taken within `plazo`, tried
+// again and again without blocking: a lock some earlier step failed to let go
+// of makes the test fail instead of waiting for ever.
+inline bool TomaCerrojoAcotado(int fd, int op, std::chrono::milliseconds plazo = std::chrono::seconds(10))
+{
+    const auto fin = std::chrono::steady_clock::now() + plazo;
+    for (;;) {
+        if (::flock(fd, op | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= fin) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 // Runs `suelta` once `plazo` has passed, unless this goes first. `suelta`
 // lets go of a lock the test holds: a wait for it that should have ended at
@@ -68,21 +85,28 @@ inline Vigia VigiaDeCerrojo(int fd)
 class DuenoDetenido
 {
   public:
-    explicit DuenoDetenido(const std::filesystem::path& p)
+    // `plazo`: how long the child tries to take the lock before it gives up
+    // (and Detenido() is false).
+    explicit DuenoDetenido(const std::filesystem::path& p,
+                           std::chrono::milliseconds plazo = std::chrono::seconds(10))
     {
         int tubo[2];
         if (::pipe(tubo) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A lock nobody lets go of ends the child, and the test fails on
+            // Detenido(), rather than both waiting for ever.
             const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
+            if (fd < 0 || !TomaCerrojoAcotado(fd, LOCK_EX, plazo)) ::_exit(2);
             (void)::write(tubo[1], "x", 1);
             for (;;)
                 ::pause();
         }
         ::close(tubo[1]);
         char c = 0;
-        const bool tomado = ::read(tubo[0], &c, 1) == 1;
+        pollfd espera{tubo[0], POLLIN, 0};
+        const bool tomado = pid_ > 0 && ::poll(&espera, 1, static_cast<int>(plazo.count()) + 5'000) == 1 &&
+                            ::read(tubo[0], &c, 1) == 1;
         ::close(tubo[0]);
         int estado = 0;
         detenido_ = tomado && ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &estado, WUNTRACED) == pid_ &&

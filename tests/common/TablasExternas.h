@@ -74,7 +74,7 @@ inline int EjecutaPythonDbf(const char* script, const std::vector<std::string>& 
     std::vector<std::string> todos{(std::filesystem::path(TV_TEST_DATA_DIR) / script).string()};
     todos.insert(todos.end(), args.begin(), args.end());
     plat::Proceso p = plat::IniciaProceso(PythonDbf(), todos);
-    return p.Valido() ? plat::EsperaProceso(p) : -1;
+    return p.Valido() ? EsperaProcesoAcotado(p) : -1;
 }
 
 // Writes the tables into `carpeta` in one run of the other reader.

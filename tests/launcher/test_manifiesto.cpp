@@ -3,6 +3,7 @@
 // clean-up of downloads killed midway.
 #include "common/CarpetaTemporal.h"
 #include "common/ClavesPrueba.h"
+#include "common/DuenoDetenido.h"
 #include "launcher/Descarga.h"
 #include "launcher/Manifiesto.h"
 #include "launcher/Version.h"
@@ -242,7 +243,7 @@ TEST(DescargasAbandonadas, SeBorranLasDeEscritoresMuertos)
         ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x"));
     const int bloqueado = ::open((dir / quedan[2]).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(bloqueado, 0);
-    ASSERT_EQ(0, ::flock(bloqueado, LOCK_EX));
+    ASSERT_TRUE(tvtest::TomaCerrojoAcotado(bloqueado, LOCK_EX));
 
     EXPECT_EQ(static_cast<int>(van.size()), BorraDescargasAbandonadas(dir.Ruta()));
     ::close(bloqueado);

@@ -4,6 +4,7 @@
 #include "common/EscuelaSintetica.h"
 #include "common/GeneracionPrueba.h"
 
+#include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
 #include "common/Restaura.h"
 #include "model/Anillos.h"
@@ -526,13 +527,16 @@ TEST_F(CachesGeneracion, AntesYTrasUnaEscuelaMayorLaMenorColocaComoSola)
         ::_exit(127);
     }
     ::close(tubo[1]);
-    std::vector<int> sola;
-    int x;
-    while (::read(tubo[0], &x, sizeof x) == static_cast<ssize_t>(sizeof x))
-        sola.push_back(x);
+    // The run alone is bounded as the whole test is: one that never ends
+    // fails here.
+    const auto plazo = std::chrono::seconds(240);
+    std::string leido;
+    if (!tvtest::LeeHastaElFin(tubo[0], leido, plazo)) ::kill(hijo, SIGKILL);
     ::close(tubo[0]);
+    std::vector<int> sola(leido.size() / sizeof(int));
+    if (!sola.empty()) std::memcpy(sola.data(), leido.data(), sola.size() * sizeof(int));
     int estado = 0;
-    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(tvtest::EsperaHijo(hijo, estado, plazo));
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     ASSERT_FALSE(sola.empty());
 

@@ -135,14 +135,15 @@ bool EsFuente(const fs::path& p)
 }
 
 // Whatever is not the tree's own: git's folder, the folders the root's
-// .gitignore names (the build, the program folder the scripts make) and any
-// CMake build tree wherever it lies, whose generated sources are the build's.
+// .gitignore names, at the root only (the build, the program folder the
+// scripts make; a folder of the same name deeper holds sources like any
+// other), and any CMake build tree wherever it lies, whose generated sources
+// are the build's.
 // Everything else is walked: a folder of C++ files outside the layer table is
 // reported, so an include or a use of Qt routed through it cannot pass unseen.
 struct Omitidas
 {
-    std::set<std::string> nombres; // a folder of that name anywhere
-    std::set<std::string> rutas;   // a folder at that path from the root
+    std::set<std::string> rutas; // a folder at that path from the root
 
     explicit Omitidas(const fs::path& raiz)
     {
@@ -151,20 +152,15 @@ struct Omitidas
             l = std::regex_replace(l, std::regex(R"(^\s+|\s+$)"), "");
             if (l.size() < 2 || l.back() != '/' || l.find_first_of("*?[!#\\") != std::string::npos) continue;
             l.pop_back();
-            if (l.front() == '/')
-                rutas.insert(l.substr(1));
-            else if (l.find('/') != std::string::npos)
-                rutas.insert(l);
-            else
-                nombres.insert(l);
+            rutas.insert(l.front() == '/' ? l.substr(1) : l);
         }
     }
 
     bool Omite(const fs::path& carpeta, const std::string& relativa) const
     {
         const std::string nombre = carpeta.filename().string();
-        return nombre == ".git" || nombres.count(nombre) || rutas.count(relativa) ||
-               fs::exists(carpeta / "CMakeCache.txt") || fs::is_directory(carpeta / "CMakeFiles");
+        return nombre == ".git" || rutas.count(relativa) || fs::exists(carpeta / "CMakeCache.txt") ||
+               fs::is_directory(carpeta / "CMakeFiles");
     }
 };
 
@@ -300,14 +296,19 @@ TEST(Estructura, UnaCarpetaNuevaSeVe)
         {"salida/gen/Version.h", "#pragma once\n"},
         {"viejo/CMakeFiles/x.txt", ""},
         {"viejo/moc_Viejo.cpp", "int v;\n"},
+        // Folders named as the root's build and program folders, deeper: sources.
+        {"shell/build/Oculto.h", "#pragma once\n"},
+        {"dataentry/programa/Otro.cpp", "int o;\n"},
     };
     for (const auto& [ruta, texto] : archivos) {
         fs::create_directories((raiz / ruta).parent_path());
         std::ofstream(raiz / ruta) << texto;
     }
     const Arbol arbol = LeeArbolDe(raiz.Ruta());
-    EXPECT_EQ(arbol.archivos, (std::vector<std::string>{".oculta/Suelto.h", "Suelto.cpp", "comun/Comun.h",
-                                                        "dataentry/ComandosDatos.h", "model/Modelo.h"}));
+    EXPECT_EQ(arbol.archivos,
+              (std::vector<std::string>{".oculta/Suelto.h", "Suelto.cpp", "comun/Comun.h",
+                                        "dataentry/ComandosDatos.h", "dataentry/programa/Otro.cpp",
+                                        "model/Modelo.h", "shell/build/Oculto.h"}));
     using Fuera = std::map<std::string, std::vector<std::string>>;
     EXPECT_EQ(CarpetasFueraDeLaTabla(arbol.archivos),
               (Fuera{{"", {"Suelto.cpp"}}, {".oculta", {".oculta/Suelto.h"}}, {"comun", {"comun/Comun.h"}}}));
@@ -1511,6 +1512,17 @@ template <size_t N, class Halla> void CompruebaPlantados(const Plantado (&casos)
     }
 }
 
+// `halla` given a planted piece as SoloCodigo reads it: its code and its
+// string literals.
+template <class Halla> auto ConTextos(Halla halla)
+{
+    return [halla](const char* texto) {
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(texto, &textos);
+        return halla(codigo, textos);
+    };
+}
+
 int LineaDe(const std::string& codigo, size_t p)
 {
     return 1 + static_cast<int>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(p), '\n'));
@@ -1583,8 +1595,9 @@ void SinPermisosSobrantes(const Permiso (&permisos)[N], const std::set<const Per
 // no table and do not count: a folder's (`O_DIRECTORY`, which fails on
 // anything else) and a new file's (`O_CREAT` with `O_EXCL`, which fails on
 // any file already there). The platform's own plain reads and byte copy
-// (`LeeArchivo`, `LeeArchivoAcotado`, `CopiarArchivo`) count when a table's
-// name is written in the call (a text ending in .dbf, .dbt or .mdx): a
+// (`LeeArchivo`, `LeeArchivoAcotado`) count when a table's name is written
+// in the call (a text ending in .dbf, .dbt or .mdx), the byte copy
+// (`CopiarArchivo`) always, since the product copies no other file: a
 // table is read and copied through the table layer (plat::Tabla, CopiaDbf,
 // CopiaEmpaquetadaDbf). A folder's or a new file's open, a path's name
 // converted (QFile::decodeName) and a buffer in memory (QBuffer::open) are
@@ -1598,22 +1611,49 @@ char Anterior(const std::string& codigo, size_t p, size_t* donde = nullptr)
     return i == std::string::npos ? '\0' : codigo[i];
 }
 
-// Whether the name at `p` is a member's (`x.open`, `x->open`) or another
-// class's or namespace's (`QIODevice::open`) than the global one or std's.
-bool NombreAjeno(const std::string& codigo, size_t p)
+// The names `codigo` gives std::filesystem: its own, and every alias it
+// declares (`namespace stdfs = std::filesystem;`).
+std::set<std::string> NombresDeFilesystem(const std::string& codigo)
+{
+    std::set<std::string> r{"filesystem", "fs"};
+    static const std::regex alias(
+        R"(\bnamespace\s+(\w+)\s*=\s*(::\s*)?std\s*::\s*(\w+\s*::\s*)?filesystem\s*;)");
+    for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), alias); it != std::sregex_iterator();
+         ++it)
+        r.insert((*it)[1]);
+    return r;
+}
+
+// What qualifies the name at `p`: "." for a member's (`x.open`, `x->open`),
+// the namespace or class before `::` (`QIODevice::open`, `std::copy`), "::"
+// for the global one, "" for none. A keyword before `::` (`return ::open`)
+// qualifies nothing: the name is the global one.
+std::string Calificador(const std::string& codigo, size_t p)
 {
     size_t i;
     const char c = Anterior(codigo, p, &i);
-    if (c == '.' || (c == '>' && i > 0 && codigo[i - 1] == '-')) return true;
-    if (c != ':' || i == 0 || codigo[i - 1] != ':') return false;
+    if (c == '.' || (c == '>' && i > 0 && codigo[i - 1] == '-')) return ".";
+    if (c != ':' || i == 0 || codigo[i - 1] != ':') return "";
     size_t fin;
     Anterior(codigo, i - 1, &fin);
-    if (fin == std::string::npos || !DePalabra(codigo[fin])) return false; // ::open
+    if (fin == std::string::npos || !DePalabra(codigo[fin])) return "::";
     size_t ini = fin;
     while (ini > 0 && DePalabra(codigo[ini - 1]))
         --ini;
     const std::string calificador = codigo.substr(ini, fin - ini + 1);
-    return calificador != "std" && calificador != "filesystem" && calificador != "fs";
+    static const std::set<std::string> claves{"return", "co_return", "co_yield", "throw", "else",  "do",
+                                              "case",   "new",       "delete",   "and",   "or",    "not",
+                                              "sizeof", "co_await",  "typeid",   "auto",  "const", "static"};
+    return claves.count(calificador) ? "::" : calificador;
+}
+
+// Whether the name at `p` is a member's or another class's or namespace's
+// than the global one, std's or std::filesystem's (any of `sistema`'s names).
+bool NombreAjeno(const std::string& codigo, size_t p,
+                 const std::set<std::string>& sistema = {"filesystem", "fs"})
+{
+    const std::string c = Calificador(codigo, p);
+    return c == "." || (!c.empty() && c != "::" && c != "std" && !sistema.count(c));
 }
 
 // Whether the line holding `p` is the preprocessor's (`#include <QFile>`).
@@ -1662,6 +1702,7 @@ std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std:
                                            bool soloTablas = false)
 {
     std::set<Encontrado> r;
+    const std::set<std::string> sistema = NombresDeFilesystem(codigo);
     auto anota = [&](size_t p, const std::string& que) {
         if (!EnLineaDelPreprocesador(codigo, p) && (!soloTablas || NombraTabla(codigo, textos, p)))
             r.insert({LineaDe(codigo, p), que});
@@ -1670,7 +1711,7 @@ std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std:
                           "freopen", "freopen64"})
         for (size_t p : Palabras(codigo, f)) {
             size_t i;
-            if (Siguiente(codigo, p, f, &i) != '(' || NombreAjeno(codigo, p)) continue;
+            if (Siguiente(codigo, p, f, &i) != '(' || NombreAjeno(codigo, p, sistema)) continue;
             std::string argumentos;
             for (const std::string& a : Argumentos(codigo, i))
                 argumentos += a + ",";
@@ -1684,18 +1725,15 @@ std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std:
         for (size_t p : Palabras(codigo, s))
             if (!NombreAjeno(codigo, p)) anota(p, std::string("opens a file with std::") + s);
     for (size_t p : Palabras(codigo, "copy_file"))
-        if (Siguiente(codigo, p, "copy_file") == '(' && !NombreAjeno(codigo, p))
+        if (Siguiente(codigo, p, "copy_file") == '(' && !NombreAjeno(codigo, p, sistema))
             anota(p, "copies a file with std::filesystem::copy_file");
     for (size_t p : Palabras(codigo, "copy")) {
-        size_t i;
-        if (Siguiente(codigo, p, "copy") != '(' || Anterior(codigo, p, &i) != ':' || NombreAjeno(codigo, p))
-            continue;
-        // Only std::filesystem's: fs::copy, std::filesystem::copy (std::copy is no file's).
-        const size_t desde = codigo.find_last_not_of(" \t\n:", i);
-        if (desde != std::string::npos && desde >= 1 &&
-            (codigo.compare(desde - 1, 2, "fs") == 0 ||
-             (desde >= 9 && codigo.compare(desde - 9, 10, "filesystem") == 0)))
-            anota(p, "copies a file with std::filesystem::copy");
+        if (Siguiente(codigo, p, "copy") != '(') continue;
+        // std::filesystem's under any of its names, or unqualified (found by
+        // its arguments, paths, or by a using-directive); std::copy and
+        // std::ranges::copy are no file's.
+        const std::string c = Calificador(codigo, p);
+        if (c.empty() || sistema.count(c)) anota(p, "copies a file with std::filesystem::copy");
     }
     for (const char* q : {"QFile", "QSaveFile", "QTemporaryFile"})
         for (size_t p : Palabras(codigo, q)) {
@@ -1720,6 +1758,13 @@ std::vector<Encontrado> AperturasDeArchivo(const std::string& codigo, const std:
             const char a = Anterior(codigo, p, &antes);
             if (Siguiente(codigo, p, f, &i) != '(' || a == '.' || (a == '>' && codigo[antes - 1] == '-'))
                 continue;
+            // The product copies no file but a table's (templates, a course's
+            // tables, the exchange folder's): whatever the name, held in a
+            // variable or not, its byte copy is a table's.
+            if (!soloTablas && std::string_view(f) == "CopiarArchivo") {
+                anota(p, "copies a file's bytes with CopiarArchivo");
+                continue;
+            }
             size_t comillas =
                 static_cast<size_t>(std::count(codigo.begin(), codigo.begin() + static_cast<long>(i), '"'));
             int hondo = 0;
@@ -1745,6 +1790,28 @@ const Permiso kArchivosAbiertos[] = {
      "tables through the table layer"},
 };
 
+// Byte copies of tables outside the table layer that are still to move to
+// it (CopiaDbf and its siblings, which hold the table's lock, follow no link
+// and carry the memo file). TO BE EMPTIED: each entry goes once its copy goes
+// through the table layer, and one that covers nothing any more fails below.
+const Permiso kCopiasDeTablasPorMudar[] = {
+    {"shell/Intercambio.cpp",
+     "return plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)",
+     "the exchange's work copy of another program's table"},
+    {"organiser/Tipos.cpp", "!plat::CopiarArchivo((carpeta / (nueva + ext)).string(), de.string()))",
+     "the types save's copy of tipos and tipgrup (.dbf, .dbt)"},
+    {"dataentry/Esquema.cpp", "if (!plat::CopiarArchivo(destino.string(), origen.string())) {",
+     "the rebuild's copy of a table and its index (Copia)"},
+    {"organiser/Carpetas.cpp",
+     "if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {",
+     "a course folder's tables (.dbf, .dbt, .mdx) copied to another (CopiaTablasCarpeta)"},
+    {"organiser/Exportacion.cpp", "if (!plat::CopiarArchivo(destino.string(), origen.string()))",
+     "the export's copy of a table's index (TIPGRUP.MDX, CONEX.MDX) into the exchange folder"},
+    {"dataentry/Plantillas.cpp",
+     "if (fs::exists(copia, ec) || plat::CopiarArchivo(copia.string(), semilla.string())) continue;",
+     "a new template's seed tables (.dbf, .mdx)"},
+};
+
 TEST(Estructura, LaAperturaDeArchivosSeVe)
 {
     const Plantado casos[] = {
@@ -1762,6 +1829,14 @@ TEST(Estructura, LaAperturaDeArchivosSeVe)
         {"plat::LeeArchivo(carpeta / \"PROF.DBF\", datos);", {1}},
         {"if (!plat::CopiarArchivo(destino.string(),\n      (dir / \"asig.dbt\").string()))", {1}},
         {"plat::LeeArchivoAcotado(dir / R\"(tipos.mdx)\", d, 100);", {1}},
+        // A byte copy whatever the name, held in a variable or not.
+        {"plat::CopiarArchivo(d, o);\nconst char* t = \"NomAsg.dbf\";", {1}},
+        // The global open after a keyword.
+        {"int Abre(const char* p)\n{\n    return ::open(p, O_RDONLY);\n}", {3}},
+        {"return ::fopen(p, \"rb\");\nthrow ::open(x, 0);", {1, 2}},
+        // std::filesystem under another name, or its copy found by its arguments.
+        {"namespace stdfs = std::filesystem;\nstdfs::copy(a, b);\nstdfs::copy_file(a, b);", {2, 3}},
+        {"using namespace std::filesystem;\ncopy(origen, destino);\ncopy_file(a, b);", {2, 3}},
         // Opens that reach no table.
         {"fd_ = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);", {}},
         {"fd = ::open(r.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);", {}},
@@ -1772,15 +1847,14 @@ TEST(Estructura, LaAperturaDeArchivosSeVe)
         {"#include <QFile>\n#include <fstream>\nint x;", {}},
         {"std::copy(a.begin(), a.end(), b);\nstd::ranges::copy(v, w);", {}},
         {"plat::LeeArchivo(ruta, datos);\nplat::LeeArchivo(carpeta / \"VELMORA.CFG\", d);", {}},
-        {"plat::CopiarArchivo(d, o);\nconst char* t = \"NomAsg.dbf\";", {}},
+        {"namespace stdfs = std::filesystem;\nstdfs::exists(p);\nobj.copy(x);\nQString::copy(y);", {}},
         {"// std::ifstream f(\"x.dbf\");\nconst char* t = \"::open(x)\";", {}},
         {"Abre(ruta); Reopen(x); fopenx(y);", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) {
-        std::vector<std::string> textos;
-        const std::string codigo = SoloCodigo(texto, &textos);
-        return AperturasDeArchivo(codigo, textos);
-    });
+    CompruebaPlantados(casos,
+                       ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
+                           return AperturasDeArchivo(codigo, textos);
+                       }));
     // The allowances cover their own line, nothing else.
     EXPECT_TRUE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);"));
     EXPECT_FALSE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream g(a);"));
@@ -1790,7 +1864,7 @@ TEST(Estructura, LaAperturaDeArchivosSeVe)
 TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 {
     const fs::path raiz(TV_SOURCE_DIR);
-    std::set<const Permiso*> usados;
+    std::set<const Permiso*> usados, porMudar;
     size_t leidos = 0;
     for (const std::string& a : LeeArbol().archivos) {
         if (!DelProducto(a) || a.compare(0, 9, "platform/") == 0) continue;
@@ -1799,9 +1873,11 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
         const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
         const std::vector<std::string> lineas = Lineas(codigo);
         for (const Encontrado& e : AperturasDeArchivo(codigo, textos)) {
-            if (const Permiso* p =
-                    Cubre(kArchivosAbiertos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+            const std::string linea = Recorta(lineas[static_cast<size_t>(e.linea - 1)]);
+            if (const Permiso* p = Cubre(kArchivosAbiertos, a, linea))
                 usados.insert(p);
+            else if (const Permiso* c = Cubre(kCopiasDeTablasPorMudar, a, linea))
+                porMudar.insert(c);
             else
                 ADD_FAILURE() << a << ":" << e.linea << " " << e.que
                               << ", outside the platform: a table's file is opened through the table layer "
@@ -1810,6 +1886,113 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
     }
     EXPECT_GT(leidos, 100u) << "the product's files were not read";
     SinPermisosSobrantes(kArchivosAbiertos, usados, "to open a file");
+    SinPermisosSobrantes(kCopiasDeTablasPorMudar, porMudar, "to copy a table's bytes");
+}
+
+// -- Table writes --
+//
+// Every write of a table goes through one door of the table layer
+// (platform/DbfArchivo, Tabla, LoteEnSitio), which holds the table's lock for
+// the write and follows no link: a row, a batch, a whole new file renamed
+// over the old, a copy. Outside the platform the opens and copies above are
+// already refused; a rename is no open, and moves a file over whatever is at
+// the name, a table among them: the product renames nothing outside the
+// platform (the table layer renames tables, platform/Archivos.h other files
+// through its atomic write). The platform's plain writes (`EscribeArchivo`,
+// `EscribeArchivoAtomico`, `EscribeEnArchivo`) given a table's name written
+// out are a table's write outside its lock, anywhere but the table layer; so
+// are, in the platform's other files, an open or a rename given one.
+
+bool DeLaCapaDeTablas(const std::string& archivo)
+{
+    static const std::regex capa(R"(^platform/(DbfArchivo|Tabla|LoteEnSitio)\.(h|cpp)$)");
+    return std::regex_match(archivo, capa);
+}
+
+// The renames and the platform's plain writes in `codigo` (SoloCodigo's, whose
+// string literals are `textos`); `soloTablas`: renames too only when their
+// statement writes out a table's name.
+std::vector<Encontrado> EscriturasDeArchivo(const std::string& codigo, const std::vector<std::string>& textos,
+                                            bool soloTablas = false)
+{
+    std::set<Encontrado> r;
+    const std::set<std::string> sistema = NombresDeFilesystem(codigo);
+    for (const char* f : {"rename", "renameat", "renameat2"})
+        for (size_t p : Palabras(codigo, f)) {
+            const std::string c = Calificador(codigo, p);
+            if (Siguiente(codigo, p, f) != '(' || EnLineaDelPreprocesador(codigo, p) || c == ".") continue;
+            if (!c.empty() && c != "::" && c != "std" && c != "QFile" && c != "QDir" && !sistema.count(c))
+                continue;
+            if (!soloTablas || NombraTabla(codigo, textos, p))
+                r.insert({LineaDe(codigo, p),
+                          std::string("renames a file with ") + (c.size() > 2 ? c + "::" : "") + f + "()"});
+        }
+    for (const char* f : {"EscribeArchivo", "EscribeArchivoAtomico", "EscribeEnArchivo"})
+        for (size_t p : Palabras(codigo, f)) {
+            const std::string c = Calificador(codigo, p);
+            if (Siguiente(codigo, p, f) != '(' || (c != "" && c != "::" && c != "plat")) continue;
+            if (NombraTabla(codigo, textos, p))
+                r.insert(
+                    {LineaDe(codigo, p), std::string("writes a table's file as a plain file with ") + f});
+        }
+    return {r.begin(), r.end()};
+}
+
+TEST(Estructura, LaEscrituraDeTablasSeVe)
+{
+    const Plantado producto[] = {
+        {"fs::rename(temporal, destino, ec);", {1}},
+        {"if (::rename(a.c_str(), b.c_str()) != 0)\n    return false;", {1}},
+        {"::renameat(fd, n.c_str(), fd, m.c_str());\nstd::filesystem::rename(a, b);", {1, 2}},
+        {"namespace stdfs = std::filesystem;\nstdfs::rename(a, b);\nQFile::rename(x, y);", {2, 3}},
+        {"plat::EscribeArchivoAtomico(dir / \"Asig.dbf\", bytes);", {1}},
+        {"if (!EscribeArchivo(\n        carpeta / \"TIPOS.DBT\", d))", {1}},
+        {"EscribeEnArchivo(ruta / \"x.mdx\", fd, datos, 0);", {1}},
+        // Not a table's write, or no rename.
+        {"plat::EscribeArchivoAtomico(dir / \"VELMORA.CFG\", t);\nplat::EscribeArchivoAtomico(p, d);", {}},
+        {"f.rename(x);\nt.RenombraTabla(\"AsigTemp\");\nstd::string rename;", {}},
+        {"// fs::rename(a, b);\nconst char* t = \"::rename(x.dbf)\";", {}},
+    };
+    CompruebaPlantados(producto,
+                       ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
+                           return EscriturasDeArchivo(codigo, textos);
+                       }));
+    // In the platform, outside the table layer: a table's name written out.
+    const Plantado plataforma[] = {
+        {"fs::rename(dir / \"Asig.dbf\", destino);", {1}},
+        {"::renameat(fd, n.c_str(), fd, m.c_str());\nfs::rename(a, b, ec);", {}},
+    };
+    CompruebaPlantados(plataforma,
+                       ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
+                           return EscriturasDeArchivo(codigo, textos, true);
+                       }));
+    EXPECT_TRUE(DeLaCapaDeTablas("platform/DbfArchivo.cpp"));
+    EXPECT_TRUE(DeLaCapaDeTablas("platform/LoteEnSitio.h"));
+    EXPECT_FALSE(DeLaCapaDeTablas("platform/Diario.cpp"));
+    EXPECT_FALSE(DeLaCapaDeTablas("shell/Tabla.cpp"));
+}
+
+TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || DeLaCapaDeTablas(a)) continue;
+        ++leidos;
+        const bool plataforma = a.compare(0, 9, "platform/") == 0;
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
+        std::vector<Encontrado> halladas = EscriturasDeArchivo(codigo, textos, plataforma);
+        // The platform's opens are its own, but for a table's.
+        if (plataforma)
+            for (const Encontrado& e : AperturasDeArchivo(codigo, textos, true))
+                halladas.push_back(e);
+        for (const Encontrado& e : halladas)
+            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                          << ": a table is written through the one door of the table layer (plat::Tabla, "
+                             "ArchivoDbf, CopiaDbf), any other file through platform/Archivos.h";
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
 }
 
 // The harnesses (tests, benchmarks, fuzz targets) open files freely, but a
@@ -1852,11 +2035,10 @@ TEST(Estructura, LasTablasDeLosArnesesSeVen)
         {"std::string Bytes(std::ifstream& f);\nconst char* n = \"Prof.dbf\";", {}},
         {"fd = ::open((d / \"Prof.dbf\").c_str(), O_RDONLY | O_DIRECTORY);", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) {
-        std::vector<std::string> textos;
-        const std::string codigo = SoloCodigo(texto, &textos);
-        return AperturasDeArchivo(codigo, textos, true);
-    });
+    CompruebaPlantados(casos,
+                       ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
+                           return AperturasDeArchivo(codigo, textos, true);
+                       }));
 }
 
 TEST(Estructura, LosArnesesLeenLasTablasPorLaPlataforma)
@@ -2065,11 +2247,15 @@ std::string SinEtiquetas(const std::string& s)
     return s.find(':') == std::string::npos ? s : std::regex_replace(s, etiquetas, "");
 }
 
+// Whether the statement declares something static: `static` or
+// `thread_local` among the specifiers that lead it, in any order and after
+// any attribute (`[[maybe_unused]] static`, `constinit static`, `const static`).
 bool EmpiezaEstatica(const std::string& s)
 {
-    const std::string t = SinEtiquetas(Normal(s));
-    return Palabras(t, "static").size() + Palabras(t, "thread_local").size() > 0 &&
-           (t.compare(0, 7, "static ") == 0 || t.compare(0, 13, "thread_local ") == 0);
+    const std::string t = Normal(SinAdornos(SinEtiquetas(Normal(s))));
+    static const std::regex estatica(
+        R"(^((const|volatile|constexpr|constinit|inline|alignas|__attribute__|thread_local|static) )*(static|thread_local) )");
+    return std::regex_search(t, estatica);
 }
 
 ClaseLeida LeeCabeceraClase(const std::string& s, int linea)
@@ -2309,13 +2495,21 @@ std::string SinIniciador(const std::string& s)
 
 // Whether the variable `s` declares can never change: constexpr, or const
 // itself (a pointer const past its last `*`, a reference to const).
+// A const pointer to an object of its own it made (`T* const p = new T`)
+// changes as that object does: it is no constant.
 bool EsConstante(const std::string& s)
 {
     const std::string t = SinIniciador(s);
     if (!Palabras(t, "constexpr").empty()) return true;
     const size_t p = t.find_last_of("*&");
     if (p == std::string::npos) return !Palabras(t, "const").empty();
-    if (t[p] == '*') return !Palabras(t.substr(p + 1), "const").empty();
+    if (t[p] == '*') {
+        if (Palabras(t.substr(p + 1), "const").empty()) return false;
+        const std::string u = SinAdornos(SinCabeceraPlantilla(s));
+        const size_t igual = Asignacion(u);
+        const bool hecho = igual != std::string::npos && Palabras(u.substr(igual), "new").size() > 0;
+        return !hecho || !Palabras(t.substr(0, p), "const").empty();
+    }
     return !Palabras(t.substr(0, p), "const").empty();
 }
 
@@ -2509,6 +2703,9 @@ TEST(Estructura, LosGlobalesMutablesSeVen)
         {"namespace modelo {\nstruct\n{\n    int a;\n} estado;\n}", {2}},
         {"namespace modelo {\ninline thread_local int profundidad;\n}", {2}},
         {"namespace modelo {\nauto siguiente = [] { return 1; };\n}", {2}},
+        {"namespace modelo {\n[[maybe_unused]] static int usos = 0;\nconstinit static int n = 0;\n"
+         "const static T* ultimo = nullptr;\nstatic T* const unico = new T;\n}",
+         {2, 3, 4, 5}},
         // Function-statics, in any block, lambda or member.
         {"namespace modelo {\nRastro& R()\n{\n    static Rastro r;\n    return r;\n}\n}", {4}},
         {"namespace modelo {\nvoid f(int x)\n{\n    if (x) {\n        static\n   std::atomic<unsigned> "
@@ -2525,6 +2722,12 @@ TEST(Estructura, LosGlobalesMutablesSeVen)
         {"namespace modelo {\nstruct T\n{\n    T() : a_{1}, b_(2) { static int k; }\n    int a_, b_;\n};\n}",
          {4}},
         {"namespace modelo {\nvoid f()\n{\n    g([&] {\n        static int n;\n    });\n}\n}", {5}},
+        {"namespace modelo {\nvoid f()\n{\n    [[maybe_unused]] static int a = 0;\n    constinit static int "
+         "b = 0;\n"
+         "    const static T* c = nullptr;\n    static T* const d = new T;\n    static const T* const e = "
+         "new T;\n"
+         "    static T* const g = &h;\n}\n}",
+         {4, 5, 6, 7}},
         // Static data members, where they are defined.
         {"namespace modelo {\nstruct T\n{\n    static int cuenta;\n    static inline std::string t;\n};\n"
          "int T::cuenta = 0;\nnamespace detalle {\nextern T* Actual;\n}\nT* detalle::Actual = nullptr;\n}",
@@ -2552,6 +2755,37 @@ TEST(Estructura, LosGlobalesMutablesSeVen)
     CompruebaPlantados(casos, [](const char* texto) { return GlobalesMutables(SoloCodigo(texto)); });
 }
 
+// The mutable globals of `archivo` (its code `codigo`) no allowance covers:
+// each allowance covers one variable, so a second one with the same text in
+// the file is not covered. `usados` receives the allowances used.
+std::vector<Encontrado> GlobalesSinPermiso(const std::string& archivo, const std::string& codigo,
+                                           std::set<const Permiso*>& usados)
+{
+    std::vector<Encontrado> r;
+    std::set<const Permiso*> enEste;
+    for (const Encontrado& e : GlobalesMutables(codigo)) {
+        const Permiso* p = Cubre(kGlobalesDelMotor, archivo, e.que);
+        if (p && enEste.insert(p).second)
+            usados.insert(p);
+        else
+            r.push_back(e);
+    }
+    return r;
+}
+
+TEST(Estructura, UnGlobalPermitidoNoCubreAOtroIgual)
+{
+    std::set<const Permiso*> usados;
+    const std::string uno = "namespace solucion {\nint ConexionSesion = VACIO;\n}\n";
+    EXPECT_TRUE(GlobalesSinPermiso("solution/InfoSesion.cpp", uno, usados).empty());
+    EXPECT_EQ(usados.size(), 1u);
+    const std::string dos = "namespace solucion {\nint ConexionSesion = VACIO;\nnamespace otro {\n"
+                            "int ConexionSesion = VACIO;\n}\n}\n";
+    EXPECT_EQ(GlobalesSinPermiso("solution/InfoSesion.cpp", dos, usados),
+              (std::vector<Encontrado>{{4, "int ConexionSesion = VACIO"}}));
+    EXPECT_EQ(GlobalesSinPermiso("solution/Otra.cpp", uno, usados).size(), 1u);
+}
+
 TEST(Estructura, ElMotorNoGuardaEstadoEnGlobales)
 {
     const fs::path raiz(TV_SOURCE_DIR);
@@ -2560,15 +2794,10 @@ TEST(Estructura, ElMotorNoGuardaEstadoEnGlobales)
     for (const std::string& a : LeeArbol().archivos) {
         if (!DelMotor(a)) continue;
         ++leidos;
-        for (const Encontrado& e : GlobalesMutables(SoloCodigo(TextoDe(raiz / a)))) {
-            if (const Permiso* p = Cubre(kGlobalesDelMotor, a, e.que))
-                usados.insert(p);
-            else
-                ADD_FAILURE()
-                    << a << ":" << e.linea << " \"" << e.que
-                    << "\" is a mutable global of the engine: keep it in the object that owns the work "
-                       "(the run, the school, the organiser's state)";
-        }
+        for (const Encontrado& e : GlobalesSinPermiso(a, SoloCodigo(TextoDe(raiz / a)), usados))
+            ADD_FAILURE() << a << ":" << e.linea << " \"" << e.que
+                          << "\" is a mutable global of the engine: keep it in the object that owns the work "
+                             "(the run, the school, the organiser's state)";
     }
     EXPECT_GT(leidos, 50u) << "the engine's files were not read";
     SinPermisosSobrantes(kGlobalesDelMotor, usados, "a mutable global");

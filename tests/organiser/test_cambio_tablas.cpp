@@ -8,6 +8,7 @@
 #include "organiser/CambioTablas.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/EnHijo.h"
 #include "common/ProcesoQueRetiene.h"
 #include "common/RegistroDisco.h"
 #include "common/Restaura.h"
@@ -113,11 +114,11 @@ int CortaEn(int corte, const std::function<void()>& operacion)
     ::close(tubo[1]);
     int pasos = 0;
     char c;
-    while (::read(tubo[0], &c, 1) == 1)
+    while (tvtest::LeeUnoAcotado(tubo[0], c))
         ++pasos;
     ::close(tubo[0]);
     int estado = 0;
-    ::waitpid(hijo, &estado, 0);
+    tvtest::EsperaHijo(hijo, estado);
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     return pasos;
 }

@@ -796,6 +796,10 @@ TEST(Procesos, IniciaYEspera)
     EXPECT_EQ(Lee(t / "salida"), t.Ruta().string() + "\n");
     Proceso largo = IniciaProceso("/bin/sleep", {"30"});
     ASSERT_TRUE(largo.Valido());
+    // Whatever the test's outcome, the child does not outlive it.
+    const tvtest::AlSalir acaba([&] {
+        if (largo.Valido()) TerminaProceso(largo, std::chrono::milliseconds(100));
+    });
     EXPECT_TRUE(ProcesoVivo(largo));
     TerminaProceso(largo);
     EXPECT_FALSE(ProcesoVivo(largo));
@@ -824,6 +828,10 @@ TEST(Procesos, TerminaElQueIgnoraLaPeticion)
         std::filesystem::remove(t / "listo");
         Proceso p = IniciaProceso("/bin/sh", {"-c", c.guion}, t.Ruta());
         ASSERT_TRUE(p.Valido());
+        // Whatever the test's outcome, the child does not outlive it.
+        const tvtest::AlSalir acaba([&] {
+            if (p.Valido()) TerminaProceso(p, std::chrono::milliseconds(100));
+        });
         const pid_t pid = p.pid;
         // Asked only once its trap is set.
         for (int i = 0; i < 2000 && !ExisteArchivo(t / "listo"); ++i)
@@ -849,6 +857,10 @@ TEST(Procesos, ElConvertidorAcabaConLoQueArranco)
     Proceso p = IniciaProceso(
         "/bin/sh", {"-c", "trap '' TERM; sleep 300 & echo $! > hijo; echo > listo; wait"}, t.Ruta(), true);
     ASSERT_TRUE(p.Valido());
+    // Whatever the test's outcome, the child does not outlive it.
+    const tvtest::AlSalir acaba([&] {
+        if (p.Valido()) TerminaProceso(p, std::chrono::milliseconds(100));
+    });
     const pid_t pid = p.pid;
     for (int i = 0; i < 2000 && !ExisteArchivo(t / "listo"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

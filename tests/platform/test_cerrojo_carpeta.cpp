@@ -5,6 +5,7 @@
 #include "platform/CerrojoCarpeta.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Procesos.h"
@@ -92,13 +93,16 @@ TEST(CerrojoCarpeta, UnProgramaArrancadoNoSeLlevaLaCarpeta)
     ASSERT_EQ(cerrojo->Resultado(), Estado::Tomado);
     plat::Proceso hijo = plat::IniciaProceso("/bin/sh", {"-c", "echo > listo; exec sleep 60"}, t.Ruta());
     ASSERT_TRUE(hijo.Valido());
+    // Whatever the test's outcome, the child does not outlive it.
+    const tvtest::AlSalir acaba([&] {
+        if (hijo.Valido()) plat::TerminaProceso(hijo, std::chrono::milliseconds(100));
+    });
     for (int i = 0; i < 2000 && !plat::ExisteArchivo(t / "listo"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(plat::ExisteArchivo(t / "listo"));
     cerrojo.reset();
     EXPECT_TRUE(plat::ProcesoVivo(hijo));
     EXPECT_EQ(CerrojoCarpeta(t.Ruta()).Resultado(), Estado::Tomado);
-    plat::TerminaProceso(hijo, std::chrono::milliseconds(100));
 }
 
 // A folder that cannot be held tells nothing of other programs: said so, with

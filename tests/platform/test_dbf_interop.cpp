@@ -27,7 +27,7 @@ int Ejecuta(const fs::path& python, const std::vector<std::string>& args)
     todos.insert(todos.end(), args.begin(), args.end());
     Proceso p = IniciaProceso(python, todos);
     if (!p.Valido()) return -1;
-    return EsperaProceso(p);
+    return tvtest::EsperaProcesoAcotado(p);
 }
 
 struct Valor

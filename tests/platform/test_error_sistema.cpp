@@ -1,5 +1,6 @@
 #include "common/CarpetaTemporal.h"
 #include "common/IdiomaSistema.h"
+#include "common/Restaura.h"
 #include "common/SoloLectura.h"
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
@@ -16,6 +17,7 @@
 #include <future>
 #include <ios>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -107,6 +109,24 @@ TEST(ErrorSistema, CadaErrorTieneSuTextoEnCastellano)
             EXPECT_EQ(plat::TextoErrorSistema(std::error_code(c.err, std::system_category())), c.texto);
         }
     }
+}
+
+// Any number errno holds on Linux has a Spanish text, however unlikely from a
+// file (a damaged block reads EBADMSG, a locked encrypted folder ENOKEY): the
+// user never reads a bare number. 41 and 58 are no error's number.
+TEST(ErrorSistema, NingunErrorDeLinuxSeDiceConSuNumero)
+{
+    std::set<std::string> textos;
+    for (int err = 1; err <= 133; ++err) {
+        if (err == 41 || err == 58) continue;
+        SCOPED_TRACE("errno " + std::to_string(err));
+        const std::string texto = plat::TextoErrorSistema(err);
+        EXPECT_EQ(texto.find("n\xFAmero"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find(std::to_string(err)), std::string::npos) << texto;
+        textos.insert(texto);
+    }
+    // Only the shared texts (ENFILE, EMFILE) say the same of two numbers.
+    EXPECT_EQ(textos.size(), 131u - 1u);
 }
 
 // An exception of the standard library's never shows its own (English) text:
@@ -214,13 +234,20 @@ TEST(ErrorSistema, UnSocketEnLugarDeLaTablaSeDiceEnCastellano)
 {
     CarpetaTemporal t;
     const fs::path tabla = t / "NomAsg.dbf";
+    // A socket's address holds about a hundred bytes, less than a long
+    // TMPDIR's path: it is bound by its bare name from inside its folder.
+    const std::string nombre = tabla.filename().string();
     sockaddr_un direccion{};
     direccion.sun_family = AF_UNIX;
-    ASSERT_LT(tabla.native().size(), sizeof direccion.sun_path);
-    std::memcpy(direccion.sun_path, tabla.c_str(), tabla.native().size());
+    std::memcpy(direccion.sun_path, nombre.c_str(), nombre.size());
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(s, 0);
-    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0);
+    {
+        const fs::path antes = fs::current_path();
+        const tvtest::AlSalir vuelve([&] { fs::current_path(antes); });
+        fs::current_path(t.Ruta());
+        ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0);
+    }
     const struct
     {
         const char* que;

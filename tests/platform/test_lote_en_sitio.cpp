@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -113,7 +114,7 @@ TEST(LoteEnSitio, ElCerrojoDeOtroSeEsperaUnTiempoAcotado)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        ASSERT_EQ(::flock(suyo, c.suyoExclusivo ? LOCK_EX : LOCK_SH), 0);
+        ASSERT_TRUE(tvtest::TomaCerrojoAcotado(suyo, c.suyoExclusivo ? LOCK_EX : LOCK_SH));
         // Should the wait not end, the lock goes after a while: a failure, not a hang.
         const tvtest::Vigia vigia = tvtest::VigiaDeCerrojo(suyo);
         bombeos = 0;
@@ -133,6 +134,35 @@ TEST(LoteEnSitio, ElCerrojoDeOtroSeEsperaUnTiempoAcotado)
     }
     ::close(mio);
     ::close(suyo);
+}
+
+// A lock some step of a test never let go of (an unlock that does nothing)
+// makes the fixtures that take it fail within their bound, never hang: the
+// test's own bounded take, and the stopped holder, which then holds nothing.
+TEST(LoteEnSitio, UnCerrojoQueNadieSueltaHaceFallarLaPruebaSinColgarla)
+{
+    CarpetaTemporal dir;
+    const int retenido = ArchivoCon(dir / "t", "datos");
+    const int otro = ::open((dir / "t").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(retenido, 0);
+    ASSERT_GE(otro, 0);
+    ASSERT_EQ(::flock(retenido, LOCK_EX | LOCK_NB), 0);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(tvtest::TomaCerrojoAcotado(otro, LOCK_SH, std::chrono::milliseconds(200)));
+    {
+        const tvtest::DuenoDetenido dueno(dir / "t", std::chrono::milliseconds(200));
+        EXPECT_FALSE(dueno.Detenido());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    // Let go, the same takes go through.
+    ::flock(retenido, LOCK_UN);
+    EXPECT_TRUE(tvtest::TomaCerrojoAcotado(otro, LOCK_SH, std::chrono::milliseconds(200)));
+    ::close(otro);
+    {
+        const tvtest::DuenoDetenido dueno(dir / "t", std::chrono::milliseconds(200));
+        EXPECT_TRUE(dueno.Detenido());
+    }
+    ::close(retenido);
 }
 
 // Where the file system keeps no locks (a share mounted without them), the

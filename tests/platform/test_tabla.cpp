@@ -1,5 +1,6 @@
 #include "common/CarpetaTemporal.h"
 #include "common/DuenoDetenido.h"
+#include "common/EnHijo.h"
 #include "common/NoArchivo.h"
 #include "common/Restaura.h"
 #include "common/SinCerrojos.h"
@@ -1283,7 +1284,7 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
                     ::_exit(0);
                 }
                 int estado = 0;
-                ::waitpid(hijo, &estado, 0);
+                tvtest::EsperaHijo(hijo, estado);
                 ASSERT_TRUE(WIFEXITED(estado));
                 cortado = WEXITSTATUS(estado) == 3;
                 // Whoever reads the file next finds it whole: a copy for
@@ -1405,12 +1406,10 @@ V LeidoPorOtroUsuario(const std::filesystem::path& p,
     }
     ::close(tubo[1]);
     std::string leido;
-    char b[4096];
-    for (ssize_t n; (n = ::read(tubo[0], b, sizeof b)) > 0;)
-        leido.append(b, static_cast<size_t>(n));
+    if (!tvtest::LeeHastaElFin(tubo[0], leido)) ::kill(hijo, SIGKILL);
     ::close(tubo[0]);
     int estado = 0;
-    ::waitpid(hijo, &estado, 0);
+    tvtest::EsperaHijo(hijo, estado);
     if (::geteuid() != 0) ::chmod(p.c_str(), 0644);
     if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return {"(el lector acaba mal)"};
     V r;
@@ -1623,7 +1622,7 @@ TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
             if (paso == desde) ::_exit(3);
         });
         int estado = 0;
-        ::waitpid(hijo, &estado, 0);
+        tvtest::EsperaHijo(hijo, estado);
         ASSERT_TRUE(WIFEXITED(estado));
         const bool cortado = WEXITSTATUS(estado) == 3;
         if (!cortado) {
@@ -1687,11 +1686,11 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
             });
             ::close(tubo[1]);
             char c = 0;
-            ASSERT_EQ(::read(tubo[0], &c, 1), 1);
+            ASSERT_TRUE(tvtest::LeeUnoAcotado(tubo[0], c));
             ::close(tubo[0]);
             const V leidas = lector.lee();
             int estado = 0;
-            ::waitpid(hijo, &estado, 0);
+            tvtest::EsperaHijo(hijo, estado);
             ASSERT_TRUE(WIFEXITED(estado));
             EXPECT_EQ(WEXITSTATUS(estado), 0);
             EXPECT_EQ(leidas, l.nuevas);
@@ -1791,7 +1790,7 @@ TEST_F(LoteDeTrabajo, SinCerrojosUnLoteYLaLecturaDeOtroProcesoNoSeMezclan)
                 enPaso.Sigue();
             }
             int estado = 0;
-            ::waitpid(hijo, &estado, 0);
+            tvtest::EsperaHijo(hijo, estado);
             ASSERT_TRUE(WIFEXITED(estado));
             EXPECT_EQ(WEXITSTATUS(estado), 0);
             EXPECT_EQ(EnDisco("t.dbf"), l.nuevas);
@@ -1811,7 +1810,7 @@ TEST_F(LoteDeTrabajo, SinCerrojosUnaFilaVaEnUnArchivoNuevo)
         if (paso == 3) ::_exit(3);
     });
     int estado = 0;
-    ::waitpid(hijo, &estado, 0);
+    tvtest::EsperaHijo(hijo, estado);
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 3);
     V esperadas = l.viejas;
     {
@@ -1848,7 +1847,7 @@ TEST_F(LoteDeTrabajo, UnaFilaSobreUnLoteCortadoLoDeshacePrimero)
             if (paso == 3) ::_exit(3);
         });
         int estado = 0;
-        ::waitpid(hijo, &estado, 0);
+        tvtest::EsperaHijo(hijo, estado);
         ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 3);
         ASSERT_GT(std::filesystem::file_size(ruta), l.original.size());
         V esperadas = l.viejas;
@@ -1918,7 +1917,7 @@ TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
                 if (hijo <= 0) return;
                 ::close(std::exchange(orden[1], -1));
                 ::close(std::exchange(hecho[0], -1));
-                ::waitpid(std::exchange(hijo, -1), &estado, 0);
+                tvtest::EsperaHijo(std::exchange(hijo, -1), estado);
             };
             const tvtest::AlSalir acaba(acabaHijo);
             if (dosProcesos) {
@@ -2078,7 +2077,7 @@ TEST_F(LoteDeTrabajo, ElPropioCerrojoEnOtroArchivoAbiertoTambienSeEsperaAcotado)
     auto espera = tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(100));
     const int otro = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(otro, 0);
-    ASSERT_EQ(::flock(otro, LOCK_EX), 0);
+    ASSERT_TRUE(tvtest::TomaCerrojoAcotado(otro, LOCK_EX));
     {
         // Should the wait not end, the lock goes after a while: a failure, not a hang.
         const tvtest::Vigia vigia = tvtest::VigiaDeCerrojo(otro);

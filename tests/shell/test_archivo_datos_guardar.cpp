@@ -3,6 +3,7 @@
 #include "shell/ArchivoDatos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/EnHijo.h"
 #include "common/EscuelaDeArchivo.h"
 #include "common/ModeloLimpio.h"
 #include "model/Escuela.h"
@@ -167,7 +168,7 @@ TEST_F(GuardarDatos, UnaCarpetaDeSoloLecturaLoDiceAsi)
         ::_exit(r == 0 && dice ? 0 : 1);
     }
     int estado = 0;
-    ::waitpid(hijo, &estado, 0);
+    tvtest::EsperaHijo(hijo, estado);
     ::chmod(dir.Ruta().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0) << "the message names the folder";

@@ -1,6 +1,7 @@
 // Import from and export to the exchange tables, on small tables written by
 // the table layer; the imported work tables are read into the model as the
 // data frame does.
+#include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
@@ -716,7 +717,7 @@ bool EnHijo(const plat::SondaDisco& sonda, const std::function<void()>& f)
         ::_exit(0);
     }
     int estado = 0;
-    ::waitpid(pid, &estado, 0);
+    tvtest::EsperaHijo(pid, estado);
     return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
@@ -1812,11 +1813,11 @@ TEST_F(Exportacion, ConUnLoteDeOtroProgramaLasListasSonLasViejasOLasNuevas)
         }
         ::close(tubo[1]);
         char c = 0;
-        const bool enMedio = ::read(tubo[0], &c, 1) == 1;
+        const bool enMedio = tvtest::LeeUnoAcotado(tubo[0], c);
         ::close(tubo[0]);
         const auto leidas = exporta();
         int estado = 0;
-        ::waitpid(hijo, &estado, 0);
+        tvtest::EsperaHijo(hijo, estado);
         ASSERT_TRUE(WIFEXITED(estado));
         ASSERT_EQ(WEXITSTATUS(estado), 0);
         ASSERT_TRUE(enMedio);
