@@ -145,6 +145,9 @@ class Prueba
     {
         for (size_t k = 0; k < d.raices.size() && k < l.Raices().size(); ++k)
             if (d.raices[k].id.Conocida() && IdCarpeta(l.Raices()[k]) != d.raices[k].id) porNombre_.insert(k);
+        // A journal of the version before, which recorded the files but not
+        // its folders: copied, not one of its files is where it names it.
+        if (conIds_ && d.raices.empty()) conIds_ = AlgunoEnSuSitio(l, d);
     }
     bool PorIdentidad(const LugarDiario& l, const fs::path& p) const
     {
@@ -154,6 +157,21 @@ class Prueba
     }
 
   private:
+    static bool AlgunoEnSuSitio(const LugarDiario& l, const Diario& d)
+    {
+        auto es = [&](const fs::path& p, const IdArchivo& id) {
+            return id.Conocida() && l.Ubica(p) && Id(l, p) == id;
+        };
+        for (const auto* lista : {&d.salen, &d.entran})
+            for (const Traslado& t : *lista)
+                if (es(t.de, t.id) || es(t.a, t.id)) return true;
+        for (const Reemplazo& r : d.reemplazos)
+            if (es(r.temporal, r.idTemporal) || es(r.destino, r.idTemporal) ||
+                (!r.respaldo.empty() && (es(r.respaldo, r.idRespaldo) || es(r.destino, r.idRespaldo))))
+                return true;
+        return false;
+    }
+
     bool conIds_ = true;
     std::set<size_t> porNombre_;
 };
@@ -649,11 +667,17 @@ const fs::path& TablaDe(const Diario& d, const std::vector<Traslado>& lista, con
 bool Deshaz(const LugarDiario& l, const Diario& d)
 {
     const Prueba probado(l, d, Probado(d));
+    // The journal stays: what is left part-changed is said, and when it is
+    // put right.
+    const std::string aMedias =
+        " La carpeta queda a medias (unas tablas nuevas y otras anteriores) hasta que "
+        "se puedan devolver: se intentar\xE1 de nuevo la pr\xF3xima vez que se abra.";
     auto noVuelve = [&](const fs::path& tabla, const std::string& causa) {
         return ErrorTabla("No se pueden devolver las tablas anteriores de " + Mostrable(l.Carpeta()) + " (" +
-                          Mostrable(tabla.filename()) + "): " + causa + ".");
+                          Mostrable(tabla.filename()) + "): " + causa + "." + aMedias);
     };
-    if (std::string error; !DeshazReemplazos(l, d.reemplazos, probado, &error)) throw ErrorTabla(error);
+    if (std::string error; !DeshazReemplazos(l, d.reemplazos, probado, &error))
+        throw ErrorTabla(error + aMedias);
     for (const auto* lista : {&d.entran, &d.salen})
         for (auto it = lista->rbegin(); it != lista->rend(); ++it) {
             if (!Hay(l, it->a) || Hay(l, it->de)) continue;

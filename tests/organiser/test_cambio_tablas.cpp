@@ -300,11 +300,24 @@ TEST_P(CambioTablas, UnCorteYLaCarpetaCopiadaSeRecuperaEnLaCopia)
         SCOPED_TRACE("corte tras el paso " + std::to_string(corte));
         Restaura(datos, viejo);
         ASSERT_EQ(CortaEn(corte, [&] { Opera(); }), corte);
-        fs::remove_all(copia);
-        fs::copy(datos, copia, fs::copy_options::recursive);
-        EXPECT_EQ(RecuperaCarpeta(copia), "");
-        const Foto despues = Fotografia(copia);
-        EXPECT_TRUE(despues == viejo || despues == nuevo) << Nombres(despues);
+        // The journal as written, and as the version before wrote it (the
+        // files' identities without its folder's).
+        for (const bool anterior : {false, true}) {
+            SCOPED_TRACE(anterior ? "registro anterior" : "registro actual");
+            fs::remove_all(copia);
+            fs::copy(datos, copia, fs::copy_options::recursive);
+            if (std::string texto; anterior && plat::LeeArchivo(copia / kDiarioCambio, texto)) {
+                std::string sinCarpetas;
+                for (size_t i = 0, fin; i < texto.size(); i = fin + 1) {
+                    fin = std::min(texto.find('\n', i), texto.size());
+                    if (texto.compare(i, 2, "L\t") != 0) sinCarpetas += texto.substr(i, fin - i) + "\n";
+                }
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(copia / kDiarioCambio, sinCarpetas));
+            }
+            EXPECT_EQ(RecuperaCarpeta(copia), "");
+            const Foto despues = Fotografia(copia);
+            EXPECT_TRUE(despues == viejo || despues == nuevo) << Nombres(despues);
+        }
         if (HasFailure()) break;
     }
     fs::remove_all(copia);
