@@ -631,11 +631,13 @@ bool FormaIntercambio(const plat::Diario& d, const plat::LugarDiario& l)
 }
 
 // The journal of the program folder `dirPrograma`, whose entries may also
-// lie in the exchange folder `qtemp` (none when empty).
+// lie in the exchange folder `qtemp`. A write that reaches no exchange folder
+// (the export to Export) gives the program's own: a journal an exchange
+// export left there (an undo the disk refused) is then followed in it, not
+// set aside as a folder gone.
 plat::LugarDiario LugarIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
 {
-    std::vector<fs::path> otras;
-    if (!qtemp.empty()) otras.push_back(qtemp);
+    std::vector<fs::path> otras{qtemp.empty() ? plat::CarpetaIntercambio() : qtemp};
     return plat::LugarDiario(dirPrograma, kDiarioReemplazos, FormaIntercambio, "las tablas de intercambio",
                              otras);
 }

@@ -2024,6 +2024,26 @@ TEST_F(IntercambioGrupos, UnaTablaQueNoVuelveDiceQueLaCarpetaQuedaAMedias)
         EXPECT_EQ(Contenido(carpetaTablas), antes);
         if (HasFailure()) return;
     }
+    // An exchange export left so, then an export to Export in the same run:
+    // the program's exchange folder is put back first, not set aside as gone.
+    setenv("QTEMP", qtemp.c_str(), 1);
+    tvtest::AlSalir sinQtemp([] { unsetenv("QTEMP"); });
+    const auto antes = Contenido(qtemp);
+    {
+        int renombrados = 0;
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                const std::string n = a.filename().string();
+                return p != plat::PasoDisco::Renombrado || n.find(".velmora-tmp") != std::string::npos ||
+                       n == ".cambio-intercambio" || ++renombrados < 2;
+            });
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+    }
+    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio")) << error;
+    plat::Contestador caja;
+    EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    EXPECT_TRUE(caja.Cajas().empty());
+    EXPECT_EQ(Contenido(qtemp), antes);
 }
 
 // The old tables kept aside stay while the disk has not confirmed that the
