@@ -147,7 +147,10 @@ class Prueba
             if (d.raices[k].id.Conocida() && IdCarpeta(l.Raices()[k]) != d.raices[k].id) porNombre_.insert(k);
         // A journal of the version before, which recorded the files but not
         // its folders: copied, not one of its files is where it names it.
-        if (conIds_ && d.raices.empty()) conIds_ = AlgunoEnSuSitio(l, d);
+        // Only for moves, where a name proves the run's file (the old one of
+        // that name went aside first); a replacement's new file where none
+        // was is proven by its identity alone.
+        if (conIds_ && d.raices.empty() && d.reemplazos.empty()) conIds_ = AlgunoEnSuSitio(l, d);
     }
     bool PorIdentidad(const LugarDiario& l, const fs::path& p) const
     {
@@ -165,10 +168,6 @@ class Prueba
         for (const auto* lista : {&d.salen, &d.entran})
             for (const Traslado& t : *lista)
                 if (es(t.de, t.id) || es(t.a, t.id)) return true;
-        for (const Reemplazo& r : d.reemplazos)
-            if (es(r.temporal, r.idTemporal) || es(r.destino, r.idTemporal) ||
-                (!r.respaldo.empty() && (es(r.respaldo, r.idRespaldo) || es(r.destino, r.idRespaldo))))
-                return true;
         return false;
     }
 
