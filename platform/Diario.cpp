@@ -13,8 +13,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace plat {
@@ -120,11 +122,64 @@ IdArchivo Id(const LugarDiario& l, const fs::path& p)
     return IdDe(st);
 }
 
-// Whether `p` holds the file the journal recorded as `id`: always, for a
-// journal of an earlier version that recorded none.
-bool EsElMismo(const LugarDiario& l, const fs::path& p, const IdArchivo& id, bool probado)
+// The identity of the folder at `p`, as it stands now; unknown when none is
+// there.
+IdArchivo IdCarpeta(const fs::path& p)
 {
-    return !probado || (id.Conocida() && Id(l, p) == id);
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return IdDe(st);
+}
+
+// How a journal's files are known: by the identities it recorded, or, in a
+// journal of an earlier version that recorded none and in a folder copied or
+// mounted anew since it was written (its identity is no longer the recorded
+// one, nor are its files'), by their names, which the shape checker has
+// shown to be the program's.
+class Prueba
+{
+  public:
+    // A journal of this run: every file by its identity.
+    Prueba() = default;
+    Prueba(const LugarDiario& l, const Diario& d, bool conIds) : conIds_(conIds)
+    {
+        for (size_t k = 0; k < d.raices.size() && k < l.Raices().size(); ++k)
+            if (d.raices[k].id.Conocida() && IdCarpeta(l.Raices()[k]) != d.raices[k].id) porNombre_.insert(k);
+        // A journal of the version before, which recorded the files but not
+        // its folders: copied, not one of its files is where it names it.
+        // Only for moves, where a name proves the run's file (the old one of
+        // that name went aside first); a replacement's new file where none
+        // was is proven by its identity alone.
+        if (conIds_ && d.raices.empty() && d.reemplazos.empty()) conIds_ = AlgunoEnSuSitio(l, d);
+    }
+    bool PorIdentidad(const LugarDiario& l, const fs::path& p) const
+    {
+        if (!conIds_) return false;
+        const std::optional<Ubicacion> u = l.Ubica(p);
+        return !u || !porNombre_.count(u->raiz);
+    }
+
+  private:
+    static bool AlgunoEnSuSitio(const LugarDiario& l, const Diario& d)
+    {
+        auto es = [&](const fs::path& p, const IdArchivo& id) {
+            return id.Conocida() && l.Ubica(p) && Id(l, p) == id;
+        };
+        for (const auto* lista : {&d.salen, &d.entran})
+            for (const Traslado& t : *lista)
+                if (es(t.de, t.id) || es(t.a, t.id)) return true;
+        return false;
+    }
+
+    bool conIds_ = true;
+    std::set<size_t> porNombre_;
+};
+
+// Whether `p` holds the file the journal recorded as `id`: always where the
+// files are known by their names.
+bool EsElMismo(const LugarDiario& l, const fs::path& p, const IdArchivo& id, const Prueba& probado)
+{
+    return !probado.PorIdentidad(l, p) || (id.Conocida() && Id(l, p) == id);
 }
 
 std::error_code Mueve(const LugarDiario& l, const fs::path& de, const fs::path& a)
@@ -315,8 +370,24 @@ std::optional<Diario> Analiza(const std::string& texto)
         const std::vector<std::string> c = Campos(linea);
         if (c[0].size() != 1) return std::nullopt;
         for (size_t k = 1; k < c.size(); ++k)
-            if (c[k].empty() && !(c[0] == "R" && (k == 3 || k == 5))) return std::nullopt;
+            if (c[k].empty() && !(c[0] == "R" && (k == 3 || k == 5)) && !(c[0] == "L" && k == 3))
+                return std::nullopt;
         switch (c[0][0]) {
+        case 'L': {
+            // The folders come first, in order.
+            if (c.size() != 4 || c[1] != std::to_string(d.raices.size()) || !d.obra.empty() ||
+                !d.salen.empty() || !d.entran.empty() || !d.reemplazos.empty() ||
+                !fs::path(c[2]).is_absolute())
+                return std::nullopt;
+            RaizDiario r{c[2], {}};
+            if (!c[3].empty()) {
+                const std::optional<IdArchivo> id = LeeId(c[3]);
+                if (!id) return std::nullopt;
+                r.id = *id;
+            }
+            d.raices.push_back(std::move(r));
+            break;
+        }
         case 'C':
         case 'F':
             if (c.size() != 2) return std::nullopt;
@@ -387,19 +458,77 @@ bool Probado(const Diario& d)
     return false;
 }
 
-[[noreturn]] void Ilegible(const LugarDiario& l)
+[[noreturn]] void Ilegible(const LugarDiario& l, const std::string& causa)
 {
-    throw DiarioIlegible(l.MensajeIlegible());
+    throw DiarioIlegible(l.MensajeIlegible(causa));
 }
 
 // The journal's bytes: a plain file reached without a link, at most the
-// bound, read whole. Nothing when it is anything else, or cannot be read.
-std::optional<std::string> LeeBytes(const LugarDiario& l)
+// bound, read whole. Nothing when it is anything else, or cannot be read,
+// `causa` then saying why (the reader's words, without the journal's name).
+std::optional<std::string> LeeBytes(const LugarDiario& l, std::string& causa)
 {
-    std::string datos;
-    if (LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, nullptr, Enlace::Reemplaza) != Lectura::Leido)
-        return std::nullopt;
-    return datos;
+    std::string datos, error;
+    const Lectura r = LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, &error, Enlace::Reemplaza);
+    if (r == Lectura::Leido) return datos;
+    const std::string prefijo = "El archivo " + Mostrable(l.Ruta()) + " no se puede leer: ";
+    if (r == Lectura::NoExiste)
+        causa = TextoErrorSistema(ENOENT);
+    else if (error.rfind(prefijo, 0) == 0 && error.size() > prefijo.size() + 1)
+        causa = error.substr(prefijo.size(), error.size() - prefijo.size() - 1);
+    else
+        causa = "no se puede leer";
+    return std::nullopt;
+}
+
+// The place's folders as a journal written now records them.
+std::vector<RaizDiario> RaicesDe(const LugarDiario& l)
+{
+    std::vector<RaizDiario> v;
+    for (const fs::path& r : l.Raices())
+        v.push_back({r, IdCarpeta(r)});
+    return v;
+}
+
+// A path as the journal writes it: below the journal's own folder, relative
+// to it; below another folder of the place, under that folder as its L line
+// names it.
+fs::path ParaEscribir(const LugarDiario& l, const fs::path& p)
+{
+    const std::optional<Ubicacion> u = l.Ubica(p);
+    if (!u) return p;
+    return u->raiz == 0 ? u->rel : l.Raices()[u->raiz] / u->rel;
+}
+
+// A path as read, placed under the folders the place gives now: one below a
+// folder of the journal's L lines goes below the place's folder of that
+// rank (nothing when the place has none); others stay as they are (relative
+// ones lie in the journal's folder; absolute ones of journals of earlier
+// versions are placed as they stand).
+std::optional<fs::path> Resuelve(const LugarDiario& l, const Diario& d, const fs::path& p)
+{
+    if (!p.is_absolute()) return p;
+    std::optional<size_t> mejor;
+    fs::path rel;
+    size_t largo = 0;
+    for (size_t k = 0; k < d.raices.size(); ++k) {
+        const fs::path& r = d.raices[k].ruta;
+        auto ir = r.begin(), ip = p.begin();
+        while (ir != r.end() && ip != p.end() && *ir == *ip) {
+            ++ir;
+            ++ip;
+        }
+        const size_t n = static_cast<size_t>(std::distance(r.begin(), r.end()));
+        if (ir != r.end() || ip == p.end() || (mejor && n <= largo)) continue;
+        rel.clear();
+        for (; ip != p.end(); ++ip)
+            rel /= *ip;
+        mejor = k;
+        largo = n;
+    }
+    if (!mejor) return p;
+    if (*mejor >= l.Raices().size()) return std::nullopt;
+    return l.Raices()[*mejor] / rel;
 }
 
 // The journal written over the one before; the write's result, which says
@@ -411,7 +540,21 @@ ResultadoEscritura EscribeDiario(const LugarDiario& l, const Diario& d)
     if (!EnElLugar(l, d) || !l.Acepta(d))
         throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(l.Carpeta()) +
                          ": nombres de archivo no previstos.");
-    return EscribeArchivo(l.Ruta(), TextoDiario(d), true, Enlace::Reemplaza);
+    Diario e = d;
+    e.raices = RaicesDe(l);
+    for (Obra& o : e.obra)
+        o.ruta = ParaEscribir(l, o.ruta);
+    for (auto* lista : {&e.salen, &e.entran})
+        for (Traslado& t : *lista) {
+            t.de = ParaEscribir(l, t.de);
+            t.a = ParaEscribir(l, t.a);
+        }
+    for (Reemplazo& r : e.reemplazos) {
+        r.destino = ParaEscribir(l, r.destino);
+        r.temporal = ParaEscribir(l, r.temporal);
+        if (!r.respaldo.empty()) r.respaldo = ParaEscribir(l, r.respaldo);
+    }
+    return EscribeArchivo(l.Ruta(), TextoDiario(e), true, Enlace::Reemplaza);
 }
 
 int Causa(const ResultadoEscritura& r)
@@ -469,9 +612,9 @@ void BorraObra(const LugarDiario& l, const std::vector<Obra>& obra)
 // earlier version, by the old file of that name having been moved aside
 // first (what stands there now can only be the new one). A file the journal
 // cannot show the run put there stays where it is.
-bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, bool probado)
+bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, const Prueba& probado)
 {
-    if (probado) return EsElMismo(l, t.a, t.id, true);
+    if (probado.PorIdentidad(l, t.a)) return EsElMismo(l, t.a, t.id, probado);
     return std::any_of(d.salen.begin(), d.salen.end(),
                        [&](const Traslado& s) { return MismoNombre(s.de, t.a); });
 }
@@ -479,7 +622,7 @@ bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, bool 
 // The old files of replaced ones back: each as it was before the set began
 // to move in. False when one could not be put back, `error` naming the first
 // table and the system's reason.
-bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado,
+bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, const Prueba& probado,
                       std::string* error = nullptr)
 {
     bool ok = true;
@@ -493,7 +636,9 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, boo
             if (EsElMismo(l, it->temporal, it->idTemporal, probado)) (void)QuitaArchivo(l, it->temporal);
         } else if (!it->respaldo.empty()) {
             if (Hay(l, it->respaldo) && EsElMismo(l, it->respaldo, it->idRespaldo, probado))
-                ec = Mueve(l, it->respaldo, it->destino);
+                ec = SondaPermite(PasoDisco::Renombrado, it->destino)
+                         ? Mueve(l, it->respaldo, it->destino)
+                         : std::error_code(errno, std::generic_category());
         } else if (Hay(l, it->destino) && EsElMismo(l, it->destino, it->idTemporal, probado)) {
             ec = QuitaArchivo(l, it->destino); // a new file that had moved in where none was
         }
@@ -520,12 +665,18 @@ const fs::path& TablaDe(const Diario& d, const std::vector<Traslado>& lista, con
 // Throws ErrorTabla, the journal kept, when a file cannot be put back.
 bool Deshaz(const LugarDiario& l, const Diario& d)
 {
-    const bool probado = Probado(d);
+    const Prueba probado(l, d, Probado(d));
+    // The journal stays: what is left part-changed is said, and when it is
+    // put right.
+    const std::string aMedias =
+        " La carpeta queda a medias (unas tablas nuevas y otras anteriores) hasta que "
+        "se puedan devolver: se intentar\xE1 de nuevo la pr\xF3xima vez que se abra.";
     auto noVuelve = [&](const fs::path& tabla, const std::string& causa) {
         return ErrorTabla("No se pueden devolver las tablas anteriores de " + Mostrable(l.Carpeta()) + " (" +
-                          Mostrable(tabla.filename()) + "): " + causa + ".");
+                          Mostrable(tabla.filename()) + "): " + causa + "." + aMedias);
     };
-    if (std::string error; !DeshazReemplazos(l, d.reemplazos, probado, &error)) throw ErrorTabla(error);
+    if (std::string error; !DeshazReemplazos(l, d.reemplazos, probado, &error))
+        throw ErrorTabla(error + aMedias);
     for (const auto* lista : {&d.entran, &d.salen})
         for (auto it = lista->rbegin(); it != lista->rend(); ++it) {
             if (!Hay(l, it->a) || Hay(l, it->de)) continue;
@@ -549,9 +700,137 @@ bool Deshaz(const LugarDiario& l, const Diario& d)
     return true;
 }
 
+// The journal read, its paths placed under the place's folders as they are
+// now. What lies in another folder of the place that is gone (or given anew
+// and holding none of the files the journal names: another folder, not the
+// one moved) cannot be followed there: it goes to `perdido`, with its paths
+// as the journal wrote them. Throws DiarioIlegible for a journal that cannot
+// be read or is no journal of the program's.
+Diario LeeResuelto(const LugarDiario& l, Diario& perdido)
+{
+    std::string causa;
+    const std::optional<std::string> texto = LeeBytes(l, causa);
+    if (!texto) Ilegible(l, causa);
+    const std::optional<Diario> leido = Analiza(*texto);
+    const std::string noEs = "su texto no es el de un registro de cambios de este programa";
+    if (!leido) Ilegible(l, noEs);
+    Diario d;
+    d.fase = leido->fase;
+    d.raices = leido->raices;
+    perdido = d;
+    // False for a path below a folder of the journal's that the place has
+    // not; any other path the place cannot hold is no journal of ours.
+    auto coloca = [&](fs::path& p) {
+        const std::optional<fs::path> r = Resuelve(l, *leido, p);
+        if (!r) return false;
+        if (!l.Ubica(*r)) Ilegible(l, noEs);
+        p = *r;
+        return true;
+    };
+    auto raiz = [&](const fs::path& p) { return l.Ubica(p)->raiz; };
+    // First every entry placed, then the folders that cannot hold their part.
+    // Each placed entry with the entry as written.
+    std::vector<std::pair<Traslado, const Traslado*>> salen, entran;
+    std::vector<std::pair<Reemplazo, const Reemplazo*>> reemplazos;
+    for (Obra o : leido->obra)
+        if (coloca(o.ruta)) d.obra.push_back(o);
+    for (auto [de, a] : {std::pair{&leido->salen, &salen}, std::pair{&leido->entran, &entran}})
+        for (const Traslado& t : *de) {
+            Traslado c = t;
+            if (coloca(c.de) && coloca(c.a) && raiz(c.de) == raiz(c.a))
+                a->push_back({c, &t});
+            else
+                (de == &leido->salen ? perdido.salen : perdido.entran).push_back(t);
+        }
+    for (const Reemplazo& r : leido->reemplazos) {
+        Reemplazo c = r;
+        if (coloca(c.destino) && coloca(c.temporal) && (c.respaldo.empty() || coloca(c.respaldo)) &&
+            raiz(c.temporal) == raiz(c.destino) &&
+            (c.respaldo.empty() || raiz(c.respaldo) == raiz(c.destino)))
+            reemplazos.push_back({c, &r});
+        else
+            perdido.reemplazos.push_back(r);
+    }
+    std::set<size_t> caidas;
+    for (size_t k = 1; k < l.Raices().size(); ++k) {
+        if (!IdCarpeta(l.Raices()[k]).Conocida()) {
+            caidas.insert(k);
+            continue;
+        }
+        if (k >= leido->raices.size() || leido->raices[k].ruta == l.Raices()[k]) continue;
+        bool alguno = false;
+        for (const auto& [r, escrito] : reemplazos)
+            alguno = alguno || (raiz(r.destino) == k &&
+                                (Hay(l, r.temporal) || (!r.respaldo.empty() && Hay(l, r.respaldo))));
+        for (const auto* lista : {&salen, &entran})
+            for (const auto& [t, escrito] : *lista)
+                alguno = alguno || (raiz(t.de) == k && (Hay(l, t.de) || Hay(l, t.a)));
+        if (!alguno) caidas.insert(k);
+    }
+    for (const auto& [r, escrito] : reemplazos) {
+        if (caidas.count(raiz(r.destino)))
+            perdido.reemplazos.push_back(*escrito);
+        else
+            d.reemplazos.push_back(r);
+    }
+    for (auto [de, a, p] :
+         {std::tuple{&salen, &d.salen, &perdido.salen}, std::tuple{&entran, &d.entran, &perdido.entran}})
+        for (const auto& [t, escrito] : *de) {
+            if (caidas.count(raiz(t.de)))
+                p->push_back(*escrito);
+            else
+                a->push_back(t);
+        }
+    if (!l.Acepta(d)) Ilegible(l, noEs);
+    return d;
+}
+
+// What the user is told of a part that cannot be followed: for each folder,
+// its tables and what to do.
+std::string MensajePerdido(const Diario& perdido)
+{
+    std::map<fs::path, std::vector<std::string>> porCarpeta;
+    auto anota = [&](const fs::path& tabla) {
+        std::vector<std::string>& v = porCarpeta[tabla.parent_path()];
+        if (std::find(v.begin(), v.end(), tabla.filename().string()) == v.end())
+            v.push_back(tabla.filename().string());
+    };
+    for (const Reemplazo& r : perdido.reemplazos)
+        anota(r.destino);
+    for (const Traslado& t : perdido.salen)
+        anota(t.de);
+    for (const Traslado& t : perdido.entran)
+        anota(t.a);
+    std::string m;
+    for (const auto& [carpeta, tablas] : porCarpeta) {
+        std::string lista;
+        for (const std::string& t : tablas)
+            lista += (lista.empty() ? "" : ", ") + Mostrable(t);
+        m += std::string(m.empty() ? "" : "\n") +
+             "Un cambio de tablas interrumpido pudo dejar a medias las tablas " + lista + " de la carpeta " +
+             Mostrable(carpeta) +
+             " (unas nuevas y otras anteriores), y no se pueden devolver las anteriores: esa carpeta ya no "
+             "est\xE1 ah\xED o ya no es la que se usa. Si vuelve a estar disponible, repita en ella la "
+             "importaci\xF3n o exportaci\xF3n que se interrumpi\xF3; hasta entonces, las tablas anteriores "
+             "siguen a su lado, con \"velmora-tmp\" en el nombre.";
+    }
+    return m;
+}
+
+// A journal that cannot be followed set aside, so that it blocks nothing
+// once named; what the user is told of it.
+std::string Aparta(const LugarDiario& l)
+{
+    if (const std::error_code ec = Mueve(l, l.Ruta().filename(), l.RutaApartada().filename()))
+        return " Tampoco se puede apartar el registro (" + TextoErrorSistema(ec) +
+               "): hasta que se pueda, no se sustituyen esas tablas.";
+    return " El registro se ha apartado para que no impida seguir: compruebe esas tablas y, si un cambio "
+           "de tablas se interrumpi\xF3, vuelva a hacerlo.";
+}
+
 void Termina(const LugarDiario& l, const Diario& d)
 {
-    const bool probado = Probado(d);
+    const Prueba probado(l, d, Probado(d));
     for (const Traslado& t : d.salen)
         if (EsElMismo(l, t.a, t.id, probado)) (void)QuitaArchivo(l, t.a);
     for (const Reemplazo& r : d.reemplazos)
@@ -610,10 +889,10 @@ bool LugarDiario::Acepta(const Diario& d) const
     return forma_ && forma_(d, *this);
 }
 
-std::string LugarDiario::MensajeIlegible() const
+std::string LugarDiario::MensajeIlegible(const std::string& causa) const
 {
-    return "No se entiende el registro de cambios " + Mostrable(Ruta()) + ": " + queNoSeToca_ +
-           " no se tocan.";
+    return "No se entiende el registro de cambios de la carpeta " + Mostrable(Carpeta()) + " (" + causa +
+           "): " + queNoSeToca_ + " no se tocan.";
 }
 
 bool HayDiario(const LugarDiario& lugar)
@@ -623,11 +902,8 @@ bool HayDiario(const LugarDiario& lugar)
 
 Diario LeeDiario(const LugarDiario& lugar)
 {
-    const std::optional<std::string> texto = LeeBytes(lugar);
-    if (!texto) Ilegible(lugar);
-    std::optional<Diario> d = Analiza(*texto);
-    if (!d || !EnElLugar(lugar, *d) || !lugar.Acepta(*d)) Ilegible(lugar);
-    return std::move(*d);
+    Diario perdido;
+    return LeeResuelto(lugar, perdido);
 }
 
 std::string TextoDiario(const Diario& d)
@@ -635,14 +911,21 @@ std::string TextoDiario(const Diario& d)
     std::string s = d.fase == FaseDiario::Obra     ? "obra\n"
                     : d.fase == FaseDiario::Cambio ? "cambio\n"
                                                    : "hecho\n";
-    for (const Obra& o : d.obra)
-        s += std::string(o.carpeta ? "C\t" : "F\t") + o.ruta.generic_string() + "\n";
     // Appended piece by piece: GCC 12 at -O2 sees a false overlap (-Wrestrict)
     // in "\t" + std::string.
     const auto campo = [&s](const std::string& texto) {
         s += '\t';
         s += texto;
     };
+    for (size_t k = 0; k < d.raices.size(); ++k) {
+        s += 'L';
+        campo(std::to_string(k));
+        campo(d.raices[k].ruta.generic_string());
+        campo(TextoId(d.raices[k].id));
+        s += '\n';
+    }
+    for (const Obra& o : d.obra)
+        s += std::string(o.carpeta ? "C\t" : "F\t") + o.ruta.generic_string() + "\n";
     for (const auto& [marca, lista] : {std::pair{"S", &d.salen}, std::pair{"E", &d.entran}})
         for (const Traslado& t : *lista) {
             s += marca;
@@ -678,7 +961,7 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
 bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
                     const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
 {
-    Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}};
+    Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}, {}};
     auto noSeColocan = [&](int err, const fs::path& tabla = {}) {
         return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
                           (tabla.empty() ? "" : " (" + Mostrable(tabla.filename()) + ")") + ": " +
@@ -761,17 +1044,24 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
 }
 
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
-                                                 const std::vector<PendienteReemplazo>& pendientes)
+                                                 const std::vector<PendienteReemplazo>& pendientes,
+                                                 std::string* apartado)
 {
     // A journal left by an undo the disk did not confirm is followed first:
-    // this set's, written over it, would end it unconfirmed.
+    // this set's, written over it, would end it unconfirmed. One that cannot
+    // be followed, once set aside and named, stops nothing.
+    std::string previo;
     try {
-        RecuperaDiario(lugar);
+        RecuperaDiario(lugar, &previo);
     } catch (const SinConfirmar& e) {
         return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(e.Error())};
+    } catch (const DiarioIlegible& e) {
+        if (HayDiario(lugar)) return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
+        previo = e.what();
     } catch (const ErrorTabla& e) {
         return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
     }
+    if (apartado) *apartado = previo;
     Diario d;
     d.fase = FaseDiario::Cambio;
     std::vector<Reemplazo>& v = d.reemplazos;
@@ -788,9 +1078,11 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     // After it: back to the old set. A journal that cannot go (nor, until
     // the disk confirms the old names, may) is finished by the next start,
     // which puts the same old set back.
-    auto deshaz = [&] {
-        if (DeshazReemplazos(lugar, v, true) && SincronizaCarpetas(lugar, destinos))
-            (void)QuitaArchivo(lugar, lugar.Ruta());
+    // The failure `f`, saying whether the old files could all be put back.
+    auto deshaz = [&](FalloReemplazo f) {
+        f.aMedias = !DeshazReemplazos(lugar, v, Prueba());
+        if (!f.aMedias && SincronizaCarpetas(lugar, destinos)) (void)QuitaArchivo(lugar, lugar.Ruta());
+        return f;
     };
     // The temporaries that move in, held until they have.
     std::deque<TemporalRetenido> retenidos;
@@ -835,20 +1127,16 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     for (size_t i = 0; i < v.size(); ++i) {
         std::error_code ec;
         if (!SondaPermite(PasoDisco::Renombrado, v[i].destino))
-            ec = std::make_error_code(std::errc::no_space_on_device);
+            ec = std::error_code(errno, std::generic_category());
         else
             ec = Mueve(lugar, v[i].temporal, v[i].destino);
-        if (ec) {
-            deshaz();
-            return FalloReemplazo{i, TextoErrorSistema(ec)};
-        }
+        if (ec) return deshaz(FalloReemplazo{i, TextoErrorSistema(ec)});
     }
     // The new names on disk before the journal goes.
     if (!SincronizaCarpetas(lugar, destinos) || !SondaPermite(PasoDisco::Renombrado, lugar.Ruta()) ||
         QuitaArchivo(lugar, lugar.Ruta())) {
         const int err = errno;
-        deshaz();
-        return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(err)};
+        return deshaz(FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(err)});
     }
     // What was kept aside of the old set goes once the journal's removal is
     // on disk; until then (a kill, or a flush that fails) the copies stay as
@@ -861,14 +1149,30 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     return std::nullopt;
 }
 
-Recuperado RecuperaDiario(const LugarDiario& lugar)
+Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado)
 {
     if (!HayDiario(lugar)) return Recuperado::Nada;
-    const Diario d = LeeDiario(lugar);
+    Diario d, perdido;
+    try {
+        d = LeeResuelto(lugar, perdido);
+    } catch (const DiarioIlegible& e) {
+        throw DiarioIlegible(e.what() + Aparta(lugar));
+    }
     // A journal is followed only as the disk holds it: one put in place
     // whose flush failed could give way to the one before it after a power
     // cut, and what was done by the one would be undone by the other.
     ConfirmaDiario(lugar);
+    // What cannot be followed here is named, and kept aside for whoever
+    // looks into it; the rest is followed, and the journal goes.
+    if (!perdido.reemplazos.empty() || !perdido.salen.empty() || !perdido.entran.empty()) {
+        std::string m = MensajePerdido(perdido);
+        if (const ResultadoEscritura r =
+                EscribeArchivo(lugar.RutaApartada(), TextoDiario(perdido), true, Enlace::Reemplaza);
+            !r)
+            m += " (No se puede guardar aparte lo que queda de ese cambio: " + TextoErrorSistema(Causa(r)) +
+                 ".)";
+        if (apartado) *apartado = m;
+    }
     if (d.fase == FaseDiario::Hecho) {
         Termina(lugar, d);
         return Recuperado::Terminado;

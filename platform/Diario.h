@@ -25,9 +25,16 @@
 //   R <file> <temporary> <copy aside> [idT idC]
 //                         a file replaced by its temporary, the old one (when
 //                         there was one) linked aside first
-// Paths are relative to the journal's folder or absolute. An identity is
-// "<device>:<inode>"; journals of earlier versions carry none, and their
-// entries are followed as far as their names show them to be the program's.
+//   L <k> <folder> [id]   the k-th folder of the place (0: the journal's own)
+//                         as it was when the journal was written
+// Paths of the journal's own folder are relative to it, so the journal holds
+// wherever that folder goes (moved, copied, mounted elsewhere); a path in
+// another folder of the place is written below that folder's L line and read
+// below the folder the place gives now. An identity is "<device>:<inode>";
+// journals of earlier versions carry none (nor L lines), and their entries
+// are followed as far as their names show them to be the program's. A folder
+// whose identity is not the one recorded was copied or mounted anew: its
+// files are then known by their names, as in those journals.
 #include "platform/Carpeta.h"
 #include "platform/DbfArchivo.h"
 
@@ -82,12 +89,20 @@ struct Reemplazo
     IdArchivo idTemporal{}, idRespaldo{};
 };
 
+// A folder of the journal's place as it was when the journal was written.
+struct RaizDiario
+{
+    std::filesystem::path ruta;
+    IdArchivo id{};
+};
+
 struct Diario
 {
     FaseDiario fase = FaseDiario::Obra;
     std::vector<Obra> obra;
     std::vector<Traslado> salen, entran;
     std::vector<Reemplazo> reemplazos;
+    std::vector<RaizDiario> raices; // as read; written from the place
 };
 
 // Where a path of a journal lies: which of the place's folders holds it
@@ -123,9 +138,13 @@ class LugarDiario
     // The folder `p` lies in, as CarpetaNormal, when Ubica places it.
     std::optional<std::filesystem::path> CarpetaDe(const std::filesystem::path& p) const;
     bool Acepta(const Diario& d) const;
-    // "No se entiende el registro de cambios ...": the one message of every
-    // journal refused, whatever the reason.
-    std::string MensajeIlegible() const;
+    // "No se entiende el registro de cambios de la carpeta ...": the one
+    // message of every journal refused, naming the user's folder and `causa`,
+    // why (the system's reason, or that its text is no journal of ours).
+    std::string MensajeIlegible(const std::string& causa) const;
+    // Where a journal that cannot be followed is set aside, so that it blocks
+    // nothing after it has been named.
+    std::filesystem::path RutaApartada() const { return Carpeta() / (nombre_ + "-apartado"); }
 
   private:
     std::vector<std::filesystem::path> raices_;
@@ -133,8 +152,8 @@ class LugarDiario
     Forma forma_;
 };
 
-// A journal refused (its shape, its size, a link): its message is the place's
-// MensajeIlegible().
+// A journal refused (its shape, its size, a link, a read that fails): its
+// message is the place's MensajeIlegible().
 class DiarioIlegible : public ErrorTabla
 {
   public:
@@ -190,6 +209,9 @@ struct FalloReemplazo
     // The new set is in place and stays; only the disk has not confirmed that
     // the journal is gone, and a power cut now could bring the old set back.
     bool enSuSitio = false;
+    // The old files could not all be put back: the set stays part-changed,
+    // with its journal, until the next recovery puts the old files back.
+    bool aMedias = false;
 };
 // Every temporary takes its target's place, or none does: on failure the old
 // files are back (a journal that cannot go is followed by the next recovery,
@@ -197,9 +219,11 @@ struct FalloReemplazo
 // flush the disk does not confirm before the journal's removal is a failure;
 // only that last one leaves the new set in place, `enSuSitio`. A journal
 // already there (an undo the disk did not confirm) is recovered first; while
-// it cannot be, nothing is done.
+// it cannot be, nothing is done; a part of it that cannot be followed is set
+// aside, and `apartado` gets what the user must be told of it.
 std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
-                                                 const std::vector<PendienteReemplazo>& pendientes);
+                                                 const std::vector<PendienteReemplazo>& pendientes,
+                                                 std::string* apartado = nullptr);
 
 // ---- recovery ----
 
@@ -208,11 +232,16 @@ enum class Recuperado { Nada, Deshecho, Terminado };
 // Finishes what a killed run left when its new set was whole, else puts the
 // old set back; removes what it built and the journal. A journal is followed
 // only once the disk has confirmed it, and ended only once the disk has
-// confirmed the state it names. Throws DiarioIlegible for a journal refused
-// (nothing changes), ErrorTabla when a file cannot be put back or the disk
-// does not confirm the journal or the old set's names (the journal then
-// stays, and the files set aside with it).
-Recuperado RecuperaDiario(const LugarDiario& lugar);
+// confirmed the state it names. A part of the journal in a folder that is no
+// longer there (or no longer the place's: the exchange folder given anew
+// holds none of its files) cannot be followed: the rest is, the part is kept
+// in the journal set aside (RutaApartada) and `apartado` gets the message
+// naming that folder, its tables and what to do. Throws DiarioIlegible for a
+// journal refused: nothing else changes, and the journal is set aside so
+// that it blocks nothing after being named; ErrorTabla when a file cannot be
+// put back or the disk does not confirm the journal or the old set's names
+// (the journal then stays, and the files set aside with it).
+Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado = nullptr);
 
 // The journal's folder flushed: false (errno set) while the disk has not
 // confirmed it, and so not that a journal removed there is gone for good.

@@ -633,11 +633,13 @@ bool FormaIntercambio(const plat::Diario& d, const plat::LugarDiario& l)
 }
 
 // The journal of the program folder `dirPrograma`, whose entries may also
-// lie in the exchange folder `qtemp` (none when empty).
+// lie in the exchange folder `qtemp`. A write that reaches no exchange folder
+// (the export to Export) gives the program's own: a journal an exchange
+// export left there (an undo the disk refused) is then followed in it, not
+// set aside as a folder gone.
 plat::LugarDiario LugarIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
 {
-    std::vector<fs::path> otras;
-    if (!qtemp.empty()) otras.push_back(qtemp);
+    std::vector<fs::path> otras{qtemp.empty() ? plat::CarpetaIntercambio() : qtemp};
     return plat::LugarDiario(dirPrograma, kDiarioReemplazos, FormaIntercambio, "las tablas de intercambio",
                              otras);
 }
@@ -751,10 +753,28 @@ class Reemplazos
         std::vector<plat::PendienteReemplazo> v;
         for (const Pendiente& p : pendientes_)
             v.push_back({p.destino, p.temporal, p.retenido.Fd()});
-        if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
+        std::string apartado;
+        const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v, &apartado);
+        // An interrupted change of other folders, set aside: named whatever
+        // becomes of this one.
+        if (!apartado.empty())
+            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia, apartado);
+        if (f) {
             std::vector<fs::path> destinos;
             for (const Pendiente& p : pendientes_)
                 destinos.push_back(p.destino);
+            // The old tables could not all come back: the folders of those
+            // that had moved in are left part-changed until the next start
+            // (or the next import or export) puts the old ones back.
+            std::string aMedias;
+            if (f->aMedias) {
+                const std::vector<fs::path> movidas(
+                    destinos.begin(),
+                    destinos.begin() + static_cast<std::ptrdiff_t>(std::min(f->indice, destinos.size())));
+                aMedias = " Las tablas de " + CarpetasDe(movidas.empty() ? destinos : movidas) +
+                          " han quedado a medias (unas nuevas y otras anteriores): la pr\xF3xima vez que se "
+                          "arranque el programa se pondr\xE1n de nuevo las anteriores.";
+            }
             if (f->enSuSitio) {
                 // The new tables are the ones in place: the work is done, and
                 // said as the data file's save says it, with the remedy of an
@@ -766,11 +786,11 @@ class Reemplazos
             }
             if (f->indice < pendientes_.size())
                 throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
-                            RutaMostrable(pendientes_[f->indice].destino) + "): " + f->causa + "."};
+                            RutaMostrable(pendientes_[f->indice].destino) + "): " + f->causa + "." + aMedias};
             // A step of the whole set (a folder's flush, the journal): its
             // folders are where the user looks.
             throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " + f->causa +
-                        "."};
+                        "." + aMedias};
         }
         pendientes_.clear();
     }
@@ -1282,11 +1302,12 @@ void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qte
 std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
 {
     const plat::LugarDiario lugar = LugarIntercambio(dirPrograma, qtemp);
+    std::string apartado;
     try {
-        plat::RecuperaDiario(lugar);
+        plat::RecuperaDiario(lugar, &apartado);
     } catch (const plat::DiarioIlegible& e) {
         // Its temporaries may hold the only copy of an old file: they stay
-        // while the journal cannot be followed.
+        // this time, for the user told of it to look into.
         return e.what();
     } catch (const std::exception& e) {
         // The program folder is the user's; the journal's own name is not.
@@ -1297,7 +1318,7 @@ std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qte
     // The copies aside of an old set are temporaries too: they go only once
     // the disk has confirmed that no journal that could name them is left.
     if (plat::ConfirmaCarpetaDiario(lugar)) BorraTemporalesIntercambio(dirPrograma, qtemp);
-    return "";
+    return apartado;
 }
 
 // ---- converters ----

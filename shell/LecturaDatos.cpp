@@ -6,6 +6,7 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/FormatosAntiguos.h"
@@ -56,6 +57,9 @@ int LeerImagenDatos(std::string_view datos, const std::string& rutaDatos)
 int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos)
 {
     std::string datos;
+    // What a save of this file killed midway left beside it goes as the file
+    // is opened, not only at its next save.
+    if (!ruta.empty()) (void)plat::BorraTemporalesHuerfanos(ruta);
     if (ruta.empty() || !plat::ExisteArchivo(ruta) || !plat::LeeArchivo(ruta, datos)) {
         MensajeError("SImposibleAbrir", "Imposible abrir archivo.");
         return 0;

@@ -4,7 +4,8 @@
 // outside, a table the exports only edit, a link on the way (a linked Export
 // or exchange folder), an identity that does not match, a huge file. Every
 // file of the user's stays byte for byte as it was, the program comes up,
-// and a journal of a shape it never writes gets the one message.
+// and a journal of a shape it never writes gets the one message, naming the
+// folder and why, and is set aside.
 #include "common/ProgramaTarvel.h"
 
 #include "platform/Archivos.h"
@@ -110,7 +111,10 @@ TEST_F(DiarioAlArrancar, UnRegistroAjenoNoTocaNadaDelUsuario)
         for (const plat::CajaMensaje& m : caja->Cajas())
             if (m.texto.find("registro de cambios") != std::string::npos) {
                 ++avisos;
-                EXPECT_EQ(m.texto.rfind("No se entiende el registro de cambios " + diario.string(), 0), 0u)
+                EXPECT_EQ(m.texto.rfind("No se entiende el registro de cambios de la carpeta " +
+                                            prog.string() + " (",
+                                        0),
+                          0u)
                     << m.texto;
             }
         EXPECT_EQ(avisos, c.ilegible ? 1 : 0);
@@ -118,11 +122,15 @@ TEST_F(DiarioAlArrancar, UnRegistroAjenoNoTocaNadaDelUsuario)
             std::string ahora;
             EXPECT_TRUE(plat::LeeArchivo(ruta, ahora) && ahora == bytes) << ruta;
         }
-        // A refused journal stays for whoever looks into it; one followed goes.
-        EXPECT_EQ(fs::exists(fs::symlink_status(diario)), c.ilegible);
+        // A refused journal is set aside for whoever looks into it, so that
+        // it stops nothing after; one followed goes.
+        const fs::path apartado = diario.string() + "-apartado";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(diario)));
+        EXPECT_EQ(fs::exists(fs::symlink_status(apartado)), c.ilegible);
         w.reset();
         modulo.reset();
         fs::remove(diario);
+        fs::remove(apartado);
         if (HasFailure()) return;
     }
 }

@@ -287,6 +287,46 @@ TEST_P(CambioTablas, UnCorteTrasCadaPasoDejaElConjuntoViejoOElNuevo)
     EXPECT_TRUE(vistoNuevo);
 }
 
+// A cut after any step, and the folder then copied elsewhere (a backup, a
+// stick): the copy's files are other files than those whose identities the
+// journal recorded, yet its start puts the copy back whole, old or new, with
+// no table missing.
+TEST_P(CambioTablas, UnCorteYLaCarpetaCopiadaSeRecuperaEnLaCopia)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque) GTEST_SKIP() << "the start is what recovers a copy";
+    const Foto viejo = Fotografia(datos);
+    const int pasos = CortaEn(1000, [&] { Opera(); });
+    ASSERT_GE(pasos, 6);
+    const Foto nuevo = Fotografia(datos);
+    const fs::path copia = programa / "Copia";
+    for (int corte = 1; corte < pasos; ++corte) {
+        SCOPED_TRACE("corte tras el paso " + std::to_string(corte));
+        Restaura(datos, viejo);
+        ASSERT_EQ(CortaEn(corte, [&] { Opera(); }), corte);
+        // The journal as written, and as the version before wrote it (the
+        // files' identities without its folder's).
+        for (const bool anterior : {false, true}) {
+            SCOPED_TRACE(anterior ? "registro anterior" : "registro actual");
+            fs::remove_all(copia);
+            fs::copy(datos, copia, fs::copy_options::recursive);
+            if (std::string texto; anterior && plat::LeeArchivo(copia / kDiarioCambio, texto)) {
+                std::string sinCarpetas;
+                for (size_t i = 0, fin; i < texto.size(); i = fin + 1) {
+                    fin = std::min(texto.find('\n', i), texto.size());
+                    if (texto.compare(i, 2, "L\t") != 0) sinCarpetas += texto.substr(i, fin - i) + "\n";
+                }
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(copia / kDiarioCambio, sinCarpetas));
+            }
+            EXPECT_EQ(RecuperaCarpeta(copia), "");
+            const Foto despues = Fotografia(copia);
+            EXPECT_TRUE(despues == viejo || despues == nuevo) << Nombres(despues);
+        }
+        if (HasFailure()) break;
+    }
+    fs::remove_all(copia);
+    Restaura(datos, viejo);
+}
+
 // The disk failing each flush of the run in turn: never a plain success.
 // Until the new set is whole on disk the run fails with the folder as it was;
 // after, the new set stays and a warning says the disk did not confirm the
@@ -596,7 +636,8 @@ TEST_F(CarpetaRecuperada, AlArrancarLosArchivosDelUsuarioSeQuedan)
 }
 
 // A journal that names files outside the folder is not followed: nothing is
-// renamed or removed, and the folder is not taken into use.
+// renamed or removed, and the folder is not taken into use the time it is
+// named; set aside then, it stops the folder no more.
 TEST_F(CarpetaRecuperada, UnRegistroQueSaleDeLaCarpetaNoSeSigue)
 {
     plat::EscribeArchivoAtomico(programa / "ajeno.txt", "de otro");
@@ -606,14 +647,22 @@ TEST_F(CarpetaRecuperada, UnRegistroQueSaleDeLaCarpetaNoSeSigue)
         SCOPED_TRACE(diario);
         plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario);
         EXPECT_THROW(RecuperaCambio(datos), plat::ErrorTabla);
+        EXPECT_FALSE(fs::exists(datos / kDiarioCambio));
+        plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario);
         EstadoOrganizador e;
         plat::BaseDatos db;
         plat::Contestador cajas;
         EXPECT_FALSE(SeleccionaCarpeta(e, db, datos));
-        EXPECT_EQ(cajas.Cajas().size(), 1u);
+        ASSERT_EQ(cajas.Cajas().size(), 1u);
+        EXPECT_NE(cajas.Cajas()[0].texto.find(datos.string()), std::string::npos) << cajas.Cajas()[0].texto;
+        EXPECT_EQ(cajas.Cajas()[0].texto.find(kDiarioCambio), std::string::npos) << cajas.Cajas()[0].texto;
         EXPECT_TRUE(fs::exists(programa / "ajeno.txt"));
         EXPECT_TRUE(fs::exists(datos / "notas.txt"));
         EXPECT_TRUE(fs::exists(datos / "cursos.dbf"));
+        db.Cierra();
+        EXPECT_TRUE(SeleccionaCarpeta(e, db, datos));
+        EXPECT_EQ(cajas.Cajas().size(), 1u);
+        db.Cierra();
     }
 }
 

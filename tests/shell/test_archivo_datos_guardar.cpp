@@ -11,6 +11,7 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
+#include "shell/LecturaDatos.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,39 @@ TEST_F(GuardarDatos, ElSiguienteGuardadoBorraLosTemporalesDeGuardadosMatados)
     for (const std::string& n : ajenos)
         EXPECT_TRUE(fs::exists(dir / n)) << n;
     EXPECT_TRUE(Contenido(destino) == imagen_);
+}
+
+// A save killed at its first flush or at its rename leaves its temporary
+// beside the data file; opening the file (as the start does) removes it, not
+// only the next save.
+TEST_F(GuardarDatos, AbrirElArchivoBorraElTemporalDeUnGuardadoMatado)
+{
+    const fs::path destino = dir / "CENTRO.DAT";
+    ASSERT_EQ(SalvarArchivoDatos(destino.string()), 1);
+    for (plat::PasoDisco corte : {plat::PasoDisco::Sincronizacion, plat::PasoDisco::Renombrado}) {
+        SCOPED_TRACE(static_cast<int>(corte));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            plat::InstalaSondaDisco([&](plat::PasoDisco p, const fs::path&) {
+                if (p == corte) ::_exit(9);
+                return true;
+            });
+            (void)SalvarArchivoDatos(destino.string());
+            ::_exit(0);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 9);
+        fs::path temporal;
+        const std::string marca = destino.filename().string() + ".velmora-tmp" + std::to_string(pid) + "_";
+        for (const auto& e : fs::directory_iterator(dir.Ruta()))
+            if (e.path().filename().string().rfind(marca, 0) == 0) temporal = e.path();
+        ASSERT_FALSE(temporal.empty()) << "the killed save left no temporary";
+        plat::Contestador caja;
+        EXPECT_EQ(LeerArchivoDatos(destino.string()), 1);
+        EXPECT_FALSE(fs::exists(temporal)) << "left until the next save";
+        EXPECT_TRUE(Contenido(destino) == imagen_);
+    }
 }
 
 TEST_F(GuardarDatos, GuardarEnUnEnlaceGuardaEnSuDestino)

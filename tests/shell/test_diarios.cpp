@@ -2,8 +2,9 @@
 // and exports in the program folder, Grupos's of its swaps in a data folder.
 // A journal file that is no plain file of a journal's size (a huge one, a
 // symbolic link, a pipe, a folder) is refused at each program's start with
-// the one message, without waiting and without reading it into memory, and
-// nothing under the folders changes.
+// the one message naming the folder and why, without waiting and without
+// reading it into memory; it is set aside, so that it blocks nothing after,
+// and nothing else under the folders changes.
 #include "common/CarpetaGrupos.h"
 #include "common/CarpetaTemporal.h"
 #include "common/FotoCarpeta.h"
@@ -87,8 +88,28 @@ TEST(Diarios, UnArchivoQueNoEsUnRegistroSeRechazaAlArrancarCadaPrograma)
             SCOPED_TRACE(std::string(p.nombre) + ", forma " + std::to_string(static_cast<int>(forma)));
             ASSERT_NO_FATAL_FAILURE(Planta(forma, p.diario, p.valido));
             const tvtest::FotoCarpeta antes = tvtest::Fotografia(raiz.Ruta());
+            const fs::path apartado = p.diario.string() + "-apartado";
             const std::string m = p.arranca();
-            EXPECT_EQ(m.rfind("No se entiende el registro de cambios " + p.diario.string(), 0), 0u) << m;
+            // The user's folder is named, not the journal's own file.
+            EXPECT_EQ(m.rfind("No se entiende el registro de cambios de la carpeta " +
+                                  p.diario.parent_path().string() + " (",
+                              0),
+                      0u)
+                << m;
+            EXPECT_EQ(m.find(p.diario.filename().string()), std::string::npos) << m;
+            EXPECT_NE(m.find("apartado"), std::string::npos) << m;
+            // And why, in the system's words.
+            const char* causa = forma == Forma::Enorme                                 ? "demasiado grande"
+                                : forma == Forma::Enlace || forma == Forma::EnlaceRoto ? "enlace simb\xF3lico"
+                                                                                       : "no es un archivo";
+            EXPECT_NE(m.find(causa), std::string::npos) << m;
+            // Named once, it blocks nothing: the next start finds none.
+            EXPECT_EQ(p.arranca(), "");
+            // The journal went aside under its own name, with all it held;
+            // nothing else moved.
+            EXPECT_FALSE(fs::exists(fs::symlink_status(p.diario)));
+            ASSERT_TRUE(fs::exists(fs::symlink_status(apartado)));
+            fs::rename(apartado, p.diario);
             EXPECT_EQ(tvtest::Fotografia(raiz.Ruta()), antes);
             fs::remove_all(p.diario);
             if (::testing::Test::HasFailure()) return;

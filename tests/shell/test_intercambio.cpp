@@ -343,6 +343,16 @@ TEST(TextosDeHoras, HorasYSesionesDeCurso)
 class IntercambioGrupos : public Intercambio
 {
   protected:
+    // The organiser's lists of two courses, read as an import of them.
+    bool PreparaImportacion(Importacion& imp)
+    {
+        Listas();
+        Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+        std::string error;
+        const bool ok = LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
     void Organizador(const Filas& conex)
     {
         std::vector<plat::DefCampo> campos = {C("TNCG", 11), C("TNC", 9)};
@@ -1845,6 +1855,228 @@ TEST(Convertidores, ProgramaDesdeLaConfiguracion)
     ASSERT_TRUE(BuscaConvertidor(c.Ruta(), "TransTarvelSaga.exe", cmd, &error)) << error;
     EXPECT_EQ(cmd.Programa, c / "bin" / "saga");
     EXPECT_EQ(cmd.Carpeta, fs::path("/tmp"));
+}
+
+// The plain files of a folder, by name: what a start must leave, wherever
+// the folder now is.
+std::map<std::string, std::string> Contenido(const fs::path& dir)
+{
+    std::map<std::string, std::string> f;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) {
+            EXPECT_TRUE(plat::LeeArchivo(e.path(), f[e.path().filename().string()]));
+        }
+    return f;
+}
+
+// Runs `opera` in a child killed as the `n`-th table moves in (a rename of
+// no temporary and no journal): the set is left half-replaced, its journal
+// there.
+void MataEnElMovimiento(int n, const std::function<void()>& opera)
+{
+    int movidas = 0;
+    EXPECT_FALSE(EnHijo(
+        [&](plat::PasoDisco p, const fs::path& a) {
+            const std::string nombre = a.filename().string();
+            if (p == plat::PasoDisco::Renombrado && nombre.find(".velmora-tmp") == std::string::npos &&
+                nombre != ".cambio-intercambio" && ++movidas == n)
+                ::_exit(9);
+            return true;
+        },
+        opera));
+}
+
+// An exchange export killed as its third table moves in, and the exchange
+// folder then found elsewhere: moved (the setting follows it), its tables are
+// put back there; given anew as another folder, the old one gone (a stick
+// mounted elsewhere), the start names the old folder and its tables, and
+// neither that nor anything else stops the exports after.
+TEST_F(Exportacion, MatadaYConLaCarpetaDeIntercambioEnOtroSitioSeRecuperaOSeDice)
+{
+    TablasDeIntercambio();
+    const auto antes = Contenido(qtemp);
+    const fs::path movida = carpeta / "QTEMP-movida", nueva = carpeta / "QTEMP-nueva",
+                   fuera = carpeta / "QTEMP-fuera";
+    {
+        SCOPED_TRACE("movida");
+        MataEnElMovimiento(3, [&] { ExportaIntercambio(prog, qtemp); });
+        ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+        ASSERT_NE(Contenido(qtemp), antes);
+        fs::rename(qtemp, movida);
+        EXPECT_EQ(RecuperaIntercambio(prog, movida), "");
+        EXPECT_EQ(Contenido(movida), antes);
+        EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+        std::string error;
+        EXPECT_TRUE(ExportaIntercambio(prog, movida, &error)) << error;
+        fs::rename(movida, qtemp);
+    }
+    // A fresh exchange folder, the export killed in it, and the folder gone
+    // from its place (a stick taken out).
+    auto mataYSeLleva = [&] {
+        fs::remove_all(qtemp);
+        fs::create_directories(qtemp);
+        TablasDeIntercambio();
+        MataEnElMovimiento(3, [&] { ExportaIntercambio(prog, qtemp); });
+        EXPECT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+        fs::remove_all(fuera);
+        fs::rename(qtemp, fuera);
+    };
+    {
+        SCOPED_TRACE("dada de nuevo");
+        mataYSeLleva();
+        fs::create_directories(nueva);
+        const std::string m = RecuperaIntercambio(prog, nueva);
+        // The folder the change was in, its tables and what to do; not the
+        // journal's own name.
+        EXPECT_NE(m.find(qtemp.string()), std::string::npos) << m;
+        EXPECT_NE(m.find("AsigNomt.dbf"), std::string::npos) << m;
+        EXPECT_NE(m.find("repita"), std::string::npos) << m;
+        EXPECT_EQ(m.find(".cambio-intercambio"), std::string::npos) << m;
+        EXPECT_TRUE(fs::is_empty(nueva));
+        EXPECT_EQ(RecuperaIntercambio(prog, nueva), "") << "named once, it blocks nothing";
+        std::string error;
+        EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
+        fs::copy(fuera / "AsigNomt.dbf", nueva / "AsigNomt.dbf");
+        fs::copy(fuera / "DiasHorast.dbf", nueva / "DiasHorast.dbf");
+        EXPECT_TRUE(ExportaIntercambio(prog, nueva, &error)) << error;
+    }
+    {
+        SCOPED_TRACE("sin arrancar antes");
+        // The same journal met first by an export to Export (whose place
+        // knows no exchange folder): named, set aside, and the export done.
+        mataYSeLleva();
+        plat::Contestador caja;
+        std::string error;
+        EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
+        ASSERT_EQ(caja.Cajas().size(), 1u);
+        EXPECT_NE(caja.Cajas()[0].texto.find(qtemp.string()), std::string::npos) << caja.Cajas()[0].texto;
+        EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+        fs::rename(fuera, qtemp);
+    }
+}
+
+// An import killed as its third work table moves in, and the program folder
+// then moved, or copied elsewhere (the copy's files are other files, its
+// journal's identities no longer theirs): each start there puts the old work
+// tables back and leaves no temporary, and the import then goes through.
+TEST_F(IntercambioGrupos, MatadoYConLaCarpetaDelProgramaMovidaOCopiadaSeRecupera)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    M().CierraTablas();
+    Importacion imp;
+    ASSERT_TRUE(PreparaImportacion(imp));
+    std::string error;
+    const auto antes = Contenido(prog);
+    MataEnElMovimiento(3, [&] { AplicaImportacion(imp, prog); });
+    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+    ASSERT_NE(Contenido(prog), antes);
+    const fs::path movida = carpeta / "programa-movido", copia = carpeta / "programa-copiado";
+    fs::copy(prog, copia, fs::copy_options::recursive);
+    fs::rename(prog, movida);
+    for (const fs::path& p : {movida, copia}) {
+        SCOPED_TRACE(p.filename().string());
+        EXPECT_EQ(RecuperaIntercambio(p, qtemp), "");
+        EXPECT_EQ(Contenido(p), antes);
+    }
+    fs::rename(movida, prog);
+    EXPECT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
+    EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+}
+
+// With every rename failing from the second on, the failed import and export
+// cannot put their old tables back: the message says which folder was left
+// part-changed and that the next start puts the old tables back, which it
+// does.
+TEST_F(IntercambioGrupos, UnaTablaQueNoVuelveDiceQueLaCarpetaQuedaAMedias)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Importacion imp;
+    ASSERT_TRUE(PreparaImportacion(imp));
+    std::string error;
+    const fs::path exportada = prog / "Export";
+    const std::vector<std::pair<fs::path, std::function<bool(std::string*)>>> casos = {
+        {prog, [&](std::string* e) { return AplicaImportacion(imp, prog, e); }},
+        {exportada, [&](std::string* e) { return ExportaCarpeta(prog, e); }},
+    };
+    ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error; // an old Export to put back
+    for (const auto& [carpetaTablas, opera] : casos) {
+        SCOPED_TRACE(carpetaTablas.string());
+        const auto antes = Contenido(carpetaTablas);
+        bool ok = true;
+        {
+            int renombrados = 0;
+            const auto sonda =
+                tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                    const std::string n = a.filename().string();
+                    if (p != plat::PasoDisco::Renombrado || n.find(".velmora-tmp") != std::string::npos ||
+                        n == ".cambio-intercambio" || ++renombrados < 2)
+                        return true;
+                    errno = EIO;
+                    return false;
+                });
+            ok = opera(&error);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(plat::TextoErrorSistema(EIO)), std::string::npos) << error;
+        EXPECT_NE(error.find(carpetaTablas.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("a medias"), std::string::npos) << error;
+        EXPECT_NE(error.find("se pondr\xE1n de nuevo las anteriores"), std::string::npos) << error;
+        EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+        EXPECT_EQ(Contenido(carpetaTablas), antes);
+        if (HasFailure()) return;
+    }
+    // An exchange export left so, then an export to Export in the same run:
+    // the program's exchange folder is put back first, not set aside as gone.
+    setenv("QTEMP", qtemp.c_str(), 1);
+    tvtest::AlSalir sinQtemp([] { unsetenv("QTEMP"); });
+    const auto antes = Contenido(qtemp);
+    {
+        int renombrados = 0;
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                const std::string n = a.filename().string();
+                return p != plat::PasoDisco::Renombrado || n.find(".velmora-tmp") != std::string::npos ||
+                       n == ".cambio-intercambio" || ++renombrados < 2;
+            });
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+    }
+    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio")) << error;
+    plat::Contestador caja;
+    EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    EXPECT_TRUE(caja.Cajas().empty());
+    EXPECT_EQ(Contenido(qtemp), antes);
+}
+
+// The old tables kept aside stay while the disk has not confirmed that the
+// journal naming them is gone: a power cut could bring it back, and it would
+// need them.
+TEST_F(Exportacion, LasCopiasDeLasTablasAnterioresSeQuedanSiElDiscoNoConfirmaElFinal)
+{
+    const fs::path exportada = prog / "Export";
+    std::string error;
+    ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    bool escrito = false, quitado = false;
+    {
+        // The first flush once the journal, written, is gone again.
+        const auto sonda =
+            tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco p, const fs::path& a) {
+                escrito =
+                    escrito || (p == plat::PasoDisco::Renombrado && a.filename() == ".cambio-intercambio");
+                if (p != plat::PasoDisco::Sincronizacion || !escrito || quitado ||
+                    fs::exists(prog / ".cambio-intercambio"))
+                    return true;
+                quitado = true;
+                return false;
+            });
+        plat::Contestador caja;
+        EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    }
+    ASSERT_TRUE(quitado);
+    int aparte = 0;
+    for (const auto& e : fs::directory_iterator(exportada))
+        aparte += e.path().filename().string().find(".velmora-tmp") != std::string::npos;
+    EXPECT_GT(aparte, 0) << "the copies aside went before the disk confirmed the journal gone";
+    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
 }
 
 } // namespace
