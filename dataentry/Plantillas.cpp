@@ -6,6 +6,8 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
+#include "platform/CopiaTabla.h"
+#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/OrdenTexto.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sstream>
+#include <vector>
 
 using namespace modelo;
 
@@ -221,16 +224,31 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::s
                 ").";
         return 0;
     }
+    std::vector<fs::path> copiados;
     for (const fs::path& semilla : ArchivosSemilla(carpeta)) {
         const fs::path copia = plat::BuscaEnCarpeta(destino, semilla.filename().string());
-        if (fs::exists(copia, ec) || plat::CopiarArchivo(copia.string(), semilla.string())) continue;
-        const int err = errno;
+        // What the template has already stays; a dangling link is no file of
+        // its own, and is replaced rather than written through.
+        if (fs::exists(copia, ec)) continue;
+        std::string causa;
+        try {
+            plat::CopiaArchivoDeTabla(semilla, copia);
+            copiados.push_back(copia);
+            continue;
+        } catch (const plat::ErrorTabla& e) {
+            causa = e.what();
+        }
         if (error)
             *error = "No se puede crear la plantilla " + nombre + ": no se puede copiar " +
                      plat::RutaMostrable(semilla.filename()) + " en la carpeta " +
-                     plat::RutaMostrable(destino) + " (" + plat::TextoErrorSistema(err) + ").";
-        // A template half made would be listed as one: what this call made goes.
-        if (nueva) fs::remove_all(destino, ec);
+                     plat::RutaMostrable(destino) + " (" + causa + ").";
+        // A template half made would be listed as one: what this call made
+        // goes, and a template there already keeps only what it had.
+        if (nueva)
+            fs::remove_all(destino, ec);
+        else
+            for (const fs::path& p : copiados)
+                fs::remove(p, ec);
         return 0;
     }
     return 1;

@@ -4,6 +4,8 @@
 #include "organiser/CambioTablas.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
+#include "platform/CopiaTabla.h"
+#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/OrdenTexto.h"
 #include "platform/Win1252.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace organizador {
 
@@ -309,26 +312,36 @@ void RecalculaCursos(std::string_view baseDatos)
 bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::string* error)
 {
     std::error_code ec;
+    std::vector<fs::path> archivos;
     for (const fs::directory_entry& d : fs::directory_iterator(origen, ec)) {
         std::error_code ec2;
         if (!d.is_regular_file(ec2)) continue;
-        const std::string nombre = d.path().filename().string();
         const std::string ext = plat::MinusculasAscii(d.path().extension().string());
         if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
-        errno = 0;
-        if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
-            const int err = errno ? errno : EIO;
-            if (error)
-                *error = "No se puede copiar la tabla " + plat::RutaMostrable(nombre) + " de " +
-                         plat::RutaMostrable(origen) + ": " + plat::TextoErrorSistema(err) + ".";
-            return false;
-        }
+        archivos.push_back(d.path());
     }
     if (ec) {
         if (error)
             *error = "No se puede leer la carpeta " + plat::RutaMostrable(origen) + ": " +
                      plat::TextoErrorSistema(ec) + ".";
         return false;
+    }
+    // The tables first: their rows are read before the memos they point to,
+    // which are only ever added.
+    std::stable_partition(archivos.begin(), archivos.end(), [](const fs::path& p) {
+        return plat::MinusculasAscii(p.extension().string()) == ".dbf";
+    });
+    for (const fs::path& p : archivos) {
+        const std::string nombre = p.filename().string();
+        try {
+            plat::CopiaArchivoDeTabla(p, plat::BuscaEnCarpeta(destino, nombre));
+        } catch (const plat::ErrorTabla& e) {
+            const std::string causa = e.what();
+            if (error)
+                *error = "No se puede copiar la tabla " + plat::RutaMostrable(nombre) + " de " +
+                         plat::RutaMostrable(origen) + ": " + causa + (causa.ends_with('.') ? "" : ".");
+            return false;
+        }
     }
     return true;
 }
@@ -343,7 +356,15 @@ void ColocaCopias(const fs::path& origen, const fs::path& nueva)
     const fs::path rel = ".copia", obra = nueva / rel;
     CambiaEnCarpeta(nueva, {{rel, true}}, [&] {
         std::string error;
-        if (!CopiaTablasCarpeta(origen, obra, &error)) throw plat::ErrorTabla(error);
+        if (!CopiaTablasCarpeta(origen, obra, &error)) {
+            // The folder the copies are made in is the save's own: the user
+            // chose `nueva`, and is told of that one.
+            const std::string oculta = plat::RutaMostrable(obra), vista = plat::RutaMostrable(nueva);
+            for (size_t at = error.find(oculta); at != std::string::npos;
+                 at = error.find(oculta, at + vista.size()))
+                error.replace(at, oculta.size(), vista);
+            throw plat::ErrorTabla(error);
+        }
         Movimientos m;
         for (const fs::directory_entry& d : fs::directory_iterator(obra)) {
             if (!d.is_regular_file()) continue;

@@ -62,9 +62,10 @@ void TransformaDatos(std::string_view baseDatos = kBaseDatos);
 void RecalculaCursos(std::string_view baseDatos = kBaseDatos);
 
 // Copies every table file (.dbf, .dbt, .mdx, any case) of `origen` into
-// `destino`, over files of the same name. False with `error` set (Windows-1252,
-// naming the table, the folder it comes from and the system's reason) when a
-// file cannot be copied.
+// `destino`, over files of the same name, each under its table's lock
+// (plat::CopiaArchivoDeTabla). False with `error` set (Windows-1252, naming
+// the table, the folder it comes from and the reason: the system's, or
+// another program keeping the table) when a file cannot be copied.
 bool CopiaTablasCarpeta(const std::filesystem::path& origen, const std::filesystem::path& destino,
                         std::string* error = nullptr);
 

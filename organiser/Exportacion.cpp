@@ -4,6 +4,7 @@
 #include "organiser/RehaceConex.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
+#include "platform/CopiaTabla.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 
@@ -250,16 +251,12 @@ void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const
                                RutaMostrable(carpetaDatos) + " en la carpeta de intercambio " +
                                RutaMostrable(intercambio) + ": " + causa + (causa.ends_with('.') ? "" : "."));
     };
-    if (std::string_view(nombre).ends_with(".DBF")) {
-        try {
-            plat::CopiaEmpaquetadaDbf(origen, destino);
-        } catch (const plat::ErrorTabla& e) {
-            falla(e.what());
-        }
-    } else {
-        errno = 0;
-        if (!plat::CopiarArchivo(destino.string(), origen.string()))
-            falla(plat::TextoErrorSistema(errno ? errno : EIO));
+    // Each file under its table's lock: the index is copied as the table
+    // stands, never while another program changes it.
+    try {
+        plat::CopiaArchivoDeTabla(origen, destino, plat::FilasCopiadas::SinBorradas);
+    } catch (const plat::ErrorTabla& e) {
+        falla(e.what());
     }
 }
 

@@ -3,13 +3,16 @@
 // ordering, and the stock templates kept as text.
 #include "dataentry/Plantillas.h"
 
+#include "common/DuenoDetenido.h"
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
 #include "dataentry/Modulo.h"
 #include "model/Escuela.h"
 #include "model/Horas.h"
+#include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace entrada;
 using namespace modelo;
@@ -154,6 +158,68 @@ TEST_F(Plantillas, CrearDondeNoSePuedeEscribirDiceDondeYPorQue)
         EXPECT_EQ(ListaPlantillas(prog), antes);
         EXPECT_TRUE(fs::is_empty(Carpeta() / "Nocturno"));
     }
+}
+
+// A template is made from the seed under each seed table's lock: one
+// another program keeps (stopped while it holds it) stops "Crear plantilla"
+// after the bounded wait, named as in use, and a template folder there
+// already keeps its files (bytes and files alike); once that program is
+// gone the template is made.
+TEST_F(Plantillas, UnaSemillaRetenidaEsperaYNoCambiaLaPlantilla)
+{
+    const fs::path semilla = plat::BuscaEnCarpeta(Carpeta(), std::string("NomAsgpl") + ".dbf");
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / (std::string("NomAsgpl") + ".mdx"), "indice"));
+    const fs::path hecha = Carpeta() / "Nocturno";
+    fs::create_directories(hecha);
+    const fs::path propia = hecha / "propia.dbf";
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(propia, "de antes"));
+    struct stat antes
+    {
+    };
+    ASSERT_EQ(::stat(propia.c_str(), &antes), 0);
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    tvtest::DuenoDetenido dueno(semilla);
+    ASSERT_TRUE(dueno.Detenido());
+    std::string error;
+    EXPECT_EQ(CreaPlantilla(prog, "Nocturno", &error), 0);
+    EXPECT_EQ(error.rfind("No se puede crear la plantilla Nocturno: no se puede copiar " +
+                              semilla.filename().string() + " en la carpeta " + hecha.string() + " (",
+                          0),
+              0u)
+        << error;
+    EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+    std::vector<fs::path> quedan;
+    for (const fs::directory_entry& d : fs::directory_iterator(hecha))
+        quedan.push_back(d.path());
+    EXPECT_EQ(quedan, std::vector<fs::path>{propia});
+    struct stat despues
+    {
+    };
+    ASSERT_EQ(::stat(propia.c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    EXPECT_EQ(LeeArchivo(propia), "de antes");
+
+    dueno.Mata();
+    EXPECT_EQ(CreaPlantilla(prog, "Nocturno", &error), 1) << error;
+    EXPECT_EQ(LeeArchivo(hecha / (std::string("NomAsgpl") + ".mdx")), "indice");
+}
+
+// A dangling symbolic link at the name of a template's file is no file of
+// the template's: the seed's copy takes its place, and nothing is written
+// where it points.
+TEST_F(Plantillas, UnEnlaceRotoEnLaPlantillaSeSustituye)
+{
+    const std::string mdx = std::string("NomAsgpl") + ".mdx";
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / mdx, "indice"));
+    const fs::path hecha = Carpeta() / "Nocturno", fuera = prog / "fuera";
+    fs::create_directories(hecha);
+    fs::create_directories(fuera);
+    fs::create_symlink(fuera / mdx, hecha / mdx);
+    std::string error;
+    ASSERT_EQ(CreaPlantilla(prog, "Nocturno", &error), 1) << error;
+    EXPECT_FALSE(fs::is_symlink(hecha / mdx));
+    EXPECT_EQ(LeeArchivo(hecha / mdx), "indice");
+    EXPECT_TRUE(fs::is_empty(fuera));
 }
 
 // A template whose name holds a letter beyond ASCII: its folder is named in

@@ -3,7 +3,9 @@
 #include "organiser/Carpetas.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
+#include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
@@ -11,6 +13,7 @@
 #include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
@@ -466,10 +469,54 @@ TEST_F(Carpetas, SalvarComoQueNoPuedeCopiarDiceLaTablaYElMotivo)
             });
         EXPECT_FALSE(SalvaDatosComo(e, db, nueva, &error));
     }
-    EXPECT_EQ(error, "No se puede copiar la tabla alum.dbf de " + datos.string() + ": " +
-                         plat::TextoErrorSistema(ENOSPC) + ".");
+    EXPECT_EQ(error.rfind("No se puede copiar la tabla alum.dbf de " + datos.string() + ": ", 0), 0u)
+        << error;
+    EXPECT_NE(error.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << error;
+    EXPECT_EQ(error.find(".copia"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_empty(nueva));
     EXPECT_EQ(datos, e.CarpetaDatos);
+}
+
+// "Salvar datos como" copies each table's files under the table's lock: a
+// table another program keeps (stopped while it holds it) stops the save
+// after the bounded wait, named as in use, and the destination keeps its
+// own table at that name (bytes and file alike); once that program is gone
+// the save goes through.
+TEST_F(Carpetas, SalvarComoConUnaTablaRetenidaEsperaYNoCambiaNada)
+{
+    tvtest::CreaCarpetaActual(datos);
+    ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
+    const fs::path nueva = programa / "copia", suya = nueva / "alum.dbf";
+    fs::create_directories(nueva);
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(suya, "de antes"));
+    struct stat antes
+    {
+    };
+    ASSERT_EQ(::stat(suya.c_str(), &antes), 0);
+    const tvtest::FotoCarpeta foto = tvtest::Fotografia(nueva);
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    const fs::path alum = plat::BuscaEnCarpeta(datos, "alum.dbf");
+    tvtest::DuenoDetenido dueno(alum);
+    ASSERT_TRUE(dueno.Detenido());
+    std::string error;
+    EXPECT_FALSE(SalvaDatosComo(e, db, nueva, &error));
+    EXPECT_EQ(error.rfind("No se puede copiar la tabla " + alum.filename().string() + " de " +
+                              datos.string() + ": ",
+                          0),
+              0u)
+        << error;
+    EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+    EXPECT_EQ(tvtest::Fotografia(nueva), foto);
+    struct stat despues
+    {
+    };
+    ASSERT_EQ(::stat(suya.c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    EXPECT_EQ(datos, e.CarpetaDatos);
+
+    dueno.Mata();
+    EXPECT_TRUE(SalvaDatosComo(e, db, nueva, &error)) << error;
+    EXPECT_EQ(nueva, e.CarpetaDatos);
 }
 
 TEST_F(Carpetas, SalvarComoSinCarpetaEnUsoCreaUnaVacia)

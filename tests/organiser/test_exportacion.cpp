@@ -5,6 +5,7 @@
 #include "organiser/Exportacion.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/DuenoDetenido.h"
 #include "common/FotoCarpeta.h"
 #include "common/NoArchivo.h"
 #include "common/Restaura.h"
@@ -13,6 +14,7 @@
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Win1252.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace organizador;
@@ -481,6 +484,71 @@ TEST_F(Exportacion, UnaCopiaQueFallaDiceLaTablaYElMotivo)
               0u)
         << error;
     EXPECT_NE(error.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << error;
+}
+
+// The index files go to the exchange folder as the tables do, under the
+// lock of their table: a table of the data folder that another program
+// keeps (stopped while it holds it) stops the copy after the bounded wait,
+// named as in use, and the exchange folder's copies of it keep their bytes
+// and their files; once that program is gone the export goes through.
+TEST_F(Exportacion, UnaTablaRetenidaNoSeCopiaNiSuIndice)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path tipgrup = plat::BuscaEnCarpeta(datos, "TIPGRUP.DBF");
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "TIPGRUP.MDX", "indice"));
+    for (const char* n : {"TIPGRUP.DBF", "TIPGRUP.MDX"})
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / n, "de antes"));
+    const auto nodos = [&] {
+        std::vector<ino_t> v;
+        for (const char* n : {"TIPGRUP.DBF", "TIPGRUP.MDX"}) {
+            struct stat st
+            {
+            };
+            v.push_back(::stat((qtemp / n).c_str(), &st) == 0 ? st.st_ino : 0);
+        }
+        return v;
+    };
+    const std::vector<ino_t> antes = nodos();
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    tvtest::DuenoDetenido dueno(tipgrup);
+    ASSERT_TRUE(dueno.Detenido());
+    std::string error;
+    EXPECT_FALSE(Exporta(&error));
+    EXPECT_EQ(error.rfind("No se puede copiar la tabla " + tipgrup.filename().string() + " de " +
+                              datos.string() + " en la carpeta de intercambio " + qtemp.string() + ": ",
+                          0),
+              0u)
+        << error;
+    EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+    for (const char* n : {"TIPGRUP.DBF", "TIPGRUP.MDX"}) {
+        std::string bytes;
+        EXPECT_TRUE(plat::LeeArchivo(qtemp / n, bytes) && bytes == "de antes") << n;
+    }
+    EXPECT_EQ(nodos(), antes);
+
+    dueno.Mata();
+    EXPECT_TRUE(Exporta(&error)) << error;
+    std::string copia;
+    EXPECT_TRUE(plat::LeeArchivo(qtemp / "TIPGRUP.MDX", copia) && copia == "indice");
+}
+
+// An index file copied over a symbolic link in the exchange folder takes
+// the link's place: the file it points to, elsewhere, stays as it was.
+TEST_F(Exportacion, UnIndiceNoSeCopiaAtravesDeUnEnlace)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "TIPGRUP.MDX", "indice"));
+    const fs::path fuera = datos.parent_path() / "fuera.mdx";
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(fuera, "ajeno"));
+    fs::create_symlink(fuera, qtemp / "TIPGRUP.MDX");
+    std::string error;
+    ASSERT_TRUE(Exporta(&error)) << error;
+    EXPECT_FALSE(fs::is_symlink(qtemp / "TIPGRUP.MDX"));
+    std::string bytes;
+    EXPECT_TRUE(plat::LeeArchivo(qtemp / "TIPGRUP.MDX", bytes) && bytes == "indice") << bytes;
+    EXPECT_TRUE(plat::LeeArchivo(fuera, bytes) && bytes == "ajeno") << bytes;
 }
 
 // A folder, a pipe or a link to a device at the name of an exchange table
