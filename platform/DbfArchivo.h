@@ -189,6 +189,7 @@ std::string FormateaNumero(double valor);                             // shortes
 bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
 class LecturaTrabajo; // LoteEnSitio.h
+struct Deshacer;      // LoteEnSitio.h
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once
 // (but for a batch, see EmpiezaLote); a failed write leaves file and memory
@@ -271,7 +272,9 @@ class ArchivoDbf
   private:
     int EscribeCabecera(); // 0, or the error number
     bool TomaParaEscribir(std::optional<LecturaTrabajo>& lectura);
-    uint32_t AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArchivo, uint32_t desde);
+    uint32_t AnadeLasDeOtros(int fd, std::string_view cabecera, uint64_t tamArchivo, uint32_t desde,
+                             const Deshacer* deshacer = nullptr);
+    uint32_t AnadeLasDeLaTabla(int fd, uint32_t desde);
     void Carga();
     void CargaDeDisco();
     void ExigeEscribible();
