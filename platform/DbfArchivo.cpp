@@ -489,6 +489,11 @@ class TablaRetenida
         }
         Falla(dbf, TextoCerrojoOcupado());
     }
+    // Closing the file lets its lock go: no call of its own for that.
+    ~TablaRetenida()
+    {
+        if (cerrojo_) cerrojo_->Entrega();
+    }
     TablaRetenida(const TablaRetenida&) = delete;
     TablaRetenida& operator=(const TablaRetenida&) = delete;
 
@@ -1361,10 +1366,15 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     };
     const off_t fin =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro + 1;
-    if (lectura) st = lectura->Estado();
+    // The program's own table is written without a lock, but rows another
+    // open file appended are seen all the same.
+    if (lectura)
+        st = lectura->Estado();
+    else if (::fstat(fd_, &st) != 0)
+        st.st_size = fin;
     // The rows another open file appended made the file grow: the count is
     // read only then.
-    if (lectura && st.st_size != fin) {
+    if (st.st_size != fin) {
         char cab[8];
         size_t leidos = 0;
         if (const int err = LeeEnArchivo(fd_, cab, sizeof cab, 0, leidos); err != 0)
@@ -1374,7 +1384,7 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
-    const off_t tam = lectura || ::fstat(fd_, &st) == 0 ? st.st_size : fin;
+    const off_t tam = st.st_size;
     // The new row's tail and end mark past the old end first, then its first
     // byte over the old end mark, then the count: a failure before the count
     // is undone by cutting the file back to its size, no write needed.

@@ -95,8 +95,9 @@ class Reserva : public ::testing::Test
 } // namespace
 
 // A table held for a command: no other program takes its lock while the
-// command runs, whatever the command writes of it meanwhile, and every such
-// write of this process goes through at once. Once the reservation goes,
+// command runs, whatever the command writes of it meanwhile (a whole new
+// file put at its name included), and every such write of this process
+// goes through at once. Once the reservation goes,
 // the table is free again.
 TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
 {
@@ -139,6 +140,42 @@ TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
              lote.Termina();
          },
          {"uno", "dos", "tres"}},
+        // A whole new file at the name: the hold takes it before it is there.
+        {"lote de todas las filas",
+         [&](const std::filesystem::path&) {
+             Tabla t("Prueba", "t");
+             t.FijaApertura(Apertura::Trabajo);
+             t.Abre();
+             LoteTabla lote(t);
+             for (t.Primero(); !t.Eof(); t.Siguiente()) {
+                 t.Edita();
+                 t("A").FijaTexto("todas");
+                 t.Publica();
+             }
+             lote.Termina();
+         },
+         {"todas", "todas"}},
+        {"lote duradero",
+         [&](const std::filesystem::path&) {
+             Tabla t("Prueba", "t");
+             t.Abre();
+             LoteTabla lote(t);
+             t.Anade();
+             t("A").FijaTexto("tres");
+             t.Publica();
+             lote.Termina();
+         },
+         {"uno", "dos", "tres"}},
+        {"creada de nuevo",
+         [&](const std::filesystem::path& ruta) {
+             CreaArchivoDbf(ruta, {{"A", TipoCampo::Caracter, 10}});
+         },
+         {}},
+        {"copia encima",
+         [&](const std::filesystem::path& ruta) {
+             CopiaDbf(Crea("otra", {"otra"}), ruta, Apertura::Trabajo);
+         },
+         {"otra"}},
     };
     for (const Orden& orden : ordenes) {
         SCOPED_TRACE(orden.nombre);

@@ -1895,7 +1895,7 @@ TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
                              (enLote ? ", lotes" : ", filas") + (sinCerrojos ? ", sin cerrojos" : ""));
                 // A second name of the file keeps the old file once a whole new
                 // one takes the other name: one process's two open files of one
-                // name are in the next test.
+                // name are in DosArchivosAbiertosNoPierdenFilas.
                 if (sinCerrojos && !dosProcesos) continue;
                 // Before the other process comes: it meets the same file system.
                 std::optional<tvtest::SinCerrojos> sin;
@@ -1985,38 +1985,51 @@ TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
             }
 }
 
-// Where the file system keeps no locks, every row and batch of a work
-// table goes as a whole new file, as every batch of the program's own
-// tables does: two open files of one table in one process (each its own
-// object, as two parts of a program open it) each append in turn, and the
-// new file of each keeps the rows the other appended since it was read.
-TEST_F(LoteDeTrabajo, SinCerrojosDosArchivosAbiertosNoPierdenFilas)
+// Two open files of one table in one process (each its own object, as two
+// parts of a program open it) append to it in turn, and neither loses the
+// other's rows: where the file system keeps no locks, every row and batch
+// of a work table goes as a whole new file, as every batch of the
+// program's own tables does, and each new file keeps the rows the other
+// appended since it was read; a row of the program's own table written in
+// place goes after them, never over them.
+TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
 {
-    const tvtest::SinCerrojos sinCerrojos;
-    for (const Apertura modo : {Apertura::Trabajo, Apertura::Propia}) {
-        SCOPED_TRACE(modo == Apertura::Trabajo ? "de trabajo" : "propia");
+    struct Caso
+    {
+        const char* nombre;
+        Apertura modo;
+        bool sinCerrojos, mioEnLote, suyoEnLote;
+    };
+    const Caso casos[] = {
+        {"de trabajo sin cerrojos", Apertura::Trabajo, true, false, true},
+        {"propia, lotes", Apertura::Propia, true, true, true},
+        {"propia, filas", Apertura::Propia, false, false, false},
+    };
+    const auto fila = [](ArchivoDbf& a, const std::string& texto) {
+        std::string r = a.RegistroVacio();
+        const CampoDbf& c = a.Campos()[0];
+        r.replace(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud),
+                  CodificaTexto(c, texto));
+        return r;
+    };
+    const auto anade = [&](ArchivoDbf& a, const std::string& texto, bool enLote) {
+        if (enLote) a.EmpiezaLote();
+        a.Anade(fila(a, texto));
+        a.TerminaLote();
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::optional<tvtest::SinCerrojos> sin;
+        if (caso.sinCerrojos) sin.emplace();
         ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
         ArchivoDbf mio, suyo;
-        mio.Abre(ruta, modo);
-        suyo.Abre(ruta, modo);
-        const auto fila = [](ArchivoDbf& a, const std::string& texto) {
-            std::string r = a.RegistroVacio();
-            const CampoDbf& c = a.Campos()[0];
-            r.replace(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud),
-                      CodificaTexto(c, texto));
-            return r;
-        };
+        mio.Abre(ruta, caso.modo);
+        suyo.Abre(ruta, caso.modo);
         V esperadas = l.viejas;
         for (int n = 0; n < 2; ++n) {
-            // The program's own table writes a row in place: only its
-            // batches go as whole new files.
-            if (modo == Apertura::Propia) mio.EmpiezaLote();
-            mio.Anade(fila(mio, "mia" + std::to_string(n)));
-            mio.TerminaLote();
+            anade(mio, "mia" + std::to_string(n), caso.mioEnLote);
             esperadas.push_back("mia" + std::to_string(n));
-            suyo.EmpiezaLote();
-            suyo.Anade(fila(suyo, "suya" + std::to_string(n)));
-            suyo.TerminaLote();
+            anade(suyo, "suya" + std::to_string(n), caso.suyoEnLote);
             esperadas.push_back("suya" + std::to_string(n));
         }
         EXPECT_EQ(EnDisco("t.dbf"), esperadas);
