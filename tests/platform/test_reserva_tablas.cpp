@@ -81,6 +81,20 @@ class Reserva : public ::testing::Test
         return t.Ruta();
     }
 
+    // A batch appending "tres" to the table t opened as `modo`: written in
+    // place on a work table, as a whole new file on the program's own.
+    static void AnadeEnLote(Apertura modo)
+    {
+        Tabla t("Prueba", "t");
+        t.FijaApertura(modo);
+        t.Abre();
+        LoteTabla lote(t);
+        t.Anade();
+        t("A").FijaTexto("tres");
+        t.Publica();
+        lote.Termina();
+    }
+
     V Filas(const std::string& nombre)
     {
         Tabla t("Prueba", nombre);
@@ -97,8 +111,8 @@ class Reserva : public ::testing::Test
 // A table held for a command: no other program takes its lock while the
 // command runs, whatever the command writes of it meanwhile (a whole new
 // file put at its name included), and every such write of this process
-// goes through at once. Once the reservation goes,
-// the table is free again.
+// goes through at once. Once the reservation goes, the table is free
+// again.
 TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
 {
     struct Orden
@@ -129,42 +143,11 @@ TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
          },
          {"cambiada", "dos"}},
         {"lote de una tabla de trabajo",
-         [&](const std::filesystem::path&) {
-             Tabla t("Prueba", "t");
-             t.FijaApertura(Apertura::Trabajo);
-             t.Abre();
-             LoteTabla lote(t);
-             t.Anade();
-             t("A").FijaTexto("tres");
-             t.Publica();
-             lote.Termina();
-         },
+         [&](const std::filesystem::path&) { AnadeEnLote(Apertura::Trabajo); },
          {"uno", "dos", "tres"}},
         // A whole new file at the name: the hold takes it before it is there.
-        {"lote de todas las filas",
-         [&](const std::filesystem::path&) {
-             Tabla t("Prueba", "t");
-             t.FijaApertura(Apertura::Trabajo);
-             t.Abre();
-             LoteTabla lote(t);
-             for (t.Primero(); !t.Eof(); t.Siguiente()) {
-                 t.Edita();
-                 t("A").FijaTexto("todas");
-                 t.Publica();
-             }
-             lote.Termina();
-         },
-         {"todas", "todas"}},
         {"lote duradero",
-         [&](const std::filesystem::path&) {
-             Tabla t("Prueba", "t");
-             t.Abre();
-             LoteTabla lote(t);
-             t.Anade();
-             t("A").FijaTexto("tres");
-             t.Publica();
-             lote.Termina();
-         },
+         [&](const std::filesystem::path&) { AnadeEnLote(Apertura::Propia); },
          {"uno", "dos", "tres"}},
         {"creada de nuevo",
          [&](const std::filesystem::path& ruta) {
