@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/Win1252.h"
 
@@ -678,6 +679,14 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
 bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
                     const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
 {
+    // The tables that go aside are held until the new set is in place: one
+    // another program keeps stops the change, with the message of a held
+    // table, before anything moves.
+    ReservaTablas tenidas;
+    for (const Traslado& t : salenDados)
+        if (const std::optional<Ubicacion> u = lugar.Ubica(t.de);
+            u && IgualesSinCasoAscii(t.de.extension().string(), ".dbf"))
+            tenidas.Reserva(lugar.Raices()[u->raiz] / u->rel);
     Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}};
     auto noSeColocan = [&](int err, const fs::path& tabla = {}) {
         return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +

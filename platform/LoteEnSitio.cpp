@@ -3,6 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Reemplazable.h"
+#include "platform/TemporalRetenido.h"
 
 #include <algorithm>
 #include <atomic>
@@ -231,6 +232,12 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
             // A file system that keeps no locks (ENOLCK): not held, which
             // every caller hears (Tomado) and does without.
             fd_ = -1;
+            return;
+        }
+        // A temporary this process holds while it writes it through the
+        // table layer: the lock is this process's already.
+        if (RetenidoEnEsteProceso(fd_)) {
+            reservado_ = true;
             return;
         }
         if (std::chrono::steady_clock::now() >= limite) {

@@ -1,7 +1,11 @@
 #include "platform/TemporalRetenido.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +32,66 @@ int Bloquea(int fd)
     return errno == EWOULDBLOCK ? EWOULDBLOCK : 0;
 }
 
+using ClaveArchivo = std::pair<dev_t, ino_t>;
+
+std::optional<ClaveArchivo> ClaveDe(int fd)
+{
+    struct stat st
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return ClaveArchivo{st.st_dev, st.st_ino};
+}
+
+// The files this process holds locked, one entry per hold.
+struct Retenidos
+{
+    std::mutex m;
+    std::multiset<ClaveArchivo> claves;
+};
+
+Retenidos& LosRetenidos()
+{
+    static Retenidos r;
+    return r;
+}
+
+// Whether any file is held: a lock asked while none is costs no look.
+constinit std::atomic<int> CuantosRetenidos{0};
+
+void Anota(int fd)
+{
+    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    if (!clave) return;
+    Retenidos& r = LosRetenidos();
+    const std::lock_guard<std::mutex> l(r.m);
+    r.claves.insert(*clave);
+    ++CuantosRetenidos;
+}
+
+void Olvida(int fd)
+{
+    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    if (!clave) return;
+    Retenidos& r = LosRetenidos();
+    const std::lock_guard<std::mutex> l(r.m);
+    if (const auto it = r.claves.find(*clave); it != r.claves.end()) {
+        r.claves.erase(it);
+        --CuantosRetenidos;
+    }
+}
+
 } // namespace
+
+bool RetenidoEnEsteProceso(int fd)
+{
+    if (CuantosRetenidos.load() == 0) return false;
+    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    if (!clave) return false;
+    Retenidos& r = LosRetenidos();
+    const std::lock_guard<std::mutex> l(r.m);
+    return r.claves.count(*clave) > 0;
+}
 
 TemporalRetenido::~TemporalRetenido()
 {
@@ -52,6 +115,7 @@ TemporalRetenido& TemporalRetenido::operator=(TemporalRetenido&& otro) noexcept
 
 void TemporalRetenido::Suelta()
 {
+    if (fd_ >= 0 && !prestado_) Olvida(fd_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     prestado_ = false;
@@ -62,6 +126,7 @@ void TemporalRetenido::Toma(int fd, bool prestado)
     Suelta();
     fd_ = fd;
     prestado_ = prestado;
+    if (!prestado_) Anota(fd_);
 }
 
 int TemporalRetenido::Crea(const std::filesystem::path& ruta, mode_t modo)

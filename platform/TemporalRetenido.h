@@ -65,4 +65,10 @@ class TemporalRetenido
     bool prestado_ = false;
 };
 
+// Whether a hold of this process (its own lock, not one borrowed from a
+// titular) keeps the file open as `fd`: a lock asked of that file in this
+// process, as the table layer asks while it writes a temporary held so, is
+// this process's already and goes through.
+bool RetenidoEnEsteProceso(int fd);
+
 } // namespace plat

@@ -4,6 +4,7 @@
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
+#include "platform/Diario.h"
 #include "platform/LoteEnSitio.h"
 #include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
@@ -223,4 +224,35 @@ TEST_F(Reserva, UnaTablaQueOtroRetieneLaDetieneSinCambiarNada)
         mensaje = e.what();
     }
     EXPECT_NE(mensaje.find("tuberia.dbf: no es un archivo"), std::string::npos) << mensaje;
+}
+
+// A set of tables swapped by renames (Grupos's import and its rebuilds)
+// while a table that goes aside is held by another program (stopped): the
+// change stops with the message of a held table, every file where and as
+// it was, no journal left; once the holder is gone it goes through.
+TEST_F(Reserva, UnCambioDeTablasSeDetieneAnteUnaQueOtroRetiene)
+{
+    const std::filesystem::path b = Crea("b", {"dos"}), nueva = Crea("bnueva", {"tres"});
+    const Huella antesB = HuellaDe(b), antesNueva = HuellaDe(nueva);
+    const LugarDiario lugar(
+        dir.Ruta(), ".cambio-prueba", [](const Diario&, const LugarDiario&) { return true; },
+        "las tablas de la carpeta");
+    const std::vector<Traslado> salen{{"b.dbf", "bant.dbf"}}, entran{{"bnueva.dbf", "b.dbf"}};
+    {
+        tvtest::DuenoDetenido dueno(b);
+        ASSERT_TRUE(dueno.Detenido());
+        std::string mensaje;
+        try {
+            (void)CambiaArchivos(lugar, salen, entran, {});
+        } catch (const ErrorTabla& e) {
+            mensaje = e.what();
+        }
+        EXPECT_EQ(mensaje, "Tabla b.dbf: " + TextoCerrojoOcupado());
+        EXPECT_TRUE(HuellaDe(b) == antesB);
+        EXPECT_TRUE(HuellaDe(nueva) == antesNueva);
+        EXPECT_FALSE(std::filesystem::exists(dir / "bant.dbf"));
+        EXPECT_FALSE(std::filesystem::exists(lugar.Ruta()));
+    }
+    EXPECT_NO_THROW((void)CambiaArchivos(lugar, salen, entran, {}));
+    EXPECT_EQ(Filas("b"), V{"tres"});
 }
