@@ -265,15 +265,11 @@ void CerrojoTabla::Suelta()
 
 namespace {
 
-using ClaveArchivo = std::pair<dev_t, ino_t>;
+using ClaveArchivo = IdentidadArchivo;
 
 std::optional<ClaveArchivo> ClaveDe(int fd)
 {
-    struct stat st
-    {
-    };
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return ClaveArchivo{st.st_dev, st.st_ino};
+    return IdentidadDe(fd);
 }
 
 struct Reservas

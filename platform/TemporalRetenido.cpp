@@ -32,22 +32,13 @@ int Bloquea(int fd)
     return errno == EWOULDBLOCK ? EWOULDBLOCK : 0;
 }
 
-using ClaveArchivo = std::pair<dev_t, ino_t>;
-
-std::optional<ClaveArchivo> ClaveDe(int fd)
-{
-    struct stat st
-    {
-    };
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return ClaveArchivo{st.st_dev, st.st_ino};
-}
-
-// The files this process holds locked, one entry per hold.
+// The files this process holds locked, one entry per hold; while `cuantos`
+// is 0 a lock asked costs no look.
 struct Retenidos
 {
     std::mutex m;
-    std::multiset<ClaveArchivo> claves;
+    std::multiset<IdentidadArchivo> claves;
+    std::atomic<int> cuantos{0};
 };
 
 Retenidos& LosRetenidos()
@@ -56,39 +47,45 @@ Retenidos& LosRetenidos()
     return r;
 }
 
-// Whether any file is held: a lock asked while none is costs no look.
-constinit std::atomic<int> CuantosRetenidos{0};
-
 void Anota(int fd)
 {
-    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
     if (!clave) return;
     Retenidos& r = LosRetenidos();
     const std::lock_guard<std::mutex> l(r.m);
     r.claves.insert(*clave);
-    ++CuantosRetenidos;
+    ++r.cuantos;
 }
 
 void Olvida(int fd)
 {
-    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
     if (!clave) return;
     Retenidos& r = LosRetenidos();
     const std::lock_guard<std::mutex> l(r.m);
     if (const auto it = r.claves.find(*clave); it != r.claves.end()) {
         r.claves.erase(it);
-        --CuantosRetenidos;
+        --r.cuantos;
     }
 }
 
 } // namespace
 
+std::optional<IdentidadArchivo> IdentidadDe(int fd)
+{
+    struct stat st
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return IdentidadArchivo{st.st_dev, st.st_ino};
+}
+
 bool RetenidoEnEsteProceso(int fd)
 {
-    if (CuantosRetenidos.load() == 0) return false;
-    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
-    if (!clave) return false;
     Retenidos& r = LosRetenidos();
+    if (r.cuantos.load() == 0) return false;
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
+    if (!clave) return false;
     const std::lock_guard<std::mutex> l(r.m);
     return r.claves.count(*clave) > 0;
 }
