@@ -256,3 +256,35 @@ TEST_F(Reserva, UnCambioDeTablasSeDetieneAnteUnaQueOtroRetiene)
     EXPECT_NO_THROW((void)CambiaArchivos(lugar, salen, entran, {}));
     EXPECT_EQ(Filas("b"), V{"tres"});
 }
+
+// A set of tables replaced by their temporaries (Tarvel's import and
+// export) while one of them is held by another program (stopped): the set
+// is refused with the reason of a held table, naming that table, and every
+// table and temporary stays as it was; once the holder is gone it goes
+// through.
+TEST_F(Reserva, UnReemplazoDeTablasSeDetieneAnteUnaQueOtroRetiene)
+{
+    const std::filesystem::path a = Crea("a", {"uno"}), b = Crea("b", {"dos"});
+    const std::filesystem::path ta = Crea("ta", {"nueva a"}), tb = Crea("tb", {"nueva b"});
+    const Huella antes[] = {HuellaDe(a), HuellaDe(b), HuellaDe(ta), HuellaDe(tb)};
+    const LugarDiario lugar(
+        dir.Ruta(), ".cambio-prueba", [](const Diario&, const LugarDiario&) { return true; },
+        "las tablas de la carpeta");
+    const std::vector<PendienteReemplazo> pendientes{{a, ta, -1}, {b, tb, -1}};
+    {
+        tvtest::DuenoDetenido dueno(b);
+        ASSERT_TRUE(dueno.Detenido());
+        const std::optional<FalloReemplazo> fallo = ConfirmaReemplazos(lugar, pendientes);
+        ASSERT_TRUE(fallo);
+        EXPECT_EQ(fallo->indice, 1u);
+        EXPECT_EQ(fallo->causa, TextoCerrojoOcupado());
+        EXPECT_FALSE(fallo->enSuSitio);
+        const Huella tras[] = {HuellaDe(a), HuellaDe(b), HuellaDe(ta), HuellaDe(tb)};
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(tras[i] == antes[i]) << i;
+        EXPECT_FALSE(std::filesystem::exists(lugar.Ruta()));
+    }
+    EXPECT_FALSE(ConfirmaReemplazos(lugar, pendientes));
+    EXPECT_EQ(Filas("a"), V{"nueva a"});
+    EXPECT_EQ(Filas("b"), V{"nueva b"});
+}
