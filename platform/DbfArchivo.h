@@ -140,12 +140,18 @@ enum class Apertura {
     // A batch and an undo never overlap: the batch holds the lock too.
     Trabajo,
     // A table from outside (exchange tables, imports): opened read-only and
-    // read as it stands, whatever follows its rows.
+    // read as it stands, whatever follows its rows, under a shared lock
+    // waited for as a batch waits, so that another program's write of it is
+    // never read half-way.
     Ajena,
 };
 
 // Creates an empty table (and its .dbt when it has memo fields), replacing any
 // existing file; written through a temporary file so a failure keeps the old one.
+// Every whole new file of a table (this one, a copy, a pack, a table emptied,
+// a batch written afresh) is written under the lock of the file it replaces,
+// waited for as a batch waits: a table another program keeps is refused with
+// ErrorTabla saying so (TextoCerrojoOcupado), nothing changed.
 void CreaArchivoDbf(const std::filesystem::path& dbf, const std::vector<DefCampo>& campos);
 
 // Reads and checks a header: truncated files, inconsistent header or record
