@@ -107,6 +107,10 @@ class EscrituraAparte
 
     // The file replaced: the name given with its links followed.
     const fs::path& Real() const { return real_; }
+    // The temporary, open and locked (exclusive) from Abre until the rename,
+    // or -1: a hold of the file replaced that must pass to the new one
+    // takes a duplicate of it.
+    int FdTemporal() const { return retenido_.Fd(); }
 
   private:
     fs::path real_;

@@ -20,6 +20,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -333,28 +334,190 @@ void ExigeLectura(const fs::path& ruta, const LecturaTrabajo& l)
     if (l.ErrorEstado() != 0) Falla(ruta, "no se puede leer " + Causa(l.ErrorEstado()));
 }
 
-// The file open as `fd` as its rows are to be read: a work table's under its
-// lock (`lectura`, held by the caller while it reads them; with `deshace`, a
-// batch left half-written undone first), any other's as it stands.
-struct stat EstadoParaLeer(int fd, const fs::path& ruta, Apertura de, bool deshace,
-                           std::optional<LecturaTrabajo>& lectura)
-{
-    if (de == Apertura::Trabajo) {
-        lectura.emplace(fd, ruta, deshace);
-        ExigeLectura(ruta, *lectura);
-        return lectura->Estado();
-    }
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0) Falla(ruta, "no se puede leer " + Causa(errno));
-    return st;
-}
-
 int64_t MTime(const struct stat& st)
 {
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
+
+// A table's file open as `fd`, as its rows are read: a work table's under
+// its lock (with `deshace`, a batch left half-written undone first), a
+// table from outside under a shared lock, so that no other program's write
+// of it is read half-way; any other as it stands. Each lock is held from
+// before the file is examined until Suelta.
+struct LecturaDeTabla
+{
+    std::optional<LecturaTrabajo> trabajo;
+    std::optional<CerrojoTabla> ajena;
+    struct stat st
+    {
+    };
+    const Deshacer* Pendiente() const { return trabajo ? trabajo->Pendiente() : nullptr; }
+    int ErrorDeshacer() const { return trabajo ? trabajo->ErrorDeshacer() : 0; }
+    // A lock was asked for, and the file system keeps none: nothing keeps
+    // a writer out while the rows are read.
+    bool SinCerrojo() const
+    {
+        if (trabajo) return !trabajo->Tomado();
+        return ajena && !ajena->Tomado();
+    }
+    void Suelta()
+    {
+        if (trabajo) trabajo->Suelta();
+        if (ajena) ajena->Suelta();
+    }
+};
+
+// What one read of a table's file found, to tell whether a second read
+// found the same: its state, the record of a batch at its end, and the
+// header and rows read (or the error the read ended in).
+struct HuellaLectura
+{
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    int64_t tamano = 0, mtime = 0;
+    std::optional<Deshacer> pendiente;
+    std::string datos, error;
+    bool operator==(const HuellaLectura& o) const
+    {
+        const auto iguales = [](const Deshacer& a, const Deshacer& b) {
+            if (a.tamAnterior != b.tamAnterior || a.regiones.size() != b.regiones.size()) return false;
+            for (size_t i = 0; i < a.regiones.size(); ++i)
+                if (a.regiones[i].desde != b.regiones[i].desde || a.regiones[i].bytes != b.regiones[i].bytes)
+                    return false;
+            return true;
+        };
+        return dispositivo == o.dispositivo && nodo == o.nodo && tamano == o.tamano && mtime == o.mtime &&
+               pendiente.has_value() == o.pendiente.has_value() &&
+               (!pendiente || iguales(*pendiente, *o.pendiente)) && datos == o.datos && error == o.error;
+    }
+};
+
+// Reads the header and rows of the table open as `fd` into `datos`, as
+// `l` finds the file (see LecturaDeTabla, whose locks stay held for the
+// caller). Without a lock, a writer that has one may be writing a batch in
+// place meanwhile: what was read counts only once a second read, right
+// after, finds the same file and the same bytes; otherwise it is read
+// again, for as long as a lock is waited for.
+EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, LecturaDeTabla& l,
+                       std::string& datos)
+{
+    const auto examina = [&] {
+        l.trabajo.reset();
+        l.ajena.reset();
+        if (de == Apertura::Trabajo) {
+            l.trabajo.emplace(fd, ruta, deshace);
+            ExigeLectura(ruta, *l.trabajo);
+            l.st = l.trabajo->Estado();
+            return;
+        }
+        if (de == Apertura::Ajena) {
+            l.ajena.emplace(fd, false);
+            if (l.ajena->Ocupado()) Falla(ruta, TextoCerrojoOcupado());
+        }
+        if (::fstat(fd, &l.st) != 0) Falla(ruta, "no se puede leer " + Causa(errno));
+    };
+    examina();
+    if (!l.SinCerrojo())
+        return LeeTablaAcotada(fd, ruta, static_cast<uint64_t>(l.st.st_size), datos, l.Pendiente());
+    const auto lee = [&](HuellaLectura& h, EstructuraDbf& e) {
+        h.dispositivo = l.st.st_dev;
+        h.nodo = l.st.st_ino;
+        h.tamano = static_cast<int64_t>(l.st.st_size);
+        h.mtime = MTime(l.st);
+        if (const Deshacer* d = l.Pendiente()) h.pendiente = *d;
+        try {
+            e = LeeTablaAcotada(fd, ruta, static_cast<uint64_t>(h.tamano), h.datos, l.Pendiente());
+        } catch (const ErrorTabla& err) {
+            h.error = err.what();
+        }
+    };
+    EstructuraDbf e;
+    HuellaLectura antes;
+    lee(antes, e);
+    const auto limite = std::chrono::steady_clock::now() + EsperaMaximaCerrojo();
+    for (;;) {
+        examina();
+        HuellaLectura ahora;
+        EstructuraDbf otra;
+        lee(ahora, otra);
+        if (ahora == antes) break;
+        if (std::chrono::steady_clock::now() >= limite) Falla(ruta, TextoCerrojoOcupado());
+        antes = std::move(ahora);
+        e = std::move(otra);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!antes.error.empty()) throw ErrorTabla(antes.error);
+    datos = std::move(antes.datos);
+    return e;
+}
+
+// The one door of every whole new file of a table (a batch written afresh,
+// a table emptied, made or copied over the one at its name): the file at
+// the name held, its lock taken (exclusive) with the bounded wait of a
+// batch, from before the new file's bytes are made until it has taken the
+// name. A table another program keeps stops the write, with its message,
+// before anything changes; one this process holds for a command
+// (ReservaTablas.h) goes through under that hold, which takes the new file
+// too. A file system that keeps no locks holds nothing: the file at the
+// name is still read (Fd), for the rows others appended to be kept.
+class TablaRetenida
+{
+  public:
+    explicit TablaRetenida(const fs::path& dbf) : ruta_(dbf)
+    {
+        // Should the name keep changing under it, it gives up as on a lock
+        // kept too long.
+        for (int vuelta = 0; vuelta < 64; ++vuelta) {
+            bool noEsArchivo = false;
+            Descriptor fd(AbreArchivoTabla(dbf, O_RDONLY, noEsArchivo));
+            // Nothing there (the table is made), or what is no file, which
+            // the write refuses by name.
+            if (fd.fd < 0) return;
+            cerrojo_.emplace(fd.fd, true);
+            if (cerrojo_->Ocupado()) Falla(dbf, TextoCerrojoOcupado());
+            // A write of another program put a new file at the name while
+            // this one waited for the old one's lock: that one is the table.
+            struct stat ahora
+            {
+            }, abierto{};
+            if (::stat(dbf.c_str(), &ahora) == 0 && ::fstat(fd.fd, &abierto) == 0 &&
+                ahora.st_dev == abierto.st_dev && ahora.st_ino == abierto.st_ino) {
+                fd_ = std::move(fd);
+                return;
+            }
+            cerrojo_.reset();
+        }
+        Falla(dbf, TextoCerrojoOcupado());
+    }
+    // Closing the file lets its lock go: no call of its own for that.
+    ~TablaRetenida()
+    {
+        if (cerrojo_) cerrojo_->Entrega();
+    }
+    TablaRetenida(const TablaRetenida&) = delete;
+    TablaRetenida& operator=(const TablaRetenida&) = delete;
+
+    // The file at the name, open for reading; -1 when there is none.
+    int Fd() const { return fd_.fd; }
+    // Held (by this object or a command's reservation): no one else writes it.
+    bool Tomado() const { return cerrojo_ && cerrojo_->Tomado(); }
+
+    // Puts `datos` at the name as a whole new file.
+    ResultadoEscritura Escribe(std::string_view datos, bool duradero = true)
+    {
+        EscrituraAparte e(ruta_, duradero);
+        if (ResultadoEscritura r = e.Abre(); !r) return r;
+        e.Escribe(datos);
+        // The command's hold passes to the new file before it takes the name.
+        if (cerrojo_ && cerrojo_->Reservado()) SigueReserva(fd_.fd, e.FdTemporal());
+        return e.Confirma();
+    }
+
+  private:
+    fs::path ruta_;
+    Descriptor fd_{-1};
+    std::optional<CerrojoTabla> cerrojo_; // after fd_: let go before it is closed
+};
 
 // Stamp of the file after our own write, so that it is not later taken for
 // someone else's change. Left as it was when the file cannot be examined.
@@ -488,10 +651,12 @@ void CreaArchivoDbf(const fs::path& dbf, const std::vector<DefCampo>& defs)
     if (desplazamiento > 65535) Falla(dbf, "registro demasiado largo");
     std::string datos = CabeceraVacia(memo ? 0x83 : 0x03, campos, desplazamiento, 0x57);
     datos += '\x1A';
-    std::string error;
+    // A table another program keeps is not made afresh under it.
+    TablaRetenida tabla(dbf);
     // The table first: while it stands, the old memo file must stay whole for
     // the rows that point into it.
-    if (!EscribeArchivoAtomico(dbf, datos, &error)) Falla(dbf, "no se puede escribir: " + error);
+    if (const ResultadoEscritura r = tabla.Escribe(datos); !r) Falla(dbf, "no se puede escribir: " + r.error);
+    std::string error;
     if (memo && !EscribeArchivoAtomico(RutaMemo(dbf), MemoVacio(), &error))
         Falla(dbf, "no se puede escribir el archivo de memos: " + error);
 }
@@ -521,17 +686,29 @@ void EmpaquetaArchivoDbf(const fs::path& dbf, Apertura de)
 
 namespace {
 
-// The header and rows of `origen` for a copy of it (`datos`): the source is
-// only read; a work table's batch left half-written is read as it was before
-// the batch, and stays for its own table to undo.
-EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& datos)
+// The header and rows of `origen` for a copy of it (`datos`) written over
+// the table `destino` holds: the source is only read; a work table's batch
+// left half-written is read as it was before the batch, and stays for its
+// own table to undo. A table copied over itself (packed) is read under the
+// lock its copy holds already.
+EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, const TablaRetenida& destino,
+                           std::string& datos)
 {
     const Descriptor fd(AbreArchivoTabla(origen, O_RDONLY, "no se puede leer"));
     return SinAgotarMemoria(origen, [&] {
-        std::optional<LecturaTrabajo> lectura;
-        const struct stat st = EstadoParaLeer(fd.fd, origen, de, false, lectura);
-        return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos,
-                               lectura ? lectura->Pendiente() : nullptr);
+        struct stat propio
+        {
+        }, suyo{};
+        if (destino.Tomado() && ::fstat(fd.fd, &propio) == 0 && ::fstat(destino.Fd(), &suyo) == 0 &&
+            propio.st_dev == suyo.st_dev && propio.st_ino == suyo.st_ino) {
+            const std::optional<Deshacer> pendiente =
+                de == Apertura::Trabajo ? LeeDeshacer(fd.fd, static_cast<uint64_t>(propio.st_size))
+                                        : std::nullopt;
+            return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(propio.st_size), datos,
+                                   pendiente ? &*pendiente : nullptr);
+        }
+        LecturaDeTabla lectura;
+        return LeeFilas(fd.fd, origen, de, false, lectura, datos);
     });
 }
 
@@ -539,10 +716,11 @@ EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& dat
 
 void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
+    TablaRetenida destino(dbf);
     std::string datos;
-    LeeParaCopia(origen, de, datos);
+    LeeParaCopia(origen, de, destino, datos);
     datos += '\x1A';
-    const ResultadoEscritura r = EscribeArchivo(dbf, datos);
+    const ResultadoEscritura r = destino.Escribe(datos);
     if (!r) Falla(dbf, "no se puede escribir: " + r.error);
 }
 
@@ -557,8 +735,9 @@ void EsperaTablaLibre(const fs::path& dbf)
 
 void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
+    TablaRetenida destino(dbf);
     std::string datos;
-    const EstructuraDbf e = LeeParaCopia(origen, de, datos);
+    const EstructuraDbf e = LeeParaCopia(origen, de, destino, datos);
     std::string salida = datos.substr(0, static_cast<size_t>(e.longitudCabecera));
     uint32_t quedan = 0;
     for (uint32_t i = 0; i < e.numRegistros; ++i) {
@@ -570,7 +749,7 @@ void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura d
     Pon32(salida, 4, quedan);
     salida[28] = '\0';
     salida += '\x1A';
-    const ResultadoEscritura r = EscribeArchivo(dbf, salida);
+    const ResultadoEscritura r = destino.Escribe(salida);
     if (!r) Falla(dbf, "no se puede escribir: " + r.error);
 }
 
@@ -812,20 +991,20 @@ void ArchivoDbf::CargaDeDisco()
     // table undoes it on disk, under the lock the batch holds while it
     // writes; one that cannot be written, or whose lock the file system
     // does not keep, reads the rows as they were.
-    std::optional<LecturaTrabajo> lectura;
-    const struct stat st = EstadoParaLeer(fd, ruta_, modo_, !soloLectura, lectura);
-    const Deshacer* deshacer = lectura ? lectura->Pendiente() : nullptr;
+    LecturaDeTabla lectura;
+    std::string datos;
+    const EstructuraDbf e = LeeFilas(fd, ruta_, modo_, !soloLectura, lectura, datos);
+    lectura.Suelta();
+    const struct stat& st = lectura.st;
+    const Deshacer* deshacer = lectura.Pendiente();
     // The disk refused to undo it: the record is still whole at the end, and
     // the rows are read as it says. Nothing is written over them until an
     // open can put them back.
-    const std::string sinDeshacer = lectura && lectura->ErrorDeshacer() != 0
+    const std::string sinDeshacer = lectura.ErrorDeshacer() != 0
                                         ? "no se puede deshacer una escritura a medias " +
-                                              Causa(lectura->ErrorDeshacer()) +
+                                              Causa(lectura.ErrorDeshacer()) +
                                               "; la tabla vuelve a como estaba al abrirla de nuevo"
                                         : std::string();
-    std::string datos;
-    const EstructuraDbf e = LeeTablaAcotada(fd, ruta_, static_cast<uint64_t>(st.st_size), datos, deshacer);
-    if (lectura) lectura->Suelta();
     uint32_t siguiente = 1;
     fs::path rutaMemo;
     Descriptor memo(-1);
@@ -1101,11 +1280,15 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura)
     return true;
 }
 
-uint32_t ArchivoDbf::AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArchivo, uint32_t desde)
+uint32_t ArchivoDbf::AnadeLasDeOtros(int fd, std::string_view cabecera, uint64_t tamArchivo, uint32_t desde,
+                                     const Deshacer* deshacer)
 {
     // Another open file of the table (another program's, or another object's
     // of this one) may have appended rows since these were read: the next
-    // row goes after them, never over them, and memory shows them too.
+    // row goes after them, never over them, and memory shows them too. The
+    // rows are read from `fd` (the file at the name, which a whole new file
+    // may have replaced since this one was opened), as they were before the
+    // batch of `deshacer` when one is still under way or left half-written.
     const uint32_t enArchivo = Lee32(reinterpret_cast<const unsigned char*>(cabecera.data()) + 4);
     if (enArchivo <= desde) return 0;
     const uint64_t largo = static_cast<uint64_t>(est_.longitudRegistro);
@@ -1116,10 +1299,11 @@ uint32_t ArchivoDbf::AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArch
     SinAgotarMemoria(ruta_, [&] {
         std::string filas(static_cast<size_t>(bytes), '\0');
         size_t leidos = 0;
-        if (const int err = LeeEnArchivo(fd_, filas.data(), filas.size(), static_cast<off_t>(inicio), leidos);
+        if (const int err = LeeEnArchivo(fd, filas.data(), filas.size(), static_cast<off_t>(inicio), leidos);
             err != 0)
             Falla(ruta_, "no se puede leer " + Causa(err));
         if (leidos != filas.size()) Falla(ruta_, "archivo truncado (faltan registros)");
+        if (deshacer) Parchea(filas.data(), filas.size(), inicio, *deshacer);
         std::vector<std::string> nuevas;
         nuevas.reserve(enArchivo - desde);
         for (uint64_t at = 0; at < bytes; at += largo)
@@ -1129,6 +1313,33 @@ uint32_t ArchivoDbf::AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArch
     });
     ++version_;
     return enArchivo - desde;
+}
+
+uint32_t ArchivoDbf::AnadeLasDeLaTabla(int fd, uint32_t desde)
+{
+    if (fd < 0) return 0;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) Falla(ruta_, "no se puede leer " + Causa(errno));
+    std::optional<Deshacer> pendiente;
+    uint64_t tam = static_cast<uint64_t>(st.st_size);
+    // A work table's batch under way (without locks) or left half-written:
+    // its rows as they were before it.
+    if (modo_ == Apertura::Trabajo && (pendiente = LeeDeshacer(fd, tam))) tam = pendiente->tamAnterior;
+    std::string cab(32, '\0');
+    size_t leidos = 0;
+    if (const int err = LeeEnArchivo(fd, cab.data(), cab.size(), 0, leidos); err != 0)
+        Falla(ruta_, "no se puede leer " + Causa(err));
+    if (pendiente) Parchea(cab.data(), leidos, 0, *pendiente);
+    // A table made afresh with other fields is no table these rows belong to.
+    if (leidos != cab.size() ||
+        Lee16(reinterpret_cast<const unsigned char*>(cab.data()) + 8) !=
+            static_cast<uint16_t>(est_.longitudCabecera) ||
+        Lee16(reinterpret_cast<const unsigned char*>(cab.data()) + 10) !=
+            static_cast<uint16_t>(est_.longitudRegistro))
+        return 0;
+    return AnadeLasDeOtros(fd, cab, tam, desde, pendiente ? &*pendiente : nullptr);
 }
 
 uint32_t ArchivoDbf::Anade(const std::string& registro)
@@ -1155,20 +1366,25 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     };
     const off_t fin =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro + 1;
-    if (lectura) st = lectura->Estado();
+    // The program's own table is written without a lock, but rows another
+    // open file appended are seen all the same.
+    if (lectura)
+        st = lectura->Estado();
+    else if (::fstat(fd_, &st) != 0)
+        st.st_size = fin;
     // The rows another open file appended made the file grow: the count is
     // read only then.
-    if (lectura && st.st_size != fin) {
+    if (st.st_size != fin) {
         char cab[8];
         size_t leidos = 0;
         if (const int err = LeeEnArchivo(fd_, cab, sizeof cab, 0, leidos); err != 0)
             Falla(ruta_, "no se puede leer " + Causa(err));
         if (leidos != sizeof cab) Falla(ruta_, "archivo truncado (sin cabecera)");
-        n += AnadeLasDeOtros(std::string_view(cab, sizeof cab), static_cast<uint64_t>(st.st_size), n);
+        n += AnadeLasDeOtros(fd_, std::string_view(cab, sizeof cab), static_cast<uint64_t>(st.st_size), n);
     }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
-    const off_t tam = lectura || ::fstat(fd_, &st) == 0 ? st.st_size : fin;
+    const off_t tam = st.st_size;
     // The new row's tail and end mark past the old end first, then its first
     // byte over the old end mark, then the count: a failure before the count
     // is undone by cutting the file back to its size, no write needed.
@@ -1276,6 +1492,17 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     if (enSitio && !duradero && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
         VuelcaEnSitio(originales, primero))
         return;
+    std::optional<TablaRetenida> tabla;
+    try {
+        tabla.emplace(ruta_);
+        // The new file keeps the rows another open file appended since
+        // these were read, as a row written in place does: where the file
+        // system keeps no locks, they went into a whole new file too.
+        primero += AnadeLasDeLaTabla(tabla->Fd(), primero);
+    } catch (const ErrorTabla&) {
+        VuelveAntesDelLote(originales, primero);
+        throw;
+    }
     std::string datos(est_.longitudCabecera, '\0');
     size_t leidos = 0;
     if (const int err = LeeEnArchivo(fd_, datos.data(), datos.size(), 0, leidos);
@@ -1291,7 +1518,7 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     for (const std::string& r : registros_)
         datos += r;
     datos += '\x1A';
-    const ResultadoEscritura r = EscribeArchivo(ruta_, datos, duradero);
+    const ResultadoEscritura r = tabla->Escribe(datos, duradero);
     if (!r.EnSuSitio()) {
         VuelveAntesDelLote(originales, primero);
         Falla(ruta_, "no se puede escribir: " + r.error);
@@ -1358,7 +1585,7 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
         // The rows appended go after those another open file appended.
         if (anadidas) {
             try {
-                primero += AnadeLasDeOtros(cab.bytes, antes.tamAnterior, primero);
+                primero += AnadeLasDeOtros(fd_, cab.bytes, antes.tamAnterior, primero);
             } catch (const ErrorTabla&) {
                 VuelveAntesDelLote(originales, primero);
                 throw;
@@ -1449,7 +1676,8 @@ void ArchivoDbf::Vacia(bool duradero)
     if (soloLectura_) Falla(ruta_, "es de solo lectura");
     std::string datos = CabeceraVacia(est_.version, est_.campos, est_.longitudRegistro, est_.controlador);
     datos += '\x1A';
-    const ResultadoEscritura r = EscribeArchivo(ruta_, datos, duradero);
+    TablaRetenida tabla(ruta_);
+    const ResultadoEscritura r = tabla.Escribe(datos, duradero);
     if (!r.EnSuSitio()) Falla(ruta_, "no se puede vaciar: " + r.error);
     // The name holds an empty table now, whatever follows: so does memory,
     // and a batch under way is dropped.

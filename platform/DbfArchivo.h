@@ -140,12 +140,18 @@ enum class Apertura {
     // A batch and an undo never overlap: the batch holds the lock too.
     Trabajo,
     // A table from outside (exchange tables, imports): opened read-only and
-    // read as it stands, whatever follows its rows.
+    // read as it stands, whatever follows its rows, under a shared lock
+    // waited for as a batch waits, so that another program's write of it is
+    // never read half-way.
     Ajena,
 };
 
 // Creates an empty table (and its .dbt when it has memo fields), replacing any
 // existing file; written through a temporary file so a failure keeps the old one.
+// Every whole new file of a table (this one, a copy, a pack, a table emptied,
+// a batch written afresh) is written under the lock of the file it replaces,
+// waited for as a batch waits: a table another program keeps is refused with
+// ErrorTabla saying so (TextoCerrojoOcupado), nothing changed.
 void CreaArchivoDbf(const std::filesystem::path& dbf, const std::vector<DefCampo>& campos);
 
 // Reads and checks a header: truncated files, inconsistent header or record
@@ -189,6 +195,7 @@ std::string FormateaNumero(double valor);                             // shortes
 bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
 class LecturaTrabajo; // LoteEnSitio.h
+struct Deshacer;      // LoteEnSitio.h
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once
 // (but for a batch, see EmpiezaLote); a failed write leaves file and memory
@@ -271,7 +278,9 @@ class ArchivoDbf
   private:
     int EscribeCabecera(); // 0, or the error number
     bool TomaParaEscribir(std::optional<LecturaTrabajo>& lectura);
-    uint32_t AnadeLasDeOtros(std::string_view cabecera, uint64_t tamArchivo, uint32_t desde);
+    uint32_t AnadeLasDeOtros(int fd, std::string_view cabecera, uint64_t tamArchivo, uint32_t desde,
+                             const Deshacer* deshacer = nullptr);
+    uint32_t AnadeLasDeLaTabla(int fd, uint32_t desde);
     void Carga();
     void CargaDeDisco();
     void ExigeEscribible();

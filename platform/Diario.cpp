@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/Win1252.h"
 
@@ -958,9 +959,29 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
     Paso("obra");
 }
 
+namespace {
+
+// Holds the file at `p`, an entry of the journal at `lugar`, for `tenidas`
+// when it is a table's (ReservaTablas.h): ErrorTabla when another program
+// keeps it.
+void ReservaTabla(ReservaTablas& tenidas, const LugarDiario& lugar, const fs::path& p)
+{
+    if (const std::optional<Ubicacion> u = lugar.Ubica(p);
+        u && IgualesSinCasoAscii(p.extension().string(), ".dbf"))
+        tenidas.Reserva(lugar.Raices()[u->raiz] / u->rel);
+}
+
+} // namespace
+
 bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
                     const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
 {
+    // The tables that go aside are held until the new set is in place: one
+    // another program keeps stops the change, with the message of a held
+    // table, before anything moves.
+    ReservaTablas tenidas;
+    for (const Traslado& t : salenDados)
+        ReservaTabla(tenidas, lugar, t.de);
     Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}, {}};
     auto noSeColocan = [&](int err, const fs::path& tabla = {}) {
         return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
@@ -1062,6 +1083,21 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
     }
     if (apartado) *apartado = previo;
+    // The tables replaced are held until the new set is in place: one
+    // another program keeps stops the set, with the reason of a held table,
+    // before anything moves.
+    ReservaTablas tenidas;
+    for (size_t i = 0; i < pendientes.size(); ++i) {
+        try {
+            ReservaTabla(tenidas, lugar, pendientes[i].destino);
+        } catch (const ErrorTabla& e) {
+            // The caller names the table: the reason alone.
+            std::string causa = e.what();
+            const std::string suya = "Tabla " + RutaMostrable(pendientes[i].destino.filename()) + ": ";
+            if (causa.starts_with(suya)) causa.erase(0, suya.size());
+            return FalloReemplazo{i, causa};
+        }
+    }
     Diario d;
     d.fase = FaseDiario::Cambio;
     std::vector<Reemplazo>& v = d.reemplazos;

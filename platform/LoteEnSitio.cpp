@@ -3,6 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Reemplazable.h"
+#include "platform/TemporalRetenido.h"
 
 #include <algorithm>
 #include <atomic>
@@ -233,6 +234,12 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
             fd_ = -1;
             return;
         }
+        // A temporary this process holds while it writes it through the
+        // table layer: the lock is this process's already.
+        if (RetenidoEnEsteProceso(fd_)) {
+            reservado_ = true;
+            return;
+        }
         if (std::chrono::steady_clock::now() >= limite) {
             fd_ = -1;
             ocupado_ = true;
@@ -258,15 +265,11 @@ void CerrojoTabla::Suelta()
 
 namespace {
 
-using ClaveArchivo = std::pair<dev_t, ino_t>;
+using ClaveArchivo = IdentidadArchivo;
 
 std::optional<ClaveArchivo> ClaveDe(int fd)
 {
-    struct stat st
-    {
-    };
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return ClaveArchivo{st.st_dev, st.st_ino};
+    return IdentidadDe(fd);
 }
 
 struct Reservas

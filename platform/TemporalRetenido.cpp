@@ -1,7 +1,11 @@
 #include "platform/TemporalRetenido.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +32,63 @@ int Bloquea(int fd)
     return errno == EWOULDBLOCK ? EWOULDBLOCK : 0;
 }
 
+// The files this process holds locked, one entry per hold; while `cuantos`
+// is 0 a lock asked costs no look.
+struct Retenidos
+{
+    std::mutex m;
+    std::multiset<IdentidadArchivo> claves;
+    std::atomic<int> cuantos{0};
+};
+
+Retenidos& LosRetenidos()
+{
+    static Retenidos r;
+    return r;
+}
+
+void Anota(int fd)
+{
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
+    if (!clave) return;
+    Retenidos& r = LosRetenidos();
+    const std::lock_guard<std::mutex> l(r.m);
+    r.claves.insert(*clave);
+    ++r.cuantos;
+}
+
+void Olvida(int fd)
+{
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
+    if (!clave) return;
+    Retenidos& r = LosRetenidos();
+    const std::lock_guard<std::mutex> l(r.m);
+    if (const auto it = r.claves.find(*clave); it != r.claves.end()) {
+        r.claves.erase(it);
+        --r.cuantos;
+    }
+}
+
 } // namespace
+
+std::optional<IdentidadArchivo> IdentidadDe(int fd)
+{
+    struct stat st
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return IdentidadArchivo{st.st_dev, st.st_ino};
+}
+
+bool RetenidoEnEsteProceso(int fd)
+{
+    Retenidos& r = LosRetenidos();
+    if (r.cuantos.load() == 0) return false;
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
+    if (!clave) return false;
+    const std::lock_guard<std::mutex> l(r.m);
+    return r.claves.count(*clave) > 0;
+}
 
 TemporalRetenido::~TemporalRetenido()
 {
@@ -52,6 +112,7 @@ TemporalRetenido& TemporalRetenido::operator=(TemporalRetenido&& otro) noexcept
 
 void TemporalRetenido::Suelta()
 {
+    if (fd_ >= 0 && !prestado_) Olvida(fd_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     prestado_ = false;
@@ -62,6 +123,7 @@ void TemporalRetenido::Toma(int fd, bool prestado)
     Suelta();
     fd_ = fd;
     prestado_ = prestado;
+    if (!prestado_) Anota(fd_);
 }
 
 int TemporalRetenido::Crea(const std::filesystem::path& ruta, mode_t modo)

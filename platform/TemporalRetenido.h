@@ -15,8 +15,10 @@
 // Every failure is the system's error number, never a descriptor of -1 taken
 // for a file held.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 
 namespace plat {
 
@@ -64,5 +66,16 @@ class TemporalRetenido
     // The lock is `titular`'s, who held the file when this one opened it.
     bool prestado_ = false;
 };
+
+// A file's identity (its device and inode), by which the holds of this
+// process are kept; none when the file open as `fd` cannot be examined.
+using IdentidadArchivo = std::pair<dev_t, ino_t>;
+std::optional<IdentidadArchivo> IdentidadDe(int fd);
+
+// Whether a hold of this process (its own lock, not one borrowed from a
+// titular) keeps the file open as `fd`: a lock asked of that file in this
+// process, as the table layer asks while it writes a temporary held so, is
+// this process's already and goes through.
+bool RetenidoEnEsteProceso(int fd);
 
 } // namespace plat

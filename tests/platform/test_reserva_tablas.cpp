@@ -4,6 +4,7 @@
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
+#include "platform/Diario.h"
 #include "platform/LoteEnSitio.h"
 #include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
@@ -81,6 +82,20 @@ class Reserva : public ::testing::Test
         return t.Ruta();
     }
 
+    // A batch appending "tres" to the table t opened as `modo`: written in
+    // place on a work table, as a whole new file on the program's own.
+    static void AnadeEnLote(Apertura modo)
+    {
+        Tabla t("Prueba", "t");
+        t.FijaApertura(modo);
+        t.Abre();
+        LoteTabla lote(t);
+        t.Anade();
+        t("A").FijaTexto("tres");
+        t.Publica();
+        lote.Termina();
+    }
+
     V Filas(const std::string& nombre)
     {
         Tabla t("Prueba", nombre);
@@ -95,9 +110,10 @@ class Reserva : public ::testing::Test
 } // namespace
 
 // A table held for a command: no other program takes its lock while the
-// command runs, whatever the command writes of it meanwhile, and every such
-// write of this process goes through at once. Once the reservation goes,
-// the table is free again.
+// command runs, whatever the command writes of it meanwhile (a whole new
+// file put at its name included), and every such write of this process
+// goes through at once. Once the reservation goes, the table is free
+// again.
 TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
 {
     struct Orden
@@ -128,17 +144,22 @@ TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
          },
          {"cambiada", "dos"}},
         {"lote de una tabla de trabajo",
-         [&](const std::filesystem::path&) {
-             Tabla t("Prueba", "t");
-             t.FijaApertura(Apertura::Trabajo);
-             t.Abre();
-             LoteTabla lote(t);
-             t.Anade();
-             t("A").FijaTexto("tres");
-             t.Publica();
-             lote.Termina();
-         },
+         [&](const std::filesystem::path&) { AnadeEnLote(Apertura::Trabajo); },
          {"uno", "dos", "tres"}},
+        // A whole new file at the name: the hold takes it before it is there.
+        {"lote duradero",
+         [&](const std::filesystem::path&) { AnadeEnLote(Apertura::Propia); },
+         {"uno", "dos", "tres"}},
+        {"creada de nuevo",
+         [&](const std::filesystem::path& ruta) {
+             CreaArchivoDbf(ruta, {{"A", TipoCampo::Caracter, 10}});
+         },
+         {}},
+        {"copia encima",
+         [&](const std::filesystem::path& ruta) {
+             CopiaDbf(Crea("otra", {"otra"}), ruta, Apertura::Trabajo);
+         },
+         {"otra"}},
     };
     for (const Orden& orden : ordenes) {
         SCOPED_TRACE(orden.nombre);
@@ -203,4 +224,67 @@ TEST_F(Reserva, UnaTablaQueOtroRetieneLaDetieneSinCambiarNada)
         mensaje = e.what();
     }
     EXPECT_NE(mensaje.find("tuberia.dbf: no es un archivo"), std::string::npos) << mensaje;
+}
+
+// A set of tables swapped by renames (Grupos's import and its rebuilds)
+// while a table that goes aside is held by another program (stopped): the
+// change stops with the message of a held table, every file where and as
+// it was, no journal left; once the holder is gone it goes through.
+TEST_F(Reserva, UnCambioDeTablasSeDetieneAnteUnaQueOtroRetiene)
+{
+    const std::filesystem::path b = Crea("b", {"dos"}), nueva = Crea("bnueva", {"tres"});
+    const Huella antesB = HuellaDe(b), antesNueva = HuellaDe(nueva);
+    const LugarDiario lugar(
+        dir.Ruta(), ".cambio-prueba", [](const Diario&, const LugarDiario&) { return true; },
+        "las tablas de la carpeta");
+    const std::vector<Traslado> salen{{"b.dbf", "bant.dbf"}}, entran{{"bnueva.dbf", "b.dbf"}};
+    {
+        tvtest::DuenoDetenido dueno(b);
+        ASSERT_TRUE(dueno.Detenido());
+        std::string mensaje;
+        try {
+            (void)CambiaArchivos(lugar, salen, entran, {});
+        } catch (const ErrorTabla& e) {
+            mensaje = e.what();
+        }
+        EXPECT_EQ(mensaje, "Tabla b.dbf: " + TextoCerrojoOcupado());
+        EXPECT_TRUE(HuellaDe(b) == antesB);
+        EXPECT_TRUE(HuellaDe(nueva) == antesNueva);
+        EXPECT_FALSE(std::filesystem::exists(dir / "bant.dbf"));
+        EXPECT_FALSE(std::filesystem::exists(lugar.Ruta()));
+    }
+    EXPECT_NO_THROW((void)CambiaArchivos(lugar, salen, entran, {}));
+    EXPECT_EQ(Filas("b"), V{"tres"});
+}
+
+// A set of tables replaced by their temporaries (Tarvel's import and
+// export) while one of them is held by another program (stopped): the set
+// is refused with the reason of a held table, naming that table, and every
+// table and temporary stays as it was; once the holder is gone it goes
+// through.
+TEST_F(Reserva, UnReemplazoDeTablasSeDetieneAnteUnaQueOtroRetiene)
+{
+    const std::filesystem::path a = Crea("a", {"uno"}), b = Crea("b", {"dos"});
+    const std::filesystem::path ta = Crea("ta", {"nueva a"}), tb = Crea("tb", {"nueva b"});
+    const Huella antes[] = {HuellaDe(a), HuellaDe(b), HuellaDe(ta), HuellaDe(tb)};
+    const LugarDiario lugar(
+        dir.Ruta(), ".cambio-prueba", [](const Diario&, const LugarDiario&) { return true; },
+        "las tablas de la carpeta");
+    const std::vector<PendienteReemplazo> pendientes{{a, ta, -1}, {b, tb, -1}};
+    {
+        tvtest::DuenoDetenido dueno(b);
+        ASSERT_TRUE(dueno.Detenido());
+        const std::optional<FalloReemplazo> fallo = ConfirmaReemplazos(lugar, pendientes);
+        ASSERT_TRUE(fallo);
+        EXPECT_EQ(fallo->indice, 1u);
+        EXPECT_EQ(fallo->causa, TextoCerrojoOcupado());
+        EXPECT_FALSE(fallo->enSuSitio);
+        const Huella tras[] = {HuellaDe(a), HuellaDe(b), HuellaDe(ta), HuellaDe(tb)};
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(tras[i] == antes[i]) << i;
+        EXPECT_FALSE(std::filesystem::exists(lugar.Ruta()));
+    }
+    EXPECT_FALSE(ConfirmaReemplazos(lugar, pendientes));
+    EXPECT_EQ(Filas("a"), V{"nueva a"});
+    EXPECT_EQ(Filas("b"), V{"nueva b"});
 }

@@ -1868,7 +1868,9 @@ TEST_F(LoteDeTrabajo, UnaFilaSobreUnLoteCortadoLoDeshacePrimero)
 // Two open files of one work table append to it in turn, a row or a small
 // batch at a time: two processes, or two table objects of one process that
 // do not share the file (two names of it). Each appends after the rows the
-// other appended meanwhile, never over them, and shows them too.
+// other appended meanwhile, never over them, and shows them too; so does
+// each where the file system keeps no locks, and every append is written
+// as a whole new file, which keeps the rows the other appended.
 TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
 {
     const auto anade = [](Tabla& t, const std::string& nombre, bool enLote) {
@@ -1885,93 +1887,153 @@ TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
         t.FijaApertura(Apertura::Trabajo);
         t.Abre();
     };
-    for (const bool dosProcesos : {true, false})
-        for (const bool enLote : {false, true}) {
-            SCOPED_TRACE(std::string(dosProcesos ? "dos procesos" : "dos archivos abiertos") +
-                         (enLote ? ", lotes" : ", filas"));
-            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
-            std::filesystem::remove(dir / "t2.dbf");
-            ASSERT_EQ(::link(ruta.c_str(), (dir / "t2.dbf").c_str()), 0);
-            Tabla mia("Prueba", "t");
-            V esperadas = l.viejas;
-            const auto espera = [&](const std::string& nombre) {
-                for (const char* parte :
-                     enLote ? std::vector<const char*>{"a", "b"} : std::vector<const char*>{""})
-                    esperadas.push_back(nombre + parte);
-            };
-            // The other: in this process, a second name of the file; in
-            // another, the same name opened there (before this process
-            // opens it: a file open here would be shared), its appends asked
-            // for through a pipe.
-            Tabla suya("Prueba", "t2");
-            int orden[2] = {-1, -1}, hecho[2] = {-1, -1};
-            pid_t hijo = -1;
-            const auto hechoEnHijo = [&] {
-                char c = 0;
-                pollfd p{hecho[0], POLLIN, 0};
-                return ::poll(&p, 1, 30'000) == 1 && ::read(hecho[0], &c, 1) == 1;
-            };
-            // Told to end, on every way out.
-            int estado = -1;
-            const auto acabaHijo = [&] {
-                if (hijo <= 0) return;
-                ::close(std::exchange(orden[1], -1));
-                ::close(std::exchange(hecho[0], -1));
-                tvtest::EsperaHijo(std::exchange(hijo, -1), estado);
-            };
-            const tvtest::AlSalir acaba(acabaHijo);
-            if (dosProcesos) {
-                ASSERT_EQ(::pipe(orden), 0);
-                ASSERT_EQ(::pipe(hecho), 0);
-                hijo = ::fork();
-                ASSERT_GE(hijo, 0);
-                if (hijo == 0) {
-                    ::close(orden[1]);
-                    ::close(hecho[0]);
-                    int n = 0;
-                    try {
-                        Tabla t("Prueba", "t");
-                        abre(t);
-                        (void)::write(hecho[1], "k", 1);
-                        for (char c = 0; ::read(orden[0], &c, 1) == 1 && c == 'a';) {
-                            anade(t, "suya" + std::to_string(n++), enLote);
+    for (const bool sinCerrojos : {false, true})
+        for (const bool dosProcesos : {true, false})
+            for (const bool enLote : {false, true}) {
+                SCOPED_TRACE(std::string(dosProcesos ? "dos procesos" : "dos archivos abiertos") +
+                             (enLote ? ", lotes" : ", filas") + (sinCerrojos ? ", sin cerrojos" : ""));
+                // A second name of the file keeps the old file once a whole new
+                // one takes the other name: one process's two open files of one
+                // name are in DosArchivosAbiertosNoPierdenFilas.
+                if (sinCerrojos && !dosProcesos) continue;
+                // Before the other process comes: it meets the same file system.
+                std::optional<tvtest::SinCerrojos> sin;
+                if (sinCerrojos) sin.emplace();
+                ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+                std::filesystem::remove(dir / "t2.dbf");
+                ASSERT_EQ(::link(ruta.c_str(), (dir / "t2.dbf").c_str()), 0);
+                Tabla mia("Prueba", "t");
+                V esperadas = l.viejas;
+                const auto espera = [&](const std::string& nombre) {
+                    for (const char* parte :
+                         enLote ? std::vector<const char*>{"a", "b"} : std::vector<const char*>{""})
+                        esperadas.push_back(nombre + parte);
+                };
+                // The other: in this process, a second name of the file; in
+                // another, the same name opened there (before this process
+                // opens it: a file open here would be shared), its appends asked
+                // for through a pipe.
+                Tabla suya("Prueba", "t2");
+                int orden[2] = {-1, -1}, hecho[2] = {-1, -1};
+                pid_t hijo = -1;
+                const auto hechoEnHijo = [&] {
+                    char c = 0;
+                    pollfd p{hecho[0], POLLIN, 0};
+                    return ::poll(&p, 1, 30'000) == 1 && ::read(hecho[0], &c, 1) == 1;
+                };
+                // Told to end, on every way out.
+                int estado = -1;
+                const auto acabaHijo = [&] {
+                    if (hijo <= 0) return;
+                    ::close(std::exchange(orden[1], -1));
+                    ::close(std::exchange(hecho[0], -1));
+                    tvtest::EsperaHijo(std::exchange(hijo, -1), estado);
+                };
+                const tvtest::AlSalir acaba(acabaHijo);
+                if (dosProcesos) {
+                    ASSERT_EQ(::pipe(orden), 0);
+                    ASSERT_EQ(::pipe(hecho), 0);
+                    hijo = ::fork();
+                    ASSERT_GE(hijo, 0);
+                    if (hijo == 0) {
+                        ::close(orden[1]);
+                        ::close(hecho[0]);
+                        int n = 0;
+                        try {
+                            Tabla t("Prueba", "t");
+                            abre(t);
                             (void)::write(hecho[1], "k", 1);
+                            for (char c = 0; ::read(orden[0], &c, 1) == 1 && c == 'a';) {
+                                anade(t, "suya" + std::to_string(n++), enLote);
+                                (void)::write(hecho[1], "k", 1);
+                            }
+                        } catch (const ErrorTabla&) {
+                            ::_exit(1);
                         }
-                    } catch (const ErrorTabla&) {
-                        ::_exit(1);
+                        ::_exit(0);
                     }
-                    ::_exit(0);
+                    ::close(orden[0]);
+                    ::close(hecho[1]);
+                    ASSERT_TRUE(hechoEnHijo());
+                } else {
+                    abre(suya);
                 }
-                ::close(orden[0]);
-                ::close(hecho[1]);
-                ASSERT_TRUE(hechoEnHijo());
-            } else {
-                abre(suya);
-            }
-            abre(mia);
-            const auto otroAnade = [&](int n) {
-                if (!dosProcesos) {
-                    anade(suya, "suya" + std::to_string(n), enLote);
-                    return;
+                abre(mia);
+                const auto otroAnade = [&](int n) {
+                    if (!dosProcesos) {
+                        anade(suya, "suya" + std::to_string(n), enLote);
+                        return;
+                    }
+                    ASSERT_EQ(::write(orden[1], "a", 1), 1);
+                    ASSERT_TRUE(hechoEnHijo());
+                };
+                for (int n = 0; n < 3; ++n) {
+                    anade(mia, "mia" + std::to_string(n), enLote);
+                    espera("mia" + std::to_string(n));
+                    if (n == 2) break;
+                    otroAnade(n);
+                    espera("suya" + std::to_string(n));
                 }
-                ASSERT_EQ(::write(orden[1], "a", 1), 1);
-                ASSERT_TRUE(hechoEnHijo());
-            };
-            for (int n = 0; n < 3; ++n) {
-                anade(mia, "mia" + std::to_string(n), enLote);
-                espera("mia" + std::to_string(n));
-                if (n == 2) break;
-                otroAnade(n);
-                espera("suya" + std::to_string(n));
+                if (dosProcesos) {
+                    acabaHijo();
+                    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+                }
+                EXPECT_EQ(EnDisco("t.dbf"), esperadas);
+                EXPECT_EQ(Columna(mia, "A"), esperadas);
+                if (HasFailure()) return;
             }
-            if (dosProcesos) {
-                acabaHijo();
-                EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-            }
-            EXPECT_EQ(EnDisco("t.dbf"), esperadas);
-            EXPECT_EQ(Columna(mia, "A"), esperadas);
-            if (HasFailure()) return;
+}
+
+// Two open files of one table in one process (each its own object, as two
+// parts of a program open it) append to it in turn, and neither loses the
+// other's rows: where the file system keeps no locks, every row and batch
+// of a work table goes as a whole new file, as every batch of the
+// program's own tables does, and each new file keeps the rows the other
+// appended since it was read; a row of the program's own table written in
+// place goes after them, never over them.
+TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
+{
+    struct Caso
+    {
+        const char* nombre;
+        Apertura modo;
+        bool sinCerrojos, mioEnLote, suyoEnLote;
+    };
+    const Caso casos[] = {
+        {"de trabajo sin cerrojos", Apertura::Trabajo, true, false, true},
+        {"propia, lotes", Apertura::Propia, true, true, true},
+        {"propia, filas", Apertura::Propia, false, false, false},
+    };
+    const auto fila = [](ArchivoDbf& a, const std::string& texto) {
+        std::string r = a.RegistroVacio();
+        const CampoDbf& c = a.Campos()[0];
+        r.replace(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud),
+                  CodificaTexto(c, texto));
+        return r;
+    };
+    const auto anade = [&](ArchivoDbf& a, const std::string& texto, bool enLote) {
+        if (enLote) a.EmpiezaLote();
+        a.Anade(fila(a, texto));
+        a.TerminaLote();
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::optional<tvtest::SinCerrojos> sin;
+        if (caso.sinCerrojos) sin.emplace();
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        ArchivoDbf mio, suyo;
+        mio.Abre(ruta, caso.modo);
+        suyo.Abre(ruta, caso.modo);
+        V esperadas = l.viejas;
+        for (int n = 0; n < 2; ++n) {
+            anade(mio, "mia" + std::to_string(n), caso.mioEnLote);
+            esperadas.push_back("mia" + std::to_string(n));
+            anade(suyo, "suya" + std::to_string(n), caso.suyoEnLote);
+            esperadas.push_back("suya" + std::to_string(n));
         }
+        EXPECT_EQ(EnDisco("t.dbf"), esperadas);
+        if (HasFailure()) return;
+    }
 }
 
 // A whole copy of a table with no batch in it is the table byte for byte,
@@ -1994,8 +2056,11 @@ TEST_F(LoteDeTrabajo, LaCopiaEnteraEsLaTablaTalCual)
 // Another program holds a work table's lock and is stopped (a debugger, a
 // program hung): every open, copy and write of the table waits a bounded
 // time, the windows kept painted, then says that another program is using
-// the table, having changed nothing; once the holder is gone (a killed
-// process lets go at once) the same command goes through.
+// the table, having changed nothing (its bytes, and its file: the same
+// inode); once the holder is gone (a killed process lets go at once) the
+// same command goes through. So does every write of a whole new file: a
+// batch of every row, a durable batch, the table emptied, made again,
+// copied or packed over itself.
 TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
 {
     auto espera = tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
@@ -2011,6 +2076,20 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
     };
     // Opened before the holder came: the write finds the lock taken.
     Tabla abierta("Prueba", "t");
+    ArchivoDbf archivo;
+    // What a batch of every row, and a durable batch, write: a whole new file.
+    V todas;
+    for (int i = 0; i < 200; ++i)
+        todas.push_back("todas" + std::to_string(i));
+    const auto cambiaPrimera = [&] {
+        std::string r = archivo.RegistroVacio();
+        const CampoDbf& a = archivo.Campos()[0];
+        r.replace(static_cast<size_t>(a.desplazamiento), static_cast<size_t>(a.longitud),
+                  CodificaTexto(a, "cambiada"));
+        archivo.Reescribe(0, r);
+    };
+    // Another table of the same rows, copied over this one.
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "otra.dbf", l.original));
     const std::vector<Orden> ordenes = {
         {"apertura", [&] { return DeTrabajo(ruta); }, l.viejas},
         {"apertura con la tabla",
@@ -2037,6 +2116,53 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
              return EnDisco("t.dbf");
          },
          conLote},
+        {"lote de todas las filas",
+         [&] {
+             LoteTabla lote(abierta);
+             for (int i = 0; i < 200; ++i)
+                 Pon(abierta, i, todas[static_cast<size_t>(i)]);
+             lote.Termina();
+             return EnDisco("t.dbf");
+         },
+         todas},
+        {"lote duradero",
+         [&] {
+             archivo.EmpiezaLote();
+             cambiaPrimera();
+             archivo.TerminaLote(true);
+             return EnDisco("t.dbf");
+         },
+         conLote},
+        {"vaciada",
+         [&] {
+             archivo.Vacia();
+             return EnDisco("t.dbf");
+         },
+         V{}},
+        {"creada de nuevo",
+         [&] {
+             CreaArchivoDbf(ruta, {{"A", TipoCampo::Caracter, 20}});
+             return EnDisco("t.dbf");
+         },
+         V{}},
+        {"copia encima",
+         [&] {
+             CopiaDbf(dir / "otra.dbf", ruta, Apertura::Trabajo);
+             return EnDisco("t.dbf");
+         },
+         l.viejas},
+        {"copia empaquetada encima",
+         [&] {
+             CopiaEmpaquetadaDbf(dir / "otra.dbf", ruta, Apertura::Trabajo);
+             return EnDisco("t.dbf");
+         },
+         l.viejas},
+        {"empaquetada",
+         [&] {
+             EmpaquetaArchivoDbf(ruta, Apertura::Trabajo);
+             return EnDisco("t.dbf");
+         },
+         l.viejas},
     };
     for (const Orden& orden : ordenes) {
         SCOPED_TRACE(orden.nombre);
@@ -2044,6 +2170,8 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
         abierta.Cierra();
         abierta.FijaApertura(Apertura::Trabajo);
         abierta.Abre();
+        archivo.Abre(ruta, Apertura::Trabajo);
+        const ino_t nodo = Nodo(ruta);
         std::string mensaje;
         {
             tvtest::DuenoDetenido dueno(ruta);
@@ -2061,6 +2189,7 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
             std::string tras;
             ASSERT_TRUE(LeeArchivo(ruta, tras));
             EXPECT_TRUE(tras == l.original);
+            EXPECT_EQ(Nodo(ruta), nodo);
             if (abierta.Activa()) {
                 EXPECT_EQ(Columna(abierta, "A"), l.viejas);
             }
@@ -2068,6 +2197,99 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
             EXPECT_EQ(orden.corre(), orden.esperadas);
         }
     }
+}
+
+// A table from outside (an exchange table) is read under a shared lock:
+// while another program keeps it to write it (stopped, holding its lock),
+// an open or a copy of it waits the bounded time and says so, having read
+// nothing; once the holder is gone it reads the table. A reader that holds
+// it too does not stop another.
+TEST_F(LoteDeTrabajo, UnaTablaAjenaSeLeeBajoSuCerrojo)
+{
+    auto espera = tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    const auto abre = [&] {
+        ArchivoDbf a;
+        a.Abre(ruta, Apertura::Ajena);
+        return a.NumRegistros();
+    };
+    const auto copia = [&] {
+        CopiaDbf(ruta, dir / "copia.dbf", Apertura::Ajena);
+        return static_cast<uint32_t>(EnDisco("copia.dbf").size());
+    };
+    for (const auto& lee : {std::function<uint32_t()>(abre), std::function<uint32_t()>(copia)}) {
+        std::string mensaje;
+        {
+            tvtest::DuenoDetenido dueno(ruta);
+            ASSERT_TRUE(dueno.Detenido());
+            try {
+                (void)lee();
+            } catch (const ErrorTabla& e) {
+                mensaje = e.what();
+            }
+            EXPECT_EQ(mensaje, "Tabla t.dbf: " + TextoCerrojoOcupado());
+        }
+        const int lector = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lector, 0);
+        ASSERT_EQ(::flock(lector, LOCK_SH), 0);
+        EXPECT_EQ(lee(), 200u);
+        ::close(lector);
+    }
+}
+
+// A reader where the file system keeps no locks, while another program that
+// has them writes small batches in place over and over: the reader never
+// takes a batch half-way (the record's absence read first, the rows after
+// it, a batch written between them), nor a sound table for a truncated one:
+// what it reads counts once it reads the same twice.
+TEST_F(LoteDeTrabajo, SinCerrojoUnLectorNoTomaNuncaMedioLote)
+{
+    // The writer: the reads before its first batch find the rows as they were.
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        try {
+            Tabla t("Prueba", "t");
+            t.FijaApertura(Apertura::Trabajo);
+            t.Abre();
+            const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            for (int vuelta = 0; std::chrono::steady_clock::now() < fin; ++vuelta) {
+                LoteTabla lote(t);
+                for (int k = 0; k < 12; ++k)
+                    Pon(t, k * 16 + 3, "vuelta" + std::to_string(vuelta));
+                lote.Termina();
+            }
+        } catch (const ErrorTabla&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int lecturas = 0, medias = 0;
+    std::string error;
+    {
+        const tvtest::SinCerrojos sinCerrojos;
+        int estado = 0;
+        while (::waitpid(hijo, &estado, WNOHANG) == 0) {
+            try {
+                const V filas = DeTrabajo(ruta);
+                ++lecturas;
+                // The rows before the first batch, or those of one batch.
+                if (filas == l.viejas) continue;
+                for (int k = 1; k < 12; ++k)
+                    if (filas.at(static_cast<size_t>(k * 16 + 3)) != filas.at(3)) {
+                        ++medias;
+                        break;
+                    }
+            } catch (const ErrorTabla& e) {
+                error = e.what();
+            } catch (const std::out_of_range&) {
+                error = "faltan filas";
+            }
+        }
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    }
+    EXPECT_GT(lecturas, 0);
+    EXPECT_EQ(medias, 0) << "de " << lecturas << " lecturas";
+    EXPECT_EQ(error, "");
 }
 
 // One process meeting its own lock (another open file of the table, as two
