@@ -462,6 +462,14 @@ DefCampo DefinicionDe(const CampoDbf& c)
 
 fs::path RutaMemo(const fs::path& dbf)
 {
+    // A table written aside keeps its memos aside too, as the temporary of
+    // its table's memo file by the same marks: the two move into place
+    // together, and a clean-up takes the one it finds as any other temporary.
+    if (const fs::path destino = DestinoDeTemporal(dbf); destino != dbf) {
+        const fs::path memo = RutaMemo(destino);
+        return memo.parent_path() / (memo.filename().string() +
+                                     dbf.filename().string().substr(destino.filename().string().size()));
+    }
     std::string ext = dbf.extension().string();
     bool mayus = !ext.empty() && std::all_of(ext.begin() + 1, ext.end(), [](char ch) {
         return !std::islower(static_cast<unsigned char>(ch));
@@ -523,15 +531,26 @@ namespace {
 
 // The header and rows of `origen` for a copy of it (`datos`): the source is
 // only read; a work table's batch left half-written is read as it was before
-// the batch, and stays for its own table to undo.
-EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& datos)
+// the batch, and stays for its own table to undo. With `memoDe`, a table
+// with memos has its memo file copied beside the copy `*memoDe` while its
+// rows are read, so that the two are of one moment.
+EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& datos,
+                           const fs::path* memoDe = nullptr)
 {
     const Descriptor fd(AbreArchivoTabla(origen, O_RDONLY, "no se puede leer"));
     return SinAgotarMemoria(origen, [&] {
         std::optional<LecturaTrabajo> lectura;
         const struct stat st = EstadoParaLeer(fd.fd, origen, de, false, lectura);
-        return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos,
-                               lectura ? lectura->Pendiente() : nullptr);
+        EstructuraDbf e = LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos,
+                                          lectura ? lectura->Pendiente() : nullptr);
+        if (memoDe && e.tieneMemo) {
+            const fs::path memo = RutaMemo(origen);
+            if (PresenciaEn(memo) != Presencia::Archivo)
+                Falla(origen, "falta el archivo de memos " + NombreArchivo(memo));
+            if (!CopiarArchivo(RutaMemo(*memoDe).string(), memo.string()))
+                Falla(*memoDe, "no se puede escribir el archivo de memos " + Causa(errno));
+        }
+        return e;
     });
 }
 
@@ -540,7 +559,8 @@ EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& dat
 void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
     std::string datos;
-    LeeParaCopia(origen, de, datos);
+    // The memos first: the new rows never point past what their memo file holds.
+    LeeParaCopia(origen, de, datos, &dbf);
     datos += '\x1A';
     const ResultadoEscritura r = EscribeArchivo(dbf, datos);
     if (!r) Falla(dbf, "no se puede escribir: " + r.error);
