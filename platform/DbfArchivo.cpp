@@ -531,27 +531,29 @@ namespace {
 
 // The header and rows of `origen` for a copy of it (`datos`): the source is
 // only read; a work table's batch left half-written is read as it was before
-// the batch, and stays for its own table to undo. With `memoDe`, a table
-// with memos has its memo file copied beside the copy `*memoDe` while its
-// rows are read, so that the two are of one moment.
-EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& datos,
-                           const fs::path* memoDe = nullptr)
+// the batch, and stays for its own table to undo.
+EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& datos)
 {
     const Descriptor fd(AbreArchivoTabla(origen, O_RDONLY, "no se puede leer"));
     return SinAgotarMemoria(origen, [&] {
         std::optional<LecturaTrabajo> lectura;
         const struct stat st = EstadoParaLeer(fd.fd, origen, de, false, lectura);
-        EstructuraDbf e = LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos,
-                                          lectura ? lectura->Pendiente() : nullptr);
-        if (memoDe && e.tieneMemo) {
-            const fs::path memo = RutaMemo(origen);
-            if (PresenciaEn(memo) != Presencia::Archivo)
-                Falla(origen, "falta el archivo de memos " + NombreArchivo(memo));
-            if (!CopiarArchivo(RutaMemo(*memoDe).string(), memo.string()))
-                Falla(*memoDe, "no se puede escribir el archivo de memos " + Causa(errno));
-        }
-        return e;
+        return LeeTablaAcotada(fd.fd, origen, static_cast<uint64_t>(st.st_size), datos,
+                               lectura ? lectura->Pendiente() : nullptr);
     });
+}
+
+// The memo file of the table `origen` copied beside its copy `dbf`, by the
+// name the copy's readers look for (RutaMemo). Read after the rows: memos
+// are only ever added at the end of their file, so it holds every memo the
+// rows read point to.
+void CopiaMemo(const fs::path& origen, const fs::path& dbf)
+{
+    const fs::path memo = RutaMemo(origen);
+    if (PresenciaEn(memo) != Presencia::Archivo)
+        Falla(origen, "falta el archivo de memos " + NombreArchivo(memo));
+    if (!CopiarArchivo(RutaMemo(dbf).string(), memo.string()))
+        Falla(dbf, "no se puede escribir el archivo de memos " + Causa(errno));
 }
 
 } // namespace
@@ -559,8 +561,8 @@ EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, std::string& dat
 void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
     std::string datos;
-    // The memos first: the new rows never point past what their memo file holds.
-    LeeParaCopia(origen, de, datos, &dbf);
+    // The memos in place before the rows that point into them.
+    if (LeeParaCopia(origen, de, datos).tieneMemo) CopiaMemo(origen, dbf);
     datos += '\x1A';
     const ResultadoEscritura r = EscribeArchivo(dbf, datos);
     if (!r) Falla(dbf, "no se puede escribir: " + r.error);
