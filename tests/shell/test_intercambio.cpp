@@ -1,6 +1,7 @@
 // Import from and export to the exchange tables, on small tables written by
 // the table layer; the imported work tables are read into the model as the
 // data frame does.
+#include "common/DuenoDetenido.h"
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
@@ -26,6 +27,7 @@
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -274,6 +276,36 @@ TEST_F(Intercambio, LosDiasYHorasSeGuardanUnaVezCadaUno)
     EXPECT_EQ(imp.Horas[0].Texto, "Segunda");
     EXPECT_EQ(imp.Horas[0].Inicio, "9:" + std::to_string(10 + 299 % 50));
     EXPECT_FALSE(imp.Horas[0].ConMinutos);
+}
+
+// An exchange table another program holds (its lock taken, the program
+// stopped) is waited for, as a work table is, and then named as in use: the
+// import and the exchange's export read nothing of it half-written and
+// change nothing; once the holder is gone both go through.
+TEST_F(Intercambio, UnaTablaDeIntercambioRetenidaSeEsperaYNoCambiaNada)
+{
+    Listas();
+    const fs::path proft = qtemp / "PROFT.DBF";
+    {
+        tvtest::DuenoDetenido dueno(proft);
+        ASSERT_TRUE(dueno.Detenido());
+        const tvtest::FotoCarpeta antesProg = tvtest::Fotografia(prog),
+                                  antesQtemp = tvtest::Fotografia(qtemp);
+        Importacion imp;
+        std::string error;
+        EXPECT_FALSE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error));
+        EXPECT_NE(error.find(proft.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+        EXPECT_TRUE(imp.Tablas.empty());
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+        EXPECT_NE(error.find(proft.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+        EXPECT_TRUE(tvtest::Fotografia(prog) == antesProg);
+        EXPECT_TRUE(tvtest::Fotografia(qtemp) == antesQtemp);
+    }
+    std::string error;
+    EXPECT_TRUE(Importa(Rutina::Gestion, &error)) << error;
+    EXPECT_EQ(Escuela().NumProfes, 2);
 }
 
 TEST_F(Intercambio, UnaTablaMalaNoTocaNada)
