@@ -625,6 +625,14 @@ DefCampo DefinicionDe(const CampoDbf& c)
 
 fs::path RutaMemo(const fs::path& dbf)
 {
+    // A table written aside keeps its memos aside too, as the temporary of
+    // its table's memo file by the same marks: the two move into place
+    // together, and a clean-up takes the one it finds as any other temporary.
+    if (const fs::path destino = DestinoDeTemporal(dbf); destino != dbf) {
+        const fs::path memo = RutaMemo(destino);
+        return memo.parent_path() / (memo.filename().string() +
+                                     dbf.filename().string().substr(destino.filename().string().size()));
+    }
     std::string ext = dbf.extension().string();
     bool mayus = !ext.empty() && std::all_of(ext.begin() + 1, ext.end(), [](char ch) {
         return !std::islower(static_cast<unsigned char>(ch));
@@ -712,13 +720,27 @@ EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, const TablaReten
     });
 }
 
+// The memo file of the table `origen` copied beside its copy `dbf`, by the
+// name the copy's readers look for (RutaMemo). Read after the rows: memos
+// are only ever added at the end of their file, so it holds every memo the
+// rows read point to.
+void CopiaMemo(const fs::path& origen, const fs::path& dbf)
+{
+    const fs::path memo = RutaMemo(origen);
+    if (PresenciaEn(memo) != Presencia::Archivo)
+        Falla(origen, "falta el archivo de memos " + NombreArchivo(memo));
+    if (!CopiarArchivo(RutaMemo(dbf).string(), memo.string()))
+        Falla(dbf, "no se puede escribir el archivo de memos " + Causa(errno));
+}
+
 } // namespace
 
 void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
     TablaRetenida destino(dbf);
     std::string datos;
-    LeeParaCopia(origen, de, destino, datos);
+    // The memos in place before the rows that point into them.
+    if (LeeParaCopia(origen, de, destino, datos).tieneMemo) CopiaMemo(origen, dbf);
     datos += '\x1A';
     const ResultadoEscritura r = destino.Escribe(datos);
     if (!r) Falla(dbf, "no se puede escribir: " + r.error);

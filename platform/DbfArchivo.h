@@ -170,7 +170,8 @@ void CopiaEmpaquetadaDbf(const std::filesystem::path& origen, const std::filesys
 // Writes `dbf` as a copy of the table `origen` with every record, the
 // deleted ones too: the table as it stands, for a folder of copies. A work
 // table's batch left half-written is undone in the copy, never in the
-// source, and one being written is waited for.
+// source, and one being written is waited for. A table with memos takes its
+// memo file along, beside the copy by the name RutaMemo gives it.
 void CopiaDbf(const std::filesystem::path& origen, const std::filesystem::path& dbf, Apertura de);
 // Waits, as a batch of a work table does, for the lock of the table's file
 // `dbf` and lets it go at once: ErrorTabla saying another program is using
@@ -182,7 +183,8 @@ void EsperaTablaLibre(const std::filesystem::path& dbf);
 
 // The memo file beside a table: same name, extension .dbt (.DBT when the
 // table's extension is upper case); an existing file is found without regard
-// to case.
+// to case. A temporary of the suite's writers ("<table>.velmora-tmp<pid>_<n>")
+// has its memos in the temporary of that table's memo file by the same marks.
 std::filesystem::path RutaMemo(const std::filesystem::path& dbf);
 
 // Encoding of one value into its bytes of a record, and back. Texts are

@@ -1,5 +1,6 @@
 #include "shell/Intercambio.h"
 
+#include "model/Capacidades.h"
 #include "model/Conexiones.h"
 #include "model/Escuela.h"
 #include "model/FormatoCelda.h"
@@ -20,8 +21,10 @@
 #include "shell/AvisoEscritura.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace modelo;
 using plat::RutaMostrable;
@@ -134,6 +138,45 @@ bool HayTabla(const fs::path& p, const std::string& nombre)
     throw Fallo{"La tabla " + nombre + " (" + RutaMostrable(p) + ") " + plat::TextoNoEsArchivo(p) + "."};
 }
 
+// What stands at `carpeta` in place of a folder: "" when a folder does or
+// nothing does, else what it is instead ("no es una carpeta, sino un
+// archivo"). Read from the name's status: a pipe there is never opened.
+std::string NoEsCarpeta(const fs::path& carpeta)
+{
+    std::error_code ec;
+    const fs::file_status st = fs::status(carpeta, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return "no se puede examinar (" + plat::TextoErrorSistema(ec.value()) + ")";
+    switch (st.type()) {
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::directory:
+        return "";
+    case fs::file_type::regular:
+        return "no es una carpeta, sino un archivo";
+    case fs::file_type::fifo:
+        return "no es una carpeta, sino una tuber\xED"
+               "a";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "no es una carpeta, sino un dispositivo";
+    case fs::file_type::socket:
+        return "no es una carpeta, sino un socket";
+    default:
+        return "no es una carpeta";
+    }
+}
+
+// The folder `clase` ("de intercambio") at `carpeta` is not there to be read
+// or written: it does not exist, or something else stands at its name.
+// `donde` follows its name in the text (", donde ...").
+std::string SinCarpeta(const std::string& clase, const fs::path& carpeta, const std::string& donde = "")
+{
+    const std::string otro = NoEsCarpeta(carpeta);
+    if (otro.empty()) return "No existe la carpeta " + clase + " " + RutaMostrable(carpeta) + donde;
+    return "La carpeta " + clase + " " + RutaMostrable(carpeta) + donde + (donde.empty() ? " " : ", ") + otro;
+}
+
 // The exchange table `nombre` in `carpeta` found without regard to case;
 // empty when there is none.
 fs::path Buscar(const fs::path& carpeta, const std::string& nombre)
@@ -163,8 +206,9 @@ class Origen
     {
         std::error_code ec;
         if (!fs::is_directory(carpeta_, ec))
-            throw Fallo{"No existe la carpeta " + Nombre() +
-                        ", donde se buscan las tablas que se importan (" + Lista(tablas_) + ")."};
+            throw Fallo{SinCarpeta(clase_, carpeta_,
+                                   ", donde se buscan las tablas que se importan (" + Lista(tablas_) + ")") +
+                        "."};
         for (const std::string& t : tablas_)
             if (!Buscar(carpeta_, t).empty()) halladas_.push_back(t);
         if (halladas_.empty())
@@ -228,6 +272,28 @@ std::string HorasDeLinea(double horas)
     return std::to_string(std::max(1L, static_cast<long>(std::clamp(std::trunc(horas), -1e6, 1e6))));
 }
 
+// How many rows of a work table the program holds, and what they are: a
+// table with more is refused before its rows are decoded, rather than read
+// whole into memory (a large table many times over) to have its rows past
+// the model's room left out without a word.
+struct Cabida
+{
+    int maximo;
+    const char* que;
+};
+Cabida CabidaDe(const std::string& destino)
+{
+    if (destino == "NomAsg.dbf") return {MaxNomAsig, "nombres de asignatura"};
+    if (destino == "Grup") return {MaxGrupos, "grupos"};
+    if (destino == "Prof") return {MaxProfes, "profesores"};
+    if (destino == "Aula") return {MaxAulas, "aulas"};
+    return {MaxLineasAsig, "l\xEDneas de asignatura"};
+}
+std::string TextoCabida(const Cabida& c)
+{
+    return "Tarvel admite como mucho " + std::to_string(c.maximo) + " " + c.que;
+}
+
 void ListaSimple(Importacion& imp, Origen& o, const char* origen, const char* destino,
                  const std::vector<std::string>& campos,
                  const std::function<void(const Fuente&, size_t, Fila&)>& f)
@@ -235,6 +301,9 @@ void ListaSimple(Importacion& imp, Origen& o, const char* origen, const char* de
     const fs::path p = Buscar(o.Carpeta(), origen);
     if (p.empty()) return;
     Fuente t(p, origen, campos);
+    if (const Cabida c = CabidaDe(destino); t.Filas() > static_cast<size_t>(c.maximo))
+        throw Fallo{std::string("La tabla ") + origen + " (" + RutaMostrable(p) + ") tiene " +
+                    std::to_string(t.Filas()) + " filas: " + TextoCabida(c) + "."};
     o.Leida(t.Filas());
     TablaImportada ti{destino, {}};
     for (size_t j = 0; j < t.Filas(); ++j) {
@@ -324,7 +393,17 @@ void Gestion(Importacion& imp, Origen& o, const Semana& semana)
             // A row whose day is no number is not trusted for its hours either.
             if (!d || *d < 0) continue;
             const std::string texto = t.Texto(j, "TEXTODIA");
-            if (*d >= 1 && *d <= 7 && !texto.empty()) imp.Dias.push_back({static_cast<int>(*d - 1), texto});
+            if (*d >= 1 && *d <= 7 && !texto.empty()) {
+                // One entry a day, the last row's text, as applying them in
+                // order would leave it: a table of many rows keeps seven.
+                const int dia = static_cast<int>(*d - 1);
+                const auto hay = std::find_if(imp.Dias.begin(), imp.Dias.end(),
+                                              [&](const auto& e) { return e.first == dia; });
+                if (hay == imp.Dias.end())
+                    imp.Dias.push_back({dia, texto});
+                else
+                    hay->second = texto;
+            }
         }
         const auto hora = EnteroDeTexto(t.Texto(j, "HORA"));
         if (!hora || *hora <= 0) continue;
@@ -340,7 +419,17 @@ void Gestion(Importacion& imp, Origen& o, const Semana& semana)
         h.ConInicio = !h.Inicio.empty();
         h.Minutos = t.Texto(j, "MINUTOS");
         h.ConMinutos = !h.Minutos.empty();
-        if (h.ConTexto || h.ConInicio || h.ConMinutos) imp.Horas.push_back(std::move(h));
+        if (!h.ConTexto && !h.ConInicio && !h.ConMinutos) continue;
+        // One entry an hour row, each text the last row's that brings one.
+        const auto hay = std::find_if(imp.Horas.begin(), imp.Horas.end(),
+                                      [&](const TextoHoraImportado& e) { return e.Fila == h.Fila; });
+        if (hay == imp.Horas.end()) {
+            imp.Horas.push_back(std::move(h));
+            continue;
+        }
+        if (h.ConTexto) hay->Texto = h.Texto, hay->ConTexto = true;
+        if (h.ConInicio) hay->Inicio = h.Inicio, hay->ConInicio = true;
+        if (h.ConMinutos) hay->Minutos = h.Minutos, hay->ConMinutos = true;
     }
 }
 
@@ -398,24 +487,41 @@ void Grupos(Importacion& imp, Origen& o, const Semana& semana)
         imp.NconConex.push_back({conex.Registro(i), n});
     }
 
+    // Each table read once into what the lines are looked up by: the groups
+    // of each type's key (in table order) and the first course subject of
+    // each level, course and subject.
+    std::unordered_map<std::string, std::vector<size_t>> gruposDe;
+    for (size_t g = 0; g < grupos.Filas(); ++g)
+        gruposDe[grupos.Texto(g, "TURNO") + grupos.Texto(g, "NIVEL") + grupos.Texto(g, "CURSO") +
+                 grupos.Texto(g, "GRUPO")]
+            .push_back(g);
+    std::map<std::array<std::string, 3>, size_t> asignaturaDe;
+    for (size_t r = 0; r < asigcur.Filas(); ++r)
+        asignaturaDe.emplace(std::array<std::string, 3>{asigcur.Texto(r, "NIVEL"), asigcur.Texto(r, "CURSO"),
+                                                        asigcur.Texto(r, "ASIG")},
+                             r);
+
     TablaImportada lineas{"Asig", {}};
-    std::vector<std::string> hechas;
+    std::unordered_set<std::string> hechas;
     for (size_t k = 0; k < tipos.Filas(); ++k) {
         const std::string tncg = tipos.Texto(k, "TNCG");
         const std::string tnc = tipos.Texto(k, "TNC");
-        for (size_t g = 0; g < grupos.Filas(); ++g) {
+        const auto deTipo = gruposDe.find(tncg);
+        if (deTipo == gruposDe.end()) continue;
+        for (size_t g : deTipo->second) {
             const std::string nivel = grupos.Texto(g, "NIVEL"), curso = grupos.Texto(g, "CURSO");
-            if (grupos.Texto(g, "TURNO") + nivel + curso + grupos.Texto(g, "GRUPO") != tncg) continue;
             for (int n = 1; n <= 20; ++n) {
                 const std::string s = std::to_string(n);
                 const std::string a = tipos.Texto(k, std::string("ASIG") + s),
                                   c = tipos.Texto(k, std::string("CON") + s),
                                   d = tipos.Texto(k, std::string("DIV") + s);
                 if (a.empty()) continue;
-                const std::string clave = plat::MayusculasAscii(tncg + a + d);
-                if (std::find(hechas.begin(), hechas.end(), clave) != hechas.end()) continue;
-                hechas.push_back(clave);
+                if (!hechas.insert(plat::MayusculasAscii(tncg + a + d)).second) continue;
                 const size_t l = lineas.Filas.size();
+                if (const Cabida cabe = CabidaDe("Asig"); l >= static_cast<size_t>(cabe.maximo))
+                    throw Fallo{"Los tipos de grupo de la tabla TIPGRUP (" + RutaMostrable(pTipos) +
+                                ") dan m\xE1s de " + std::to_string(cabe.maximo) + " " + cabe.que + ": " +
+                                TextoCabida(cabe) + "."};
                 Fila f = {{"N", std::to_string(l + 1)},
                           {"ID", std::to_string(l)},
                           {"ASIG", a},
@@ -423,10 +529,8 @@ void Grupos(Importacion& imp, Origen& o, const Semana& semana)
                           {"AULA", ""},
                           {"GRUP", grupos.Texto(g, "ABREV")},
                           {"NALUM", "0"}};
-                for (size_t r = 0; r < asigcur.Filas(); ++r) {
-                    if (asigcur.Texto(r, "NIVEL") != nivel || asigcur.Texto(r, "CURSO") != curso ||
-                        asigcur.Texto(r, "ASIG") != a)
-                        continue;
+                if (const auto deAsig = asignaturaDe.find({nivel, curso, a}); deAsig != asignaturaDe.end()) {
+                    const size_t r = deAsig->second;
                     const double h = asigcur.Numero(r, "HORAS", 0, MaxHoras);
                     const std::string sesi = SesionesCurso(h, semana.NumDias);
                     f.push_back({"NHORAS", TextoHoras(h)});
@@ -436,7 +540,6 @@ void Grupos(Importacion& imp, Origen& o, const Semana& semana)
                             f.push_back({"NCON", std::to_string(it->second)});
                             f.push_back({"SESICON", sesi});
                         }
-                    break;
                 }
                 lineas.Filas.push_back(std::move(f));
             }
@@ -667,30 +770,50 @@ class Reemplazos
             plat::BorraArchivo(p.temporal);
     }
 
-    // A temporary for `destino` holding a copy of `origen` (`destino` itself
-    // when it is to be changed); `nombre` names it in messages.
-    fs::path Copia(const fs::path& destino, const fs::path& origen, const std::string& nombre)
+    // A temporary for `destino` holding a copy of the index file `origen`:
+    // no table's rows (the table layer ignores it), copied as it stands.
+    fs::path CopiaIndice(const fs::path& destino, const fs::path& origen, const std::string& nombre)
     {
-        return Aparta(destino, nombre, [&](const fs::path& t) {
+        return Aparta(destino, nombre, false, [&](const fs::path& t) {
             return plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)
                        ? std::string()
                        : plat::TextoErrorSistema(errno);
         });
     }
 
-    // The same for a work table of the program folder: copied as its rows
-    // stand, a batch of its own left half-written (a write that went on
-    // failing) read as it was before, and one another program writes waited
-    // for, never copied half-way.
-    // What stops such a copy is mostly the work table (another program
+    // A temporary for `destino` holding a copy of the table `origen`
+    // (`destino` itself when it is to be changed), made by the table layer
+    // as a reader opened `de` reads it: a work table of the program folder
+    // (Trabajo) as its rows stand, a batch of its own left half-written (a
+    // write that went on failing) read as it was before, and one another
+    // program writes waited for, never copied half-way; another program's
+    // table (Ajena) under the lock its readers take. A table with memos
+    // brings its memo file, put in place with it. `nombre` names it in
+    // messages.
+    // What stops such a copy is mostly the table read (another program
     // holding it, a read that fails): the message names it where it is.
-    fs::path CopiaDeTrabajo(const fs::path& destino, const fs::path& origen, const std::string& nombre)
+    fs::path CopiaDeTabla(const fs::path& destino, const fs::path& origen, const std::string& nombre,
+                          plat::Apertura de)
     {
         std::string causa;
+        const auto noSeCopia = [&] {
+            if (de == plat::Apertura::Ajena)
+                return Fallo{"No se puede leer la tabla " + nombre + " (" + RutaMostrable(origen) +
+                             "): " + causa + "."};
+            return Fallo{"No se puede copiar la tabla " + nombre + " (" + RutaMostrable(origen) +
+                         ") en la carpeta " + RutaMostrable(destino.parent_path()) + ": " + causa + "."};
+        };
+        bool conMemo = false;
         try {
-            return Aparta(destino, nombre, [&](const fs::path& t) {
+            conMemo = plat::LeeEstructuraDbf(origen).tieneMemo;
+        } catch (const plat::ErrorTabla& e) {
+            causa = e.what();
+            throw noSeCopia();
+        }
+        try {
+            return Aparta(destino, nombre, conMemo, [&](const fs::path& t) {
                 try {
-                    plat::CopiaDbf(origen, t, plat::Apertura::Trabajo);
+                    plat::CopiaDbf(origen, t, de);
                 } catch (const plat::ErrorTabla& e) {
                     causa = e.what();
                 }
@@ -698,8 +821,7 @@ class Reemplazos
             });
         } catch (const Fallo&) {
             if (causa.empty()) throw;
-            throw Fallo{"No se puede copiar la tabla " + nombre + " (" + RutaMostrable(origen) +
-                        ") en la carpeta " + RutaMostrable(destino.parent_path()) + ": " + causa + "."};
+            throw noSeCopia();
         }
     }
 
@@ -710,25 +832,43 @@ class Reemplazos
                      "): " + causa + "."};
     }
 
-    // `copia` writes the temporary and says why it could not ("" when it did).
-    template <class F> fs::path Aparta(const fs::path& destino, const std::string& nombre, F&& copia)
+    // `copia` writes the temporary and says why it could not ("" when it
+    // did); with `conMemo`, the table's memo file beside it too, as the
+    // table layer names it.
+    template <class F>
+    fs::path Aparta(const fs::path& destino, const std::string& nombre, bool conMemo, F&& copia)
     {
-        // What stands at the name is replaced only when it is a table's file.
-        if (plat::PresenciaEn(destino) == plat::Presencia::NoArchivo)
-            throw NoSeEscribe(nombre, destino, plat::TextoNoEsArchivo(destino));
-        plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
+        std::vector<fs::path> destinos{destino};
+        if (conMemo) destinos.push_back(plat::RutaMemo(destino));
+        for (const fs::path& d : destinos) {
+            // What stands at the name is replaced only when it is a table's file.
+            if (plat::PresenciaEn(d) == plat::Presencia::NoArchivo)
+                throw NoSeEscribe(nombre, d, plat::TextoNoEsArchivo(d));
+            plat::BorraTemporalesHuerfanos(d, plat::Antiguos::Si);
+        }
         const fs::path t = plat::NombreTemporalJunto(destino);
-        if (const std::string error = copia(t); !error.empty()) {
-            plat::BorraArchivo(t); // in place when only its folder's flush failed
-            throw NoSeEscribe(nombre, destino, error);
-        }
-        // Held until it is put in place, so no clean-up takes it.
-        plat::TemporalRetenido retenido;
-        if (const int err = retenido.Abre(t)) {
-            plat::BorraArchivo(t);
-            throw NoSeEscribe(nombre, destino, plat::TextoErrorSistema(err));
-        }
-        pendientes_.push_back({destino, t, nombre, std::move(retenido)});
+        std::vector<fs::path> temporales{t};
+        if (conMemo) temporales.push_back(plat::RutaMemo(t));
+        // Each made under its lock before a byte is written in it, and held
+        // until it is put in place: no clean-up takes it meanwhile.
+        std::vector<plat::TemporalRetenido> retenidos(temporales.size());
+        size_t hechos = 0;
+        const auto falla = [&](const fs::path& d, const std::string& causa) {
+            for (size_t i = 0; i < hechos; ++i)
+                plat::BorraArchivo(temporales[i]);
+            return NoSeEscribe(nombre, d, causa);
+        };
+        for (; hechos < temporales.size(); ++hechos)
+            if (const int err = retenidos[hechos].Crea(temporales[hechos]))
+                throw falla(destinos[hechos], plat::TextoErrorSistema(err));
+        if (const std::string error = copia(t); !error.empty()) throw falla(destino, error);
+        // The writer put each file in place through a temporary of its own:
+        // the file that moves in is the one held from now on.
+        for (size_t i = 0; i < temporales.size(); ++i)
+            if (const int err = retenidos[i].Renueva(temporales[i]))
+                throw falla(destinos[i], plat::TextoErrorSistema(err));
+        for (size_t i = 0; i < temporales.size(); ++i)
+            pendientes_.push_back({destinos[i], temporales[i], nombre, std::move(retenidos[i])});
         return t;
     }
 
@@ -737,13 +877,14 @@ class Reemplazos
     // table emptied or packed is written anew through a temporary of its
     // own, so the file first held is no longer the one at `t`, and its lock
     // no longer keeps the clean-ups off the file to be put in place.
+    // Its memo file, written anew when the table is emptied, too.
     void Retiene(const fs::path& t)
     {
-        const auto p = std::find_if(pendientes_.begin(), pendientes_.end(),
-                                    [&](const Pendiente& q) { return q.temporal == t; });
-        if (p == pendientes_.end()) return;
-        if (const int err = p->retenido.Renueva(t))
-            throw NoSeEscribe(p->nombre, p->destino, plat::TextoErrorSistema(err));
+        const fs::path memo = plat::RutaMemo(t);
+        for (Pendiente& p : pendientes_)
+            if (p.temporal == t || p.temporal == memo)
+                if (const int err = p.retenido.Renueva(p.temporal))
+                    throw NoSeEscribe(p.nombre, p.destino, plat::TextoErrorSistema(err));
     }
 
     // Every temporary takes its target's place; nothing changes when one
@@ -840,14 +981,12 @@ template <class F> void EnTabla(const fs::path& archivo, const std::string& nomb
 
 // A temporary for `destino` holding a copy of `origen`, written by `f`
 // through the table layer (`nombre` names it in messages), then held as the
-// table layer left it. A work table of the program folder (`de` Trabajo) is
-// copied as its rows stand, any other file byte for byte.
+// table layer left it, as `de` says how the table is read (CopiaDeTabla).
 template <class F>
 void Reescribe(Reemplazos& nuevas, const fs::path& destino, const fs::path& origen, const std::string& nombre,
                plat::Apertura de, F&& f)
 {
-    const fs::path t = de == plat::Apertura::Trabajo ? nuevas.CopiaDeTrabajo(destino, origen, nombre)
-                                                     : nuevas.Copia(destino, origen, nombre);
+    const fs::path t = nuevas.CopiaDeTabla(destino, origen, nombre, de);
     EnTabla(t, nombre, std::forward<F>(f));
     nuevas.Retiene(t);
 }
@@ -902,6 +1041,11 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
         return true;
     imp = {};
     return false;
+}
+
+std::string TextoSinCarpetaIntercambio(const fs::path& qtemp)
+{
+    return SinCarpeta("de intercambio", qtemp);
 }
 
 std::string CompruebaEscrituraIntercambio(const fs::path& qtemp)
@@ -1071,9 +1215,9 @@ void CopiaTabla(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path&
         if (!HayTabla(origen, origen.filename().string())) continue;
         const fs::path copia = plat::BuscaEnCarpeta(destino, origen.filename().string());
         if (std::string_view(ext) == ".dbf")
-            nuevas.CopiaDeTrabajo(copia, origen, origen.filename().string());
+            nuevas.CopiaDeTabla(copia, origen, origen.filename().string(), plat::Apertura::Trabajo);
         else
-            nuevas.Copia(copia, origen, origen.filename().string());
+            nuevas.CopiaIndice(copia, origen, origen.filename().string());
     }
 }
 
@@ -1124,15 +1268,19 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
             throw Fallo{"La carpeta " + RutaMostrable(destino) +
                         " es un enlace simb\xF3lico: no se exporta a trav\xE9s de \xE9l."};
         fs::create_directories(destino, ec);
-        if (!fs::is_directory(destino))
-            throw Fallo{std::string("No se puede crear la carpeta ") + RutaMostrable(destino) + "."};
+        if (!fs::is_directory(destino)) {
+            // Said as the system says it, or what stands at its name.
+            std::string causa = NoEsCarpeta(destino);
+            if (causa.empty()) causa = plat::TextoErrorSistema(ec ? ec.value() : ENOTDIR);
+            throw Fallo{"No se puede crear la carpeta " + RutaMostrable(destino) + " (" + causa + ")."};
+        }
         Reemplazos nuevas(dirPrograma, {}, ObraTablas::Exportacion);
         for (const char* raiz : TablasExportadas)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
         if (HayTabla(mdx, mdx.filename().string()))
-            nuevas.Copia(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx,
-                         mdx.filename().string());
+            nuevas.CopiaIndice(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx,
+                               mdx.filename().string());
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
         nuevas.Confirma();
     });
@@ -1154,7 +1302,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
 {
     std::error_code ec;
     if (!fs::is_directory(qtemp, ec)) {
-        if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaMostrable(qtemp) + ".";
+        if (error) *error = TextoSinCarpetaIntercambio(qtemp) + ".";
         return false;
     }
     if (const std::string m = CompruebaExportacionIntercambio(qtemp); !m.empty()) {
@@ -1247,7 +1395,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         // there is one), then filled.
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
         if (HayTabla(mdx, mdx.filename().string()))
-            nuevas.Copia(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
+            nuevas.CopiaIndice(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true);
 
         const fs::path pDias = Buscar(qtemp, "DiasHorast");

@@ -78,6 +78,12 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
 // model, and CONEX gets its connection numbers.
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error = nullptr);
 
+// What is said of the exchange folder `qtemp` when no folder is there to be
+// read or written (no final stop): "No existe la carpeta de intercambio …",
+// or what stands at its name instead ("La carpeta de intercambio … no es una
+// carpeta, sino un archivo").
+std::string TextoSinCarpetaIntercambio(const fs::path& qtemp);
+
 // Whether the folders a checked import writes outside the program folder (the
 // exchange folder, where CONEX is renumbered) can be written: "" when they
 // can, else the message. Asked before the import changes anything.

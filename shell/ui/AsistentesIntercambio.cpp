@@ -463,8 +463,7 @@ void MExportarClick(LadoPrincipal& w)
     }
     if (!hayIntercambio)
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
-                             std::string("No existe la carpeta de intercambio ") +
-                                 plat::RutaMostrable(qtemp) +
+                             intercambio::TextoSinCarpetaIntercambio(qtemp) +
                                  ": los datos se han exportado a la carpeta Export, pero no las tablas de "
                                  "intercambio.");
     TFormAsistenteExportar asistente(&w.Ventana());

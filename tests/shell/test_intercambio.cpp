@@ -1,6 +1,7 @@
 // Import from and export to the exchange tables, on small tables written by
 // the table layer; the imported work tables are read into the model as the
 // data frame does.
+#include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
@@ -27,6 +28,7 @@
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -47,6 +49,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace entrada;
@@ -224,6 +227,86 @@ TEST_F(Intercambio, SinAsigNomtLasLineasLleganIgual)
     ASSERT_TRUE(Importa(Rutina::Gestion));
     EXPECT_EQ(Escuela().NumNomAsig, 0);
     EXPECT_EQ(Escuela().NumLineasAsig, 1);
+}
+
+// A master list with more rows than the program holds is refused as soon as
+// it is read, naming it, the rows and the room, before its rows are decoded
+// (each decoded row costs many times its bytes): its rows past the room are
+// never dropped without a word. One row fewer goes in whole.
+TEST_F(Intercambio, UnaListaMayorQueLaCabidaSeRechazaAlLeerla)
+{
+    Listas();
+    const fs::path proft = qtemp / "PROFT.DBF";
+    Filas filas;
+    for (int i = 0; i < MaxProfes; ++i)
+        filas.push_back({"P" + std::to_string(i), "Profesor " + std::to_string(i), ""});
+    EscribeTabla(proft, {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)}, filas);
+    Importacion imp;
+    std::string error;
+    ASSERT_TRUE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error)) << error;
+    filas.push_back({"PX", "Uno de m\xE1s", ""});
+    EscribeTabla(proft, {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)}, filas);
+    EXPECT_FALSE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error));
+    EXPECT_EQ(error, "La tabla proft (" + proft.string() + ") tiene " + std::to_string(MaxProfes + 1) +
+                         " filas: Tarvel admite como mucho " + std::to_string(MaxProfes) + " profesores.");
+    EXPECT_TRUE(imp.Tablas.empty());
+}
+
+// The day and hour texts of DIASHORAST come to one entry a day and one an
+// hour row, whatever the rows: a table of many rows is not kept whole in
+// what the import holds. Each text is the last row's that brings one, as
+// applying every row in order would leave it.
+TEST_F(Intercambio, LosDiasYHorasSeGuardanUnaVezCadaUno)
+{
+    Filas filas;
+    for (int i = 0; i < 300; ++i)
+        filas.push_back({"1", "Lunes " + std::to_string(i), "2", i == 100 ? "Segunda" : "",
+                         "9:" + std::to_string(10 + i % 50), ""});
+    EscribeTabla(qtemp / "DIASHORAST.DBF",
+                 {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("TEXTOHOR", 40), C("HORADESDE", 20),
+                  C("MINUTOS", 20)},
+                 filas);
+    Importacion imp;
+    std::string error;
+    ASSERT_TRUE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error)) << error;
+    ASSERT_EQ(imp.Dias.size(), 1u);
+    EXPECT_EQ(imp.Dias[0], (std::pair<int, std::string>{0, "Lunes 299"}));
+    ASSERT_EQ(imp.Horas.size(), 1u);
+    EXPECT_EQ(imp.Horas[0].Fila, 2);
+    EXPECT_TRUE(imp.Horas[0].ConTexto);
+    EXPECT_EQ(imp.Horas[0].Texto, "Segunda");
+    EXPECT_EQ(imp.Horas[0].Inicio, "9:" + std::to_string(10 + 299 % 50));
+    EXPECT_FALSE(imp.Horas[0].ConMinutos);
+}
+
+// An exchange table another program holds (its lock taken, the program
+// stopped) is waited for, as a work table is, and then named as in use: the
+// import and the exchange's export read nothing of it half-written and
+// change nothing; once the holder is gone both go through.
+TEST_F(Intercambio, UnaTablaDeIntercambioRetenidaSeEsperaYNoCambiaNada)
+{
+    Listas();
+    const fs::path proft = qtemp / "PROFT.DBF";
+    {
+        tvtest::DuenoDetenido dueno(proft);
+        ASSERT_TRUE(dueno.Detenido());
+        const tvtest::FotoCarpeta antesProg = tvtest::Fotografia(prog),
+                                  antesQtemp = tvtest::Fotografia(qtemp);
+        Importacion imp;
+        std::string error;
+        EXPECT_FALSE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error));
+        EXPECT_NE(error.find(proft.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+        EXPECT_TRUE(imp.Tablas.empty());
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+        EXPECT_NE(error.find(proft.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+        EXPECT_TRUE(tvtest::Fotografia(prog) == antesProg);
+        EXPECT_TRUE(tvtest::Fotografia(qtemp) == antesQtemp);
+    }
+    std::string error;
+    EXPECT_TRUE(Importa(Rutina::Gestion, &error)) << error;
+    EXPECT_EQ(Escuela().NumProfes, 2);
 }
 
 TEST_F(Intercambio, UnaTablaMalaNoTocaNada)
@@ -1488,6 +1571,56 @@ TEST_F(Exportacion, SinCarpetaDeIntercambioSeDice)
     EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
 }
 
+// Something other than a folder at the exchange folder's name, or at
+// Export's: the message says what stands there, never that the folder is
+// missing nor a bare "cannot be made"; nothing is written anywhere.
+TEST_F(Exportacion, LoQueNoEsCarpetaEnLugarDeLaCarpetaSeNombra)
+{
+    const fs::path exportada = prog / "Export";
+    struct Caso
+    {
+        const char* que;
+        std::function<bool(const fs::path&)> pon;
+        const char* es;
+    };
+    const Caso casos[] = {
+        {"archivo", [](const fs::path& p) { return plat::EscribeArchivoAtomico(p, "x"); }, "un archivo"},
+        {"tuberia", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         "una tuber\xED"
+         "a"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        fs::remove_all(qtemp);
+        ASSERT_TRUE(c.pon(qtemp));
+        std::string error;
+        EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+        EXPECT_EQ(error,
+                  "La carpeta de intercambio " + qtemp.string() + " no es una carpeta, sino " + c.es + ".");
+        EXPECT_EQ(TextoSinCarpetaIntercambio(qtemp),
+                  "La carpeta de intercambio " + qtemp.string() + " no es una carpeta, sino " + c.es);
+        Importacion imp;
+        EXPECT_FALSE(LeeImportacion(Rutina::Gestion, qtemp, prog, {}, imp, &error));
+        EXPECT_EQ(error, "La carpeta de intercambio " + qtemp.string() +
+                             ", donde se buscan las tablas que se importan (AsigNomt, GRUPOST, proft, AULAT, "
+                             "ASIGT, DIASHORAST), no es una carpeta, sino " +
+                             c.es + ".");
+
+        fs::remove_all(exportada);
+        ASSERT_TRUE(c.pon(exportada));
+        const tvtest::FotoCarpeta antes = tvtest::Fotografia(prog);
+        EXPECT_FALSE(ExportaCarpeta(prog, &error));
+        EXPECT_EQ(error, "No se puede crear la carpeta " + exportada.string() + " (no es una carpeta, sino " +
+                             c.es + ").");
+        EXPECT_EQ(tvtest::Fotografia(prog), antes);
+        fs::remove_all(exportada);
+    }
+    fs::remove_all(qtemp);
+    std::string error;
+    EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+    EXPECT_EQ(error, "No existe la carpeta de intercambio " + qtemp.string() + ".");
+}
+
 // Export a symbolic link to a folder of the user's: the export goes nowhere
 // through it (its journal could not be followed there after a kill), says
 // so, and leaves the user's folder as it was.
@@ -1554,6 +1687,93 @@ TEST_F(Exportacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaSeNombraYNoCambiaNada)
                 EXPECT_EQ(sola.find("No se encuentra"), std::string::npos) << sola;
             }
         });
+    }
+}
+
+// An exchange table with a memo field (a converter's notes on a teacher):
+// the export appends to it as to any other and keeps every note, its memo
+// file put in place with it under its own name; nothing of the copies made
+// aside stays behind.
+TEST_F(Exportacion, UnaTablaDeIntercambioConMemosSeExportaConSusMemos)
+{
+    const fs::path proft = qtemp / "PROFT.DBF";
+    plat::CreaArchivoDbf(
+        proft, {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40), {"NOTAS", plat::TipoCampo::Memo, 0}});
+    const std::string nota = "Tutor de 2º B; guardias los martes.";
+    {
+        plat::ArchivoDbf f;
+        f.Abre(proft);
+        std::string r = f.RegistroVacio();
+        for (const auto& [campo, texto] : {std::pair<int, std::string>{0, "P9"}, {1, "Otro"}}) {
+            const plat::CampoDbf& c = f.Campos()[static_cast<size_t>(campo)];
+            r.replace(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud),
+                      plat::CodificaTexto(c, texto));
+        }
+        const plat::CampoDbf& notas = f.Campos()[3];
+        const std::string bloque = f.EscribeMemo(notas, nota);
+        r.replace(static_cast<size_t>(notas.desplazamiento), bloque.size(), bloque);
+        f.Anade(r);
+    }
+    auto nombres = [&] {
+        std::set<std::string> hay;
+        for (const auto& e : fs::directory_iterator(qtemp))
+            hay.insert(e.path().filename().string());
+        return hay;
+    };
+    std::set<std::string> esperados = nombres();
+    esperados.insert("SOLUC.DBF");
+    std::string error;
+    ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+    plat::ArchivoDbf f;
+    f.Abre(proft, plat::Apertura::Ajena);
+    ASSERT_GT(f.NumRegistros(), 1u); // the school's teachers appended
+    EXPECT_EQ(plat::TextoDeCampo(f.Campos()[0], f.BytesCampo(0, 0)), "P9");
+    EXPECT_EQ(f.LeeMemo(f.Campos()[3], f.BytesCampo(0, 3)), nota);
+    EXPECT_EQ(f.LeeMemo(f.Campos()[3], f.BytesCampo(1, 3)), "");
+    EXPECT_EQ(nombres(), esperados);
+    // A second export edits the tables the first wrote.
+    ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+    f.Abre(proft, plat::Apertura::Ajena);
+    EXPECT_EQ(f.LeeMemo(f.Campos()[3], f.BytesCampo(0, 3)), nota);
+}
+
+// The copy of a table made aside is made under its lock before a byte is
+// written in it, and held until it is put in place: no clean-up of killed
+// writers can take it at any moment. Looked at where the copy's contents are
+// written, for each export's copied tables.
+TEST_F(Exportacion, LaCopiaApartadaSeRetieneAntesDeEscribirla)
+{
+    TablasDeIntercambio();
+    EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)},
+                 {{"P9", "Otro", ""}});
+    const fs::path exportada = prog / "Export";
+    fs::create_directories(exportada);
+    for (const auto& [cual, exporta, tabla] :
+         {std::tuple<const char*, std::function<bool(std::string*)>, fs::path>{
+              "Export", [this](std::string* e) { return ExportaCarpeta(prog, e); }, exportada / "Prof.dbf"},
+          {"QTEMP", [this](std::string* e) { return ExportaIntercambio(prog, qtemp, e); },
+           qtemp / "PROFT.DBF"}}) {
+        SCOPED_TRACE(cual);
+        int vistas = 0, sueltas = 0;
+        const plat::SondaDisco previa = plat::InstalaSondaDisco([&](plat::PasoDisco paso, const fs::path& a) {
+            if (paso != plat::PasoDisco::Escritura || plat::DestinoDeTemporal(a) != tabla) return true;
+            // The copy's own writer writes a temporary of the copy: the copy
+            // is the name without its last mark.
+            const std::string n = a.filename().string();
+            const size_t marca = n.rfind(plat::kMarcaTemporal);
+            const fs::path copia = a.parent_path() / n.substr(0, marca);
+            if (copia == tabla) return true; // some other write of the table itself
+            ++vistas;
+            const int fd = ::open(copia.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) ++sueltas;
+            if (fd >= 0) ::close(fd);
+            return true;
+        });
+        tvtest::AlSalir quitaSonda([&] { plat::InstalaSondaDisco(previa); });
+        std::string error;
+        EXPECT_TRUE(exporta(&error)) << error;
+        EXPECT_GT(vistas, 0);
+        EXPECT_EQ(sueltas, 0) << "of " << vistas;
     }
 }
 
