@@ -5,15 +5,17 @@
 // mebibyte only by its size.
 #include "platform/Archivos.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace tvtest {
 
 using FotoCarpeta = std::map<std::string, std::string>;
 
-inline FotoCarpeta Fotografia(const std::filesystem::path& carpeta)
+inline FotoCarpeta FotografiaUnaVez(const std::filesystem::path& carpeta)
 {
     namespace fs = std::filesystem;
     FotoCarpeta f;
@@ -32,6 +34,23 @@ inline FotoCarpeta Fotografia(const std::filesystem::path& carpeta)
             plat::LeeArchivo(d.path(), v);
     }
     return f;
+}
+
+// A program still starting may remove a temporary of its own while the
+// folder is walked: the walk is taken again, a few times, until it sees the
+// folder whole.
+inline FotoCarpeta Fotografia(const std::filesystem::path& carpeta)
+{
+    for (int intento = 1;; ++intento) {
+        try {
+            return FotografiaUnaVez(carpeta);
+        } catch (const std::filesystem::filesystem_error& e) {
+            if (e.code() != std::errc::no_such_file_or_directory || intento == 5 ||
+                !std::filesystem::exists(carpeta))
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 } // namespace tvtest
