@@ -20,6 +20,7 @@
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
+#include "platform/ReservaTablas.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -1106,6 +1107,10 @@ void TMarcoDatos::LeeTablas()
 
 void TMarcoDatos::PreparaGeneracion()
 {
+    // The subject lines are written back below: held first, so that a table
+    // another program keeps stops the run before the model is read again.
+    plat::ReservaTablas reserva;
+    reserva.Reserva(m_.TablaAsig.Ruta());
     LeeTablas();
     EscribeAsig(m_);
     // The subject names, without the page check a change by hand would run:
