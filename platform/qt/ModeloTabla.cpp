@@ -2,6 +2,7 @@
 
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
@@ -162,7 +163,7 @@ bool ModeloTabla::MueveAFila(int fila)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const ErrorTabla& e) {
-        MuestraMensaje(TipoMensaje::Error, "Error", TextoError(e));
+        MuestraMensaje(TipoMensaje::Error, TituloDeError(e, "Error"), TextoError(e));
         return false;
     }
 }
@@ -385,7 +386,7 @@ bool ModeloTabla::setData(const QModelIndex& indice, const QVariant& valor, int 
         if (tabla_.Activa()) tabla_.Cancela();
     } catch (const ErrorTabla& e) {
         if (tabla_.Activa()) tabla_.Cancela();
-        MuestraMensaje(TipoMensaje::Error, "Error", TextoError(e));
+        MuestraMensaje(TipoMensaje::Error, TituloDeError(e, "Error"), TextoError(e));
     }
     return false;
 }
