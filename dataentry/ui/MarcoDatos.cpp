@@ -332,12 +332,12 @@ void TMarcoDatos::InsertaLinea()
     // Into the grid first: entering it numbers its lines again, which
     // would drop the new line were it already open.
     rejillaActual_->setFocus();
-    plat::SinAborto([&] {
+    plat::EjecutaOrden([&] {
         try {
             InsertaFila(*t);
-        } catch (const plat::ErrorTabla& e) {
+        } catch (...) {
             if (t->Estado() != plat::EstadoTabla::Navegando) t->Cancela();
-            plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+            throw;
         }
     });
     // As after a sort, a line's cursor stands on its building: a plain cell,

@@ -303,6 +303,30 @@ TEST_F(EdicionMarco, UnValorTecleadoQueNoSeEscribeLoDiceYNoSaleDelControl)
     }
 }
 
+// A grid's cell whose write fails with no table error of its own (a full
+// disk) is told in a box; nothing leaves the grid, and the row shows what
+// the file holds.
+TEST_F(EdicionMarco, UnaCeldaQueNoSeEscribeLoDiceYNoSaleDeLaRejilla)
+{
+    CreaEnPagina(PaginaMarco::NomAsg);
+    plat::RejillaTabla* r = Rejilla("DBGridNomAsg");
+    ASSERT_TRUE(r && r->Modelo());
+    plat::ModeloTabla& m = *r->Modelo();
+    const QModelIndex celda = m.index(0, m.ColumnaDeCampo("NOMBRE"));
+    const QVariant antes = m.data(celda);
+    M().TablaNomAsg.AntesDePublicar = [](plat::Tabla&) {
+        throw std::system_error(ENOSPC, std::generic_category());
+    };
+    plat::Contestador caja;
+    bool escrito = true;
+    EXPECT_NO_THROW(escrito = m.setData(celda, QStringLiteral("Otro"), Qt::EditRole));
+    EXPECT_FALSE(escrito);
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_NE(caja.Cajas()[0].texto.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos);
+    EXPECT_EQ(M().TablaNomAsg.Estado(), plat::EstadoTabla::Navegando);
+    EXPECT_EQ(m.data(celda), antes);
+}
+
 // A table another program keeps is one situation wherever the user meets
 // it: a grid's edit, a value typed in an edit box, a row command of the
 // frame. Each box says it under the title the menus' commands give it.
