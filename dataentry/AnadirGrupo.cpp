@@ -6,6 +6,7 @@
 #include "dataentry/Plantillas.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
+#include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
 
 #include <set>
@@ -444,6 +445,11 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
 
 void AnadirGrupo::AntesDeBorrarGrupo(plat::Tabla& t)
 {
+    // The group's row, its lines and the model go together: the tables the
+    // delete writes are held before any of them changes.
+    plat::ReservaTablas reserva;
+    reserva.Reserva(t.Ruta());
+    reserva.Reserva(plat::RutaTabla("Tarvel", "asig.dbf"));
     TDataMod::SinEventosAmbito sinEventos(m_);
     const std::string abrev = t("ABREV").ComoTexto();
     // An empty abbreviation names no lines of this group (lines without a

@@ -8,7 +8,9 @@
 #include "model/Horas.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "platform/Deposito.h"
 #include "platform/Mensajes.h"
+#include "platform/ReservaTablas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -206,6 +208,7 @@ bool ReglaBorrarNomAsig(int id, EfectosBorrado& e)
 {
     if (Escuela().ImpedirCambiarNombres) return false;
     if (NomAsigEnUso(id) && !ConfirmaBorrarUsado()) return false;
+    e.Reserva();
     if (!BorraNomAsigModelo(id)) return true;
     e.MarcaCambios(false);
     e.EscribeAsig();
@@ -217,10 +220,12 @@ bool ReglaBorrarEntidad(ClaseEntidad c, int id, EfectosBorrado& e)
 {
     if (Escuela().ImpedirCambiarNombres) return false;
     if (!EntidadEnUso(c, id)) {
+        e.Reserva();
         if (BorraEntidadModelo(c, id, false)) e.MarcaCambios(true);
         return true;
     }
     if (!ConfirmaBorrarUsado()) return false;
+    e.Reserva();
     BorraEntidadModelo(c, id, true);
     e.MarcaCambios(true);
     e.EscribeAsig();
@@ -230,11 +235,13 @@ bool ReglaBorrarEntidad(ClaseEntidad c, int id, EfectosBorrado& e)
 
 void ReglaBorrarLineaAsig(int id, EfectosBorrado& e)
 {
+    e.Reserva();
     if (BorraLineaAsigModelo(id)) e.MarcaCambios(true);
 }
 
 void ReglaBorrarAsigProf(int id, EfectosBorrado& e)
 {
+    e.Reserva();
     if (BorraAsigProfModelo(id)) e.MarcaCambios(true);
 }
 
@@ -245,7 +252,10 @@ namespace {
 class EfectosModulo : public EfectosBorrado
 {
   public:
-    explicit EfectosModulo(TDataMod& m) : m_(m) {}
+    EfectosModulo(TDataMod& m, const plat::Tabla& t) : m_(m), t_(t) {}
+    // Already held by the command that deletes, when one did: a second hold
+    // of a file this process holds goes through at once.
+    void Reserva() override { ReservaBorrado(m_, t_, reserva_); }
     void EscribeAsig() override { entrada::EscribeAsig(m_); }
     void EscribeAsigProf() override { entrada::EscribeAsigProf(m_); }
     void MarcaCambios(bool tablas) override
@@ -258,6 +268,8 @@ class EfectosModulo : public EfectosBorrado
 
   private:
     TDataMod& m_;
+    const plat::Tabla& t_;
+    plat::ReservaTablas reserva_;
 };
 
 int IdFila(plat::Tabla& t)
@@ -268,11 +280,22 @@ int IdFila(plat::Tabla& t)
 
 } // namespace
 
+void ReservaBorrado(TDataMod& m, const plat::Tabla& t, plat::ReservaTablas& r, bool deposito)
+{
+    r.Reserva(t.Ruta());
+    if (deposito) r.Reserva(plat::RutaTabla(t.BaseDatos(), plat::kTablaDeposito));
+    const bool reescribe =
+        &t == &m.TablaNomAsg || &t == &m.TablaProf || &t == &m.TablaGrup || &t == &m.TablaAula;
+    if (!reescribe) return;
+    r.Reserva(m.TablaAsig.Ruta());
+    r.Reserva(m.TablaAsigProf.Ruta());
+}
+
 void InstalaReglasBorrado(TDataMod& m)
 {
     TDataMod* p = &m;
     m.TablaNomAsg.AntesDeBorrar = [p](plat::Tabla& t) {
-        EfectosModulo e(*p);
+        EfectosModulo e(*p, t);
         if (!ReglaBorrarNomAsig(IdFila(t), e)) plat::Aborta();
     };
     const struct
@@ -285,17 +308,17 @@ void InstalaReglasBorrado(TDataMod& m)
     for (const auto& k : entidades) {
         const ClaseEntidad c = k.clase;
         (m.*k.tabla).AntesDeBorrar = [p, c](plat::Tabla& t) {
-            EfectosModulo e(*p);
+            EfectosModulo e(*p, t);
             if (!ReglaBorrarEntidad(c, IdFila(t), e)) plat::Aborta();
         };
     }
     for (plat::Tabla* t : {&m.TablaAsig, &m.TablaAsigEstruct})
         t->AntesDeBorrar = [p](plat::Tabla& t) {
-            EfectosModulo e(*p);
+            EfectosModulo e(*p, t);
             ReglaBorrarLineaAsig(IdFila(t), e);
         };
     m.TablaAsigProf.AntesDeBorrar = [p](plat::Tabla& t) {
-        EfectosModulo e(*p);
+        EfectosModulo e(*p, t);
         ReglaBorrarAsigProf(IdFila(t), e);
     };
     m.TablaGrupList.AntesDeBorrar = [](plat::Tabla&) {};

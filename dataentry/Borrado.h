@@ -6,6 +6,11 @@
 // user and rewrite the tables; this is the part they share with nothing else
 // of the frame, so it runs and is tested without tables.
 
+namespace plat {
+class ReservaTablas;
+class Tabla;
+} // namespace plat
+
 namespace entrada {
 
 class TDataMod;
@@ -48,6 +53,10 @@ class EfectosBorrado
 {
   public:
     virtual ~EfectosBorrado() = default;
+    // Holds every table the delete writes (the row's own and those the rule
+    // rewrites) before the rule changes anything; throws, with nothing
+    // changed, when another program keeps one.
+    virtual void Reserva() = 0;
     virtual void EscribeAsig() = 0;
     virtual void EscribeAsigProf() = 0;
     // CambiosPendientes, and TablasModificadas too when `tablas`.
@@ -63,6 +72,13 @@ bool ReglaBorrarEntidad(ClaseEntidad c, int id, EfectosBorrado& e);
 // Subject lines and teacher-subject rows are always deleted.
 void ReglaBorrarLineaAsig(int id, EfectosBorrado& e);
 void ReglaBorrarAsigProf(int id, EfectosBorrado& e);
+
+// Holds in `r` the tables deleting the current row of `t` writes: its own
+// and, for a subject name, teacher, group or room, the subject lines and the
+// teacher-subject rows its rule rewrites; with `deposito`, the scratch table
+// beside `t` too (cut and suppress keep the row there first). A command that
+// deletes holds them before it changes anything.
+void ReservaBorrado(TDataMod& m, const plat::Tabla& t, plat::ReservaTablas& r, bool deposito = false);
 
 // While one lives, the delete rules do not ask again: the command that
 // deletes has asked the user itself.

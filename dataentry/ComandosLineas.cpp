@@ -8,6 +8,7 @@
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Deposito.h"
+#include "platform/ReservaTablas.h"
 
 #include <algorithm>
 
@@ -141,6 +142,8 @@ bool CortaFilas(TDataMod& m, plat::Tabla& t, std::vector<plat::Marcador>& selecc
                 std::unique_ptr<plat::Tabla>& deposito)
 {
     if (!t.Activa() || t.NumRegistros() == 0 || seleccion.empty() || Bloqueada(m, t)) return false;
+    plat::ReservaTablas reserva;
+    ReservaBorrado(m, t, reserva, true);
     Publica(t);
     plat::PreparaDeposito(t, TodosLosCampos, deposito);
     const plat::Marcador actual = t.ObtenMarcador();
@@ -167,6 +170,10 @@ bool CortaFilas(TDataMod& m, plat::Tabla& t, std::vector<plat::Marcador>& selecc
 int PegaFilas(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito)
 {
     if (!DepositoUtil(t, deposito) || Bloqueada(m, t)) return 0;
+    // Each row pasted fills its model slot before it is written: the table
+    // is held first, so that one another program keeps changes nothing.
+    plat::ReservaTablas reserva;
+    reserva.Reserva(t.Ruta());
     Publica(t);
     const std::string n = NActual(t);
     std::vector<int> dados;
@@ -189,6 +196,8 @@ int PegaFilas(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito)
 bool BorraFilas(TDataMod& m, plat::Tabla& t, std::vector<plat::Marcador>& seleccion)
 {
     if (!t.Activa() || t.NumRegistros() == 0 || seleccion.empty()) return false;
+    plat::ReservaTablas reserva;
+    ReservaBorrado(m, t, reserva);
     Publica(t);
     const plat::Marcador volver = seleccion.back();
     bool alguna = false;
@@ -212,6 +221,10 @@ bool SuprimeFila(TDataMod& m, plat::Tabla& t, std::unique_ptr<plat::Tabla>& depo
     // A new row not yet written is no row to keep.
     if (t.Estado() == plat::EstadoTabla::Insertando && !t.Modificado()) t.Cancela();
     if (t.NumRegistros() == 0) return false;
+    // Every table the suppress writes is held before anything changes: one
+    // another program keeps stops it here, before the question.
+    plat::ReservaTablas reserva;
+    ReservaBorrado(m, t, reserva, true);
     Publica(t);
     if (&t == &m.TablaNomAsg && NomAsigEnUso(t("ID").ComoEntero()) && !ConfirmaBorrarUsado()) return false;
     plat::PreparaDeposito(t, TodosLosCampos, deposito);
@@ -252,6 +265,8 @@ bool RecuperaFila(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito)
     if (deposito->Eof()) return false;
     const int slot = SlotLibreDeTabla(m, t);
     if (slot < 0) return false;
+    plat::ReservaTablas reserva;
+    reserva.Reserva(t.Ruta());
     Publica(t);
     InsertaDesdeDeposito(m, t, *deposito, NActual(t), slot);
     MarcaCambios();

@@ -240,23 +240,13 @@ void BorraSiExiste(const fs::path& dir, const std::string& nombre)
                                plat::TextoErrorSistema(ec));
 }
 
-void Copia(const fs::path& destino, const fs::path& origen)
-{
-    if (!plat::CopiarArchivo(destino.string(), origen.string())) {
-        const int err = errno;
-        throw plat::ErrorTabla("No se puede copiar " + plat::RutaMostrable(origen) + " en " +
-                               plat::RutaMostrable(destino) + ": " + plat::TextoErrorSistema(err));
-    }
-}
-
-// The same from the program folder: a work table is copied as its rows
-// stand, never half-way through a batch another program writes.
+// A work table of the program folder copied as its rows stand, through the
+// table layer: never half-way through a batch another program writes. An
+// index file (.mdx) is none of this program's (it keeps its tags in memory)
+// and the work tables are made without one: only the table is copied.
 void CopiaDeTrabajo(const fs::path& destino, const fs::path& origen)
 {
-    if (plat::MinusculasAscii(origen.extension().string()) == ".dbf")
-        plat::CopiaDbf(origen, destino, plat::Apertura::Trabajo);
-    else
-        Copia(destino, origen);
+    plat::CopiaDbf(origen, destino, plat::Apertura::Trabajo);
 }
 
 } // namespace
@@ -293,18 +283,14 @@ void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaT
     if (!intercambio.empty()) {
         for (const char* ext : {".dbf", ".mdx"})
             BorraSiExiste(intercambio, temp + ext);
-        for (const char* ext : {".dbf", ".mdx"}) {
-            const fs::path origen = plat::BuscaEnCarpeta(dir, raiz + ext);
-            if (plat::ExisteArchivo(origen))
-                CopiaDeTrabajo(plat::BuscaEnCarpeta(intercambio, x + ext), origen);
-        }
+        const fs::path origen = plat::BuscaEnCarpeta(dir, raiz + ".dbf");
+        if (plat::ExisteArchivo(origen))
+            CopiaDeTrabajo(plat::BuscaEnCarpeta(intercambio, x + ".dbf"), origen);
         plat::Tabla copia(intercambio.string(), x);
         // The names other programs look for in the exchange folder.
         copia.RenombraTabla((x == "asig" ? std::string("Asig") : x) + "Temp");
-        for (const char* ext : {".dbf", ".mdx"}) {
-            const fs::path origen = plat::BuscaEnCarpeta(intercambio, temp + ext);
-            if (plat::ExisteArchivo(origen)) Copia(dir / (temp + ext), origen);
-        }
+        const fs::path hecha = plat::BuscaEnCarpeta(intercambio, temp + ".dbf");
+        if (plat::ExisteArchivo(hecha)) plat::CopiaDbf(hecha, dir / (temp + ".dbf"), plat::Apertura::Propia);
     } else {
         // Without an exchange folder the copy is made in place.
         CopiaDeTrabajo(dir / (temp + ".dbf"), plat::BuscaEnCarpeta(dir, raiz + ".dbf"));
@@ -332,11 +318,10 @@ void PreparaImport(const fs::path& dir)
         if (!e.is_regular_file(ec)) continue;
         const std::string n = plat::MinusculasAscii(e.path().filename().string());
         for (const char* base : nombres)
-            for (const char* ext : {".dbf", ".mdx"})
-                if (n == std::string(base) + ext) {
-                    const fs::path destino = plat::BuscaEnCarpeta(import, e.path().filename().string());
-                    if (!fs::exists(destino, ec)) CopiaDeTrabajo(destino, e.path());
-                }
+            if (n == std::string(base) + ".dbf") {
+                const fs::path destino = plat::BuscaEnCarpeta(import, e.path().filename().string());
+                if (!fs::exists(destino, ec)) CopiaDeTrabajo(destino, e.path());
+            }
     }
     // An "Asig" of the older layout (marked by TIPOCON) keeps its rows; any
     // other is replaced by an empty one of that layout.

@@ -12,6 +12,7 @@
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
 #include "platform/CampoFijo.h"
+#include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -658,6 +659,10 @@ void EscribeAsig(TDataMod& m)
 {
     if (!Escuela().LineasAsig) return;
     Tabla& t = m.TablaAsig;
+    // Held before the grids' tables close: one another program keeps stops
+    // the write with the lines still shown.
+    plat::ReservaTablas reserva;
+    reserva.Reserva(t.Ruta());
     PublicaPendiente(t);
     {
         plat::ControlesRetenidos controles(t);

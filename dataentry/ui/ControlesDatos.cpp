@@ -75,8 +75,13 @@ bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::str
         // keeps its own name.
         const auto* valor = dynamic_cast<const plat::ErrorValorCampo*>(&e);
         const bool esteCampo = valor && !titulo.empty() && plat::IgualesSinCasoAscii(valor->Campo(), campo);
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error",
+        plat::MuestraMensaje(plat::TipoMensaje::Error, plat::TituloDeError(e, "Error"),
                              esteCampo ? valor->Mensaje(titulo) : e.what());
+    } catch (...) {
+        // Anything else (a disk that fails) is its command's to tell; the
+        // row keeps what the file holds.
+        if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
+        throw;
     }
     return false;
 }
@@ -88,7 +93,8 @@ bool OperacionTabla(const std::function<void()>& f)
         return true;
     } catch (const plat::AbortoSilencioso&) {
     } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, plat::TituloDeError(e, IdiomaActual().TituloAtencion),
+                             e.what());
     }
     return false;
 }
@@ -102,9 +108,8 @@ EditCampo::EditCampo(plat::Tabla& tabla, std::string campo, QWidget* padre)
         // What the user is typing stays until it is written.
         if (!(hasFocus() && isModified())) Muestra();
     });
-    // What the write sets off (the record into the model, the lines renamed
-    // with it) writes other tables: a command of its own.
-    connect(this, &QLineEdit::editingFinished, this, [this] { plat::EjecutaOrden([this] { Confirma(); }); });
+    // A command of its own (Confirma).
+    connect(this, &QLineEdit::editingFinished, this, [this] { Confirma(); });
     Muestra();
 }
 
@@ -127,9 +132,15 @@ bool EditCampo::Confirma()
 {
     if (isReadOnly() || !isModified()) return false;
     setModified(false);
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()),
-                                            escritura_.insertaEnVacia, TituloDeEtiqueta(escritura_.etiqueta));
-    if (escrito && escritura_.despues) escritura_.despues();
+    bool escrito = false;
+    // What the write sets off (the record into the model, the lines renamed
+    // with it) writes other tables: a command of its own, whoever asks for it
+    // (the edit left, a navigator's button, a page left, a run started).
+    plat::EjecutaOrden([&] {
+        escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), escritura_.insertaEnVacia,
+                                     TituloDeEtiqueta(escritura_.etiqueta));
+        if (escrito && escritura_.despues) escritura_.despues();
+    });
     Muestra();
     return escrito;
 }
@@ -146,8 +157,7 @@ BusquedaCampo::BusquedaCampo(plat::Tabla& tabla, std::string campo, plat::Tabla&
     suscripcion_ = tabla_.Suscribe([this](plat::Tabla&, plat::Campo*) {
         if (!hasFocus()) Muestra();
     });
-    connect(this, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int) { plat::EjecutaOrden([this] { Confirma(); }); });
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Confirma(); });
     Muestra();
 }
 
@@ -183,9 +193,13 @@ void BusquedaCampo::Muestra()
 
 bool BusquedaCampo::Confirma()
 {
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()),
-                                            escritura_.insertaEnVacia, TituloDeEtiqueta(escritura_.etiqueta));
-    if (escrito && escritura_.despues) escritura_.despues();
+    bool escrito = false;
+    // A command of its own, as an edit box's value (EditCampo::Confirma).
+    plat::EjecutaOrden([&] {
+        escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()),
+                                     escritura_.insertaEnVacia, TituloDeEtiqueta(escritura_.etiqueta));
+        if (escrito && escritura_.despues) escritura_.despues();
+    });
     Muestra();
     return escrito;
 }
@@ -194,7 +208,7 @@ void BusquedaCampo::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
     // Its own popup takes the focus for a moment.
-    if (e->reason() != Qt::PopupFocusReason) plat::EjecutaOrden([this] { Confirma(); });
+    if (e->reason() != Qt::PopupFocusReason) Confirma();
 }
 
 // ---- navigator ----
@@ -260,47 +274,52 @@ void NavegadorTabla::Pulsa(Boton b)
             break;
         }
     }
-    try {
-        switch (b) {
-        case Primero:
-            t.Primero();
-            break;
-        case Atras10:
-            t.MueveDe(-10);
-            break;
-        case Anterior:
-            t.Anterior();
-            break;
-        case Siguiente:
-            t.Siguiente();
-            if (t.Eof() && t.NumRegistros() > 0) t.Ultimo();
-            break;
-        case Adelante10:
-            t.MueveDe(10);
-            if (t.Eof() && t.NumRegistros() > 0) t.Ultimo();
-            break;
-        case Ultimo:
-            t.Ultimo();
-            break;
-        case Insertar:
-            t.Inserta();
-            break;
-        case Borrar:
-            if (t.NumRegistros() == 0) break;
-            if (plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Confirmar", textoBorrar_,
-                                     plat::Botones::AceptarCancelar) != plat::Respuesta::Aceptar)
-                return;
-            t.Borra();
-            break;
-        case Buscar:
-            if (alBuscar_) alBuscar_();
-            break;
+    // A refused step leaves no row half-edited behind; its error is told
+    // as any command's.
+    bool cancelado = false;
+    plat::EjecutaOrden([&] {
+        try {
+            switch (b) {
+            case Primero:
+                t.Primero();
+                break;
+            case Atras10:
+                t.MueveDe(-10);
+                break;
+            case Anterior:
+                t.Anterior();
+                break;
+            case Siguiente:
+                t.Siguiente();
+                if (t.Eof() && t.NumRegistros() > 0) t.Ultimo();
+                break;
+            case Adelante10:
+                t.MueveDe(10);
+                if (t.Eof() && t.NumRegistros() > 0) t.Ultimo();
+                break;
+            case Ultimo:
+                t.Ultimo();
+                break;
+            case Insertar:
+                t.Inserta();
+                break;
+            case Borrar:
+                if (t.NumRegistros() == 0) break;
+                if (plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Confirmar", textoBorrar_,
+                                         plat::Botones::AceptarCancelar) != plat::Respuesta::Aceptar) {
+                    cancelado = true;
+                    return;
+                }
+                t.Borra();
+                break;
+            case Buscar:
+                if (alBuscar_) alBuscar_();
+                break;
+            }
+        } catch (...) {
+            if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
+            throw;
         }
-    } catch (const plat::AbortoSilencioso&) {
-        if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
-    } catch (const plat::ErrorTabla& e) {
-        if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-    }
-    if (alPulsar_) alPulsar_(b);
+    });
+    if (!cancelado && alPulsar_) alPulsar_(b);
 }

@@ -17,6 +17,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/OrdenTexto.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
@@ -313,11 +314,7 @@ void FiltroMarco::Filtra()
     // The row being edited is stored first; a row the table refuses keeps
     // the user on it.
     bool publicada = false;
-    try {
-        publicada = plat::SinAborto([&] { PublicaPendiente(t); });
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-    }
+    plat::EjecutaOrden([&] { publicada = plat::SinAborto([&] { PublicaPendiente(t); }); });
     if (!publicada) return;
     // The fields of the grid's columns, numbered as the table's fields.
     std::vector<TFormFiltro::CampoFiltro> campos;

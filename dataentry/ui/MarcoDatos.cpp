@@ -20,6 +20,7 @@
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
+#include "platform/ReservaTablas.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -331,12 +332,12 @@ void TMarcoDatos::InsertaLinea()
     // Into the grid first: entering it numbers its lines again, which
     // would drop the new line were it already open.
     rejillaActual_->setFocus();
-    plat::SinAborto([&] {
+    plat::EjecutaOrden([&] {
         try {
             InsertaFila(*t);
-        } catch (const plat::ErrorTabla& e) {
+        } catch (...) {
             if (t->Estado() != plat::EstadoTabla::Navegando) t->Cancela();
-            plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+            throw;
         }
     });
     // As after a sort, a line's cursor stands on its building: a plain cell,
@@ -1106,6 +1107,10 @@ void TMarcoDatos::LeeTablas()
 
 void TMarcoDatos::PreparaGeneracion()
 {
+    // The subject lines are written back below: held first, so that a table
+    // another program keeps stops the run before the model is read again.
+    plat::ReservaTablas reserva;
+    reserva.Reserva(m_.TablaAsig.Ruta());
     LeeTablas();
     EscribeAsig(m_);
     // The subject names, without the page check a change by hand would run:

@@ -10,6 +10,7 @@
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 #include "platform/qt/DelegadosTabla.h"
@@ -93,12 +94,16 @@ class ModeloPlantilla : public plat::ModeloTabla
         const plat::ColumnaRejilla* c = Columna(indice.column());
         plat::Tabla& t = TablaBase();
         if (!c || rol != Qt::EditRole || !t.Activa()) return false;
-        try {
+        bool hecho = false;
+        // A cell typed and left is a command of its own: whatever its write
+        // throws is told, never let out of the grid. A rule's refusal has
+        // said why and keeps the row as typed.
+        plat::EjecutaOrden([&] {
             // A new row is stored when the user leaves it, whole: stored cell
             // by cell it would move to its place in the order after the first.
             const bool nueva =
                 t.Estado() == plat::EstadoTabla::Insertando && indice.row() == t.FilaVisibleActual();
-            if (!nueva && !MueveAFila(indice.row())) return false;
+            if (!nueva && !MueveAFila(indice.row())) return;
             t.Edita();
             plat::Campo& f = t(c->campo);
             const std::string texto = plat::DeQString(valor.toString());
@@ -107,13 +112,9 @@ class ModeloPlantilla : public plat::ModeloTabla
             else
                 f.FijaTexto(texto);
             if (!nueva) t.Publica();
-            return true;
-        } catch (const plat::AbortoSilencioso&) {
-            // Refused by a rule, which has said why: the row stays as typed.
-        } catch (const plat::ErrorTabla& e) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-        }
-        return false;
+            hecho = true;
+        });
+        return hecho;
     }
 
   private:
@@ -437,7 +438,9 @@ void TMarcoPlanti::FormDestroy()
     for (size_t i = 0; i < suscripciones_.size(); ++i)
         (i == 0 ? m_.TablaNomAsgPl : m_.TablaNivCurPl).Desuscribe(suscripciones_[i]);
     suscripciones_.clear();
-    CierraPlantilla(m_);
+    // A row still typed that cannot be written now is told; nothing leaves
+    // the window as it goes.
+    plat::EjecutaOrden([&] { CierraPlantilla(m_); });
 }
 
 bool TMarcoPlanti::Seguro(const std::function<void()>& f)

@@ -255,11 +255,12 @@ void IrAFilaConfGen(plat::Tabla& t, int fila)
     if (fila > 0) t.MueveDe(fila);
 }
 
-std::unique_ptr<plat::Tabla> AbreTablaConfGen()
+std::unique_ptr<plat::Tabla> AbreTablaConfGen(bool crea)
 {
-    if (!CreaConfGenSiFalta()) return nullptr;
+    if (crea && !CreaConfGenSiFalta()) return nullptr;
     try {
         auto t = std::make_unique<plat::Tabla>(plat::DirPrograma().string(), TablaConfGenNombre);
+        if (!crea && !t->Existe()) return nullptr;
         t->Abre();
         // The preset in force is the row with the current weights, so a run
         // starts where the last one was left.

@@ -63,10 +63,11 @@ void ConectaRadioCondiciones(QTreeWidget* arbol);
 
 // ---- the presets table "confgen.DBF" ----
 
-// Opens the presets table of the program folder (created empty when missing)
-// and puts it on the first row with the current weights, else on the first
-// row. Null when the table cannot be opened.
-std::unique_ptr<plat::Tabla> AbreTablaConfGen();
+// Opens the presets table of the program folder (created with the stock
+// presets when missing, unless `crea` is false) and puts it on the first row
+// with the current weights, else on the first row. Null when the table
+// cannot be opened, or is missing and not to be made.
+std::unique_ptr<plat::Tabla> AbreTablaConfGen(bool crea = true);
 // The preset on the current row; false on no row.
 bool PresetActual(plat::Tabla& t, modelo::TPresetPesos& p);
 // Moves to the 0-based row `fila` of the table's order.

@@ -120,7 +120,9 @@ TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
     for (QLabel* l : {labMemDisp, labTotSes, labActSes, labSinColSes, labPond, labAlter, labContig, labPrefer,
                       labProhib, labPot, labTextoGen, labCombEncontradas})
         l->clear();
-    tablaConfGen_ = AbreTablaConfGen();
+    // The stock presets' table is made once the run has read the data
+    // (LeeTablas): a run that stops there leaves the folder as it was.
+    tablaConfGen_ = AbreTablaConfGen(false);
     NavegadorConfGen->FijaTabla(tablaConfGen_.get());
     TrackBarPotencia->setValue(std::clamp<int>(Escuela().Potencia, 1, 6));
     {
@@ -586,6 +588,10 @@ int TFormGenerar::EligeCombinacion()
 void TFormGenerar::LeeTablas()
 {
     if (servicios_.LeeTablas) servicios_.LeeTablas();
+    if (!tablaConfGen_) {
+        tablaConfGen_ = AbreTablaConfGen();
+        NavegadorConfGen->FijaTabla(tablaConfGen_.get());
+    }
     // The groups may have changed with the tables.
     PreparaCuadritos();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
@@ -162,7 +163,7 @@ bool ModeloTabla::MueveAFila(int fila)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const ErrorTabla& e) {
-        MuestraMensaje(TipoMensaje::Error, "Error", TextoError(e));
+        MuestraMensaje(TipoMensaje::Error, TituloDeError(e, "Error"), TextoError(e));
         return false;
     }
 }
@@ -370,24 +371,37 @@ bool ModeloTabla::setData(const QModelIndex& indice, const QVariant& valor, int 
     const std::string campo = c->campo;
     const std::string texto = DeQString(valor.toString());
     ValorMientras escribiendo(escribiendo_, true);
-    try {
-        if (!tabla_.IrAFilaVisible(indice.row())) return false;
-        Campo& f = tabla_.CampoPorNombre(campo);
-        if (f.ComoTexto() == texto && tabla_.Estado() == EstadoTabla::Navegando) return true;
-        tabla_.Edita();
-        if (EsNumerico(f.Tipo()) && texto.find_first_not_of(' ') == std::string::npos)
-            f.Limpia();
-        else
-            f.FijaTexto(texto);
-        tabla_.Publica();
-        return true;
-    } catch (const AbortoSilencioso&) {
-        if (tabla_.Activa()) tabla_.Cancela();
-    } catch (const ErrorTabla& e) {
-        if (tabla_.Activa()) tabla_.Cancela();
-        MuestraMensaje(TipoMensaje::Error, "Error", TextoError(e));
-    }
-    return false;
+    bool hecho = false;
+    // A cell typed and left is a command of its own: whatever its write
+    // throws (a disk that fails) is told and never leaves the grid, and the
+    // row keeps what the file holds.
+    EjecutaOrden([&] {
+        try {
+            if (!tabla_.IrAFilaVisible(indice.row())) return;
+            Campo& f = tabla_.CampoPorNombre(campo);
+            if (f.ComoTexto() == texto && tabla_.Estado() == EstadoTabla::Navegando) {
+                hecho = true;
+                return;
+            }
+            tabla_.Edita();
+            if (EsNumerico(f.Tipo()) && texto.find_first_not_of(' ') == std::string::npos)
+                f.Limpia();
+            else
+                f.FijaTexto(texto);
+            tabla_.Publica();
+            hecho = true;
+        } catch (const AbortoSilencioso&) {
+            if (tabla_.Activa()) tabla_.Cancela();
+        } catch (const ErrorTabla& e) {
+            if (tabla_.Activa()) tabla_.Cancela();
+            // A refused value is named by its column's title.
+            MuestraMensaje(TipoMensaje::Error, TituloDeError(e, "Error"), TextoError(e));
+        } catch (...) {
+            if (tabla_.Activa()) tabla_.Cancela();
+            throw;
+        }
+    });
+    return hecho;
 }
 
 QVariant ModeloTabla::headerData(int seccion, Qt::Orientation orientacion, int rol) const

@@ -1,6 +1,7 @@
 #include "platform/qt/RejillaTabla.h"
 
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/DelegadosTabla.h"
 
 #include <QAction>
@@ -223,7 +224,7 @@ void RejillaTabla::ClickTitulo(int columna)
         t->FijaIndice(tag);
     } catch (const AbortoSilencioso&) {
     } catch (const ErrorTabla& e) {
-        MuestraMensaje(TipoMensaje::Error, "Error", modelo_->TextoError(e));
+        MuestraMensaje(TipoMensaje::Error, TituloDeError(e, "Error"), modelo_->TextoError(e));
     }
 }
 
@@ -485,7 +486,7 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
                 t.Borra();
             } catch (const AbortoSilencioso&) {
             } catch (const ErrorTabla& ex) {
-                MuestraMensaje(TipoMensaje::Error, "Error", modelo_->TextoError(ex));
+                MuestraMensaje(TipoMensaje::Error, TituloDeError(ex, "Error"), modelo_->TextoError(ex));
             }
         }
         return;

@@ -4,16 +4,21 @@
 #include "dataentry/AnadirGrupo.h"
 
 #include "common/CerrojosContados.h"
+#include "common/DuenoDetenido.h"
 #include "common/EscuelaPrueba.h"
+#include "common/FotoCarpeta.h"
 #include "common/ModuloPrueba.h"
+#include "common/Restaura.h"
 #include "dataentry/Plantillas.h"
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Tabla.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -358,6 +363,36 @@ TEST_F(AnadirGrupoPrueba, BorrarUnGrupoCreadoQuitaSusLineasYElGrupoDelModelo)
     EXPECT_STREQ(Escuela().Grupos[0].ABREV, "E1C");
     EXPECT_EQ(Escuela().Grupos[1].Id, VACIO);
     EXPECT_EQ(Escuela().Sesiones[0].IdGrupo, VACIO);
+}
+
+// Deleting a group here rewrites its lines and the model first: with its
+// own table or the lines' held by another program it is refused with every
+// file and the model as they were, and goes through once that program is gone.
+TEST_F(AnadirGrupoPrueba, BorrarUnGrupoConUnaTablaRetenidaNoCambiaNada)
+{
+    EscuelaConE1A();
+    Abre();
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    plat::Tabla& g2 = ag->TablaGrup2;
+    for (const char* retenida : {"grup.DBF", "asig.dbf"}) {
+        SCOPED_TRACE(retenida);
+        g2.Primero();
+        ASSERT_EQ(g2("ABREV").ComoTexto(), "E1A");
+        const tvtest::FotoCarpeta archivos = tvtest::Fotografia(prog);
+        const int idLinea = Escuela().LineasAsig[0].ID, idGrupo = Escuela().Grupos[0].Id;
+        const tvtest::DuenoDetenido dueno(plat::BuscaEnCarpeta(prog, retenida));
+        ASSERT_TRUE(dueno.Detenido());
+        EXPECT_THROW(g2.Borra(), plat::ErrorTabla);
+        EXPECT_TRUE(tvtest::Fotografia(prog) == archivos) << "a file of the program folder changed";
+        EXPECT_EQ(Escuela().LineasAsig[0].ID, idLinea);
+        EXPECT_EQ(Escuela().Grupos[0].Id, idGrupo);
+        EXPECT_EQ(g2.NumRegistros(), 1);
+    }
+    g2.Primero();
+    g2.Borra();
+    EXPECT_EQ(g2.NumRegistros(), 0);
+    EXPECT_EQ(Escuela().Grupos[0].Id, VACIO);
+    EXPECT_TRUE(Columna("asig.dbf", "GRUP").empty());
 }
 
 TEST_F(AnadirGrupoPrueba, ElGrupoProvisionalSeVaAlAbrirElDialogo)

@@ -288,6 +288,7 @@ TEST_F(Borrado, LasCuentasSeRehacenDesdeSuPropioInicio)
 class Efectos : public EfectosBorrado
 {
   public:
+    void Reserva() override { hechos.push_back("reserva"); }
     void EscribeAsig() override { hechos.push_back("asig"); }
     void EscribeAsigProf() override { hechos.push_back("asigprof"); }
     void MarcaCambios(bool tablas) override { hechos.push_back(tablas ? "cambios+tablas" : "cambios"); }
@@ -318,7 +319,7 @@ TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
          {},
          true,
          0,
-         V{"cambios+tablas"},
+         V{"reserva", "cambios+tablas"},
          [] { return Escuela().Profes[2].Id == VACIO; }},
         {"teacher in use, No",
          [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 0, e); },
@@ -332,7 +333,7 @@ TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
          {plat::Respuesta::Si},
          true,
          1,
-         V{"cambios+tablas", "asig", "asigprof"},
+         V{"reserva", "cambios+tablas", "asig", "asigprof"},
          [] {
              return Escuela().Profes[0].Id == VACIO && Escuela().LineasAsig[0].IdProf == VACIO &&
                     Escuela().AsigProf[0].IdProfes[0] == VACIO;
@@ -342,21 +343,21 @@ TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
          {plat::Respuesta::Si},
          true,
          1,
-         V{"cambios+tablas", "asig"},
+         V{"reserva", "cambios+tablas", "asig"},
          [] { return Escuela().Aulas[0].Id == VACIO; }},
         {"group in use, Yes",
          [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Grupo, 0, e); },
          {plat::Respuesta::Si},
          true,
          1,
-         V{"cambios+tablas", "asig"},
+         V{"reserva", "cambios+tablas", "asig"},
          [] { return Escuela().LineasAsig[0].IdGrupo == VACIO; }},
         {"unused subject name",
          [](EfectosBorrado& e) { return ReglaBorrarNomAsig(1, e); },
          {},
          true,
          0,
-         V{"cambios", "asig", "asigprof"},
+         V{"reserva", "cambios", "asig", "asigprof"},
          [] { return Escuela().NomAsig[1].Id == VACIO; }},
         {"subject name in use, No",
          [](EfectosBorrado& e) { return ReglaBorrarNomAsig(0, e); },
@@ -370,7 +371,7 @@ TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
          {plat::Respuesta::Si},
          true,
          1,
-         V{"cambios", "asig", "asigprof"},
+         V{"reserva", "cambios", "asig", "asigprof"},
          [] { return Escuela().NomAsig[0].Id == VACIO && std::string(Escuela().LineasAsig[0].ASIG) == "-"; }},
         {"subject name in use, already confirmed",
          [](EfectosBorrado& e) {
@@ -380,7 +381,7 @@ TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
          {},
          true,
          0,
-         V{"cambios", "asig", "asigprof"},
+         V{"reserva", "cambios", "asig", "asigprof"},
          [] { return Escuela().NomAsig[0].Id == VACIO; }},
         {"subject line",
          [](EfectosBorrado& e) {
@@ -390,7 +391,7 @@ TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
          {},
          true,
          0,
-         V{"cambios+tablas"},
+         V{"reserva", "cambios+tablas"},
          [] { return Escuela().LineasAsig[0].ID == VACIO && Escuela().NumLineasAsig == 0; }},
         {"teacher-subject row",
          [](EfectosBorrado& e) {
@@ -400,7 +401,7 @@ TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
          {},
          true,
          0,
-         V{"cambios+tablas"},
+         V{"reserva", "cambios+tablas"},
          [] { return Escuela().AsigProf[0].ID == VACIO && Escuela().NumAsigProf == 0; }},
     };
     for (const Caso& c : casos) {

@@ -206,6 +206,13 @@ TEST_F(Esquema, LasCopiasTemporalesRepitenTablaYTags)
         // The exchange folder keeps its copy until the next start.
         EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, temp + ".dbf")));
         EXPECT_FALSE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, std::string(x) + ".dbf")));
+        // Each copy holds the bytes of the table it copies.
+        std::string tabla, aqui, alli;
+        ASSERT_TRUE(plat::LeeArchivo(plat::BuscaEnCarpeta(prog, std::string(x) + ".dbf"), tabla));
+        ASSERT_TRUE(plat::LeeArchivo(prog / (temp + ".dbf"), aqui));
+        ASSERT_TRUE(plat::LeeArchivo(plat::BuscaEnCarpeta(qtemp, temp + ".dbf"), alli));
+        EXPECT_TRUE(aqui == tabla);
+        EXPECT_TRUE(alli == tabla);
     }
 }
 

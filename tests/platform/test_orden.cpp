@@ -1,5 +1,6 @@
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
 #include "platform/Tabla.h"
@@ -57,6 +58,23 @@ TEST(Orden, LoQueLanzaUnaOrdenSeDiceYNoSaleDeElla)
             EXPECT_EQ(caja.Cajas()[i].titulo, "Atenci\xF3n");
             EXPECT_EQ(caja.Cajas()[i].tipo, plat::TipoMensaje::Error);
         }
+    }
+}
+
+// A table another program keeps is told under one title whatever title the
+// command's window asks for; every other error keeps the window's.
+TEST(Orden, UnaTablaRetenidaSeDiceSiempreConElMismoTitulo)
+{
+    const plat::ErrorTabla retenida("Tabla NomAsg.dbf: " + plat::TextoCerrojoOcupado());
+    for (const char* titulo : {"Error", "Atenci\xF3n", "Importar"}) {
+        SCOPED_TRACE(titulo);
+        EXPECT_EQ(plat::TituloDeError(retenida, titulo), "Atenci\xF3n");
+        EXPECT_EQ(plat::TituloDeError(plat::ErrorTabla("Tabla NomAsg.dbf: en uso"), titulo), titulo);
+        EXPECT_EQ(plat::TituloDeError(std::runtime_error(plat::TextoCerrojoOcupado()), titulo), titulo);
+        plat::Contestador caja;
+        plat::EjecutaOrden([&] { throw retenida; }, titulo);
+        ASSERT_EQ(caja.Cajas().size(), 1u);
+        EXPECT_EQ(caja.Cajas()[0].titulo, "Atenci\xF3n");
     }
 }
 

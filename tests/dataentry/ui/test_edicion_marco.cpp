@@ -1,12 +1,17 @@
 // Editing through the data frame: a teacher's new abbreviation reaches its
 // lines, the row commands and the commands they leave enabled, and the
 // subject-line filter bar.
+#include "common/DuenoDetenido.h"
 #include "common/MarcoPrueba.h"
+#include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
+#include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
@@ -20,8 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 using namespace entrada;
@@ -249,6 +259,114 @@ TEST_F(EdicionMarco, LaBusquedaSigueLaColumnaActualYAvisaAlFinal)
     EXPECT_FALSE(dialogo->isVisible());
     marcoDatos.reset();
     EXPECT_FALSE(dialogo) << "freed with the frame";
+}
+
+// A value typed whose write fails with no table error of its own (a full
+// disk) is told in a box, whoever asks for the write: the edit left, or a
+// navigator's button while the edit has the focus. Nothing leaves the
+// control, and the row, the model and the edit keep what the file holds.
+TEST_F(EdicionMarco, UnValorTecleadoQueNoSeEscribeLoDiceYNoSaleDelControl)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P1")));
+    const int p1 = M().TablaProf("ID").ComoEntero();
+    auto* abrev = f.findChild<EditCampo*>(QStringLiteral("wwDBEditAbrevProf"));
+    ASSERT_TRUE(abrev);
+    M().TablaProf.AntesDePublicar = [](plat::Tabla&) {
+        throw std::system_error(ENOSPC, std::generic_category());
+    };
+    const std::string lleno = plat::TextoErrorSistema(ENOSPC);
+    const std::vector<std::function<void()>> formas = {
+        [abrev] { abrev->Confirma(); },
+        [&f] {
+            auto* nav = f.findChild<NavegadorTabla*>();
+            ASSERT_TRUE(nav);
+            nav->Pulsa(NavegadorTabla::Siguiente);
+        },
+    };
+    QApplication::setActiveWindow(f.window());
+    for (const auto& forma : formas) {
+        abrev->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), abrev);
+        abrev->setText(QStringLiteral("PX"));
+        abrev->setModified(true); // as typed
+        plat::Contestador caja;
+        EXPECT_NO_THROW(forma());
+        ASSERT_EQ(caja.Cajas().size(), 1u);
+        EXPECT_NE(caja.Cajas()[0].texto.find(lleno), std::string::npos) << caja.Cajas()[0].texto;
+        EXPECT_STREQ(Escuela().Profes[p1].ABREV, "P1");
+        EXPECT_EQ(M().TablaProf.Estado(), plat::EstadoTabla::Navegando);
+        ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ID", std::to_string(p1))));
+        EXPECT_EQ(M().TablaProf("ABREV").ComoTexto(), "P1");
+        EXPECT_EQ(abrev->text(), QStringLiteral("P1"));
+    }
+}
+
+// A grid's cell whose write fails with no table error of its own (a full
+// disk) is told in a box; nothing leaves the grid, and the row shows what
+// the file holds.
+TEST_F(EdicionMarco, UnaCeldaQueNoSeEscribeLoDiceYNoSaleDeLaRejilla)
+{
+    CreaEnPagina(PaginaMarco::NomAsg);
+    plat::RejillaTabla* r = Rejilla("DBGridNomAsg");
+    ASSERT_TRUE(r && r->Modelo());
+    plat::ModeloTabla& m = *r->Modelo();
+    const QModelIndex celda = m.index(0, m.ColumnaDeCampo("NOMBRE"));
+    const QVariant antes = m.data(celda);
+    M().TablaNomAsg.AntesDePublicar = [](plat::Tabla&) {
+        throw std::system_error(ENOSPC, std::generic_category());
+    };
+    plat::Contestador caja;
+    bool escrito = true;
+    EXPECT_NO_THROW(escrito = m.setData(celda, QStringLiteral("Otro"), Qt::EditRole));
+    EXPECT_FALSE(escrito);
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_NE(caja.Cajas()[0].texto.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos);
+    EXPECT_EQ(M().TablaNomAsg.Estado(), plat::EstadoTabla::Navegando);
+    EXPECT_EQ(m.data(celda), antes);
+}
+
+// A table another program keeps is one situation wherever the user meets
+// it: a grid's edit, a value typed in an edit box, a row command of the
+// frame. Each box says it under the title the menus' commands give it.
+TEST_F(EdicionMarco, UnaTablaRetenidaSeDiceConElMismoTituloDesdeCadaControl)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::NomAsg);
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    const std::vector<std::pair<const char*, std::function<void()>>> formas = {
+        {"grid",
+         [&] {
+             plat::RejillaTabla* r = Rejilla("DBGridNomAsg");
+             ASSERT_TRUE(r && r->Modelo());
+             plat::ModeloTabla& m = *r->Modelo();
+             m.setData(m.index(0, m.ColumnaDeCampo("NOMBRE")), QStringLiteral("Otro"), Qt::EditRole);
+         }},
+        {"row command", [&] { f.SuprimeLinea(); }},
+        {"edit",
+         [&] {
+             f.MuestraPagina(PaginaMarco::Profes);
+             auto* abrev = f.findChild<EditCampo*>(QStringLiteral("wwDBEditAbrevProf"));
+             ASSERT_TRUE(abrev);
+             abrev->setText(QStringLiteral("PX"));
+             abrev->setModified(true); // as typed
+             abrev->Confirma();
+         }},
+    };
+    const tvtest::DuenoDetenido nombres(M().TablaNomAsg.Ruta()), profes(M().TablaProf.Ruta());
+    ASSERT_TRUE(nombres.Detenido() && profes.Detenido());
+    for (const auto& [que, forma] : formas) {
+        SCOPED_TRACE(que);
+        plat::Contestador caja(plat::Respuesta::Si);
+        EXPECT_NO_THROW(forma());
+        int dichas = 0;
+        for (const plat::CajaMensaje& c : caja.Cajas())
+            if (c.texto.find(plat::TextoCerrojoOcupado()) != std::string::npos) {
+                ++dichas;
+                EXPECT_EQ(c.titulo, IdiomaActual().TituloAtencion) << c.texto;
+            }
+        EXPECT_GT(dichas, 0);
+    }
 }
 
 } // namespace

@@ -32,9 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <system_error>
 
 using namespace entrada;
 using namespace modelo;
@@ -202,6 +205,32 @@ TEST_F(MarcoPlantiPrueba, LosTitulosOrdenanLosNombresYSePonenRojos)
     EXPECT_EQ(Celda(nombres, 0, "N"), QStringLiteral("1"));
     EXPECT_EQ(m->headerData(m->ColumnaDeCampo("POND"), Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
               QColor(Qt::black));
+}
+
+// A cell whose write fails with no table error of its own (a full disk) is
+// told in a box; nothing leaves the grid.
+TEST_F(MarcoPlantiPrueba, UnaCeldaQueNoSeEscribeLoDiceYNoSaleDeLaRejilla)
+{
+    Stock();
+    auto v = std::make_unique<TMarcoPlanti>(M(), prog, nullptr);
+    plat::RejillaTabla* nombres = &Control<plat::RejillaTabla>(*v, "DBGridNomAsgPl");
+    plat::ModeloTabla* m = nombres->Modelo();
+    M().TablaNomAsgPl.AntesDePublicar = [](plat::Tabla&) {
+        throw std::system_error(ENOSPC, std::generic_category());
+    };
+    plat::Contestador caja;
+    bool escrito = true;
+    EXPECT_NO_THROW(escrito = m->setData(m->index(0, m->ColumnaDeCampo("NOMBRE")), QStringLiteral("Otro")));
+    EXPECT_FALSE(escrito);
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_NE(caja.Cajas()[0].texto.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos);
+    // The window closed while the row typed still cannot be written says so too.
+    caja.Limpia();
+    EXPECT_NO_THROW(v.reset());
+    for (const plat::CajaMensaje& c : caja.Cajas())
+        EXPECT_NE(c.texto.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos);
+    // The disk has room again for the module's own close.
+    M().TablaNomAsgPl.AntesDePublicar = nullptr;
 }
 
 TEST_F(MarcoPlantiPrueba, LasAsignaturasDelCursoTomanElSignoDeMediaYLasFilasRechazadasSeQuedan)
