@@ -8,6 +8,7 @@
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
+#include "platform/CopiaTabla.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Diario.h"
 #include "platform/ErrorSistema.h"
@@ -771,13 +772,17 @@ class Reemplazos
     }
 
     // A temporary for `destino` holding a copy of the index file `origen`:
-    // no table's rows (the table layer ignores it), copied as it stands.
+    // no table's rows (the table layer ignores it), copied as it stands
+    // under the lock of its table, never beside a half-written one.
     fs::path CopiaIndice(const fs::path& destino, const fs::path& origen, const std::string& nombre)
     {
         return Aparta(destino, nombre, false, [&](const fs::path& t) {
-            return plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)
-                       ? std::string()
-                       : plat::TextoErrorSistema(errno);
+            try {
+                plat::CopiaArchivoDeTabla(origen, t);
+            } catch (const plat::ErrorTabla& e) {
+                return std::string(e.what());
+            }
+            return std::string();
         });
     }
 
