@@ -242,7 +242,7 @@ void BorraSiExiste(const fs::path& dir, const std::string& nombre)
 
 void Copia(const fs::path& destino, const fs::path& origen)
 {
-    if (!plat::CopiarArchivo(destino.string(), origen.string())) {
+    if (!plat::CopiarArchivo(destino.string(), origen.string(), plat::Enlace::Reemplaza)) {
         const int err = errno;
         throw plat::ErrorTabla("No se puede copiar " + plat::RutaMostrable(origen) + " en " +
                                plat::RutaMostrable(destino) + ": " + plat::TextoErrorSistema(err));

@@ -225,7 +225,9 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::s
     }
     for (const fs::path& semilla : ArchivosSemilla(carpeta)) {
         const fs::path copia = plat::BuscaEnCarpeta(destino, semilla.filename().string());
-        if (fs::exists(copia, ec) || plat::CopiarArchivo(copia.string(), semilla.string())) continue;
+        if (fs::exists(copia, ec) ||
+            plat::CopiarArchivo(copia.string(), semilla.string(), plat::Enlace::Reemplaza))
+            continue;
         const int err = errno;
         if (error)
             *error = "No se puede crear la plantilla " + nombre + ": no se puede copiar " +

@@ -300,7 +300,8 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
         const std::string ext = plat::MinusculasAscii(d.path().extension().string());
         if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
         errno = 0;
-        if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
+        if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string(),
+                                 plat::Enlace::Reemplaza)) {
             const int err = errno ? errno : EIO;
             if (error)
                 *error = "No se puede copiar la tabla " + plat::RutaMostrable(nombre) + " de " +

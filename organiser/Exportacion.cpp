@@ -245,7 +245,7 @@ void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const
         }
     } else {
         errno = 0;
-        if (!plat::CopiarArchivo(destino.string(), origen.string()))
+        if (!plat::CopiarArchivo(destino.string(), origen.string(), plat::Enlace::Reemplaza))
             falla(plat::TextoErrorSistema(errno ? errno : EIO));
     }
 }

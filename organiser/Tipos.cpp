@@ -353,8 +353,8 @@ void PasoTipos::GuardaCopias()
     SustituyeTablas(BaseDatos, {"tipos", "tipgrup"}, [&](const std::string& raiz, const std::string& nueva) {
         for (const char* ext : {".dbf", ".dbt"}) {
             const fs::path de = plat::BuscaEnCarpeta(carpeta, raiz + ext);
-            if (plat::ExisteArchivo(de) &&
-                !plat::CopiarArchivo((carpeta / (nueva + ext)).string(), de.string()))
+            if (plat::ExisteArchivo(de) && !plat::CopiarArchivo((carpeta / (nueva + ext)).string(),
+                                                                de.string(), plat::Enlace::Reemplaza))
                 throw plat::ErrorTabla("No se puede copiar " + plat::RutaMostrable(de));
         }
         const bool tipos = raiz == "tipos";

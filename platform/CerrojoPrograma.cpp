@@ -39,7 +39,7 @@ CerrojoPrograma::~CerrojoPrograma()
 std::string CerrojoPrograma::TextoEnUso(std::string_view programa) const
 {
     const std::string p(programa);
-    return p + " ya est\xE1 abierto en la carpeta " + Utf8ACp1252(carpeta_.string()) +
+    return p + " ya est\xE1 abierto en la carpeta " + RutaMostrable(carpeta_) +
            ". Sus tablas de trabajo son de ese " + p +
            ": use el que est\xE1 abierto, o ci\xE9rrelo antes de abrir " + p + " otra vez en esta carpeta.";
 }
@@ -47,7 +47,7 @@ std::string CerrojoPrograma::TextoEnUso(std::string_view programa) const
 std::string CerrojoPrograma::TextoSinCerrojo(std::string_view programa) const
 {
     const std::string p(programa);
-    return "No se puede reservar la carpeta " + Utf8ACp1252(carpeta_.string()) + " para este " + p + " (" +
+    return "No se puede reservar la carpeta " + RutaMostrable(carpeta_) + " para este " + p + " (" +
            TextoErrorSistema(error_) + "): otro " + p +
            " abierto en ella no se detectar\xED"
            "a.";

@@ -397,7 +397,7 @@ bool Probado(const Diario& d)
 std::optional<std::string> LeeBytes(const LugarDiario& l)
 {
     std::string datos;
-    if (LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, nullptr, Enlace::Reemplaza) != Lectura::Leido)
+    if (LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, Enlace::Reemplaza) != Lectura::Leido)
         return std::nullopt;
     return datos;
 }
@@ -411,7 +411,7 @@ ResultadoEscritura EscribeDiario(const LugarDiario& l, const Diario& d)
     if (!EnElLugar(l, d) || !l.Acepta(d))
         throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(l.Carpeta()) +
                          ": nombres de archivo no previstos.");
-    return EscribeArchivo(l.Ruta(), TextoDiario(d), true, Enlace::Reemplaza);
+    return EscribeArchivo(l.Ruta(), TextoDiario(d), Enlace::Reemplaza);
 }
 
 int Causa(const ResultadoEscritura& r)

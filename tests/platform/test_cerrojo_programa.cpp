@@ -51,7 +51,7 @@ TEST(CerrojoPrograma, LosUsosDeLaCarpetaPorElMismoProgramaNoLaSueltan)
     tvtest::CarpetaTemporal t;
     const CerrojoPrograma cerrojo(t.Ruta());
     ASSERT_EQ(cerrojo.Resultado(), Estado::Tomado);
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(t / "VELMORA.CFG", "x"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(t / "VELMORA.CFG", "x", plat::Enlace::Reemplaza));
     EXPECT_TRUE(plat::SincronizaCarpeta(t.Ruta()));
     EXPECT_EQ(CerrojoPrograma(t.Ruta()).Resultado(), Estado::EnUso);
 }
