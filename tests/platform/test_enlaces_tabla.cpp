@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -294,4 +295,40 @@ TEST(EnlacesDeTabla, UnaTablaSustituidaDesdeQueSeAbrioNoSeEscribe)
     const tvtest::FotoCarpeta antes = tvtest::Fotografia(t.Ruta());
     EXPECT_THROW(a.EscribeMemo(a.Campos()[1], "texto"), ErrorTabla);
     EXPECT_EQ(tvtest::Fotografia(t.Ruta()), antes);
+}
+
+// The same through a table object, as a grid's edit and a command's batch
+// reach it: the edit is refused with the message, and the table shows the
+// rows it showed.
+TEST(EnlacesDeTabla, UnaEdicionEnUnaTablaSustituidaSeRechaza)
+{
+    CarpetaTemporal t;
+    BaseDatos db("Sustituida", t.Ruta());
+    TablaDe(t / "T.dbf", 2);
+    for (const bool lote : {false, true}) {
+        SCOPED_TRACE(lote ? "lote" : "fila");
+        plat::Tabla tabla("Sustituida", "T");
+        tabla.Abre();
+        TablaDe(t / "nueva.dbf", 3);
+        fs::rename(t / "nueva.dbf", t / "T.dbf");
+        const tvtest::FotoCarpeta antes = tvtest::Fotografia(t.Ruta());
+        std::string mensaje;
+        try {
+            std::optional<LoteTabla> l;
+            if (lote) l.emplace(tabla);
+            tabla.Edita();
+            tabla("A").FijaTexto("cambiada");
+            tabla.Publica();
+            if (l) l->Termina();
+        } catch (const ErrorTabla& e) {
+            mensaje = e.what();
+        }
+        EXPECT_NE(mensaje.find("otro programa la ha sustituido desde que se abri\xF3"), std::string::npos)
+            << mensaje;
+        EXPECT_EQ(tvtest::Fotografia(t.Ruta()), antes);
+        // The edit refused is the user's to drop.
+        if (tabla.Estado() != EstadoTabla::Navegando) tabla.Cancela();
+        EXPECT_EQ(tabla("A").ComoTexto(), "fila0");
+        tabla.Cierra();
+    }
 }
