@@ -182,7 +182,7 @@ void Restaura(const fs::path& carpeta, const Foto& f)
     for (const auto& [rel, datos] : f)
         if (datos == "/")
             fs::create_directories(carpeta / rel);
-        else if (!plat::EscribeArchivoAtomico(carpeta / rel, datos))
+        else if (!plat::EscribeArchivoAtomico(carpeta / rel, datos, plat::Enlace::Reemplaza))
             std::abort();
 }
 
@@ -215,7 +215,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         t("TNC").FijaTexto("DESO1");
         t.Publica();
     }
-    if (!plat::EscribeArchivoAtomico(e.datos / "notas.txt", "del usuario")) std::abort();
+    if (!plat::EscribeArchivoAtomico(e.datos / "notas.txt", "del usuario", plat::Enlace::Reemplaza))
+        std::abort();
     e.antes = Fotografia(e.datos);
     return 0;
 }

@@ -302,7 +302,7 @@ Descarga DescargaInstalador(const ConfigActualizacion& config, const std::string
     // A file of the program's own: a link at its name is replaced, never
     // followed. Executable once it is whole; its temporary goes on any
     // refusal, and a killed download's at the launcher's next start.
-    plat::EscrituraAparte escritura(destino, true, plat::Enlace::Reemplaza);
+    plat::EscrituraAparte escritura(destino, plat::Enlace::Reemplaza);
     escritura.FijaModo(0755);
     if (const plat::ResultadoEscritura a = escritura.Abre(); !a) return noGuardada(a.error);
     Recepcion recepcion{escritura, m.tam};

@@ -26,7 +26,9 @@ constexpr std::size_t MaxArchivoClave = 16 * 1024;
 Clave LeeClave(const std::filesystem::path& ruta)
 {
     std::string pem;
-    if (plat::LeeArchivoAcotado(ruta, pem, MaxArchivoClave) != plat::Lectura::Leido || pem.empty())
+    // Only read: a key an installation keeps elsewhere and links to is read there.
+    if (plat::LeeArchivoAcotado(ruta, pem, MaxArchivoClave, plat::Enlace::Sigue) != plat::Lectura::Leido ||
+        pem.empty())
         return nullptr;
     std::unique_ptr<BIO, BorraOpenSsl> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
     if (!bio) return nullptr;

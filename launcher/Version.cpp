@@ -19,9 +19,11 @@ std::string VersionDeTexto(std::string_view bytes)
 
 std::optional<std::string> LeeVersionLocal(const std::filesystem::path& archivo)
 {
-    // A version file is a few bytes: one far larger is none of ours.
+    // A version file is a few bytes: one far larger is none of ours. Only
+    // read, so a link an installation made to it is followed.
     std::string texto;
-    if (plat::LeeArchivoAcotado(archivo, texto, 64 * 1024) != plat::Lectura::Leido) return std::nullopt;
+    if (plat::LeeArchivoAcotado(archivo, texto, 64 * 1024, plat::Enlace::Sigue) != plat::Lectura::Leido)
+        return std::nullopt;
     return VersionDeTexto(texto);
 }
 

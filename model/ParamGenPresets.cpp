@@ -182,7 +182,8 @@ TArbolCondiciones ArbolCondicionesDeArchivo(const std::string& ruta)
 
 bool EscribeArchivoArbol(const std::string& ruta, const TArbolCondiciones& arbol, std::string* error)
 {
-    return plat::EscribeArchivoAtomico(ruta, TextoArbol(arbol), error);
+    // The user's own file of conditions: a link to it is written where it points.
+    return plat::EscribeArchivoAtomico(ruta, TextoArbol(arbol), plat::Enlace::Sigue, error);
 }
 
 // ---- the generation wizard ----

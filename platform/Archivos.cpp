@@ -252,7 +252,7 @@ ResultadoEscritura Falla(FinEscritura fin, int err, std::string texto)
 
 } // namespace
 
-EscrituraAparte::EscrituraAparte(const fs::path& destino, bool duradero, Enlace enlace)
+EscrituraAparte::EscrituraAparte(const fs::path& destino, Enlace enlace, bool duradero)
     : real_(enlace == Enlace::Sigue ? DestinoDeEscritura(destino) : destino), duradero_(duradero)
 {
 }
@@ -271,10 +271,16 @@ ResultadoEscritura EscrituraAparte::Abre()
     struct stat anterior
     {
     };
-    // A link still here is one to replace: nothing of its target counts.
-    const bool existe = ::lstat(real_.c_str(), &anterior) == 0 && !S_ISLNK(anterior.st_mode);
+    // A link still here is one to replace: nothing of its target counts, but
+    // for what it is. A link to what is no file (a device, a pipe, a folder)
+    // is no file of anyone's that a write may take the place of.
+    const bool hay = ::lstat(real_.c_str(), &anterior) == 0;
+    const bool enlace = hay && S_ISLNK(anterior.st_mode);
+    const bool existe = hay && !enlace;
     if (existe && !S_ISREG(anterior.st_mode))
         return Falla(FinEscritura::NoEscrito, EISDIR, Mostrable(real_) + " no es un archivo");
+    if (struct stat destino{}; enlace && ::stat(real_.c_str(), &destino) == 0 && !S_ISREG(destino.st_mode))
+        return Falla(FinEscritura::NoEscrito, EISDIR, Mostrable(real_) + " " + TextoNoEsArchivo(real_));
     // A read-only file stays as it is: the rename would replace it whatever
     // its mode, since only the folder's permissions count for that.
     if (existe && ((anterior.st_mode & 0222) == 0 || ::access(real_.c_str(), W_OK) != 0)) {
@@ -357,19 +363,19 @@ ResultadoEscritura EscrituraAparte::Confirma()
     return {};
 }
 
-ResultadoEscritura EscribeArchivo(const fs::path& destino, std::string_view datos, bool duradero,
-                                  Enlace enlace)
+ResultadoEscritura EscribeArchivo(const fs::path& destino, std::string_view datos, Enlace enlace,
+                                  bool duradero)
 {
-    EscrituraAparte e(destino, duradero, enlace);
+    EscrituraAparte e(destino, enlace, duradero);
     if (ResultadoEscritura r = e.Abre(); !r) return r;
     e.Escribe(datos);
     return e.Confirma();
 }
 
-bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error, bool duradero,
-                           Enlace enlace)
+bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, Enlace enlace, std::string* error,
+                           bool duradero)
 {
-    const ResultadoEscritura r = EscribeArchivo(destino, datos, duradero, enlace);
+    const ResultadoEscritura r = EscribeArchivo(destino, datos, enlace, duradero);
     if (!r && error) *error = r.error;
     if (!r) errno = r.errnum;
     return static_cast<bool>(r);
@@ -406,8 +412,8 @@ bool LeeArchivo(const fs::path& origen, std::string& datos)
     return ok;
 }
 
-Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo,
-                          std::string* error, Enlace enlace)
+Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo, Enlace enlace,
+                          std::string* error)
 {
     datos.clear();
     const auto falla = [&](std::string que) {
@@ -482,7 +488,7 @@ int CopiarArchivo(const std::string& destino, const std::string& origen, plat::E
         errno = err;
         return 0;
     }
-    plat::EscrituraAparte e(destino, true, enlace);
+    plat::EscrituraAparte e(destino, enlace);
     plat::ResultadoEscritura r = e.Abre();
     if (r) {
         // A small file gets a block of its size (one byte more, so that the

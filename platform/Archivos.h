@@ -53,11 +53,11 @@ bool BorraArchivo(const fs::path& p);
 // ---- whole-file writes ----
 // Every write that replaces a whole file goes through EscrituraAparte (or
 // EscribeArchivo, its one-call form): the new contents go to a temporary
-// beside the file the name stands for (a symbolic link, or a chain of them,
-// is followed to its target and stays a link), the temporary takes the old
-// file's mode, and its owner and group where the process may, it is flushed
-// and renamed over the old file, and the folder is flushed. The result says
-// which step failed, and so what the disk holds.
+// beside the file the name stands for (a symbolic link, with `Enlace::Sigue`,
+// or a chain of them, is followed to its target and stays a link), the
+// temporary takes the old file's mode, and its owner and group where the
+// process may, it is flushed and renamed over the old file, and the folder
+// is flushed. The result says which step failed, and so what the disk holds.
 
 enum class FinEscritura {
     Escrito,      // the new file is in place (and on disk, when durable)
@@ -77,9 +77,11 @@ struct ResultadoEscritura
 };
 
 // What a write does with a name that is a symbolic link: writes the file it
-// points to (every file a user may keep elsewhere), or puts its own file in
-// the link's place (a temporary or a journal of the program's own, where a
-// link is no one's to follow).
+// points to (a file of the user's own that the user may keep elsewhere: a
+// data file, a settings file, a saved report), or puts its own file in the
+// link's place (a table, whose writers never reach outside its folder; a
+// temporary or a journal of the program's own, where a link is no one's to
+// follow). No writer has a default: each says which it is.
 enum class Enlace { Sigue, Reemplaza };
 
 class EscrituraAparte
@@ -87,7 +89,7 @@ class EscrituraAparte
   public:
     // Not `duradero`: neither the file nor the rename is flushed, for files
     // made afresh at every start, which a power cut may leave old or empty.
-    explicit EscrituraAparte(const fs::path& destino, bool duradero = true, Enlace enlace = Enlace::Sigue);
+    EscrituraAparte(const fs::path& destino, Enlace enlace, bool duradero = true);
     ~EscrituraAparte(); // a temporary not put in place goes
     EscrituraAparte(const EscrituraAparte&) = delete;
     EscrituraAparte& operator=(const EscrituraAparte&) = delete;
@@ -122,11 +124,11 @@ class EscrituraAparte
     int errorEscritura_ = 0;
 };
 
-ResultadoEscritura EscribeArchivo(const fs::path& destino, std::string_view datos, bool duradero = true,
-                                  Enlace enlace = Enlace::Sigue);
+ResultadoEscritura EscribeArchivo(const fs::path& destino, std::string_view datos, Enlace enlace,
+                                  bool duradero = true);
 // The same, true only when written and confirmed; `error` says what failed.
-bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error = nullptr,
-                           bool duradero = true, Enlace enlace = Enlace::Sigue);
+bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, Enlace enlace,
+                           std::string* error = nullptr, bool duradero = true);
 
 bool LeeArchivo(const fs::path& origen, std::string& datos);
 // A file whose format does not bound its size (ini and language files, the
@@ -137,8 +139,8 @@ bool LeeArchivo(const fs::path& origen, std::string& datos);
 // program's own, where a symbolic link is no one's to follow: a link is
 // refused, dangling or not.
 enum class Lectura { Leido, NoExiste, Ilegible };
-Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo,
-                          std::string* error = nullptr, Enlace enlace = Enlace::Sigue);
+Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo, Enlace enlace,
+                          std::string* error = nullptr);
 
 // A temporary name beside `destino`: <name>.velmora-tmp<process id>_<counter>.
 fs::path NombreTemporalJunto(const fs::path& destino);
@@ -170,6 +172,6 @@ bool SondaPermite(PasoDisco paso, const fs::path& archivo);
 // Byte-for-byte copy of `origen` onto `destino` (destination first, as the
 // programs call it). 1 on success, 0 when the source cannot be read or the
 // destination written; a failed copy never leaves a partial destination.
-int CopiarArchivo(const std::string& destino, const std::string& origen, Enlace enlace = Enlace::Sigue);
+int CopiarArchivo(const std::string& destino, const std::string& origen, Enlace enlace);
 
 } // namespace plat

@@ -2,10 +2,10 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/TemporalRetenido.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace plat {
@@ -32,12 +32,13 @@ bool PuedeEscribirEn(const fs::path& carpeta, std::string* causa)
         if (causa) *causa = TextoErrorSistema(errno);
         return false;
     }
-    const int fd = ::open(prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (causa) *causa = TextoErrorSistema(errno);
+    // Held as every temporary of the suite is, so that no clean-up of killed
+    // writers takes it while it stands.
+    TemporalRetenido temporal;
+    if (const int err = temporal.Crea(prueba, 0600); err != 0) {
+        if (causa) *causa = TextoErrorSistema(err);
         return false;
     }
-    ::close(fd);
     (void)::unlink(prueba.c_str());
     return true;
 }

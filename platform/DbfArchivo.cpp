@@ -245,12 +245,25 @@ std::string Causa(int err)
 
 // Opens a table's file (or its memo file) for reading or writing; -1 with
 // errno when it does not open. Whatever is no plain file is refused at once
-// (`noEsArchivo`), never waited on: a pipe opened for reading would block
-// until a writer came.
+// (`noEsArchivo`), looked at before it is opened and never waited on: a pipe
+// opened for reading would block until a writer came, and a device may act
+// on being opened at all. For writing, only a file at the name itself opens:
+// a symbolic link fails with ELOOP, since a table's writes never reach
+// outside its folder.
 int AbreArchivoTabla(const fs::path& ruta, int flags, bool& noEsArchivo)
 {
     noEsArchivo = false;
-    const int fd = ::open(ruta.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    struct stat antes
+    {
+    };
+    if (::stat(ruta.c_str(), &antes) != 0) return -1;
+    if (!S_ISREG(antes.st_mode)) {
+        noEsArchivo = true;
+        errno = EINVAL;
+        return -1;
+    }
+    const int escribe = (flags & O_ACCMODE) != O_RDONLY ? O_NOFOLLOW : 0;
+    const int fd = ::open(ruta.c_str(), flags | escribe | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st
     {
@@ -265,14 +278,19 @@ int AbreArchivoTabla(const fs::path& ruta, int flags, bool& noEsArchivo)
 }
 
 // The same for reading and writing unless `soloLeer`, and for reading only
-// when the file does not let it be written (`soloLectura` says so then).
-int AbreParaEscribirOLeer(const fs::path& ruta, bool soloLeer, bool& soloLectura, bool& noEsArchivo)
+// when the file does not let it be written (`soloLectura` says so then) or
+// when the name is a symbolic link to it (`enlace`: read where it points,
+// written as a new file in the link's place).
+int AbreParaEscribirOLeer(const fs::path& ruta, bool soloLeer, bool& soloLectura, bool& noEsArchivo,
+                          bool& enlace)
 {
-    noEsArchivo = soloLectura = false;
+    noEsArchivo = soloLectura = enlace = false;
     int fd = soloLeer ? -1 : AbreArchivoTabla(ruta, O_RDWR, noEsArchivo);
+    enlace = !soloLeer && fd < 0 && errno == ELOOP;
     if (fd < 0 && !noEsArchivo) {
         fd = AbreArchivoTabla(ruta, O_RDONLY, noEsArchivo);
-        soloLectura = fd >= 0;
+        soloLectura = fd >= 0 && !enlace;
+        enlace = enlace && fd >= 0;
     }
     return fd;
 }
@@ -282,7 +300,7 @@ int AbreArchivoTabla(const fs::path& ruta, int flags, const char* que)
 {
     bool noEsArchivo = false;
     const int fd = AbreArchivoTabla(ruta, flags, noEsArchivo);
-    if (noEsArchivo) Falla(ruta, "no es un archivo");
+    if (noEsArchivo) Falla(ruta, TextoNoEsArchivo(ruta));
     if (fd < 0) Falla(ruta, std::string(que) + " " + Causa(errno));
     return fd;
 }
@@ -505,7 +523,7 @@ class TablaRetenida
     // Puts `datos` at the name as a whole new file.
     ResultadoEscritura Escribe(std::string_view datos, bool duradero = true)
     {
-        EscrituraAparte e(ruta_, duradero);
+        EscrituraAparte e(ruta_, Enlace::Reemplaza, duradero);
         if (ResultadoEscritura r = e.Abre(); !r) return r;
         e.Escribe(datos);
         // The command's hold passes to the new file before it takes the name.
@@ -665,7 +683,7 @@ void CreaArchivoDbf(const fs::path& dbf, const std::vector<DefCampo>& defs)
     // the rows that point into it.
     if (const ResultadoEscritura r = tabla.Escribe(datos); !r) Falla(dbf, "no se puede escribir: " + r.error);
     std::string error;
-    if (memo && !EscribeArchivoAtomico(RutaMemo(dbf), MemoVacio(), &error))
+    if (memo && !EscribeArchivoAtomico(RutaMemo(dbf), MemoVacio(), Enlace::Reemplaza, &error))
         Falla(dbf, "no se puede escribir el archivo de memos: " + error);
 }
 
@@ -729,7 +747,7 @@ void CopiaMemo(const fs::path& origen, const fs::path& dbf)
     const fs::path memo = RutaMemo(origen);
     if (PresenciaEn(memo) != Presencia::Archivo)
         Falla(origen, "falta el archivo de memos " + NombreArchivo(memo));
-    if (!CopiarArchivo(RutaMemo(dbf).string(), memo.string()))
+    if (!CopiarArchivo(RutaMemo(dbf).string(), memo.string(), Enlace::Reemplaza))
         Falla(dbf, "no se puede escribir el archivo de memos " + Causa(errno));
 }
 
@@ -1002,9 +1020,9 @@ void ArchivoDbf::CargaDeDisco()
     fd_ = fdMemo_ = -1;
     // A table from outside is never opened for writing: nothing of it is
     // ever written back, whatever it holds.
-    bool soloLectura = false, noEsArchivo = false;
-    const int fd = AbreParaEscribirOLeer(ruta_, modo_ == Apertura::Ajena, soloLectura, noEsArchivo);
-    if (noEsArchivo) Falla(ruta_, "no es un archivo");
+    bool soloLectura = false, noEsArchivo = false, enlace = false;
+    const int fd = AbreParaEscribirOLeer(ruta_, modo_ == Apertura::Ajena, soloLectura, noEsArchivo, enlace);
+    if (noEsArchivo) Falla(ruta_, TextoNoEsArchivo(ruta_));
     // A file that does not open at all says nothing of whether it may be written.
     if (fd < 0) Falla(ruta_, "no se puede abrir " + Causa(errno));
     Descriptor tabla(fd);
@@ -1015,7 +1033,7 @@ void ArchivoDbf::CargaDeDisco()
     // does not keep, reads the rows as they were.
     LecturaDeTabla lectura;
     std::string datos;
-    const EstructuraDbf e = LeeFilas(fd, ruta_, modo_, !soloLectura, lectura, datos);
+    const EstructuraDbf e = LeeFilas(fd, ruta_, modo_, !soloLectura && !enlace, lectura, datos);
     lectura.Suelta();
     const struct stat& st = lectura.st;
     const Deshacer* deshacer = lectura.Pendiente();
@@ -1030,11 +1048,12 @@ void ArchivoDbf::CargaDeDisco()
     uint32_t siguiente = 1;
     fs::path rutaMemo;
     Descriptor memo(-1);
-    bool memoSoloLectura = false;
+    bool memoSoloLectura = false, memoEnlace = false;
     if (e.tieneMemo) {
         rutaMemo = RutaMemo(ruta_);
         bool memoNoEsArchivo = false;
-        memo = Descriptor(AbreParaEscribirOLeer(rutaMemo, soloLectura, memoSoloLectura, memoNoEsArchivo));
+        memo = Descriptor(
+            AbreParaEscribirOLeer(rutaMemo, soloLectura, memoSoloLectura, memoNoEsArchivo, memoEnlace));
         if (memoNoEsArchivo)
             Falla(ruta_, "el archivo de memos " + NombreArchivo(rutaMemo) + " no es un archivo");
         if (memo.fd < 0) Falla(ruta_, "falta el archivo de memos " + NombreArchivo(rutaMemo));
@@ -1069,8 +1088,13 @@ void ArchivoDbf::CargaDeDisco()
     fdMemo_ = memo.Suelta();
     // A memo file that cannot be written makes the table read-only, as its
     // .dbf would: the edit is refused before a value is typed, not at its
-    // first memo.
-    soloLectura_ = soloLectura || memoSoloLectura;
+    // first memo. So does one that is a link: read where it points, but no
+    // memo is written there; the table says why.
+    soloLectura_ = soloLectura || memoSoloLectura || memoEnlace;
+    motivoSoloLectura_ = memoEnlace && !soloLectura ? "su archivo de memos " + NombreArchivo(rutaMemo) +
+                                                          " es un enlace simb\xF3lico, que no se escribe"
+                                                    : std::string("es de solo lectura");
+    enlace_ = enlace;
     rutaMemo_ = rutaMemo;
     est_ = std::move(e);
     registros_ = std::move(regs);
@@ -1099,7 +1123,7 @@ void ArchivoDbf::TomaComoTrabajo()
 
 void ArchivoDbf::ExigeEscribible()
 {
-    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    if (soloLectura_) Falla(ruta_, motivoSoloLectura_);
     if (fd_ >= 0) return;
     if (rota_.empty()) Falla(ruta_, "no est\xE1 abierta");
     // The file could not be opened again after a write replaced it, or a
@@ -1111,6 +1135,28 @@ void ArchivoDbf::ExigeEscribible()
     if (registros_ != mostrados)
         Falla(ruta_, "ha cambiado en el disco y se ha le\xED"
                      "do de nuevo");
+}
+
+std::string ArchivoDbf::Sustituida() const
+{
+    // What is open here is still what the names hold: a write to a file
+    // another program has since put another in the place of would go where
+    // no one reads it any more. One look at each name per write or batch.
+    const auto distinto = [](int fd, const fs::path& ruta) -> std::string {
+        struct stat abierto
+        {
+        }, nombre{};
+        if (fd < 0 || ::fstat(fd, &abierto) != 0) return {};
+        if (::stat(ruta.c_str(), &nombre) != 0)
+            return errno == ENOENT ? "otro programa la ha borrado desde que se abri\xF3"
+                                   : "no se puede comprobar en el disco " + Causa(errno);
+        if (abierto.st_dev == nombre.st_dev && abierto.st_ino == nombre.st_ino) return {};
+        return "otro programa la ha sustituido desde que se abri\xF3";
+    };
+    std::string que = distinto(fd_, ruta_);
+    if (que.empty() && est_.tieneMemo) que = distinto(fdMemo_, rutaMemo_);
+    if (que.empty()) return que;
+    return que + "; hay que abrirla de nuevo. No se ha escrito nada";
 }
 
 bool ArchivoDbf::RecargaSiCambio()
@@ -1246,6 +1292,8 @@ std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
     if (texto.empty()) return std::string(static_cast<size_t>(c.longitud), ' ');
     ExigeEscribible();
     if (fdMemo_ < 0) Falla(ruta_, "el archivo de memos no se puede escribir");
+    // A memo goes to the disk at once, even within a batch: as a row does.
+    if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     const uint64_t tamBloque = TamBloqueMemo(fdMemo_, est_.version);
     std::string datos;
     if (est_.version == 0x8B) {
@@ -1288,6 +1336,10 @@ int ArchivoDbf::EscribeCabecera()
 
 bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura)
 {
+    if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
+    // A table whose name is a link to it is read where the link points and
+    // written as a new file in the link's place: its target is left alone.
+    if (enlace_) return false;
     // A row written in place is a small batch of its own: no reader of the
     // work table takes it half-written. The file is taken as it stands under
     // the lock: a batch another program left half-written undone first.
@@ -1504,6 +1556,10 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     uint32_t primero = primerPendiente_;
     primerPendiente_ = NumRegistros();
     if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
+    if (const std::string otro = Sustituida(); !otro.empty()) {
+        VuelveAntesDelLote(originales, primero);
+        Falla(ruta_, otro);
+    }
     // A batch that changes little of a work table is written over the file
     // itself, as a row is: a whole new file would cost the whole table for
     // one row. A table that must reach the disk, or a batch that rewrites
@@ -1511,7 +1567,7 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     const uint64_t reescritos = originales.size() * static_cast<uint64_t>(est_.longitudRegistro);
     const uint64_t tamNuevo = static_cast<uint64_t>(est_.longitudCabecera) +
                               registros_.size() * static_cast<uint64_t>(est_.longitudRegistro) + 1;
-    if (enSitio && !duradero && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
+    if (enSitio && !duradero && !enlace_ && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
         VuelcaEnSitio(originales, primero))
         return;
     std::optional<TablaRetenida> tabla;
@@ -1562,10 +1618,11 @@ void ArchivoDbf::SigueAlNuevoArchivo()
     const int fd = AbreArchivoTabla(ruta_, O_RDWR, noEsArchivo);
     if (fd < 0) {
         // Until it opens again, this table refuses every write.
-        rota_ = noEsArchivo ? std::string("no es un archivo") : "no se puede abrir " + Causa(errno);
+        rota_ = noEsArchivo ? TextoNoEsArchivo(ruta_) : "no se puede abrir " + Causa(errno);
         Falla(ruta_, rota_);
     }
     fd_ = fd;
+    enlace_ = false;
     LeeSello(fd_, mtime_, tamano_);
 }
 
@@ -1695,7 +1752,8 @@ void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)
 
 void ArchivoDbf::Vacia(bool duradero)
 {
-    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    if (soloLectura_) Falla(ruta_, motivoSoloLectura_);
+    if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     std::string datos = CabeceraVacia(est_.version, est_.campos, est_.longitudRegistro, est_.controlador);
     datos += '\x1A';
     TablaRetenida tabla(ruta_);
@@ -1709,7 +1767,7 @@ void ArchivoDbf::Vacia(bool duradero)
     deshacerEnDisco_ = false;
     ++version_;
     // A memo file left as it was only wastes space: no row points into it.
-    if (est_.tieneMemo) (void)EscribeArchivo(rutaMemo_, MemoVacio(), duradero);
+    if (est_.tieneMemo) (void)EscribeArchivo(rutaMemo_, MemoVacio(), Enlace::Reemplaza, duradero);
     try {
         Carga();
     } catch (const ErrorTabla&) {

@@ -249,8 +249,8 @@ class ArchivoDbf
     void Reescribe(uint32_t i, const std::string& registro);
     void MarcaBorrado(uint32_t i, bool borrado);
     // Drops every record (the file is replaced through a temporary file,
-    // flushed to disk when `duradero`; a symbolic link stays one, and the
-    // file keeps its mode).
+    // flushed to disk when `duradero`; a symbolic link is replaced, its
+    // target left alone, and the file keeps its mode).
     void Vacia(bool duradero = true);
     // Reloads from disk when another program changed the file; true if reloaded.
     bool RecargaSiCambio();
@@ -286,6 +286,8 @@ class ArchivoDbf
     void Carga();
     void CargaDeDisco();
     void ExigeEscribible();
+    std::string Sustituida() const; // why the files open here are no longer at their names, or ""
+
     void VuelcaLote(bool duradero = true, bool enSitio = true);
     void VuelcaAparte();
     bool VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint32_t& primero);
@@ -296,6 +298,10 @@ class ArchivoDbf
     int fd_ = -1;
     int fdMemo_ = -1;
     bool soloLectura_ = false;
+    std::string motivoSoloLectura_ = "es de solo lectura";
+    // The name is a symbolic link to the file open here (read-only): every
+    // write goes as a whole new file in the link's place.
+    bool enlace_ = false;
     Apertura modo_ = Apertura::Propia;
     EstructuraDbf est_;
     std::vector<std::string> registros_;

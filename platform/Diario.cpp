@@ -470,7 +470,7 @@ bool Probado(const Diario& d)
 std::optional<std::string> LeeBytes(const LugarDiario& l, std::string& causa)
 {
     std::string datos, error;
-    const Lectura r = LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, &error, Enlace::Reemplaza);
+    const Lectura r = LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, Enlace::Reemplaza, &error);
     if (r == Lectura::Leido) return datos;
     const std::string prefijo = "El archivo " + Mostrable(l.Ruta()) + " no se puede leer: ";
     if (r == Lectura::NoExiste)
@@ -555,7 +555,7 @@ ResultadoEscritura EscribeDiario(const LugarDiario& l, const Diario& d)
         r.temporal = ParaEscribir(l, r.temporal);
         if (!r.respaldo.empty()) r.respaldo = ParaEscribir(l, r.respaldo);
     }
-    return EscribeArchivo(l.Ruta(), TextoDiario(e), true, Enlace::Reemplaza);
+    return EscribeArchivo(l.Ruta(), TextoDiario(e), Enlace::Reemplaza);
 }
 
 int Causa(const ResultadoEscritura& r)
@@ -1203,7 +1203,7 @@ Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado)
     if (!perdido.reemplazos.empty() || !perdido.salen.empty() || !perdido.entran.empty()) {
         std::string m = MensajePerdido(perdido);
         if (const ResultadoEscritura r =
-                EscribeArchivo(lugar.RutaApartada(), TextoDiario(perdido), true, Enlace::Reemplaza);
+                EscribeArchivo(lugar.RutaApartada(), TextoDiario(perdido), Enlace::Reemplaza);
             !r)
             m += " (No se puede guardar aparte lo que queda de ese cambio: " + TextoErrorSistema(Causa(r)) +
                  ".)";

@@ -65,7 +65,9 @@ void ArchivoIni::Refresca() const
     // is too large to be one of ours) reads as empty too, and is never
     // written over: a write would put one key where all its lines were.
     if (tam == static_cast<std::uintmax_t>(-1)) return;
-    const Lectura l = LeeArchivoAcotado(ruta_, texto, kMaximoArchivoIni, &error_);
+    // A settings or language file is the user's, kept where the user likes:
+    // a link to it is read, and written, where it points.
+    const Lectura l = LeeArchivoAcotado(ruta_, texto, kMaximoArchivoIni, Enlace::Sigue, &error_);
     ilegible_ = l == Lectura::Ilegible;
     if (l != Lectura::Leido) return;
     // A file typed in a UTF-8 editor reads as the same text, line by line (no
@@ -147,7 +149,7 @@ bool ArchivoIni::Guarda()
     }
     if (!utf8_ && LeidoComoUtf8(texto)) texto = std::string(kMarca1252) + "\r\n" + texto;
     std::string error;
-    const bool ok = EscribeArchivoAtomico(ruta_, texto, &error);
+    const bool ok = EscribeArchivoAtomico(ruta_, texto, Enlace::Sigue, &error);
     cargado_ = false; // re-stat on next read
     Refresca();
     if (!ok && error_.empty()) error_ = error;

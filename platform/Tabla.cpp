@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -684,20 +686,33 @@ void Tabla::RenombraTabla(std::string nuevoNombre)
     fs::path existente = BuscaEnCarpeta(p.parent_path(), conExt);
     if (fs::exists(existente, ec) && ClaveArchivo(existente) != ClaveArchivo(p))
         throw ErrorTabla("Ya existe una tabla " + nuevo);
-    fs::path memo = Companero(p, ".dbt", ".DBT"), mdx = Companero(p, ".mdx", ".MDX");
-    fs::rename(p, destino, ec);
-    if (ec) throw ErrorTabla("No se puede renombrar la tabla " + nombreTabla_ + ": " + TextoErrorSistema(ec));
-    if (ExisteArchivo(memo)) {
-        fs::path memoNuevo = destino.parent_path() / (destino.stem().string() + memo.extension().string());
-        fs::rename(memo, memoNuevo, ec);
-        if (ec) {
-            std::error_code ec2;
-            fs::rename(destino, p, ec2);
-            throw ErrorTabla("No se puede renombrar el archivo de memos de " + nombreTabla_);
-        }
+    // The table, its memo file and its index go under the new name together,
+    // each rename as the disk allows it: one that fails puts back those done
+    // before it, so that the table stays whole under one name, and says so.
+    const fs::path memo = Companero(p, ".dbt", ".DBT"), mdx = Companero(p, ".mdx", ".MDX");
+    const auto junto = [&](const fs::path& f) {
+        return destino.parent_path() / (destino.stem().string() + f.extension().string());
+    };
+    const auto renombra = [](const fs::path& de, const fs::path& a) {
+        if (!SondaPermite(PasoDisco::Renombrado, a)) return errno ? errno : EIO;
+        return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;
+    };
+    std::vector<std::pair<fs::path, fs::path>> pasos{{p, destino}};
+    if (ExisteArchivo(memo)) pasos.emplace_back(memo, junto(memo));
+    if (ExisteArchivo(mdx)) pasos.emplace_back(mdx, junto(mdx));
+    for (size_t i = 0; i < pasos.size(); ++i) {
+        const int err = renombra(pasos[i].first, pasos[i].second);
+        if (err == 0) continue;
+        std::string sinDevolver;
+        for (size_t j = i; j-- > 0;)
+            if (const int e = renombra(pasos[j].second, pasos[j].first); e != 0)
+                sinDevolver += "; " + RutaMostrable(pasos[j].second.filename()) + " no ha podido volver a " +
+                               RutaMostrable(pasos[j].first.filename()) + " (" + TextoErrorSistema(e) + ")";
+        throw ErrorTabla("No se puede renombrar la tabla " + nombreTabla_ + ": " +
+                         RutaMostrable(pasos[i].first.filename()) + " no se puede renombrar (" +
+                         TextoErrorSistema(err) + ")" +
+                         (sinDevolver.empty() ? std::string("; la tabla sigue como estaba") : sinDevolver));
     }
-    if (ExisteArchivo(mdx))
-        fs::rename(mdx, destino.parent_path() / (destino.stem().string() + mdx.extension().string()), ec);
     auto& pa = R().porArchivo;
     auto it = pa.find(ClaveArchivo(p));
     if (it != pa.end()) {

@@ -324,10 +324,11 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         if (r != plat::Respuesta::Si) return 0;
     }
 
-    // A symbolic link keeps pointing where it did (its target gets the save),
+    // The user's own data file, kept where the user likes: a symbolic link
+    // keeps pointing where it did (its target gets the save),
     // the file keeps its mode, owner and group, and the old file is replaced
     // only when the whole new one is on disk.
-    plat::EscrituraAparte escritura(destino);
+    plat::EscrituraAparte escritura(destino, plat::Enlace::Sigue);
     if (const plat::ResultadoEscritura r = escritura.Abre(); !r) {
         if (r.soloLectura) {
             plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,

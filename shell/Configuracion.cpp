@@ -341,9 +341,10 @@ int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
     // One far larger than the format is no file of ours either; of one that
     // is, the format's own bytes are read.
     std::string datos;
-    const bool valido = !ruta.empty() &&
-                        plat::LeeArchivoAcotado(ruta, datos, MaxArchivoConfig) == plat::Lectura::Leido &&
-                        datos.size() >= static_cast<std::size_t>(TamMinimoConfig) && TieneMagia(datos);
+    const bool valido =
+        !ruta.empty() &&
+        plat::LeeArchivoAcotado(ruta, datos, MaxArchivoConfig, plat::Enlace::Sigue) == plat::Lectura::Leido &&
+        datos.size() >= static_cast<std::size_t>(TamMinimoConfig) && TieneMagia(datos);
     if (datos.size() > static_cast<std::size_t>(TamConfigGlobal)) datos.resize(TamConfigGlobal);
     // A per-file configuration that is missing or bad leaves the settings of
     // the previous data set untouched; the global one falls back to the defaults.
@@ -470,7 +471,9 @@ int SalvarConfiguracion(int modo, const TEntornoConfiguracion& e)
 {
     const std::filesystem::path ruta = RutaConfiguracion(modo, e);
     if (ruta.empty()) return 0;
-    return plat::EscribeArchivoAtomico(ruta, ImagenConfiguracion(modo, e)) ? 1 : 0;
+    // The configuration goes beside the user's data file, wherever a link to
+    // it points, as the data file itself does.
+    return plat::EscribeArchivoAtomico(ruta, ImagenConfiguracion(modo, e), plat::Enlace::Sigue) ? 1 : 0;
 }
 
 int SalvarConfiguracion(int modo)

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     const std::filesystem::path salida = argv[2];
     for (const char* nombre : {"Castellano.IDI", "Castellano.INI"}) {
         std::string error;
-        if (!plat::EscribeArchivoAtomico(salida / nombre, texto, &error)) {
+        if (!plat::EscribeArchivoAtomico(salida / nombre, texto, plat::Enlace::Reemplaza, &error)) {
             std::fprintf(stderr, "%s: %s\n", nombre, error.c_str());
             return 1;
         }

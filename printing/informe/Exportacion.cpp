@@ -195,11 +195,13 @@ bool Exporta(const Documento& doc, FormatoExportacion formato, const std::filesy
     case FormatoExportacion::Pdf:
         return EscribePdf(doc, archivo, error);
     case FormatoExportacion::Csv:
-        return plat::EscribeArchivoAtomico(archivo, Utf8ConMarca(TextoCsv(doc)), error);
+        // Saved where the user chose: a link there is written where it points.
+        return plat::EscribeArchivoAtomico(archivo, Utf8ConMarca(TextoCsv(doc)), plat::Enlace::Sigue, error);
     case FormatoExportacion::Texto:
-        return plat::EscribeArchivoAtomico(archivo, Utf8ConMarca(TextoPlano(doc)), error);
+        return plat::EscribeArchivoAtomico(archivo, Utf8ConMarca(TextoPlano(doc)), plat::Enlace::Sigue,
+                                           error);
     case FormatoExportacion::Html:
-        return plat::EscribeArchivoAtomico(archivo, TextoHtml(doc), error);
+        return plat::EscribeArchivoAtomico(archivo, TextoHtml(doc), plat::Enlace::Sigue, error);
     }
     return false;
 }

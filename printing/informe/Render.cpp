@@ -164,8 +164,10 @@ bool EscribePdf(const Documento& doc, const std::filesystem::path& archivo, std:
         PintaTodas(doc, p, w, w.resolution());
         p.end();
     }
-    return plat::EscribeArchivoAtomico(
-        archivo, std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())), error);
+    // Saved where the user chose: a link there is written where it points.
+    return plat::EscribeArchivoAtomico(archivo,
+                                       std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+                                       plat::Enlace::Sigue, error);
 }
 
 bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& archivo, double dpi,
@@ -196,8 +198,10 @@ bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& arc
             return false;
         }
     }
-    return plat::EscribeArchivoAtomico(
-        archivo, std::string_view(png.constData(), static_cast<size_t>(png.size())), error);
+    // Saved where the user chose, as the PDF.
+    return plat::EscribeArchivoAtomico(archivo,
+                                       std::string_view(png.constData(), static_cast<size_t>(png.size())),
+                                       plat::Enlace::Sigue, error);
 }
 
 void PreparaImpresora(const PaginaInforme& pagina, QPrinter& impresora)

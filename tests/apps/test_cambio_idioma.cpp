@@ -54,7 +54,8 @@ class CambioIdioma : public tvtest::ConTarvel
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(prog / "Castellano.IDI", "[Otros]\r\nSLunes=Lunes\r\n"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(prog / "Castellano.IDI", "[Otros]\r\nSLunes=Lunes\r\n",
+                                                plat::Enlace::Reemplaza));
         ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));

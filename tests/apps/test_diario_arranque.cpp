@@ -93,13 +93,14 @@ TEST_F(DiarioAlArrancar, UnRegistroAjenoNoTocaNadaDelUsuario)
             {c.intercambioEnlazado ? docs2 / "SOLUC.DBF" : q / "SOLUC.DBF", "horario del convertidor"},
         };
         for (const auto& [ruta, bytes] : usuario)
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, bytes)) << ruta;
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, bytes, plat::Enlace::Reemplaza)) << ruta;
         const fs::path diario = prog / ".cambio-intercambio";
         if (*c.diario) {
             ASSERT_TRUE(plat::EscribeArchivoAtomico(
-                diario, Sustituye(c.diario, {{"$P", prog}, {"$Q", q}, {"$D", docs}})));
+                diario, Sustituye(c.diario, {{"$P", prog}, {"$Q", q}, {"$D", docs}}),
+                plat::Enlace::Reemplaza));
         } else {
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(diario, "cambio\n"));
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(diario, "cambio\n", plat::Enlace::Reemplaza));
             fs::resize_file(diario, std::uintmax_t(1) << 40);
         }
         caja->Limpia();

@@ -228,7 +228,7 @@ class EscenarioActualizacion
 
     static void EscribeArchivo(const fs::path& p, const std::string& datos)
     {
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(p, datos));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(p, datos, plat::Enlace::Reemplaza));
     }
 
   private:

@@ -66,7 +66,8 @@ inline void CreaCarpetaV2(const std::filesystem::path& carpeta)
     std::filesystem::create_directories(carpeta);
     auto crea = [&](const char* nombre, std::vector<plat::DefCampo> campos) {
         plat::CreaArchivoDbf(carpeta / (std::string(nombre) + ".DBF"), campos);
-        plat::EscribeArchivoAtomico(carpeta / (std::string(nombre) + ".MDX"), "indice antiguo");
+        plat::EscribeArchivoAtomico(carpeta / (std::string(nombre) + ".MDX"), "indice antiguo",
+                                    plat::Enlace::Reemplaza);
     };
     crea("CURSOS", {{"N", TipoCampo::EnteroCorto},
                     {"ABREV", TipoCampo::Caracter, 3},

@@ -127,7 +127,7 @@ void EnCadaNoArchivo(const std::filesystem::path& ruta, const std::vector<std::f
         std::error_code ec;
         std::filesystem::remove_all(ruta, ec);
         if (habia) {
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, original));
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, original, plat::Enlace::Reemplaza));
         }
     }
 }

@@ -94,7 +94,7 @@ inline void EscribeTablasExternas(const std::filesystem::path& carpeta,
         }
     }
     const std::filesystem::path desc = carpeta / "descripcion.txt";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(desc, d));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(desc, d, plat::Enlace::Reemplaza));
     ASSERT_EQ(EjecutaPythonDbf("intercambio/tablas.py", {"crear", desc.string()}), 0);
     std::filesystem::remove(desc);
 }

@@ -245,7 +245,8 @@ TEST_F(Esquema, SinCarpetaDeIntercambioLasCopiasSeHacenIgual)
 // the copies are made in place, and what the folder holds stays.
 TEST_F(Esquema, ConCarpetaDeIntercambioDeSoloLecturaLasCopiasSeHacenIgual)
 {
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / "AsigTemp.dbf", "de una vez anterior"));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(qtemp / "AsigTemp.dbf", "de una vez anterior", plat::Enlace::Reemplaza));
     const plat::SondaDisco previa =
         plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) { return a.parent_path() != qtemp; });
     std::string error;

@@ -100,7 +100,7 @@ TEST(Manifiesto, SoloElInstaladorOfrecidoYPosteriorAlInstalado)
     CarpetaTemporal dir;
     tvtest::ClaveEd25519 editor, otra;
     const auto pub = dir / "Velmora.pub";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(pub, editor.PemPublica()));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(pub, editor.PemPublica(), plat::Enlace::Reemplaza));
     const std::string nombre = "VLV8REefG.run", version = "abcdef";
     struct Caso
     {
@@ -238,9 +238,9 @@ TEST(DescargasAbandonadas, SeBorranLasDeEscritoresMuertos)
     // The files that stay first: writing the installer itself already clears
     // the abandoned temporaries beside it, as every atomic write does.
     for (const auto& n : quedan)
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x", plat::Enlace::Reemplaza));
     for (const auto& n : van)
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x", plat::Enlace::Reemplaza));
     const int bloqueado = ::open((dir / quedan[2]).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(bloqueado, 0);
     ASSERT_TRUE(tvtest::TomaCerrojoAcotado(bloqueado, LOCK_EX));

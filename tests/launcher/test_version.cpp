@@ -43,7 +43,7 @@ TEST(VersionLocal, SeisCaracteresComoLosLeeUnArchivoDeTexto)
     CarpetaTemporal dir;
     EXPECT_FALSE(LeeVersionLocal(dir / "vi.txt").has_value());
     for (const Caso& c : casos) {
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "vi.txt", c.bytes));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "vi.txt", c.bytes, plat::Enlace::Reemplaza));
         EXPECT_EQ(c.version, LeeVersionLocal(dir / "vi.txt").value_or("<nada>")) << '"' << c.bytes << '"';
     }
 }
@@ -227,11 +227,11 @@ TEST(Firma, SoloLaClaveDelEditorYElArchivoExacto)
     const auto pub = dir / "Velmora.pub";
 
     EXPECT_EQ(EstadoFirma::SinClave, CompruebaFirma(datos, editor.Firma(datos), pub));
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(pub, "no es una clave"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(pub, "no es una clave", plat::Enlace::Reemplaza));
     EXPECT_FALSE(HayClavePublica(pub));
     EXPECT_EQ(EstadoFirma::SinClave, CompruebaFirma(datos, editor.Firma(datos), pub));
 
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(pub, editor.PemPublica()));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(pub, editor.PemPublica(), plat::Enlace::Reemplaza));
     EXPECT_TRUE(HayClavePublica(pub));
     const std::string buena = editor.Firma(datos);
     EXPECT_EQ(EstadoFirma::Valida, CompruebaFirma(datos, buena, pub));

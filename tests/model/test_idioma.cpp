@@ -50,7 +50,8 @@ TEST(IdiomaSinArchivo, UnArchivoDemasiadoGrandeSeDiceYNoSeToca)
 {
     tvtest::CarpetaTemporal dir;
     const auto ruta = dir / "Enorme.IDI";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, "[Otros]\r\nSAtencion=Cuidado\r\n"));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(ruta, "[Otros]\r\nSAtencion=Cuidado\r\n", plat::Enlace::Reemplaza));
     ASSERT_EQ(::truncate(ruta.c_str(), off_t{1} << 40), 0); // sparse: takes no disk
     {
         plat::Contestador resp;
@@ -126,7 +127,8 @@ TEST(IdiomaLineas, ElBufferSeCortaAntesDeSustituirLosPares)
     const std::string largo = std::string(498, 'a') + "\\n" + std::string(20, 'b');
     const std::string justo = std::string(497, 'a') + "\\n" + std::string(20, 'b');
     ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI",
-                                            "[Otros]\r\nSLargo=" + largo + "\r\nSJusto=" + justo + "\r\n"));
+                                            "[Otros]\r\nSLargo=" + largo + "\r\nSJusto=" + justo + "\r\n",
+                                            plat::Enlace::Reemplaza));
     AbreIdioma(dir / "L.IDI");
     std::string r;
     char buf[LongTextoMensaje];

@@ -67,7 +67,7 @@ void Restaura(const fs::path& carpeta, const Foto& f)
         if (datos == "/")
             fs::create_directories(carpeta / rel);
         else
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / rel, datos));
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / rel, datos, plat::Enlace::Reemplaza));
     }
 }
 
@@ -172,7 +172,7 @@ class CambioTablas : public ::testing::TestWithParam<std::tuple<const char*, Sig
         memos.DefCampos() = {{"N", plat::TipoCampo::EnteroCorto}, {"NOTA", plat::TipoCampo::Memo}};
         memos.CreaTabla();
         tvtest::AnadeFilas(datos, "memos", {{{"N", "1"}, {"NOTA", "una nota larga del curso anterior"}}});
-        plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
+        plat::EscribeArchivoAtomico(datos / "notas.txt", "mias", plat::Enlace::Reemplaza);
         // The course's types in their working copies, one of them new, and a
         // placed type whose group the groups table lacks.
         tvtest::AnadeFilas(
@@ -519,7 +519,7 @@ class CarpetaRecuperada : public ::testing::Test
     void SetUp() override
     {
         tvtest::CreaCarpetaActual(datos);
-        plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
+        plat::EscribeArchivoAtomico(datos / "notas.txt", "mias", plat::Enlace::Reemplaza);
     }
     tvtest::CarpetaTemporal programa;
     fs::path datos = programa / "Actual";
@@ -535,7 +535,7 @@ TEST_F(CarpetaRecuperada, UnCambioAseguraCadaCarpetaEnSuPaso)
     const fs::path obra = datos / ".copia", anteriores = obra / "anteriores", diario = datos / kDiarioCambio;
     fs::create_directories(obra);
     for (const char* t : {"alum.dbf", "cursos.dbf"})
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(obra / t, "nueva"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(obra / t, "nueva", plat::Enlace::Reemplaza));
     AnotaObra(datos, {{".copia", true}});
     tvtest::RegistroDisco registro;
     FijaCorteCambio([&](const std::string& paso) { registro.Marca(paso); });
@@ -598,7 +598,7 @@ TEST_F(CarpetaRecuperada, AlArrancarSeVanLosTemporalesDeEscritoresMuertos)
     for (const auto* lista : {&deMuertos, &quedan})
         for (const std::string& n : *lista)
             if (!fs::exists(datos / n)) {
-                ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / n, "x"));
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / n, "x", plat::Enlace::Reemplaza));
             }
 
     EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
@@ -640,12 +640,12 @@ TEST_F(CarpetaRecuperada, AlArrancarLosArchivosDelUsuarioSeQuedan)
 // named; set aside then, it stops the folder no more.
 TEST_F(CarpetaRecuperada, UnRegistroQueSaleDeLaCarpetaNoSeSigue)
 {
-    plat::EscribeArchivoAtomico(programa / "ajeno.txt", "de otro");
+    plat::EscribeArchivoAtomico(programa / "ajeno.txt", "de otro", plat::Enlace::Reemplaza);
     for (const std::string diario :
          {"cambio\nS\t../ajeno.txt\tnotas.txt\n", "cambio\nE\tnotas.txt\t/tmp/x\n",
           "hecho\nS\tx\t../ajeno.txt\n", "hecho\nC\t..\n", "obra\nC\t.\n", "otra cosa\n"}) {
         SCOPED_TRACE(diario);
-        plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario);
+        plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario, plat::Enlace::Reemplaza);
         EXPECT_THROW(RecuperaCambio(datos), plat::ErrorTabla);
         EXPECT_FALSE(fs::exists(datos / kDiarioCambio));
         plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario);
@@ -677,10 +677,11 @@ TEST_F(CarpetaRecuperada, UnRegistroAjenoNoTocaNadaFueraDeLoPropio)
     auto preparaFuera = [&] {
         fs::remove_all(fuera);
         fs::create_directories(fuera / "sub" / "anteriores");
-        plat::EscribeArchivoAtomico(fuera / "victima", "de otro");
-        plat::EscribeArchivoAtomico(fuera / "sub" / "victima", "de otro");
-        plat::EscribeArchivoAtomico(fuera / "sub" / "anteriores" / "tipos.dbf", "de otro");
-        plat::EscribeArchivoAtomico(fuera / "anteriores" / "alum.dbf", "de otro");
+        plat::EscribeArchivoAtomico(fuera / "victima", "de otro", plat::Enlace::Reemplaza);
+        plat::EscribeArchivoAtomico(fuera / "sub" / "victima", "de otro", plat::Enlace::Reemplaza);
+        plat::EscribeArchivoAtomico(fuera / "sub" / "anteriores" / "tipos.dbf", "de otro",
+                                    plat::Enlace::Reemplaza);
+        plat::EscribeArchivoAtomico(fuera / "anteriores" / "alum.dbf", "de otro", plat::Enlace::Reemplaza);
     };
     tvtest::AnadeFilas(datos, "alum", {{{"N", "1"}, {"NOMBRE", "Ana"}}, {{"N", "2"}, {"NOMBRE", "Eva"}}});
     struct Caso
@@ -712,7 +713,7 @@ TEST_F(CarpetaRecuperada, UnRegistroAjenoNoTocaNadaFueraDeLoPropio)
             fs::remove_all(datos / ".importacion");
             fs::remove(datos / "lnk");
             if (c.enlace) fs::create_directory_symlink(fuera / c.destino, datos / c.enlace);
-            plat::EscribeArchivoAtomico(datos / kDiarioCambio, c.diario);
+            plat::EscribeArchivoAtomico(datos / kDiarioCambio, c.diario, plat::Enlace::Reemplaza);
             const Foto fueraAntes = Fotografia(fuera);
             const Foto tablasAntes = Tablas();
             {
@@ -770,7 +771,8 @@ TEST_F(CarpetaRecuperada, UnaImportacionFingidaNoSeLlevaUnaTablaViva)
                 SCOPED_TRACE(std::string(diario) + (obra ? " con .importacion" : "") +
                              (via == Via::Arranque ? " al arrancar" : " al seleccionar"));
                 if (obra) fs::create_directories(datos / ".importacion");
-                ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario));
+                ASSERT_TRUE(
+                    plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario, plat::Enlace::Reemplaza));
                 EstadoOrganizador e;
                 plat::BaseDatos db;
                 plat::Contestador cajas;
@@ -799,10 +801,12 @@ TEST_F(CarpetaRecuperada, UnRegistroDeLaVersionAnteriorSeSigue)
     Foto viejo = Tablas();
     fs::create_directories(datos / ".importacion" / "anteriores");
     fs::rename(datos / "cursos.dbf", datos / ".importacion" / "anteriores" / "cursos.dbf");
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "cursos.dbf", "la nueva"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "cursos.dbf", "la nueva", plat::Enlace::Reemplaza));
     ASSERT_TRUE(plat::EscribeArchivoAtomico(
-        datos / kDiarioCambio, "cambio\nC\t.importacion\nS\tcursos.dbf\t.importacion/anteriores/cursos.dbf\n"
-                               "E\t.importacion/cursos.dbf\tcursos.dbf\n"));
+        datos / kDiarioCambio,
+        "cambio\nC\t.importacion\nS\tcursos.dbf\t.importacion/anteriores/cursos.dbf\n"
+        "E\t.importacion/cursos.dbf\tcursos.dbf\n",
+        plat::Enlace::Reemplaza));
     EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
     EXPECT_EQ(Tablas(), viejo);
     EXPECT_FALSE(fs::exists(datos / ".importacion"));
@@ -965,7 +969,7 @@ TEST_F(CarpetaRecuperada, LaCarpetaQueNoSeTomaDiceElMotivo)
     // This process's own hold lets its own changes through.
     EXPECT_EQ(TomaCarpeta(datos), nullptr);
     const fs::path archivo = programa / "no-es-carpeta";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, "x"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, "x", plat::Enlace::Reemplaza));
     try {
         TomaCarpeta(archivo);
         ADD_FAILURE() << "taken";

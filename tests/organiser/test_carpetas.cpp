@@ -374,7 +374,7 @@ TEST_F(Carpetas, UnaCopiaQueFallaNoCambiaLaCarpetaEnUso)
     const fs::path nueva = programa / "ocupada";
     fs::create_directories(nueva / "cursos.dbf" / "dentro");
     for (const char* t : {"alum.dbf", "Tipos.dbf", "ZZ.dbf"})
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(nueva / t, "de antes"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(nueva / t, "de antes", plat::Enlace::Reemplaza));
     std::string error;
     EXPECT_FALSE(SalvaDatosComo(e, db, nueva, &error));
     EXPECT_NE(std::string::npos, error.find("cursos.dbf")) << error;

@@ -193,7 +193,7 @@ TEST_F(TablasGrupos, SinIndiceLaTablaSigueYSinTablaSeCrea)
     // alum without an index file (we never write one), cursos with only its
     // index file left, and a memo file of tipgrup2 that a working table leaves.
     ASSERT_FALSE(fs::exists(datos / "alum.mdx"));
-    plat::EscribeArchivoAtomico(datos / "cursos.mdx", "x");
+    plat::EscribeArchivoAtomico(datos / "cursos.mdx", "x", plat::Enlace::Reemplaza);
     fs::remove(datos / "cursos.dbf");
     tvtest::AnadeFilas(datos, "tipgrup2", {{{"N", "1"}, {"ASIGSDCM", std::string(2000, 'x')}}});
 

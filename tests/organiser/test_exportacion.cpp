@@ -404,8 +404,8 @@ TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
          }},
         {"copias sobre nombres en minusculas",
          [](const fs::path& q) {
-             plat::EscribeArchivoAtomico(q / "tipgrup.dbf", "viejo");
-             plat::EscribeArchivoAtomico(q / "Conex.Dbf", "viejo");
+             plat::EscribeArchivoAtomico(q / "tipgrup.dbf", "viejo", plat::Enlace::Reemplaza);
+             plat::EscribeArchivoAtomico(q / "Conex.Dbf", "viejo", plat::Enlace::Reemplaza);
          },
          true, "",
          [&](const fs::path& q) {
@@ -433,11 +433,13 @@ TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
              EXPECT_FALSE(plat::ExisteArchivo(q / "TIPGRUP.DBF"));
          }},
         {"AULAT ilegible",
-         [](const fs::path& q) { plat::EscribeArchivoAtomico(q / "AULAT.DBF", "no es una tabla"); }, false,
-         "La tabla AULAT de la carpeta de intercambio no se puede leer", intacta("PROFT.DBF", 2)},
+         [](const fs::path& q) {
+             plat::EscribeArchivoAtomico(q / "AULAT.DBF", "no es una tabla", plat::Enlace::Reemplaza);
+         },
+         false, "La tabla AULAT de la carpeta de intercambio no se puede leer", intacta("PROFT.DBF", 2)},
         {"una copia que no se puede escribir",
          [](const fs::path& q) {
-             plat::EscribeArchivoAtomico(q / "CONEX.DBF", "de solo lectura");
+             plat::EscribeArchivoAtomico(q / "CONEX.DBF", "de solo lectura", plat::Enlace::Reemplaza);
              fs::permissions(q / "CONEX.DBF", fs::perms::owner_read | fs::perms::group_read);
          },
          false, "No se puede copiar",
@@ -586,6 +588,34 @@ TEST_F(Exportacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaDelCursoSeNombraConSuCarp
                   "Error al exportar la tabla ALUMNOST: Tabla alum.dbf de " + datos.string() + ": " + que);
         EXPECT_NE(que, "no es un archivo");
     });
+}
+
+// An exchange table the export writes whose name is a symbolic link to a file
+// elsewhere (the groups it updates, the types it copies) is written in the
+// link's place: the file it pointed to stays as it was. A dangling link is
+// replaced too, and nothing is made where it pointed.
+TEST_F(Exportacion, UnEnlaceEnLugarDeUnaTablaSeSustituyeYSuDestinoQueda)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path fuera = dir / "fuera";
+    fs::create_directories(fuera);
+    fs::rename(qtemp / "GRUPOST.DBF", fuera / "GRUPOST.DBF");
+    fs::create_symlink(fuera / "GRUPOST.DBF", qtemp / "GRUPOST.DBF");
+    plat::CreaArchivoDbf(fuera / "TIPGRUP.DBF", {{"N", plat::TipoCampo::Entero, 0}});
+    fs::create_symlink(fuera / "TIPGRUP.DBF", qtemp / "TIPGRUP.DBF");
+    fs::create_symlink(dir / "no-existe" / "CONEX.DBF", qtemp / "CONEX.DBF");
+    const tvtest::FotoCarpeta antes = tvtest::Fotografia(fuera);
+    std::string error;
+    ASSERT_TRUE(Exporta(&error)) << error;
+    EXPECT_EQ(tvtest::Fotografia(fuera), antes);
+    EXPECT_FALSE(fs::exists(dir / "no-existe"));
+    for (const char* t : {"GRUPOST.DBF", "TIPGRUP.DBF", "CONEX.DBF"}) {
+        SCOPED_TRACE(t);
+        EXPECT_FALSE(fs::is_symlink(qtemp / t));
+        EXPECT_TRUE(fs::is_regular_file(qtemp / t));
+    }
+    EXPECT_FALSE(Lee(qtemp / "GRUPOST.DBF", {"GRUPO"}).empty());
 }
 
 // Which exchange tables a folder holds depends on the converter: one left

@@ -150,7 +150,7 @@ class Importacion : public ::testing::Test
                              {"NIVEL", "ESO"},
                              {"CURSO", "1"},
                              {"TNC", "DESO1"}}});
-        plat::EscribeArchivoAtomico(d / "notas.txt", "mias");
+        plat::EscribeArchivoAtomico(d / "notas.txt", "mias", plat::Enlace::Reemplaza);
         EXPECT_TRUE(SeleccionaCarpeta(e, db, d));
         return d;
     }
@@ -314,7 +314,7 @@ TEST_F(Importacion, UnRegistroDeDeshacerFalsoNoCambiaLaTablaNiLoImportado)
         ASSERT_TRUE(plat::LeeArchivo(archivo, original));
         for (const tvtest::RegistroFalso& r : tvtest::RegistrosFalsos()) {
             SCOPED_TRACE(std::string(tabla) + ", " + r.nombre);
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, original));
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, original, plat::Enlace::Reemplaza));
             ASSERT_TRUE(r.anade(archivo));
             const std::string antes = tvtest::HuellaArchivo(archivo);
             const std::string carpeta = "Falsa " + std::to_string(++n);
@@ -327,7 +327,7 @@ TEST_F(Importacion, UnRegistroDeDeshacerFalsoNoCambiaLaTablaNiLoImportado)
             }
             EXPECT_EQ(tvtest::HuellaArchivo(archivo), antes);
         }
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, original));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(archivo, original, plat::Enlace::Reemplaza));
     }
 }
 
@@ -410,7 +410,8 @@ TEST_F(Importacion, UnaCarpetaDeIntercambioInservibleNoCambiaNada)
             t.archivo = (q / t.archivo).string();
             todas.push_back(t);
         }
-        if (casos[i].basura) plat::EscribeArchivoAtomico(q / casos[i].quita, casos[i].basura);
+        if (casos[i].basura)
+            plat::EscribeArchivoAtomico(q / casos[i].quita, casos[i].basura, plat::Enlace::Reemplaza);
     }
     tvtest::EscribeTablasExternas(intercambio, todas);
     ASSERT_FALSE(HasFatalFailure());
@@ -486,7 +487,7 @@ TEST_F(Importacion, SinCarpetaOSinNingunaTablaSeDiceYNoCambiaNada)
              fs::create_directories(intercambio);
              tvtest::EscribeTablasExternas(intercambio,
                                            {{"TIPGRUP.DBF", "TNCG C(11); TNC C(9)", {{"DESO1A", "DESO1"}}}});
-             plat::EscribeArchivoAtomico(intercambio / "notas.txt", "del usuario");
+             plat::EscribeArchivoAtomico(intercambio / "notas.txt", "del usuario", plat::Enlace::Reemplaza);
          },
          "La carpeta de intercambio " + ruta +
              " no contiene ninguna de las tablas que se importan (AsigNomt, CURSOSt, ASIGCURt, GRUPT, PROFT, "
@@ -579,8 +580,8 @@ TEST_F(Importacion, EnLaCarpetaEnUsoRehaceSusTablasYDejaLoDemas)
     fs::remove(enUso / "ASIGCUR.DBF");
     tvtest::CreaCarpetaActual(enUso);
     tvtest::AnadeFilas(enUso, "tipos", {{{"N", "1"}, {"TNC", "DESO1"}}});
-    plat::EscribeArchivoAtomico(enUso / "notas.txt", "mias");
-    plat::EscribeArchivoAtomico(enUso / "deposito.dbf", "otra cosa");
+    plat::EscribeArchivoAtomico(enUso / "notas.txt", "mias", plat::Enlace::Reemplaza);
+    plat::EscribeArchivoAtomico(enUso / "deposito.dbf", "otra cosa", plat::Enlace::Reemplaza);
     ASSERT_TRUE(SeleccionaCarpeta(e, db, enUso));
     e.TncActual = "DESO1";
 

@@ -219,13 +219,13 @@ TEST(Archivos, CopiarArchivo)
                           Caso{"x", true}}) {
         Escribe(t / "origen", c.contenido);
         if (c.destinoPrevio) Escribe(t / "destino", std::string(100000, 'z'));
-        EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "origen").string()), 1);
+        EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "origen").string(), Enlace::Reemplaza), 1);
         EXPECT_EQ(Lee(t / "destino"), c.contenido);
     }
     std::filesystem::remove(t / "destino");
-    EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "no-existe").string()), 0);
+    EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "no-existe").string(), Enlace::Reemplaza), 0);
     EXPECT_FALSE(std::filesystem::exists(t / "destino"));
-    EXPECT_EQ(CopiarArchivo((t / "no" / "carpeta").string(), (t / "origen").string()), 0);
+    EXPECT_EQ(CopiarArchivo((t / "no" / "carpeta").string(), (t / "origen").string(), Enlace::Reemplaza), 0);
 }
 
 // What is no file at the source's name (a pipe, a folder, a device) is no
@@ -240,7 +240,7 @@ TEST(Archivos, CopiarLoQueNoEsUnArchivoSeRechazaSinEsperar)
         ASSERT_TRUE(tvtest::PonNoArchivo(origen, n));
         tvtest::DesatascaTuberias desatasca({origen});
         errno = 0;
-        EXPECT_EQ(CopiarArchivo((t / "destino").string(), origen.string()), 0);
+        EXPECT_EQ(CopiarArchivo((t / "destino").string(), origen.string(), Enlace::Reemplaza), 0);
         EXPECT_EQ(errno, n == tvtest::NoArchivo::Carpeta ? EISDIR : EINVAL);
         EXPECT_FALSE(desatasca.Esperado());
         EXPECT_FALSE(std::filesystem::exists(t / "destino"));
@@ -635,7 +635,8 @@ TEST(Archivos, UnArchivoQueCambiaMientrasSeLeeNoSeLee)
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (rechazos < 3 && std::chrono::steady_clock::now() < fin) {
         std::string datos, error;
-        const plat::Lectura l = plat::LeeArchivoAcotado(ruta, datos, 64u << 20, &error);
+        const plat::Lectura l =
+            plat::LeeArchivoAcotado(ruta, datos, 64u << 20, plat::Enlace::Reemplaza, &error);
         if (l == plat::Lectura::Leido) {
             ASSERT_EQ(datos.size() % registro.size(), 0u) << "a cut text of " << datos.size() << " bytes";
             continue;
@@ -676,7 +677,7 @@ TEST(Archivos, LaLecturaAcotadaNoEsperaNiSigueLoQueNoDebe)
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.nombre) + (c.enlace == plat::Enlace::Sigue ? ", sigue" : ", no sigue"));
         std::string datos;
-        EXPECT_EQ(plat::LeeArchivoAcotado(t / c.nombre, datos, 1024, nullptr, c.enlace), c.esperada);
+        EXPECT_EQ(plat::LeeArchivoAcotado(t / c.nombre, datos, 1024, c.enlace, nullptr), c.esperada);
         EXPECT_EQ(datos, c.esperada == plat::Lectura::Leido ? "cambio\n" : "");
     }
 }

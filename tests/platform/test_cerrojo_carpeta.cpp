@@ -79,7 +79,7 @@ TEST(CerrojoCarpeta, LosUsosDeLaCarpetaPorElMismoProgramaNoLaSueltan)
     tvtest::CarpetaTemporal t;
     const CerrojoCarpeta cerrojo(t.Ruta());
     ASSERT_EQ(cerrojo.Resultado(), Estado::Tomado);
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(t / "VELMORA.CFG", "x"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(t / "VELMORA.CFG", "x", plat::Enlace::Reemplaza));
     EXPECT_TRUE(plat::SincronizaCarpeta(t.Ruta()));
     EXPECT_EQ(CerrojoCarpeta(t.Ruta()).Resultado(), Estado::EnUso);
 }

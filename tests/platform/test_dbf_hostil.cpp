@@ -87,7 +87,7 @@ class DbfHostil : public ::testing::Test
 
     void Escribe(const std::string& nombre, const std::string& datos)
     {
-        ASSERT_TRUE(EscribeArchivoAtomico(dir / nombre, datos));
+        ASSERT_TRUE(EscribeArchivoAtomico(dir / nombre, datos, Enlace::Reemplaza));
     }
 };
 

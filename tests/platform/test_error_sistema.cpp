@@ -220,7 +220,7 @@ TEST(ErrorSistema, UnaCarpetaDeSoloLecturaSeDiceEnCastellano)
         EXPECT_FALSE(plat::PuedeEscribirEn(t.Ruta(), &texto));
         EXPECT_EQ(texto, causa);
         std::string error;
-        EXPECT_FALSE(plat::EscribeArchivoAtomico(t / "nuevo.txt", "nuevo", &error));
+        EXPECT_FALSE(plat::EscribeArchivoAtomico(t / "nuevo.txt", "nuevo", plat::Enlace::Reemplaza, &error));
         EXPECT_EQ(error,
                   "no se puede crear un archivo en la carpeta " + t.Ruta().string() + " (" + causa + ")");
         EXPECT_EQ(tvtest::TextoIngles(error), "");
@@ -275,7 +275,8 @@ TEST(ErrorSistema, UnSocketEnLugarDeLaTablaSeDiceEnCastellano)
             mensaje = e.what();
         }
         EXPECT_NE(mensaje.find("NomAsg.dbf"), std::string::npos) << mensaje;
-        EXPECT_NE(mensaje.find(plat::TextoErrorSistema(ENXIO)), std::string::npos) << mensaje;
+        // Seen for what it is before it is opened: a socket does not open.
+        EXPECT_NE(mensaje.find("no es un archivo, sino un socket"), std::string::npos) << mensaje;
         EXPECT_EQ(mensaje.find("n\xFAmero"), std::string::npos) << mensaje;
     }
     ::close(s);

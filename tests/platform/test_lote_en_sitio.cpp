@@ -227,14 +227,14 @@ TEST(LoteEnSitio, LosRegistrosFalsosDeLasPruebasSonLosQueLeeElPrograma)
     };
     for (const tvtest::RegistroFalso& r : tvtest::RegistrosFalsos()) {
         SCOPED_TRACE(r.nombre);
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, filas));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, filas, Enlace::Reemplaza));
         ASSERT_TRUE(r.anade(ruta));
         EsperaIguales(lee(), r.dice(filas.size()));
     }
     // The one forged by hand, of a size the reader reads.
     for (const uint64_t ceros : {uint64_t{0}, uint64_t{1}, uint64_t{4096}, uint64_t{100'000}}) {
         SCOPED_TRACE(std::to_string(ceros) + " ceros");
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, filas));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, filas, Enlace::Reemplaza));
         ASSERT_TRUE(tvtest::registro_falso::Grande(ruta, filas.size(), ceros));
         EsperaIguales(lee(), tvtest::registro_falso::DiceGrande(filas.size(), ceros));
     }

@@ -534,7 +534,7 @@ TEST_F(TablaPrueba, ArchivosMalFormadosSeRechazanConClaridad)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         std::string nombre = std::string(c.nombre) + ".dbf";
-        ASSERT_TRUE(EscribeArchivoAtomico(dir / nombre, c.datos));
+        ASSERT_TRUE(EscribeArchivoAtomico(dir / nombre, c.datos, Enlace::Reemplaza));
         Tabla t("Prueba", nombre);
         try {
             t.Abre();
@@ -559,7 +559,7 @@ TEST_F(TablaPrueba, MemoPerdidoOFueraDelArchivo)
     }
     std::string memo;
     ASSERT_TRUE(LeeArchivo(dir / "m.dbt", memo));
-    ASSERT_TRUE(EscribeArchivoAtomico(dir / "m.dbt", memo.substr(0, 512)));
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "m.dbt", memo.substr(0, 512), Enlace::Reemplaza));
     Tabla t("Prueba", "m");
     t.Abre();
     EXPECT_THROW((void)t("NOTAS").ComoTexto(), ErrorTabla);
@@ -620,7 +620,7 @@ TEST_F(TablaPrueba, CabeceraConIndiceDeProduccionSeAbreSinEl)
     std::string s;
     ASSERT_TRUE(LeeArchivo(dir / "conmdx.dbf", s));
     s[28] = 1;
-    ASSERT_TRUE(EscribeArchivoAtomico(dir / "conmdx.dbf", s));
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "conmdx.dbf", s, Enlace::Reemplaza));
     Tabla t("Prueba", "conmdx");
     t.Abre();
     t.FijaIndice("A"); // a tag named after a field orders that field
@@ -1617,7 +1617,7 @@ TEST_F(LoteDeTrabajo, CortadoPorUnaMuerteSeLeeEnteroSinPoderEscribir)
     int muertes = 0;
     for (int desde = 1;; ++desde) {
         SCOPED_TRACE("paso " + std::to_string(desde));
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
         const pid_t hijo = LoteEnOtroProceso([&](int paso) {
             if (paso == desde) ::_exit(3);
         });
@@ -1676,7 +1676,7 @@ TEST_F(LoteDeTrabajo, UnLoteYLaAperturaDeOtroProcesoNoSeMezclan)
     for (const int pausa : {1, 2})
         for (const Lector& lector : lectores) {
             SCOPED_TRACE(lector.nombre + std::string(", pausa en el paso ") + std::to_string(pausa));
-            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
             int tubo[2];
             ASSERT_EQ(::pipe(tubo), 0);
             const pid_t hijo = LoteEnOtroProceso([&](int paso) {
@@ -1767,7 +1767,7 @@ TEST_F(LoteDeTrabajo, SinCerrojosUnLoteYLaLecturaDeOtroProcesoNoSeMezclan)
     for (const Caso& caso : casos)
         for (int pausa = 1;; ++pausa) {
             SCOPED_TRACE(caso.nombre + std::string(", pausa en el paso ") + std::to_string(pausa));
-            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+            ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
             Pausa enPaso;
             const pid_t hijo = LoteEnOtroProceso(
                 [&](int paso) {
@@ -1839,7 +1839,7 @@ TEST_F(LoteDeTrabajo, UnaFilaSobreUnLoteCortadoLoDeshacePrimero)
 {
     for (const bool enLote : {false, true}) {
         SCOPED_TRACE(enLote ? "en un lote" : "sola");
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
         Tabla t("Prueba", "t");
         t.FijaApertura(Apertura::Trabajo);
         t.Abre();
@@ -1899,7 +1899,7 @@ TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
                 // Before the other process comes: it meets the same file system.
                 std::optional<tvtest::SinCerrojos> sin;
                 if (sinCerrojos) sin.emplace();
-                ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+                ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
                 std::filesystem::remove(dir / "t2.dbf");
                 ASSERT_EQ(::link(ruta.c_str(), (dir / "t2.dbf").c_str()), 0);
                 Tabla mia("Prueba", "t");
@@ -2020,7 +2020,7 @@ TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
         SCOPED_TRACE(caso.nombre);
         std::optional<tvtest::SinCerrojos> sin;
         if (caso.sinCerrojos) sin.emplace();
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
         ArchivoDbf mio, suyo;
         mio.Abre(ruta, caso.modo);
         suyo.Abre(ruta, caso.modo);
@@ -2166,7 +2166,7 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
     };
     for (const Orden& orden : ordenes) {
         SCOPED_TRACE(orden.nombre);
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
         abierta.Cierra();
         abierta.FijaApertura(Apertura::Trabajo);
         abierta.Abre();
@@ -2405,7 +2405,7 @@ TEST_F(LoteDeTrabajo, UnaLecturaCortaSeDiceComoTal)
 {
     for (const bool enSitio : {true, false}) {
         SCOPED_TRACE(enSitio ? "en su sitio" : "archivo nuevo");
-        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original));
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
         Tabla t("Prueba", "t");
         t.FijaApertura(enSitio ? Apertura::Trabajo : Apertura::Propia);
         t.Abre();
@@ -2855,7 +2855,7 @@ TEST_F(TablaPrueba, VaciarBorrarYRenombrar)
     a.Cierra();
     EXPECT_THROW(a.RenombraTabla("AsigTemp"), ErrorTabla); // b still has it open
     b.Cierra();
-    ASSERT_TRUE(EscribeArchivoAtomico(dir / "ASIG.MDX", "viejo"));
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "ASIG.MDX", "viejo", Enlace::Reemplaza));
     a.RenombraTabla("AsigTemp"); // the engine's rename: the files go together
     EXPECT_EQ(a.NombreTabla(), "AsigTemp");
     EXPECT_TRUE(ExisteArchivo(dir / "AsigTemp.dbf"));
@@ -2870,6 +2870,40 @@ TEST_F(TablaPrueba, VaciarBorrarYRenombrar)
     EXPECT_FALSE(ExisteArchivo(dir / "AsigTemp.MDX"));
     EXPECT_THROW(a.BorraTabla(), ErrorTabla);
     EXPECT_THROW(a.Abre(), ErrorTabla);
+}
+
+// A rename the disk refuses, the table's or its memo file's or index's, is
+// said with its reason, and the files already renamed go back: the table
+// stays whole under its old name, and nothing has its new one.
+TEST_F(TablaPrueba, UnRenombradoQueFallaLoDiceYDejaLaTablaEntera)
+{
+    Crea("Notas", {{"A", TipoCampo::Caracter, 4}, {"M", TipoCampo::Memo, 0}});
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "Notas.mdx", "indice", Enlace::Reemplaza));
+    const auto foto = tvtest::Fotografia(dir.Ruta());
+    for (const char* falla : {"Nueva.dbf", "Nueva.dbt", "Nueva.mdx"}) {
+        SCOPED_TRACE(falla);
+        Tabla t("Prueba", "Notas");
+        std::string mensaje;
+        {
+            auto sonda = tvtest::Instalado(InstalaSondaDisco,
+                                           SondaDisco([&](PasoDisco p, const std::filesystem::path& a) {
+                                               if (p != PasoDisco::Renombrado || a.filename() != falla)
+                                                   return true;
+                                               errno = EIO;
+                                               return false;
+                                           }));
+            try {
+                t.RenombraTabla("Nueva");
+            } catch (const ErrorTabla& e) {
+                mensaje = e.what();
+            }
+        }
+        EXPECT_NE(mensaje.find("No se puede renombrar la tabla Notas"), std::string::npos) << mensaje;
+        EXPECT_NE(mensaje.find(TextoErrorSistema(EIO)), std::string::npos) << mensaje;
+        EXPECT_NE(mensaje.find("la tabla sigue como estaba"), std::string::npos) << mensaje;
+        EXPECT_EQ(t.NombreTabla(), "Notas");
+        EXPECT_EQ(tvtest::Fotografia(dir.Ruta()), foto);
+    }
 }
 
 // A work table is emptied without flushing it to disk (it is made again at

@@ -50,7 +50,7 @@ ino_t Nodo(int fd)
 
 void Escribe(const fs::path& p, const std::string& datos)
 {
-    ASSERT_TRUE(EscribeArchivoAtomico(p, datos));
+    ASSERT_TRUE(EscribeArchivoAtomico(p, datos, Enlace::Reemplaza));
 }
 
 } // namespace

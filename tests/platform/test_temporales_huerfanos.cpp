@@ -111,12 +111,15 @@ TEST(TemporalesHuerfanos, LasEscriturasAtomicasLosBorran)
         std::function<void(const std::filesystem::path&)> escribe;
     };
     const Caso casos[] = {
-        {"a.txt", [](const std::filesystem::path& p) { ASSERT_TRUE(EscribeArchivoAtomico(p, "x")); }},
+        {"a.txt",
+         [](const std::filesystem::path& p) {
+             ASSERT_TRUE(EscribeArchivoAtomico(p, "x", Enlace::Reemplaza));
+         }},
         {"Velmora.ini", [](const std::filesystem::path& p) { ArchivoIni(p).EscribeEntero("S", "K", 1); }},
         {"copia.dbf",
          [&](const std::filesystem::path& p) {
              Crea(t / "origen");
-             ASSERT_EQ(CopiarArchivo(p.string(), (t / "origen").string()), 1);
+             ASSERT_EQ(CopiarArchivo(p.string(), (t / "origen").string(), Enlace::Reemplaza), 1);
          }},
     };
     for (const Caso& c : casos) {
@@ -134,12 +137,12 @@ TEST(TemporalesHuerfanos, LasEscriturasAtomicasLosBorran)
 TEST(TemporalesHuerfanos, UnaEscrituraFallidaNoDejaNada)
 {
     CarpetaTemporal t;
-    ASSERT_TRUE(EscribeArchivoAtomico(t / "a.txt", "viejo"));
+    ASSERT_TRUE(EscribeArchivoAtomico(t / "a.txt", "viejo", Enlace::Reemplaza));
     for (PasoDisco paso : {PasoDisco::Escritura, PasoDisco::Sincronizacion, PasoDisco::Renombrado}) {
         SondaDisco anterior =
             InstalaSondaDisco([&](PasoDisco p, const std::filesystem::path&) { return p != paso; });
         std::string error;
-        EXPECT_FALSE(EscribeArchivoAtomico(t / "a.txt", "nuevo", &error));
+        EXPECT_FALSE(EscribeArchivoAtomico(t / "a.txt", "nuevo", Enlace::Reemplaza, &error));
         EXPECT_FALSE(error.empty());
         InstalaSondaDisco(anterior);
         std::string s;
@@ -158,7 +161,7 @@ TEST(TemporalesHuerfanos, UnaCarpetaQueNoLlegaAlDiscoSeDice)
         return !(p == PasoDisco::Sincronizacion && std::filesystem::is_directory(a));
     });
     std::string error;
-    const bool ok = EscribeArchivoAtomico(t / "a.txt", "nuevo", &error);
+    const bool ok = EscribeArchivoAtomico(t / "a.txt", "nuevo", Enlace::Reemplaza, &error);
     InstalaSondaDisco(anterior);
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("asegurar"), std::string::npos) << error;

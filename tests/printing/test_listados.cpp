@@ -30,7 +30,8 @@ struct IdiomaDePrueba
     tvtest::CarpetaTemporal dir;
     explicit IdiomaDePrueba(const std::string& otros)
     {
-        EXPECT_TRUE(plat::EscribeArchivoAtomico(dir / "P.IDI", "[Otros]\r\n" + otros));
+        EXPECT_TRUE(
+            plat::EscribeArchivoAtomico(dir / "P.IDI", "[Otros]\r\n" + otros, plat::Enlace::Reemplaza));
         AbreIdioma(dir / "P.IDI");
     }
     ~IdiomaDePrueba() { CierraIdioma(); }

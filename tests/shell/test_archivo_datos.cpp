@@ -759,7 +759,7 @@ TEST_F(ArchivoDatos, ComentariosDelCompanero)
     qom += registro('A', "LAB", "antiguo dos");
     qom += registro('X', "LAB", "no");
     qom += registro('G', "1A", "no llega");
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "centro.qom", qom));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "centro.qom", qom, plat::Enlace::Reemplaza));
     // Seven comment records in the file: 0 and 1 used, the rest empty.
     tvtest::ModeloVacio();
     ASSERT_EQ(LeerArchivoDatos(ruta), 1);

@@ -50,7 +50,7 @@ class GuardarDatos : public tvtest::ConModeloLimpio
     }
     static void Escribe(const fs::path& p, const std::string& d)
     {
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(p, d));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(p, d, plat::Enlace::Reemplaza));
     }
     static unsigned Modo(const fs::path& p)
     {

@@ -79,7 +79,7 @@ class Configuracion : public ::testing::Test
     }
     void Escribe(const std::filesystem::path& p, const std::string& d)
     {
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(p, d));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(p, d, plat::Enlace::Reemplaza));
     }
 
     // Distinctive values in every setting.

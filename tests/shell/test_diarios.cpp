@@ -29,7 +29,7 @@ void Planta(Forma forma, const fs::path& ruta, const fs::path& valido)
 {
     switch (forma) {
     case Forma::Enorme:
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, "cambio\n"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, "cambio\n", plat::Enlace::Reemplaza));
         fs::resize_file(ruta, std::uintmax_t(1) << 40); // a tebibyte, sparse
         break;
     case Forma::Enlace:
@@ -56,14 +56,16 @@ TEST(Diarios, UnArchivoQueNoEsUnRegistroSeRechazaAlArrancarCadaPrograma)
     fs::create_directories(fuera);
     tvtest::CreaCarpetaActual(datos);
     tvtest::AnadeFilas(datos, "alum", {{{"N", "1"}, {"NOMBRE", "Ana"}}});
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / "SOLUC.DBF", "del convertidor"));
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "alumb.dbf", "a medio hacer"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / "SOLUC.DBF", "del convertidor", plat::Enlace::Reemplaza));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "alumb.dbf", "a medio hacer", plat::Enlace::Reemplaza));
     // Journals of the right shape: followed, one removes the exchange
     // folder's solution table, the other a table being built.
     ASSERT_TRUE(plat::EscribeArchivoAtomico(fuera / "intercambio",
                                             "cambio\nR\t" + (qtemp / "SOLUC.DBF").string() + "\t" +
-                                                (qtemp / "SOLUC.DBF").string() + ".velmora-tmp1_1\t\n"));
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(fuera / "tablas", "hecho\nF\talumb.dbf\n"));
+                                                (qtemp / "SOLUC.DBF").string() + ".velmora-tmp1_1\t\n",
+                                            plat::Enlace::Reemplaza));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(fuera / "tablas", "hecho\nF\talumb.dbf\n", plat::Enlace::Reemplaza));
 
     struct Programa
     {

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace entorno;
@@ -105,7 +106,8 @@ class Escrituras : public tvtest::ConModeloLimpio
         imagen_ = ImagenArchivoDatos();
         fs::create_directories(dir / "fuente");
         TablaDe(dir / "fuente", 3, true);
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "fuente" / "copia.txt", "copiado"));
+        ASSERT_TRUE(
+            plat::EscribeArchivoAtomico(dir / "fuente" / "copia.txt", "copiado", plat::Enlace::Reemplaza));
     }
 
     std::vector<Escritura> Casos() const
@@ -119,7 +121,9 @@ class Escrituras : public tvtest::ConModeloLimpio
             return [v](const fs::path& p) { return Filas(p) == v; };
         };
         const auto texto = [](const std::string& t) {
-            return [t](const fs::path& c) { ASSERT_TRUE(plat::EscribeArchivoAtomico(c, t)); };
+            return [t](const fs::path& c) {
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(c, t, plat::Enlace::Reemplaza));
+            };
         };
         const auto valor = [](const char* seccion, const char* esperado) {
             return [=](const fs::path& p) {
@@ -176,7 +180,8 @@ class Escrituras : public tvtest::ConModeloLimpio
              filas({"fila0", "fila1"})},
             {"copia de un archivo", "copia.txt", texto("viejo"),
              [fuente](const fs::path& c) {
-                 ASSERT_EQ(plat::CopiarArchivo((c / "copia.txt").string(), (fuente / "copia.txt").string()),
+                 ASSERT_EQ(plat::CopiarArchivo((c / "copia.txt").string(), (fuente / "copia.txt").string(),
+                                               plat::Enlace::Sigue),
                            1);
              },
              [](const fs::path& p) { return Contenido(p) == "copiado"; }},
@@ -205,7 +210,9 @@ class Escrituras : public tvtest::ConModeloLimpio
              },
              [](const fs::path& p) { return fs::file_size(p) == static_cast<uintmax_t>(TamConfigArchivo); }},
             {"escritura de un archivo entero", "a.txt", texto("viejo"),
-             [](const fs::path& c) { ASSERT_TRUE(plat::EscribeArchivoAtomico(c / "a.txt", "nuevo")); },
+             [](const fs::path& c) {
+                 ASSERT_TRUE(plat::EscribeArchivoAtomico(c / "a.txt", "nuevo", plat::Enlace::Sigue));
+             },
              [](const fs::path& p) { return Contenido(p) == "nuevo"; }},
         };
     }
@@ -262,20 +269,29 @@ TEST_F(Escrituras, EnUnaCarpetaCompartidaElArchivoConservaModoDuenoYGrupo)
     }
 }
 
-TEST_F(Escrituras, ATravesDeUnEnlaceSeEscribeSuDestinoYElEnlaceQueda)
+// A file of the user's own (settings, data, a file written where the user
+// asked) is written where its link points, and the link stays; a table's
+// writers never reach outside the table's folder: the table takes the
+// link's place, and the file it pointed to stays as it was.
+TEST_F(Escrituras, ATravesDeUnEnlaceSeEscribeElArchivoDelUsuarioYNuncaElDestinoDeUnaTabla)
 {
     for (const Escritura& e : Casos()) {
         SCOPED_TRACE(e.que);
+        const bool tabla = std::string_view(e.archivo).ends_with(".dbf");
         const fs::path carpeta = dir / e.que, real = dir / (std::string(e.que) + " real");
         fs::create_directories(carpeta);
         fs::create_directories(real);
         ASSERT_NO_FATAL_FAILURE(e.prepara(real / e.archivo));
         // Relative, as users make them.
         fs::create_symlink(fs::path("..") / real.filename() / e.archivo, carpeta / e.archivo);
+        const std::string antes = Contenido(real / e.archivo);
         ASSERT_NO_FATAL_FAILURE(e.escribe(carpeta));
-        EXPECT_TRUE(fs::is_symlink(carpeta / e.archivo));
-        EXPECT_TRUE(e.hecho(real / e.archivo));
-        // Nothing beside the link: no file in its place, no temporary.
+        EXPECT_EQ(fs::is_symlink(carpeta / e.archivo), !tabla);
+        EXPECT_TRUE(e.hecho(tabla ? carpeta / e.archivo : real / e.archivo));
+        if (tabla) {
+            EXPECT_EQ(Contenido(real / e.archivo), antes);
+        }
+        // Nothing beside the link (or the table in its place): no temporary.
         EXPECT_EQ(Nombres(carpeta), std::vector<std::string>{e.archivo});
     }
 }

@@ -30,7 +30,10 @@ class Estados : public tvtest::ConModeloLimpio
         tvtest::EscuelaCompleta();
         datos_ = (dir_ / "CENTRO.DAT").string();
     }
-    void Toca(const std::string& nombre) { ASSERT_TRUE(plat::EscribeArchivoAtomico(dir_ / nombre, "x")); }
+    void Toca(const std::string& nombre)
+    {
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir_ / nombre, "x", plat::Enlace::Reemplaza));
+    }
     std::set<int> Numeros()
     {
         std::set<int> s;

@@ -396,12 +396,13 @@ TEST_F(FormatosAntiguos, SolucionAntiguaYSusTextos)
 {
     tvtest::CarpetaTemporal dir;
     ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo('5')), 1);
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "CENTRO.R03", SolucionAntigua('5', 5)));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(dir / "CENTRO.R03", SolucionAntigua('5', 5), plat::Enlace::Reemplaza));
     // Free texts of letter '5': position byte (hours), three abbreviations, five lines.
     std::string t = "TARVEL-V5.10E 2 ";
     t += Registro(146).U8(0, 2).T(1, "ANA").T(16, "Reuni\xA2n").S();
     t += Registro(146).U8(0, 255).T(6, "1AB").T(16, "nada").S();
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "CENTRO.T03", t));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "CENTRO.T03", t, plat::Enlace::Reemplaza));
 
     EXPECT_EQ(RutaTextosAntiguos((dir / "CENTRO.R03").string()), (dir / "CENTRO.T03").string());
     EXPECT_EQ(RutaTextosAntiguos("X.S01"), "X.L01");
@@ -432,7 +433,8 @@ TEST_F(FormatosAntiguos, SolucionAntiguaSinTextosYRechazos)
 {
     tvtest::CarpetaTemporal dir;
     ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo('E')), 1);
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "CENTRO.R01", SolucionAntigua('E', 7)));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(dir / "CENTRO.R01", SolucionAntigua('E', 7), plat::Enlace::Reemplaza));
     ASSERT_EQ(LeerSolucionAntigua((dir / "CENTRO.R01").string()), 1);
     EXPECT_EQ(Escuela().Sesiones[0].Posicion, 7);
     EXPECT_EQ(Escuela().NumTextosLibres, 0);
@@ -452,7 +454,7 @@ TEST_F(FormatosAntiguos, SolucionAntiguaSinTextosYRechazos)
          nullptr},
     };
     for (const Caso& c : casos) {
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "CENTRO.R02", c.contenido));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "CENTRO.R02", c.contenido, plat::Enlace::Reemplaza));
         plat::Contestador resp;
         EXPECT_EQ(LeerSolucionAntigua((dir / "CENTRO.R02").string()), 0);
         ASSERT_EQ(resp.Cajas().size(), 1u);
@@ -681,7 +683,7 @@ TEST_F(FormatosAntiguos, SesionesAntiguasPorLetra)
         ASSERT_EQ(LeerImagenDatos(DatosParaSesion(L)), 1)
             << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
         const std::string ruta = (dir / "CENTRO.R01").string();
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, SolucionDeUnaSesion(L)));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, SolucionDeUnaSesion(L), plat::Enlace::Reemplaza));
         ASSERT_EQ(LeerSolucionAntigua(ruta), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
         const TSesion& s = Escuela().Sesiones[0];
         EXPECT_EQ(s.Linea, 0);

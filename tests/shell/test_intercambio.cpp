@@ -654,7 +654,7 @@ TEST_F(Intercambio, CarpetaSinNadaQueImportarSeDice)
     auto sinTablas = [&](const fs::path& q) {
         EscribeTabla(q / "CONEX.DBF", conex, {{"DESO1C1", "1"}});
         EscribeTabla(q / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "4"}});
-        plat::EscribeArchivoAtomico(q / "notas.txt", "del usuario");
+        plat::EscribeArchivoAtomico(q / "notas.txt", "del usuario", plat::Enlace::Reemplaza);
     };
     auto vacias = [&](Rutina r, const fs::path& q) {
         const char* nombres[] = {"ASIGNOMT.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF"};
@@ -719,7 +719,7 @@ TEST_F(Intercambio, CarpetaSinNadaQueImportarSeDice)
             if (c.estado == Estado::SinTablas) {
                 fs::create_directories(lugar);
                 if (antigua)
-                    plat::EscribeArchivoAtomico(lugar / "notas.txt", "del usuario");
+                    plat::EscribeArchivoAtomico(lugar / "notas.txt", "del usuario", plat::Enlace::Reemplaza);
                 else
                     sinTablas(lugar);
             } else if (c.estado == Estado::Vacias) {
@@ -1628,7 +1628,7 @@ TEST_F(Exportacion, UnaCarpetaExportQueEsUnEnlaceNoSeSigue)
 {
     const fs::path usuario = carpeta / "documentos";
     fs::create_directories(usuario);
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(usuario / "Prof.dbf", "del usuario"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(usuario / "Prof.dbf", "del usuario", plat::Enlace::Reemplaza));
     fs::remove_all(prog / "Export");
     fs::create_directory_symlink(usuario, prog / "Export");
     std::string error;
@@ -1958,7 +1958,8 @@ TEST_F(Exportacion, MatadaEnCualquierPasoDejaLoViejoOLoNuevo)
             [&] {
                 fs::remove_all(exportada);
                 fs::create_directories(exportada);
-                ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior"));
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior",
+                                                        plat::Enlace::Reemplaza));
                 for (const auto& e : fs::directory_iterator(qtemp))
                     fs::remove_all(e.path());
                 TablasDeIntercambio();
@@ -2020,7 +2021,7 @@ TEST_F(Exportacion, ConUnLoteDeOtroProgramaLasListasSonLasViejasOLasNuevas)
     ASSERT_NE(viejas, nuevas);
     for (int pausa = 1; pausa <= 4; ++pausa) {
         SCOPED_TRACE("pausa en el paso " + std::to_string(pausa));
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(prof, original));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(prof, original, plat::Enlace::Reemplaza));
         int tubo[2];
         ASSERT_EQ(::pipe(tubo), 0);
         const pid_t hijo = ::fork();
@@ -2070,7 +2071,7 @@ TEST(Convertidores, ProgramaDesdeLaConfiguracion)
     ini.EscribeCadena("Transformadores", "TransTarvelSaga", "bin/saga");
     EXPECT_FALSE(BuscaConvertidor(c.Ruta(), "TransTarvelSaga.exe", cmd, &error)) << "no such file";
     fs::create_directories(c / "bin");
-    plat::EscribeArchivoAtomico(c / "bin" / "saga", "#!/bin/sh\n");
+    plat::EscribeArchivoAtomico(c / "bin" / "saga", "#!/bin/sh\n", plat::Enlace::Reemplaza);
     ini.EscribeCadena("Transformadores", "TransTarvelSagaCarpeta", "/tmp");
     ASSERT_TRUE(BuscaConvertidor(c.Ruta(), "TransTarvelSaga.exe", cmd, &error)) << error;
     EXPECT_EQ(cmd.Programa, c / "bin" / "saga");

@@ -228,7 +228,8 @@ TEST(ListasTitulos, LosTitulosVienenDelArchivoDeIdioma)
     EXPECT_EQ(TituloCampoLista("DIAHORA"), "Dia (Hora)");
     EXPECT_EQ(TituloCampoLista("NIVELCON"), "Nivel~Conexion");
     tvtest::CarpetaTemporal dir;
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", "[Otros]\r\nSReasig=Otro\r\n"));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(dir / "L.IDI", "[Otros]\r\nSReasig=Otro\r\n", plat::Enlace::Reemplaza));
     AbreIdioma(dir / "L.IDI");
     const tvtest::AlSalir cierra([] { CierraIdioma(); });
     EXPECT_EQ(TituloCampoLista("PROFR"), "Prof.~Otro");

@@ -93,7 +93,7 @@ TEST(IdiomaDeSerie, LosValoresSobrevivenAlLectorDeIni)
         {"Ventana", "LCampo", "Nombre:"},
         {"Ventana", "lcampo", "otro"}, // the same key: the first holds
     };
-    plat::EscribeArchivoAtomico(dir / "x.IDI", idioma_base::ArchivoIdioma(e));
+    plat::EscribeArchivoAtomico(dir / "x.IDI", idioma_base::ArchivoIdioma(e), plat::Enlace::Reemplaza);
     const plat::ArchivoIni ini(dir / "x.IDI");
     EXPECT_EQ(" - Trabajando . . .", ini.LeeCadena("Otros", "SBlancos", ""));
     EXPECT_EQ("* \n* NO PUEDO * \n* ", TextoParaMostrar(ini.LeeCadena("Otros", "SLineas", "")));
@@ -120,7 +120,7 @@ TEST(IdiomaDeSerie, UnaClaveConVariosTextosDejaACadaSitioElSuyo)
         {"Otros", "SBlanco", "Celda "},
         {"Otros", "SBlanco", "Celda"},
     };
-    plat::EscribeArchivoAtomico(dir / "x.IDI", idioma_base::ArchivoIdioma(e));
+    plat::EscribeArchivoAtomico(dir / "x.IDI", idioma_base::ArchivoIdioma(e), plat::Enlace::Reemplaza);
     const plat::ArchivoIni ini(dir / "x.IDI");
     for (const char* k : {"SCon", "SDia", "SBlanco"}) {
         EXPECT_TRUE(ini.ExisteClave("Otros", k)) << k;
@@ -154,7 +154,7 @@ TEST(IdiomaDeSerie, UnaClaveConVariosTextosDejaACadaSitioElSuyo)
     const size_t at = propio.find(vacia);
     ASSERT_NE(at, std::string::npos) << "the key of several texts is there, empty" << Regenera;
     propio.replace(at, vacia.size(), "\r\nSCon=Avec\r\n");
-    plat::EscribeArchivoAtomico(dir / "Propio.IDI", propio);
+    plat::EscribeArchivoAtomico(dir / "Propio.IDI", propio, plat::Enlace::Reemplaza);
     AbreIdioma(dir / "Propio.IDI");
     EXPECT_EQ(TraduceTexto("SCon", "Con"), "Avec");
     EXPECT_EQ(TraduceTexto("SCon", "C"), "Avec");

@@ -201,7 +201,8 @@ TEST_F(VentanaLanzador, UnaConfiguracionQueNoSeLeeSeDiceAlArrancar)
 {
     e.VersionLocal("abcdeg");
     const fs::path ini = e.Programa() / "Velmora.ini";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(ini, "[Centro]\r\nNombreCentro=Mi centro\r\n"));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(ini, "[Centro]\r\nNombreCentro=Mi centro\r\n", plat::Enlace::Reemplaza));
     ASSERT_EQ(::truncate(ini.c_str(), off_t{1} << 40), 0); // sparse: takes no disk
     TFormQInter v;
     v.show();

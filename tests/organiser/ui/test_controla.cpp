@@ -265,13 +265,16 @@ TEST_F(Asistente, AlArrancarSeDeshaceUnaImportacionInterrumpida)
     ASSERT_TRUE(plat::LeeArchivo(d / "cursos.dbf", viejo));
     fs::create_directories(d / ".importacion" / "anteriores");
     fs::rename(d / "cursos.dbf", d / ".importacion" / "anteriores" / "cursos.dbf");
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(d / ".importacion" / "cursos.dbf", "nueva"));
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(d / ".importacion" / "cursos.dbf", "nueva", plat::Enlace::Reemplaza));
     ASSERT_TRUE(plat::EscribeArchivoAtomico(d / organizador::kDiarioCambio,
                                             "cambio\nC\t.importacion\n"
                                             "S\tcursos.dbf\t.importacion/anteriores/cursos.dbf\n"
-                                            "E\t.importacion/cursos.dbf\tcursos.dbf\n"));
+                                            "E\t.importacion/cursos.dbf\tcursos.dbf\n",
+                                            plat::Enlace::Reemplaza));
     Carpeta("Otra");
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(programa / "Otra" / organizador::kDiarioCambio, "roto\n"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(programa / "Otra" / organizador::kDiarioCambio, "roto\n",
+                                            plat::Enlace::Reemplaza));
     Crea();
     std::string ahora;
     EXPECT_TRUE(plat::LeeArchivo(d / "cursos.dbf", ahora) && ahora == viejo);
@@ -450,7 +453,8 @@ TEST_F(Asistente, AlArrancarUnaConfiguracionQueNoSeLeeSeDice)
         if (tuberia) {
             ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
         } else {
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(ini, "[Centro]\r\nNombreCentro=Mi centro\r\n"));
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(ini, "[Centro]\r\nNombreCentro=Mi centro\r\n",
+                                                    plat::Enlace::Reemplaza));
             ASSERT_EQ(::truncate(ini.c_str(), off_t{1} << 40), 0); // sparse: takes no disk
         }
         cajas.Limpia();

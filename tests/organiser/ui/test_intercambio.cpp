@@ -170,7 +170,7 @@ TEST_F(Intercambio, ImportarEnUnaCarpetaQueExisteLoPregunta)
     ASSERT_FALSE(HasFatalFailure());
     const fs::path carpeta = programa / "Existente";
     fs::create_directories(carpeta);
-    plat::EscribeArchivoAtomico(carpeta / "notas.txt", "mias");
+    plat::EscribeArchivoAtomico(carpeta / "notas.txt", "mias", plat::Enlace::Reemplaza);
     Crea();
 
     cajas.Encola(plat::Respuesta::Cancelar);
@@ -211,7 +211,7 @@ TEST_F(Intercambio, ImportarSinNadaQueImportarLoDiceAntesYNoCambiaNada)
     tvtest::AnadeFilas(
         datos, "cursos",
         {{{"N", "1"}, {"ABREV", "1A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", "DESO1"}}});
-    plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
+    plat::EscribeArchivoAtomico(datos / "notas.txt", "mias", plat::Enlace::Reemplaza);
     Crea();
     ASSERT_TRUE(organizador::SeleccionaCarpeta(w->Estado(), w->Database(), datos));
     const std::string q = qtemp.string();
@@ -228,7 +228,7 @@ TEST_F(Intercambio, ImportarSinNadaQueImportarLoDiceAntesYNoCambiaNada)
         fs::remove_all(qtemp);
         if (hayCarpeta) {
             fs::create_directories(qtemp);
-            plat::EscribeArchivoAtomico(qtemp / "notas.txt", "del usuario");
+            plat::EscribeArchivoAtomico(qtemp / "notas.txt", "del usuario", plat::Enlace::Reemplaza);
         }
         const tvtest::FotoCarpeta antes = tvtest::Fotografia(programa.Ruta());
         cajas.Limpia();

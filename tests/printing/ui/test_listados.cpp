@@ -733,7 +733,8 @@ TEST_F(Listados, CadaTituloCabeEnSuColumna)
         for (const char* idioma : {"", largas}) {
             const tvtest::Restaura tamano(PresentacionActual().FuenteInterfaz.Tamano, puntos);
             tvtest::CarpetaTemporal dir;
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", std::string("[Otros]\r\n") + idioma));
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", std::string("[Otros]\r\n") + idioma,
+                                                    plat::Enlace::Reemplaza));
             AbreIdioma(dir / "L.IDI");
             const tvtest::AlSalir cierra([] { CierraIdioma(); });
             for (int o : {0, 1})

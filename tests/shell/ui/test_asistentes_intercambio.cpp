@@ -650,7 +650,7 @@ TEST_F(ComandosIntercambio, ImportarDeUnaCarpetaSinNadaLoDiceYDejaLaEscuela)
         fs::remove_all(lugar);
         if (c.estado == Estado::SinTablas) {
             fs::create_directories(lugar);
-            plat::EscribeArchivoAtomico(lugar / "notas.txt", "del usuario");
+            plat::EscribeArchivoAtomico(lugar / "notas.txt", "del usuario", plat::Enlace::Reemplaza);
             // Read only beside TIPGRUP: no import on its own.
             if (c.item != 1)
                 tvtest::EscribeTablaDbf(lugar / "CONEX.DBF",

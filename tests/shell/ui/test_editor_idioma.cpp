@@ -57,8 +57,9 @@ class EditorIdioma : public ::testing::Test
         std::filesystem::copy_file(datos + "Prueba.IDI", dir / "Prueba.IDI");
         std::filesystem::copy_file(datos + "Prueba.INI", dir / "Prueba.INI");
         plat::EscribeArchivoAtomico(dir / "OTRO.idi",
-                                    "[Otros]\r\nSAtencion=Attention\r\n[Generar]\r\nBGenerar=Go\r\n");
-        plat::EscribeArchivoAtomico(dir / "nota.txt", "no es un idioma");
+                                    "[Otros]\r\nSAtencion=Attention\r\n[Generar]\r\nBGenerar=Go\r\n",
+                                    plat::Enlace::Reemplaza);
+        plat::EscribeArchivoAtomico(dir / "nota.txt", "no es un idioma", plat::Enlace::Reemplaza);
         AbreIdioma();
         InstalaEntornoConfiguracion([this] {
             TEntornoConfiguracion e;

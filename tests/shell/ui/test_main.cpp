@@ -1254,13 +1254,15 @@ TEST_F(VentanaPrincipalPrueba, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
 
 TEST_F(VentanaPrincipalPrueba, CambioDeIdiomaRetraduceLaVentanaPrincipal)
 {
-    plat::EscribeArchivoAtomico(prog / "Otro.IDI", "[Menu]\r\n"
-                                                   "MainForm=Main window\r\n"
-                                                   "MArchivo=&File\r\n"
-                                                   "MNuevosDatos=&New data\r\n"
-                                                   "MHist1=one\r\n"
-                                                   "[Otros]\r\n"
-                                                   "SAtencion=Attention\r\n");
+    plat::EscribeArchivoAtomico(prog / "Otro.IDI",
+                                "[Menu]\r\n"
+                                "MainForm=Main window\r\n"
+                                "MArchivo=&File\r\n"
+                                "MNuevosDatos=&New data\r\n"
+                                "MHist1=one\r\n"
+                                "[Otros]\r\n"
+                                "SAtencion=Attention\r\n",
+                                plat::Enlace::Reemplaza);
     MarcoPrueba* marco = nullptr;
     Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) {
         marco = new MarcoPrueba(panel);

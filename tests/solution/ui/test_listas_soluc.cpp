@@ -246,7 +246,8 @@ TEST_F(ListasMarco, TitulosYColumnasSiguenElIdiomaYLosParametros)
     plat::RejillaTabla* r = Muestra(w, TListaSolucion::Colocadas);
     EXPECT_GE(Columna(r, "CONFLEX"), 0);
     tvtest::Restaura flex(Escuela().ConexionesFlexibles, 0);
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / "L.IDI", "[Otros]\r\nSReasig=Otro\r\n"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / "L.IDI", "[Otros]\r\nSReasig=Otro\r\n",
+                                            plat::Enlace::Reemplaza));
     AbreIdioma(carpeta / "L.IDI");
     const tvtest::AlSalir cierra([] { CierraIdioma(); });
     w.TraduceTextos();
