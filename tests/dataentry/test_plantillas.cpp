@@ -168,11 +168,11 @@ TEST_F(Plantillas, CrearDondeNoSePuedeEscribirDiceDondeYPorQue)
 TEST_F(Plantillas, UnaSemillaRetenidaEsperaYNoCambiaLaPlantilla)
 {
     const fs::path semilla = plat::BuscaEnCarpeta(Carpeta(), std::string("NomAsgpl") + ".dbf");
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / (std::string("NomAsgpl") + ".mdx"), "indice"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / (std::string("NomAsgpl") + ".mdx"), "indice", plat::Enlace::Reemplaza));
     const fs::path hecha = Carpeta() / "Nocturno";
     fs::create_directories(hecha);
     const fs::path propia = hecha / "propia.dbf";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(propia, "de antes"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(propia, "de antes", plat::Enlace::Reemplaza));
     struct stat antes
     {
     };
@@ -210,7 +210,7 @@ TEST_F(Plantillas, UnaSemillaRetenidaEsperaYNoCambiaLaPlantilla)
 TEST_F(Plantillas, UnEnlaceRotoEnLaPlantillaSeSustituye)
 {
     const std::string mdx = std::string("NomAsgpl") + ".mdx";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / mdx, "indice"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / mdx, "indice", plat::Enlace::Reemplaza));
     const fs::path hecha = Carpeta() / "Nocturno", fuera = prog / "fuera";
     fs::create_directories(hecha);
     fs::create_directories(fuera);

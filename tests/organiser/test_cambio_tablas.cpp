@@ -315,7 +315,7 @@ TEST_P(CambioTablas, UnCorteYLaCarpetaCopiadaSeRecuperaEnLaCopia)
                     fin = std::min(texto.find('\n', i), texto.size());
                     if (texto.compare(i, 2, "L\t") != 0) sinCarpetas += texto.substr(i, fin - i) + "\n";
                 }
-                ASSERT_TRUE(plat::EscribeArchivoAtomico(copia / kDiarioCambio, sinCarpetas));
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(copia / kDiarioCambio, sinCarpetas, plat::Enlace::Reemplaza));
             }
             EXPECT_EQ(RecuperaCarpeta(copia), "");
             const Foto despues = Fotografia(copia);
@@ -648,7 +648,7 @@ TEST_F(CarpetaRecuperada, UnRegistroQueSaleDeLaCarpetaNoSeSigue)
         plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario, plat::Enlace::Reemplaza);
         EXPECT_THROW(RecuperaCambio(datos), plat::ErrorTabla);
         EXPECT_FALSE(fs::exists(datos / kDiarioCambio));
-        plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario);
+        plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario, plat::Enlace::Reemplaza);
         EstadoOrganizador e;
         plat::BaseDatos db;
         plat::Contestador cajas;

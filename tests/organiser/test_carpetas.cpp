@@ -488,7 +488,7 @@ TEST_F(Carpetas, SalvarComoConUnaTablaRetenidaEsperaYNoCambiaNada)
     ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
     const fs::path nueva = programa / "copia", suya = nueva / "alum.dbf";
     fs::create_directories(nueva);
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(suya, "de antes"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(suya, "de antes", plat::Enlace::Reemplaza));
     struct stat antes
     {
     };

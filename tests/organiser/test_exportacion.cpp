@@ -498,9 +498,9 @@ TEST_F(Exportacion, UnaTablaRetenidaNoSeCopiaNiSuIndice)
     tvtest::EscribeTablasExternas(qtemp, Intercambio());
     ASSERT_FALSE(HasFatalFailure());
     const fs::path tipgrup = plat::BuscaEnCarpeta(datos, "TIPGRUP.DBF");
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "TIPGRUP.MDX", "indice"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "TIPGRUP.MDX", "indice", plat::Enlace::Reemplaza));
     for (const char* n : {"TIPGRUP.DBF", "TIPGRUP.MDX"})
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / n, "de antes"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / n, "de antes", plat::Enlace::Reemplaza));
     const auto nodos = [&] {
         std::vector<ino_t> v;
         for (const char* n : {"TIPGRUP.DBF", "TIPGRUP.MDX"}) {
@@ -541,9 +541,9 @@ TEST_F(Exportacion, UnIndiceNoSeCopiaAtravesDeUnEnlace)
 {
     tvtest::EscribeTablasExternas(qtemp, Intercambio());
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "TIPGRUP.MDX", "indice"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "TIPGRUP.MDX", "indice", plat::Enlace::Reemplaza));
     const fs::path fuera = datos.parent_path() / "fuera.mdx";
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(fuera, "ajeno"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(fuera, "ajeno", plat::Enlace::Reemplaza));
     fs::create_symlink(fuera, qtemp / "TIPGRUP.MDX");
     std::string error;
     ASSERT_TRUE(Exporta(&error)) << error;

@@ -38,9 +38,9 @@ TEST(CopiaTabla, ElIndiceEsperaALaTablaDeDestinoYSinTablaSeCopia)
     fs::create_directories(de);
     fs::create_directories(a);
     for (const char* n : {"T.dbf", "T.mdx", "S.mdx"})
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(de / n, "nuevo"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(de / n, "nuevo", plat::Enlace::Reemplaza));
     for (const char* n : {"T.dbf", "T.mdx"})
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(a / n, "viejo"));
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(a / n, "viejo", plat::Enlace::Reemplaza));
     struct stat antes
     {
     };

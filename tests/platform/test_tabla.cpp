@@ -2089,7 +2089,7 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
         archivo.Reescribe(0, r);
     };
     // Another table of the same rows, copied over this one.
-    ASSERT_TRUE(EscribeArchivoAtomico(dir / "otra.dbf", l.original));
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "otra.dbf", l.original, plat::Enlace::Reemplaza));
     const std::vector<Orden> ordenes = {
         {"apertura", [&] { return DeTrabajo(ruta); }, l.viejas},
         {"apertura con la tabla",
