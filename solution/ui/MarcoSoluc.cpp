@@ -15,6 +15,7 @@
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
+#include "solution/ui/ControlesSesion.h"
 #include "solution/ui/FormConfCelda.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormIntercambiar.h"
@@ -155,9 +156,12 @@ TMarcoSoluc::~TMarcoSoluc()
 {
     // The focus moves while the children go: this window hears it no more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // A close posts a row left in edit: what it throws is said, never let out
+    // of the destructor, which would end the program.
+    const bool ultima = --ventanasAbiertas == 0;
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
-        t->Cierra();
-    if (--ventanasAbiertas == 0 && textosAbiertos_ && DataMod) DataMod->TablaTextosCelda.Cierra();
+        CierraTablaDiciendo(*t);
+    if (ultima && textosAbiertos_ && DataMod) CierraTablaDiciendo(DataMod->TablaTextosCelda);
 }
 
 void TMarcoSoluc::TamanoParaLaSemana()
