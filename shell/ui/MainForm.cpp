@@ -11,6 +11,7 @@
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
 #include "model/ServiciosSolucion.h"
+#include "platform/Ambito.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
@@ -775,9 +776,8 @@ void TMainForm::SincronizarDatosSoluc()
         plat::Tabla& t = DataMod->*(p.tabla);
         if (!t.Activa() || t.NumRegistros() == 0) return;
         const std::string abrev = t("ABREV").ComoTexto();
-        ++DataMod->Sincronizando;
+        const plat::CuentaMientras sincronizando(DataMod->Sincronizando);
         PuertaSoluc().PosicionaEn(p.tipo, abrev);
-        --DataMod->Sincronizando;
         return;
     }
 }
