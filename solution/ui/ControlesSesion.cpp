@@ -120,12 +120,10 @@ void AbreListasSesion(bool conLineas, std::initializer_list<TComboBusqueda*> com
     for (plat::Tabla* t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
                            &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaAsigEditSes}) {
         if (t == &DataMod->TablaAsigEditSes && !conLineas) continue;
-        if (t->Activa()) continue;
-        try {
-            t->Abre();
-        } catch (const std::exception&) {
-            // A missing work table leaves its lookups empty.
-        }
+        // A missing work table leaves its lookups empty; one that cannot be
+        // read (another program keeps it) does so too, and says why.
+        if (t->Activa() || !t->Existe()) continue;
+        plat::EjecutaOrden([t] { t->Abre(); }, IdiomaActual().TituloAtencion);
     }
     for (TComboBusqueda* c : combos)
         if (c->count() == 0) c->Rellena();

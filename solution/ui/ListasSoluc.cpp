@@ -142,7 +142,9 @@ QMenu* CreaMenuLista(ListasMarcoSoluc* l, QWidget* w, const char* nombre, const 
         a->setObjectName(QString::fromLatin1(items[i].nombre));
         a->setProperty("Atajo", QKeySequence(QString::fromLatin1(items[i].atajo)));
         a->setData(items[i].edita);
-        QObject::connect(a, &QAction::triggered, l, items[i].orden);
+        QObject::connect(a, &QAction::triggered, l, [l, orden = items[i].orden] {
+            plat::EjecutaOrden([&] { (l->*orden)(); }, IdiomaActual().TituloAtencion);
+        });
     }
     return m;
 }
@@ -365,7 +367,8 @@ void ListasMarcoSoluc::Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* c
             },
             r));
         if (!EsListaSesiones(l)) return;
-        connect(r, &QAbstractItemView::doubleClicked, this, [this] { MEditar2Click(); });
+        connect(r, &QAbstractItemView::doubleClicked, this,
+                [this] { plat::EjecutaOrden([this] { MEditar2Click(); }, IdiomaActual().TituloAtencion); });
         connect(r, &plat::RejillaTabla::recibeFoco, this, [this] { SesionDeInforme(); });
         connect(m, &plat::ModeloTabla::filaActualCambiada, this, [this, l] {
             if (ListaMostrada() == l) SesionDeInforme();
