@@ -221,6 +221,7 @@ TEST_F(ListasMarco, UnaListaQueNoSePuedeHacerLoDiceEnSuPagina)
             EXPECT_TRUE(aviso->isVisible());
             EXPECT_TRUE(aviso->text().startsWith(QStringLiteral("No se ha podido hacer la lista.")));
             EXPECT_TRUE(aviso->text().contains(plat::AQString(porQue))) << aviso->text().toStdString();
+            if (l == TListaSolucion::Colocadas) Captura(w, "listas-no-hecha.png");
         }
         contesta.Limpia();
         Muestra(w, TListaSolucion::Fijas);
