@@ -513,8 +513,16 @@ void AnadeTextoCelda(plat::Tabla& t, const std::string& texto)
     if (linea.empty() || !t.Activa()) return;
     if (t.Localiza(plat::Filtro("TEXTO", linea))) return;
     t.Anade();
-    t("TEXTO").FijaTexto(linea);
-    t.Publica();
+    try {
+        t("TEXTO").FijaTexto(linea);
+        t.Publica();
+    } catch (...) {
+        // Nothing left pending: a row the disk refused now would be written
+        // later by whatever closes the table, far from the command that said
+        // it failed.
+        if (t.Activa()) t.Cancela();
+        throw;
+    }
 }
 
 void GuardaTextos(const std::array<std::string, 5>& cajas, plat::Tabla* textocel)

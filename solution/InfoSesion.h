@@ -116,7 +116,8 @@ std::string LineaTexto(const modelo::TTextoLibre& t, int i);
 void FijaLineaTexto(modelo::TTextoLibre& t, int i, const std::string& texto);
 // The message of the exhausted free-text records.
 void AvisaLimiteTextos();
-// Adds a text missing from the free-text table (key TEXTO).
+// Adds a text missing from the free-text table (key TEXTO). A write that
+// fails throws, and leaves no row pending.
 void AnadeTextoCelda(plat::Tabla& textocel, const std::string& texto);
 // The boxes' texts go into the selected free text and the free-text table
 // (empty boxes change nothing); an edited free text that differs stops being

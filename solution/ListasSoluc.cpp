@@ -461,8 +461,10 @@ int RellenaLista(TDataMod& m, TListaSolucion l)
         t->Primero();
         return n;
     } catch (const plat::ErrorTabla&) {
+        // What the table holds now is no list: the caller says so, never
+        // shows it as one.
         if (t->Activa() && t->Estado() != plat::EstadoTabla::Navegando) t->Cancela();
-        return -1;
+        throw;
     }
 }
 

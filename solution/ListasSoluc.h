@@ -114,7 +114,9 @@ bool CampoListaVisible(TListaSolucion l, const std::string& campo);
 // Empties the list's table and writes its rows (session lists: ascending
 // session index; teacher lists: ascending slot), ordered by NUM. The
 // table's controls are held meanwhile, so the grids refresh once at the end.
-// Returns the rows written; -1 when the table could not be written.
+// Returns the rows written; -1 when the list has no table. A table that
+// cannot be written (another program keeps it, a disk that fails) throws,
+// its edit cancelled: the rows it holds then are no list.
 int RellenaLista(entrada::TDataMod& m, TListaSolucion l);
 // The session index a row's POSICION names, checked against the sessions in
 // use (a block head); -1 otherwise.

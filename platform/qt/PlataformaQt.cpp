@@ -196,13 +196,7 @@ AplicacionQt::AplicacionQt(int& argc, char** argv, std::string titulo)
 
 bool AplicacionQt::notify(QObject* receptor, QEvent* evento)
 {
-    try {
-        return QApplication::notify(receptor, evento);
-    } catch (...) {
-        // Said as a command's error is, by the one function that says them.
-        EjecutaOrden([] { throw; }, titulo_);
-    }
-    return false;
+    return EntregaSinSalir([&] { return QApplication::notify(receptor, evento); }, titulo_);
 }
 
 void CierreAutomaticoCajas()

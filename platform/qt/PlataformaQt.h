@@ -2,6 +2,8 @@
 // Connects the platform services to Qt: message boxes become QMessageBox with
 // Spanish buttons, the pump processes pending events. Programs call
 // InstalaPlataformaQt() once their QApplication exists.
+#include "platform/Orden.h"
+
 #include <QApplication>
 
 #include <string>
@@ -25,6 +27,21 @@ class AplicacionQt : public QApplication
   private:
     std::string titulo_;
 };
+
+// What AplicacionQt's notify does with an event: `entrega` delivers it (Qt's
+// own delivery there); whatever it throws, of any kind, is said in a box
+// titled `titulo` as a command's error is, and false returned: nothing
+// reaches Qt's event loop.
+template <class Entrega> bool EntregaSinSalir(Entrega&& entrega, const std::string& titulo)
+{
+    try {
+        return entrega();
+    } catch (...) {
+        // Said as a command's error is, by the one function that says them.
+        EjecutaOrden([] { throw; }, titulo);
+    }
+    return false;
+}
 
 // Called before the QApplication exists: Qt takes the dates its own dialogs
 // show (the file chooser's "modified" column) from the environment's time

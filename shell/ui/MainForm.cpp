@@ -11,8 +11,10 @@
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
 #include "model/ServiciosSolucion.h"
+#include "platform/Ambito.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
@@ -775,9 +777,8 @@ void TMainForm::SincronizarDatosSoluc()
         plat::Tabla& t = DataMod->*(p.tabla);
         if (!t.Activa() || t.NumRegistros() == 0) return;
         const std::string abrev = t("ABREV").ComoTexto();
-        ++DataMod->Sincronizando;
+        const plat::CuentaMientras sincronizando(DataMod->Sincronizando);
         PuertaSoluc().PosicionaEn(p.tipo, abrev);
-        --DataMod->Sincronizando;
         return;
     }
 }
@@ -1004,8 +1005,12 @@ void LlenaLista(plat::Tabla& t, const char* campo, const std::vector<std::string
         lote.Termina();
         t.Cierra();
     } catch (const plat::ErrorTabla& e) {
+        // The row the write refused is dropped: a close would post it again,
+        // and throw out of this catch.
+        if (t.Activa()) t.Cancela();
         t.Cierra();
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
+                             plat::TextoExcepcion(e));
     }
 }
 

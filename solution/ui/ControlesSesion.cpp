@@ -5,6 +5,8 @@
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/InformeColocacion.h"
+#include "platform/Orden.h"
+#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/InfoSesion.h"
 #include "solution/ui/ControlesDialogo.h"
@@ -118,15 +120,36 @@ void AbreListasSesion(bool conLineas, std::initializer_list<TComboBusqueda*> com
     for (plat::Tabla* t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
                            &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaAsigEditSes}) {
         if (t == &DataMod->TablaAsigEditSes && !conLineas) continue;
-        if (t->Activa()) continue;
-        try {
-            t->Abre();
-        } catch (const std::exception&) {
-            // A missing work table leaves its lookups empty.
-        }
+        // A missing work table leaves its lookups empty; one that cannot be
+        // read (another program keeps it) does so too, and says why.
+        if (t->Activa() || !t->Existe()) continue;
+        plat::EjecutaOrden([t] { t->Abre(); }, IdiomaActual().TituloAtencion);
     }
     for (TComboBusqueda* c : combos)
         if (c->count() == 0) c->Rellena();
+}
+
+std::function<void()> OrdenSesion(std::function<void()> orden)
+{
+    return [orden = std::move(orden)] { plat::EjecutaOrden(orden, IdiomaActual().TituloAtencion); };
+}
+
+void CierraTablaDiciendo(plat::Tabla& t)
+{
+    plat::EjecutaOrden(
+        [&t] {
+            try {
+                t.CancelaRango();
+                t.Cierra();
+            } catch (...) {
+                if (t.Activa()) {
+                    t.Cancela();
+                    t.Cierra();
+                }
+                throw;
+            }
+        },
+        IdiomaActual().TituloAtencion);
 }
 
 std::array<std::string, 3> TextosDe(const CombosEntidades& c)

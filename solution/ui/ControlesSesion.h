@@ -15,6 +15,9 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
+namespace plat {
+class Tabla;
+}
 
 // What both session windows know: the session they show, the search's last
 // result and the cell of a solution window they were opened on. Each window
@@ -35,6 +38,16 @@ struct EstadoVentanaSesion
         HuecoActual = hueco;
     }
 };
+
+// A command of a session window's control (a button, a box left, a list
+// opened, a cell chosen), run through plat::EjecutaOrden: what it throws (a
+// table another program keeps, a full disk) is said and the window goes on.
+std::function<void()> OrdenSesion(std::function<void()> orden);
+
+// Closes a table (its range first) as a window goes, from its destructor: a
+// row left in edit that cannot be posted is said through the message service, the table closed
+// without it, and nothing thrown.
+void CierraTablaDiciendo(plat::Tabla& t);
 
 // A label that shows data, and a button with its hint.
 QLabel* ValorSesion(const char* nombre, QWidget* padre);

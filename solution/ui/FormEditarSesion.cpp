@@ -175,12 +175,12 @@ void TFormEditarSesion1::CreaTabSesion()
     const std::array<QPushButton*, 6> bs{bOtra_, bLimpiar_, bBuscar_, bDisgregar_, bCerrar_, bAyuda_};
     for (size_t i = 0; i < bs.size(); ++i)
         botones->addWidget(bs[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
-    connect(bOtra_, &QPushButton::clicked, this, &TFormEditarSesion1::BOtraSesionClick);
-    connect(bLimpiar_, &QPushButton::clicked, this, &TFormEditarSesion1::BLimpiarClick);
-    connect(bBuscar_, &QPushButton::clicked, this, &TFormEditarSesion1::BOtraAsigClick);
-    connect(bDisgregar_, &QPushButton::clicked, this, &TFormEditarSesion1::BDisgregarClick);
+    connect(bOtra_, &QPushButton::clicked, this, OrdenSesion([this] { BOtraSesionClick(); }));
+    connect(bLimpiar_, &QPushButton::clicked, this, OrdenSesion([this] { BLimpiarClick(); }));
+    connect(bBuscar_, &QPushButton::clicked, this, OrdenSesion([this] { BOtraAsigClick(); }));
+    connect(bDisgregar_, &QPushButton::clicked, this, OrdenSesion([this] { BDisgregarClick(); }));
     connect(bCerrar_, &QPushButton::clicked, this, [this] {
-        BCerrarClick();
+        OrdenSesion([this] { BCerrarClick(); })();
         done(QDialog::Rejected);
     });
     // The help's contents: there is no compiled help here, only its start page.
@@ -222,10 +222,10 @@ void TFormEditarSesion1::CreaTabTexto()
         TCajaTextoLibre* c = texto_.Cajas[i];
         lt->addWidget(texto_.Numeros[i], static_cast<int>(i), 0);
         lt->addWidget(c, static_cast<int>(i), 1);
-        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
-            if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, S(c->currentText()));
-            TraduceEditor();
-        });
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, OrdenSesion([this, c] {
+                    if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, S(c->currentText()));
+                    TraduceEditor();
+                }));
     }
     auto* destino = new QGridLayout;
     lt->addLayout(destino, 0, 2, 5, 1);
@@ -244,7 +244,7 @@ void TFormEditarSesion1::CreaTabTexto()
     lt->setRowStretch(5, 1);
     lt->setColumnStretch(1, 2);
     lt->setColumnStretch(2, 1);
-    connect(bOK_, &QPushButton::clicked, this, &TFormEditarSesion1::BOKTextosClick);
+    connect(bOK_, &QPushButton::clicked, this, OrdenSesion([this] { BOKTextosClick(); }));
     connect(bCancelar_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
@@ -253,13 +253,7 @@ TFormEditarSesion1::~TFormEditarSesion1()
     texto_.Desconecta(this);
     lineas_->FijaModelo(nullptr);
     modelo_.reset();
-    if (DataMod) {
-        plat::Tabla& t = DataMod->TablaAsigEditSes;
-        if (t.Activa()) {
-            t.CancelaRango();
-            t.Cierra();
-        }
-    }
+    if (DataMod && DataMod->TablaAsigEditSes.Activa()) CierraTablaDiciendo(DataMod->TablaAsigEditSes);
 }
 
 void TFormEditarSesion1::showEvent(QShowEvent* e)

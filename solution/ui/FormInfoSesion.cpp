@@ -191,18 +191,19 @@ void TFormInfoSesion::CreaTabSesion()
     const std::array<QPushButton*, 6> bs{bLimpiar_, bBuscar_, bDisgregar_, bCopiar_, bQuitar_, bPoner_};
     for (size_t i = 0; i < bs.size(); ++i)
         botones->addWidget(bs[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
-    connect(bLimpiar_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarClick);
-    connect(bBuscar_, &QPushButton::clicked, this, &TFormInfoSesion::BBuscaSesionClick);
-    connect(bDisgregar_, &QPushButton::clicked, this, &TFormInfoSesion::BDisgregarClick);
-    connect(bCopiar_, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarClick);
-    connect(bQuitar_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
-    connect(bPoner_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
+    connect(bLimpiar_, &QPushButton::clicked, this, OrdenSesion([this] { BLimpiarClick(); }));
+    connect(bBuscar_, &QPushButton::clicked, this, OrdenSesion([this] { BBuscaSesionClick(); }));
+    connect(bDisgregar_, &QPushButton::clicked, this, OrdenSesion([this] { BDisgregarClick(); }));
+    connect(bCopiar_, &QPushButton::clicked, this, OrdenSesion([this] { BCopiarClick(); }));
+    connect(bQuitar_, &QPushButton::clicked, this, OrdenSesion([this] { BQuitarClick(); }));
+    connect(bPoner_, &QPushButton::clicked, this, OrdenSesion([this] { BPonerClick(); }));
     ls->addWidget(EtiquetaDialogo("LDistribucion", "Distribuci\xF3n de las sesiones", tab));
     auto* desliza = new QScrollArea(tab);
     desliza->setFrameShape(QFrame::NoFrame);
     rejilla_ = new TMiniRejillaConex(false, desliza);
-    rejilla_->AlSeleccionar([this](int f, int c) { DGConexSelectCell(f, c); });
-    rejilla_->AlDobleClic([this] { BCopiarClick(); });
+    rejilla_->AlSeleccionar(
+        [this](int f, int c) { OrdenSesion([this, f, c] { DGConexSelectCell(f, c); })(); });
+    rejilla_->AlDobleClic(OrdenSesion([this] { BCopiarClick(); }));
     desliza->setWidget(rejilla_);
     ls->addWidget(desliza, 1);
 }
@@ -219,18 +220,20 @@ void TFormInfoSesion::CreaTabTexto()
         lt->addWidget(texto_.Numeros[static_cast<size_t>(i)], i, 0);
         lt->addWidget(c, i, 1, 1, 2);
         // Opening a box's list starts from the selected free text again.
-        c->AlAbrir([this] {
+        c->AlAbrir(OrdenSesion([this] {
             SeleccionEdicion().TextoLibreEditado = -1;
             MuestraTextoActual();
             GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
-        });
-        // Leaving a box keeps its text in the table and in the selected free text.
-        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i, c] {
-            const std::string t = S(c->currentText());
-            if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, t);
-            if (TextoLibreReal(SeleccionEdicion().TextoLibreSeleccionado))
-                FijaLineaTexto(Escuela().TextosLibres[SeleccionEdicion().TextoLibreSeleccionado], i, t);
-        });
+        }));
+        // Leaving a box keeps its text in the table and in the selected free
+        // text; a table that refuses it keeps the text from neither.
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, OrdenSesion([this, i, c] {
+                    const std::string t = S(c->currentText());
+                    if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, t);
+                    if (TextoLibreReal(SeleccionEdicion().TextoLibreSeleccionado))
+                        FijaLineaTexto(Escuela().TextosLibres[SeleccionEdicion().TextoLibreSeleccionado], i,
+                                       t);
+                }));
     }
     lt->addWidget(texto_.RotuloDestino, 5, 0, 1, 3);
     for (size_t k = 0; k < 3; ++k) {
@@ -247,10 +250,10 @@ void TFormInfoSesion::CreaTabTexto()
         bt->addWidget(bts[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     lt->addLayout(bt, 9, 0, 1, 3);
     lt->setRowStretch(10, 1);
-    connect(bCopiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarTextoClick);
-    connect(bQuitarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarTextoClick);
-    connect(bPonerTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerTextoClick);
-    connect(bLimpiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarTextoClick);
+    connect(bCopiarTexto_, &QPushButton::clicked, this, OrdenSesion([this] { BCopiarTextoClick(); }));
+    connect(bQuitarTexto_, &QPushButton::clicked, this, OrdenSesion([this] { BQuitarTextoClick(); }));
+    connect(bPonerTexto_, &QPushButton::clicked, this, OrdenSesion([this] { BPonerTextoClick(); }));
+    connect(bLimpiarTexto_, &QPushButton::clicked, this, OrdenSesion([this] { BLimpiarTextoClick(); }));
 }
 
 void TFormInfoSesion::MuestraResumen(const QString& texto)
@@ -275,7 +278,7 @@ void TFormInfoSesion::CreaSesionAlmacenada(QBoxLayout* raiz)
     editada->addWidget(lSesEditada_, 1);
     bEditar_ = BotonSesion("BEditar", "&Editar", "Copiar a sesi\xF3n editada", this);
     editada->addWidget(bEditar_);
-    connect(bEditar_, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);
+    connect(bEditar_, &QPushButton::clicked, this, OrdenSesion([this] { BEditarClick(); }));
 }
 
 TFormInfoSesion::~TFormInfoSesion()

@@ -6,7 +6,10 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
+#include "platform/ErrorSistema.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -21,6 +24,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -138,7 +142,9 @@ QMenu* CreaMenuLista(ListasMarcoSoluc* l, QWidget* w, const char* nombre, const 
         a->setObjectName(QString::fromLatin1(items[i].nombre));
         a->setProperty("Atajo", QKeySequence(QString::fromLatin1(items[i].atajo)));
         a->setData(items[i].edita);
-        QObject::connect(a, &QAction::triggered, l, items[i].orden);
+        QObject::connect(a, &QAction::triggered, l, [l, orden = items[i].orden] {
+            plat::EjecutaOrden([&] { (l->*orden)(); }, IdiomaActual().TituloAtencion);
+        });
     }
     return m;
 }
@@ -324,16 +330,28 @@ void ListasMarcoSoluc::Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* c
         r->setEditTriggers(QAbstractItemView::NoEditTriggers);
         r->setWordWrap(true);
         r->horizontalHeader()->setSectionsClickable(true);
+        // Where the grid stands when the list could not be made.
+        auto* aviso = new QLabel(pagina);
+        aviso->setObjectName(QStringLiteral("labListaNoHecha"));
+        aviso->setWordWrap(true);
+        aviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        aviso->setMargin(8);
+        aviso->hide();
         auto* l2 = new QVBoxLayout(pagina);
         l2->setContentsMargins(0, 0, 0, 0);
+        l2->addWidget(aviso);
         l2->addWidget(r);
+        avisosListas_[Indice(l)] = aviso;
         rejillasListas_[Indice(l)] = r;
         modelosListas_[Indice(l)] = m;
         // After the grid's own widths of a refill.
         connect(m, &QAbstractItemModel::modelReset, r, [r] { AnchoDeTitulos(r); });
         connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, l, m](int seccion) {
+            // An index that cannot be read (its table kept by another
+            // program) leaves the order as it was, and says why.
             if (const plat::ColumnaRejilla* c = m->Columna(seccion))
-                DBGridSinColocarTitleButtonClick(l, c->campo);
+                plat::EjecutaOrden([&] { DBGridSinColocarTitleButtonClick(l, c->campo); },
+                                   IdiomaActual().TituloAtencion);
         });
         QMenu* menu = l == TListaSolucion::SinColocar ? PopupMenuSinColocar : PopupMenuOtrosInformes;
         r->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -349,7 +367,8 @@ void ListasMarcoSoluc::Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* c
             },
             r));
         if (!EsListaSesiones(l)) return;
-        connect(r, &QAbstractItemView::doubleClicked, this, [this] { MEditar2Click(); });
+        connect(r, &QAbstractItemView::doubleClicked, this,
+                [this] { plat::EjecutaOrden([this] { MEditar2Click(); }, IdiomaActual().TituloAtencion); });
         connect(r, &plat::RejillaTabla::recibeFoco, this, [this] { SesionDeInforme(); });
         connect(m, &plat::ModeloTabla::filaActualCambiada, this, [this, l] {
             if (ListaMostrada() == l) SesionDeInforme();
@@ -477,9 +496,24 @@ void ListasMarcoSoluc::TabProfDispShow()
 void ListasMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
 {
     if (!EsListaSesiones(l)) OcultaPanelesLaterales(marco_.Servicios());
-    CursorOcupado cursor;
     listaActual_ = NombreLista(l);
-    if (DataMod) RellenaLista(*DataMod, l);
+    // A list that cannot be made (its table kept by another program, a disk
+    // that fails) is never shown as it stands, part of a list or an old one
+    // that would pass for the whole: its page says why instead, and so does
+    // the box.
+    const bool hecha = plat::EjecutaOrden(
+        [&] {
+            CursorOcupado cursor;
+            try {
+                if (DataMod) RellenaLista(*DataMod, l);
+            } catch (const std::exception& e) {
+                MuestraLista(l, plat::TextoExcepcion(e));
+                throw;
+            }
+        },
+        IdiomaActual().TituloAtencion);
+    if (!hecha) return;
+    MuestraLista(l, {});
     // The fill puts the table back in the order of its numbers: no title of
     // it stands for the order any more.
     const std::string componente = plat::MayusculasAscii(ComponenteDeLista(l));
@@ -487,6 +521,19 @@ void ListasMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
         FijaOrdenListas({});
     TraduceTextos();
     if (EsListaSesiones(l)) SesionDeInforme();
+}
+
+void ListasMarcoSoluc::MuestraLista(TListaSolucion l, const std::string& porQue)
+{
+    if (l == TListaSolucion::Ninguna) return;
+    QLabel* aviso = avisosListas_[Indice(l)];
+    plat::RejillaTabla* r = rejillasListas_[Indice(l)];
+    if (!aviso || !r) return;
+    if (!porQue.empty())
+        aviso->setText(
+            plat::AQString(TraduceTexto("SListaNoHecha", "No se ha podido hacer la lista.") + "\n" + porQue));
+    aviso->setVisible(!porQue.empty());
+    r->setVisible(porQue.empty());
 }
 
 // ---- captions, columns, font ----
@@ -544,11 +591,7 @@ void ListasMarcoSoluc::DBGridSinColocarTitleButtonClick(TListaSolucion l, const 
             return plat::MayusculasAscii(n) == plat::MayusculasAscii(campo);
         }))
         return;
-    try {
-        t->FijaIndice(campo);
-    } catch (const plat::ErrorTabla&) {
-        return;
-    }
+    t->FijaIndice(campo);
     FijaOrdenListas(std::string(ComponenteDeLista(l)) + campo);
 }
 

@@ -16,6 +16,7 @@
 
 class EdicionMarcoSoluc;
 class LadoMarcoSoluc;
+class QLabel;
 class QMenu;
 class QTabWidget;
 struct ServiciosMarcoSoluc;
@@ -116,6 +117,9 @@ class ListasMarcoSoluc : public QObject
     // The page of a list became visible: its Show handler.
     void PaginaListaMostrada();
     void RellenaListaMostrada(solucion::TListaSolucion lista);
+    // The page of a list shows its grid, or, when its fill failed
+    // (`porQue` the reason), says so in place of the grid.
+    void MuestraLista(solucion::TListaSolucion lista, const std::string& porQue);
     void RepintaListaActual();
 
     LadoMarcoSoluc& marco_;
@@ -130,4 +134,5 @@ class ListasMarcoSoluc : public QObject
     std::string listaActual_;
     std::array<plat::RejillaTabla*, solucion::NumListasSolucion> rejillasListas_{};
     std::array<TModeloLista*, solucion::NumListasSolucion> modelosListas_{};
+    std::array<QLabel*, solucion::NumListasSolucion> avisosListas_{};
 };

@@ -15,6 +15,7 @@
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
+#include "solution/ui/ControlesSesion.h"
 #include "solution/ui/FormConfCelda.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormIntercambiar.h"
@@ -155,9 +156,12 @@ TMarcoSoluc::~TMarcoSoluc()
 {
     // The focus moves while the children go: this window hears it no more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // A close posts a row left in edit: what it throws is said, never let out
+    // of the destructor, which would end the program.
+    const bool ultima = --ventanasAbiertas == 0;
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
-        t->Cierra();
-    if (--ventanasAbiertas == 0 && textosAbiertos_ && DataMod) DataMod->TablaTextosCelda.Cierra();
+        CierraTablaDiciendo(*t);
+    if (ultima && textosAbiertos_ && DataMod) CierraTablaDiciendo(DataMod->TablaTextosCelda);
 }
 
 void TMarcoSoluc::TamanoParaLaSemana()
@@ -259,24 +263,22 @@ void TMarcoSoluc::AbreTablas()
 {
     // The work tables exist once a data set is loaded; without them (or
     // without the data module) the model's own order stands in.
+    // One that cannot be read (another program keeps it) is said, and
+    // stands in as missing.
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_}) {
-        try {
-            if (DataMod && t->Existe()) {
-                t->Abre();
-                t->Primero();
-            }
-        } catch (const std::exception&) {
+        if (!DataMod || !t->Existe()) continue;
+        if (!plat::EjecutaOrden(
+                [t] {
+                    t->Abre();
+                    t->Primero();
+                },
+                IdiomaActual().TituloAtencion))
             t->Cierra();
-        }
     }
     if (DataMod && !DataMod->TablaTextosCelda.Activa()) {
-        try {
-            if (DataMod->TablaTextosCelda.Existe()) {
-                DataMod->TablaTextosCelda.Abre();
-                textosAbiertos_ = true;
-            }
-        } catch (const std::exception&) {
-        }
+        if (DataMod->TablaTextosCelda.Existe())
+            textosAbiertos_ =
+                plat::EjecutaOrden([] { DataMod->TablaTextosCelda.Abre(); }, IdiomaActual().TituloAtencion);
     } else if (DataMod) {
         textosAbiertos_ = true;
     }
@@ -538,14 +540,16 @@ void TMarcoSoluc::PageControlEnter()
     if (DataMod) {
         plat::Tabla* suyas[] = {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula};
         plat::Tabla* mias[] = {&tablaProf_, &tablaGrup_, &tablaAula_};
-        for (int i = 0; i < 3; ++i) {
-            try {
-                if (suyas[i]->Activa() && suyas[i]->Modificado()) suyas[i]->Publica();
-                if (mias[i]->Activa() && suyas[i]->Activa() && mias[i]->Indice() != suyas[i]->Indice())
-                    mias[i]->FijaIndice(suyas[i]->Indice());
-            } catch (const std::exception&) {
-            }
-        }
+        // A row of the data frame that cannot be written keeps its edit
+        // there, and says why.
+        for (int i = 0; i < 3; ++i)
+            plat::EjecutaOrden(
+                [&] {
+                    if (suyas[i]->Activa() && suyas[i]->Modificado()) suyas[i]->Publica();
+                    if (mias[i]->Activa() && suyas[i]->Activa() && mias[i]->Indice() != suyas[i]->Indice())
+                        mias[i]->FijaIndice(suyas[i]->Indice());
+                },
+                IdiomaActual().TituloAtencion);
     }
     FormActivate();
     if (rejilla_ && pageControl_->currentIndex() < NumVistas) rejilla_->setFocus();

@@ -8,10 +8,12 @@
 #include "model/EdicionSesiones.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
+#include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ResultadoModal.h"
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
+#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/EdicionCeldas.h"
 #include "solution/Seleccion.h"
@@ -29,6 +31,7 @@
 #include <QTabWidget>
 #include <QVariant>
 
+#include <exception>
 #include <iterator>
 
 using namespace solucion;
@@ -36,6 +39,14 @@ using namespace entrada;
 using namespace modelo;
 
 namespace {
+
+// The window's commands (a menu item, the grids' mouse and keys) run as every
+// command does: what they throw (a table another program keeps, a full disk)
+// is said and the window goes on.
+void Ejecuta(const std::function<void()>& orden)
+{
+    plat::EjecutaOrden(orden, IdiomaActual().TituloAtencion);
+}
 
 struct ItemPopup
 {
@@ -128,7 +139,8 @@ QMenu* EdicionMarcoSoluc::CreaPopup()
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             marco_.Ventana()->addAction(a);
         }
-        connect(a, &QAction::triggered, this, it.orden);
+        connect(a, &QAction::triggered, this,
+                [this, orden = it.orden] { Ejecuta([&] { (this->*orden)(); }); });
     }
     connect(PopupMenuSol, &QMenu::aboutToShow, this, &EdicionMarcoSoluc::PopupMenuSolPopup);
     return PopupMenuSol;
@@ -161,36 +173,43 @@ void EdicionMarcoSoluc::PopupMenuSolPopup()
 void EdicionMarcoSoluc::InstalaRaton(int v)
 {
     TRejillaDibujo* r = marco_.RejillaDeVista(v);
-    r->AlPulsar(
-        [this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseDown(v, b, p); });
-    r->AlSoltar([this, v](Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseUp(v, p); });
-    r->AlDobleClic([this] { DrawGridDblClick(); });
-    r->AlPulsarTecla([this, v](int& tecla, Qt::KeyboardModifiers m) {
-        // The keys the main menu holds reach the grid only while that menu
-        // does not take them (its edit menu is hidden while a solution
-        // window is current): then the grid runs the popup's command, so
-        // each key fires once either way.
-        if (m == Qt::ControlModifier)
-            for (const ItemPopup& it : ItemsPopup)
-                if (it.delMenuPrincipal && marco_.Slot() == 0 &&
-                    QKeySequence(QString::fromLatin1(it.atajo)) ==
-                        QKeySequence(static_cast<int>(Qt::ControlModifier) | tecla)) {
-                    tecla = 0;
-                    if (QAction* a = AccionPopup(it.item)) {
-                        PopupMenuSolPopup();
-                        if (a->isEnabled()) a->trigger();
-                    }
-                    return;
-                }
-        DrawGridKeyDown(v, tecla);
+    r->AlPulsar([this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+        Ejecuta([&] { DrawGridMouseDown(v, b, p); });
     });
-    r->AlSoltarTecla([this, v](int, Qt::KeyboardModifiers) { DrawGridKeyUp(v); });
+    r->AlSoltar([this, v](Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) {
+        Ejecuta([&] { DrawGridMouseUp(v, p); });
+    });
+    r->AlDobleClic([this] { Ejecuta([this] { DrawGridDblClick(); }); });
+    r->AlPulsarTecla(
+        [this, v](int& tecla, Qt::KeyboardModifiers m) { Ejecuta([&] { PulsaTecla(v, tecla, m); }); });
+    r->AlSoltarTecla([this, v](int, Qt::KeyboardModifiers) { Ejecuta([&] { DrawGridKeyUp(v); }); });
     // Cells cut by the window's edge cannot be picked with the mouse.
     r->AlSeleccionarCelda(
         [r](int c, int f) { return !r->SeleccionConRaton() || r->Geometria().CompletamenteVisible(c, f); });
     r->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(r, &QWidget::customContextMenuRequested, this,
             [this, r](const QPoint& p) { PopupMenuSol->exec(r->viewport()->mapToGlobal(p)); });
+}
+
+void EdicionMarcoSoluc::PulsaTecla(int v, int& tecla, Qt::KeyboardModifiers m)
+{
+    // The keys the main menu holds reach the grid only while that menu does
+    // not take them (its edit menu is hidden while a solution window is
+    // current): then the grid runs the popup's command, so each key fires
+    // once either way.
+    if (m == Qt::ControlModifier)
+        for (const ItemPopup& it : ItemsPopup)
+            if (it.delMenuPrincipal && marco_.Slot() == 0 &&
+                QKeySequence(QString::fromLatin1(it.atajo)) ==
+                    QKeySequence(static_cast<int>(Qt::ControlModifier) | tecla)) {
+                tecla = 0;
+                if (QAction* a = AccionPopup(it.item)) {
+                    PopupMenuSolPopup();
+                    if (a->isEnabled()) a->trigger();
+                }
+                return;
+            }
+    DrawGridKeyDown(v, tecla);
 }
 
 bool EdicionMarcoSoluc::SeleccionaEn(int v, QPoint pos)
@@ -440,6 +459,7 @@ void EdicionMarcoSoluc::MIntercambiarClick()
         for (int k = 0; k < 9; ++k)
             textos[k] = d.Texto(k);
     }
+    std::exception_ptr fallo;
     if (r == 1) {
         IntercambiaDiasHoras(i, textos[0], textos[1], textos[2]);
     } else if (r == 6) {
@@ -463,13 +483,18 @@ void EdicionMarcoSoluc::MIntercambiarClick()
                     }
                 if (t.MarcadorValido(m)) t.IrAMarcador(m);
             } catch (const std::exception&) {
+                // The timetable has the swap; the table that keeps it for the
+                // next generation refused it: said once the windows show
+                // the swap.
                 if (t.Activa()) t.Cancela();
+                fallo = std::current_exception();
             }
         }
     }
     DepuraTextosLibres();
     RepintaVentanas();
     ActualizaResumen();
+    if (fallo) std::rethrow_exception(fallo);
 }
 
 void EdicionMarcoSoluc::MMoverGenerarClick()

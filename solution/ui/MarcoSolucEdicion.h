@@ -73,6 +73,8 @@ class EdicionMarcoSoluc : public QObject
     void DrawGridMouseUp(int vista, QPoint pos);
     void DrawGridDblClick();
     void DrawGridKeyDown(int vista, int& tecla);
+    // A key pressed on a view's grid: a popup command's key, or the grid's.
+    void PulsaTecla(int vista, int& tecla, Qt::KeyboardModifiers m);
     void DrawGridKeyUp(int vista);
     // Selects the cell under a point of a view's grid (SeleccionaCelda).
     bool SeleccionaEn(int vista, QPoint pos);

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -225,8 +226,10 @@ TEST_F(SustituirDatos, SiElGuardadoFallaLaOrdenSeDetieneYNadaSePierde)
     }
     controles.push_back({"la ventana cerrada", [this] { w->close(); }});
 
-    QWidget* datos = w->VentanaDatos();
-    QWidget* solucion = w->VentanaSoluc();
+    // Held by the objects: a frame made again may take the freed one's address.
+    const QPointer<QWidget> datos = w->VentanaDatos();
+    const QPointer<QWidget> solucion = w->VentanaSoluc();
+    ASSERT_TRUE(datos && solucion);
     for (const Control& c : controles) {
         SCOPED_TRACE(c.que);
         // Back to the main window, as the user comes back after a dialog.
@@ -242,8 +245,8 @@ TEST_F(SustituirDatos, SiElGuardadoFallaLaOrdenSeDetieneYNadaSePierde)
         EXPECT_EQ(caja->Cajas()[0].texto, "Archivo actual (Escuela) ha sido modificado. \xBFSalvar?");
         EXPECT_NE(caja->Cajas()[1].texto.find("solo lectura"), std::string::npos) << caja->Cajas()[1].texto;
         EXPECT_TRUE(dialogos.empty()) << "the command went on to " << dialogos.front();
-        EXPECT_EQ(w->VentanaDatos(), datos) << "the frames stay";
-        EXPECT_EQ(w->VentanaSoluc(), solucion);
+        EXPECT_TRUE(datos && w->VentanaDatos() == datos.data()) << "the frames stay";
+        EXPECT_TRUE(solucion && w->VentanaSoluc() == solucion.data());
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(RutaArchivoDatos, ruta.string());
         EXPECT_EQ(Escuela().Sesiones[anillo].Posicion, celdaNueva) << "the moved session stays where it went";

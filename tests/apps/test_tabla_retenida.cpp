@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -104,12 +105,26 @@ struct Orden
     std::function<void(TablaRetenida&)> desde = [](TablaRetenida&) {};
 };
 
+// A frame as it stood when the picture was taken. Told from another by the
+// object itself, never by its address: a frame made again may well take the
+// freed one's.
+struct FotoMarco
+{
+    QPointer<QWidget> marco;
+    bool habia = false; // there was one then
+
+    explicit FotoMarco(QWidget* w = nullptr) : marco(w), habia(w != nullptr) {}
+    // The same frame as then: no frame then and now, or the one of then,
+    // still alive, shown now.
+    bool EsEl(QWidget* ahora) const { return habia ? marco && marco.data() == ahora : ahora == nullptr; }
+};
+
 // What the user sees of the program and the data set in memory.
 struct Foto
 {
     std::string imagen, ruta, titulo;
-    QWidget* datos = nullptr;
-    QWidget* soluc = nullptr;
+    FotoMarco datos;
+    FotoMarco soluc;
     bool menuDatos = false;
 };
 
@@ -118,8 +133,8 @@ void ComparaFoto(const Foto& ahora, const Foto& antes)
     EXPECT_TRUE(ahora.imagen == antes.imagen) << "the data set in memory changed";
     EXPECT_EQ(ahora.ruta, antes.ruta);
     EXPECT_EQ(ahora.titulo, antes.titulo);
-    EXPECT_EQ(ahora.datos, antes.datos) << "the data frame changed";
-    EXPECT_EQ(ahora.soluc, antes.soluc) << "the solution window changed";
+    EXPECT_TRUE(antes.datos.EsEl(ahora.datos.marco)) << "the data frame changed";
+    EXPECT_TRUE(antes.soluc.EsEl(ahora.soluc.marco)) << "the solution window changed";
     EXPECT_EQ(ahora.menuDatos, antes.menuDatos);
 }
 
@@ -151,8 +166,8 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
         return {Escuela().HayDatos ? entorno::ImagenArchivoDatos() : std::string(),
                 RutaArchivoDatos,
                 w->windowTitle().toStdString(),
-                w->VentanaDatos(),
-                w->VentanaSoluc(),
+                FotoMarco(w->VentanaDatos()),
+                FotoMarco(w->VentanaSoluc()),
                 MenuVisible("MenuDatos")};
     }
 
@@ -261,7 +276,7 @@ void PreparaImportacion(TablaRetenida& t)
 void MarcosNuevos(TablaRetenida& t)
 {
     EXPECT_NE(t.Ventana().VentanaDatos(), nullptr);
-    EXPECT_NE(t.Ventana().VentanaDatos(), t.antes.datos);
+    EXPECT_FALSE(t.antes.datos.EsEl(t.Ventana().VentanaDatos()));
 }
 
 const Orden Ordenes[] = {

@@ -3,6 +3,7 @@
 // captions and columns, the fill of the work tables and the comments.
 #include "common/CarpetaTemporal.h"
 #include "common/CerrojosContados.h"
+#include "common/DiscoLleno.h"
 #include "common/EdicionManual.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
@@ -348,6 +349,24 @@ TEST_F(ListasTablas, UnaListaSeEscribeBajoUnSoloCerrojo)
     ASSERT_TRUE(Pon(b, Celda(1, 1)));
     ASSERT_TRUE(Pon(c, Celda(0, 3)));
     EXPECT_EQ(cerrojos(3), conUna);
+}
+
+// A table that cannot be written (the disk full under it) stops the fill
+// with the table's error, for the caller to say; the table is left out of
+// any edit, and the next fill on a sound disk makes the list whole.
+TEST_F(ListasTablas, UnaTablaQueNoSeEscribeNoDaLista)
+{
+    const int a = Nueva(mat, g, t, r);
+    ASSERT_TRUE(Pon(a, Celda(0, 0)));
+    ASSERT_EQ(RellenaLista(*modulo, TListaSolucion::Colocadas), 1);
+    {
+        tvtest::DiscoLleno lleno(modulo->TablaColocadas.Ruta());
+        EXPECT_THROW(RellenaLista(*modulo, TListaSolucion::Colocadas), plat::ErrorTabla);
+        EXPECT_GT(lleno.Fallos(), 0);
+    }
+    const plat::EstadoTabla e = modulo->TablaColocadas.Estado();
+    EXPECT_TRUE(e != plat::EstadoTabla::Editando && e != plat::EstadoTabla::Insertando);
+    EXPECT_EQ(RellenaLista(*modulo, TListaSolucion::Colocadas), 1);
 }
 
 TEST_F(ListasTablas, UnModeloVacioDaListasVacias)

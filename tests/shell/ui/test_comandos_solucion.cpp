@@ -18,6 +18,7 @@
 #include "shell/ui/MainForm.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -326,7 +327,8 @@ TEST_F(ComandosConVentana, LaSolucionAntiguaCierraSoloLosMarcosDeSolucion)
     w->AbrirMarcoSoluc();
     w->AbrirMarcoSoluc();
     ASSERT_EQ(3, marcosSoluc);
-    QWidget* datos = w->VentanaDatos();
+    // Held by the object: a frame made again may take the freed one's address.
+    const QPointer<QWidget> datos = w->VentanaDatos();
     ASSERT_NE(nullptr, datos);
     std::string filtro;
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string& f) {
@@ -340,7 +342,7 @@ TEST_F(ComandosConVentana, LaSolucionAntiguaCierraSoloLosMarcosDeSolucion)
         EXPECT_EQ(nullptr, w->VentanaSolucDeSlot(i)) << i;
     }
     EXPECT_EQ(nullptr, w->VentanaSoluc());
-    EXPECT_EQ(datos, w->VentanaDatos()) << "the data frame stays";
+    EXPECT_TRUE(datos && datos.data() == w->VentanaDatos()) << "the data frame stays";
     // The slots are free again for the next solution window.
     w->AbrirMarcoSoluc();
     EXPECT_TRUE(w->SlotSolucAbierto(0));

@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -700,6 +702,64 @@ TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
     A(ItemMenu::MSincro)->trigger();
     EXPECT_EQ(antes, Escuela().SincronizarDatos);
     EXPECT_EQ(antes != 0, w->Controles().CBSincro->isChecked());
+}
+
+// The tool bar's "Sincro" box and font boxes run their commands as every
+// other control does: a frame that fails what they ask of it (a table
+// another program keeps) is said in the box, and the window goes on.
+TEST_F(VentanaPrincipalPrueba, LasCajasDeLaBarraDicenLoQueFalla)
+{
+    // Both frames a stand-in whose answers to those boxes fail.
+    class MarcoQueFalla : public MarcoPrueba
+    {
+      public:
+        using MarcoPrueba::MarcoPrueba;
+        PaginaMarco PaginaActiva() const override { return PaginaMarco::Profes; }
+        int Vista() const override { return 1; }
+        bool PosicionaEn(TTipoEntidades, const std::string&) override { throw plat::ErrorTabla(fallo); }
+        void AplicaFuenteListas() override { throw plat::ErrorTabla(fallo); }
+        const std::string fallo = "Tabla Prof.dbf: la est\xE1 usando otro programa";
+    };
+    const auto marco = [](TMainForm&, QWidget* panel, int) { return new MarcoQueFalla(panel); };
+    Fabricas().MarcoDatos = marco;
+    Fabricas().MarcoSoluc = marco;
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    ASSERT_NE(DataMod, nullptr);
+    // The teachers' table as the data frame leaves it (a stand-in here).
+    EscribeProfes(*DataMod);
+    if (!DataMod->TablaProf.Activa()) DataMod->TablaProf.Abre();
+    ASSERT_GT(DataMod->TablaProf.NumRegistros(), 0);
+    A(ItemMenu::MMarcoSoluciones)->trigger();
+    ASSERT_NE(w->VentanaSoluc(), nullptr);
+    ASSERT_NE(w->VentanaDatos(), nullptr);
+    Escuela().SincronizarDatos = 0;
+
+    const struct
+    {
+        const char* caja;
+        std::function<void()> usa;
+    } cajas[] = {
+        {"CBSincro", [this] { QTest::mouseClick(w->Controles().CBSincro, Qt::LeftButton); }},
+        {"OvcFontComboBox",
+         [this] {
+             QFontComboBox* f = w->Controles().OvcFontComboBox;
+             f->setCurrentIndex(f->currentIndex() == 0 ? 1 : 0);
+         }},
+        {"OvcComboSizeFontBox",
+         [this] { emit w->Controles().OvcComboSizeFontBox->textActivated(QStringLiteral("14")); }},
+    };
+    for (const auto& c : cajas) {
+        SCOPED_TRACE(c.caja);
+        caja->Limpia();
+        EXPECT_NO_THROW(c.usa());
+        QApplication::processEvents();
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        EXPECT_EQ(caja->Cajas()[0].texto, "Tabla Prof.dbf: la est\xE1 usando otro programa");
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(Escuela().SincronizarDatos, 1) << "the box took the click";
+    EXPECT_EQ(DataMod->Sincronizando, 0) << "nothing is left counted after the failure";
 }
 
 TEST_F(VentanaPrincipalPrueba, ReorganizarAutomaticamenteSigueLaMarca)

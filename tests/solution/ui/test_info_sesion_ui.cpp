@@ -3,6 +3,7 @@
 // show and enable, the commands that choose another session, and captures.
 #include "common/CarpetaTemporal.h"
 #include "common/ControlDeVentana.h"
+#include "common/DiscoLleno.h"
 #include "common/EdicionManual.h"
 #include "common/MatrizConexion.h"
 #include "common/ModalPrueba.h"
@@ -15,6 +16,8 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "platform/ErrorSistema.h"
+#include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "solution/InfoSesion.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -273,6 +277,70 @@ TEST_F(InfoSesionVentana, OkConUnProfesorDesconocidoNoCierra)
     EXPECT_EQ(Escuela().TextosLibres[registro].Posicion, Celda(0, 2));
     EXPECT_EQ(Escuela().TextosLibres[registro].IdGrupo, g);
     EXPECT_EQ(LineaTexto(Escuela().TextosLibres[registro], 0), "Claustro");
+}
+
+// A line of a free text typed and left where the disk refuses the free-text
+// table (a full disk), in the session panel and in the session editor: the
+// box says so, no row is left pending in the table, and closing the windows
+// and the data afterwards, the disk still full, says nothing more and goes
+// on (an error out of a destructor would end the program).
+TEST_F(InfoSesionVentana, UnTextoLibreQueElDiscoRechazaLoDiceYCerrarSigue)
+{
+    plat::Tabla& textos = modulo->TablaTextosCelda;
+    const auto teclea = [&](TComboBusqueda& c, plat::Contestador& caja) {
+        c.setEditText(QStringLiteral("Claustro"));
+        emit c.lineEdit()->editingFinished();
+        ASSERT_EQ(caja.Cajas().size(), 1u);
+        EXPECT_NE(caja.Cajas()[0].texto.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos)
+            << caja.Cajas()[0].texto;
+        ASSERT_TRUE(textos.Activa());
+        EXPECT_EQ(textos.Estado(), plat::EstadoTabla::Navegando);
+        EXPECT_FALSE(textos.Localiza(plat::Filtro("TEXTO", "Claustro")));
+    };
+    {
+        SCOPED_TRACE("el panel");
+        TMarcoSoluc* w = Acoplada();
+        w->Rejilla()->FijaActual(3, 2);
+        w->MuestraPanelSesion(-1, -1);
+        auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
+        ASSERT_NE(p, nullptr);
+        p->PageControl()->setCurrentIndex(1);
+        plat::Contestador caja;
+        tvtest::DiscoLleno lleno(textos.Ruta());
+        teclea(tvtest::Control<TComboBusqueda>(*p, "DBLookupComboDlgTexto1"), caja);
+        ventana.reset();
+        EXPECT_FALSE(textos.Activa()) << "the last solution window closed it";
+        EXPECT_EQ(caja.Cajas().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("el editor");
+        auto f = Editor(-1);
+        plat::Contestador caja;
+        tvtest::DiscoLleno lleno(textos.Ruta());
+        teclea(tvtest::Control<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1"), caja);
+        f.reset();
+        modulo.reset();
+        EXPECT_EQ(caja.Cajas().size(), 1u);
+    }
+}
+
+// A row left in edit in the free-text table when the last solution window
+// goes, the disk refusing it: the window's destructor says so and closes the
+// table without it, and the program goes on.
+TEST_F(InfoSesionVentana, UnaFilaQueNoSePuedeEscribirAlCerrarLaVentanaSeDice)
+{
+    Acoplada();
+    plat::Tabla& textos = modulo->TablaTextosCelda;
+    ASSERT_TRUE(textos.Activa());
+    plat::Contestador caja;
+    tvtest::DiscoLleno lleno(textos.Ruta());
+    textos.Anade();
+    textos("TEXTO").FijaTexto("Claustro");
+    ventana.reset();
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_NE(caja.Cajas()[0].texto.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos)
+        << caja.Cajas()[0].texto;
+    EXPECT_FALSE(textos.Activa());
 }
 
 // The panel docked beside a solution window: hidden on the comments page and

@@ -3,6 +3,7 @@
 // columns, title-click order and red title, the row commands with a scripted
 // editor and generation, and the comments stored before a save or a close.
 #include "common/CarpetaTemporal.h"
+#include "common/DiscoLleno.h"
 #include "common/EdicionManual.h"
 #include "common/EscuelaPrueba.h"
 #include "common/Restaura.h"
@@ -21,6 +22,7 @@
 #include "model/ParamGen.h"
 #include "model/RunGeneracion.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -35,6 +37,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -125,6 +128,14 @@ class ListasMarco : public tvtest::SolucionGenerada
         QDir().mkpath(capturas);
         EXPECT_TRUE(w.grab().save(capturas + QLatin1Char('/') + QString::fromLatin1(nombre)));
     }
+    // Unplaced block heads, as "Sin colocar" lists them.
+    static int SinColocar()
+    {
+        int n = 0;
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+            n += CabezaDeBloque(i) && Escuela().Sesiones[i].Posicion == -1 ? 1 : 0;
+        return n;
+    }
     // Placed block heads, as "Colocadas" lists them.
     static int Colocadas()
     {
@@ -175,6 +186,54 @@ TEST_F(ListasMarco, LasPaginasLlenanSusListasAlMostrarse)
     EXPECT_GE(Columna(disp, "V6"), 0);
     EXPECT_EQ(Columna(disp, "V7"), -1);
     EXPECT_EQ(Columna(disp, "S1"), -1);
+}
+
+// A list whose table cannot be written (the disk full under it) is not shown,
+// neither empty nor as the table last held it: its page says it could not be
+// made and why, the box says so too, and once the disk takes it again the
+// page shows the list.
+TEST_F(ListasMarco, UnaListaQueNoSePuedeHacerLoDiceEnSuPagina)
+{
+    ASSERT_GT(Colocadas(), 3);
+    TMarcoSoluc w(nullptr, 0);
+    w.resize(1100, 520);
+    w.show();
+    for (TListaSolucion l : {TListaSolucion::Colocadas, TListaSolucion::SinColocar, TListaSolucion::InfoProf,
+                             TListaSolucion::ProfDisp}) {
+        SCOPED_TRACE(NombreLista(l));
+        Muestra(w, TListaSolucion::Fijas);
+        plat::Tabla* t = TablaDeLista(*modulo, l);
+        ASSERT_TRUE(t);
+        const std::filesystem::path archivo = t->Ruta();
+        plat::RejillaTabla* r = nullptr;
+        QLabel* aviso = nullptr;
+        {
+            tvtest::DiscoLleno lleno(archivo);
+            contesta.Limpia();
+            r = Muestra(w, l);
+            ASSERT_TRUE(r);
+            aviso = r->parentWidget()->findChild<QLabel*>(QStringLiteral("labListaNoHecha"));
+            ASSERT_TRUE(aviso);
+            ASSERT_EQ(contesta.Cajas().size(), 1u);
+            const std::string porQue = contesta.Cajas()[0].texto;
+            EXPECT_NE(porQue.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << porQue;
+            EXPECT_FALSE(r->isVisible()) << "no list is shown as the whole one";
+            EXPECT_TRUE(aviso->isVisible());
+            EXPECT_TRUE(aviso->text().startsWith(QStringLiteral("No se ha podido hacer la lista.")));
+            EXPECT_TRUE(aviso->text().contains(plat::AQString(porQue))) << aviso->text().toStdString();
+            if (l == TListaSolucion::Colocadas) Captura(w, "listas-no-hecha.png");
+        }
+        contesta.Limpia();
+        Muestra(w, TListaSolucion::Fijas);
+        r = Muestra(w, l);
+        EXPECT_TRUE(contesta.Cajas().empty());
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_FALSE(aviso->isVisible());
+        const int filas = l == TListaSolucion::Colocadas    ? Colocadas()
+                          : l == TListaSolucion::SinColocar ? SinColocar()
+                                                            : Escuela().NumProfes;
+        EXPECT_EQ(r->Modelo()->rowCount(), filas);
+    }
 }
 
 TEST_F(ListasMarco, LosClicsEnTitulosOrdenanLaListaYPonenRojoSuTitulo)
