@@ -168,7 +168,8 @@ TEST_F(Plantillas, CrearDondeNoSePuedeEscribirDiceDondeYPorQue)
 TEST_F(Plantillas, UnaSemillaRetenidaEsperaYNoCambiaLaPlantilla)
 {
     const fs::path semilla = plat::BuscaEnCarpeta(Carpeta(), std::string("NomAsgpl") + ".dbf");
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / (std::string("NomAsgpl") + ".mdx"), "indice", plat::Enlace::Reemplaza));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(Carpeta() / (std::string("NomAsgpl") + ".mdx"), "indice",
+                                            plat::Enlace::Reemplaza));
     const fs::path hecha = Carpeta() / "Nocturno";
     fs::create_directories(hecha);
     const fs::path propia = hecha / "propia.dbf";

@@ -1790,28 +1790,6 @@ const Permiso kArchivosAbiertos[] = {
      "tables through the table layer"},
 };
 
-// Byte copies of tables outside the table layer that are still to move to
-// it (CopiaDbf and its siblings, which hold the table's lock, follow no link
-// and carry the memo file). TO BE EMPTIED: each entry goes once its copy goes
-// through the table layer, and one that covers nothing any more fails below.
-const Permiso kCopiasDeTablasPorMudar[] = {
-    {"shell/Intercambio.cpp",
-     "return plat::CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)",
-     "the exchange's work copy of another program's table"},
-    {"organiser/Tipos.cpp", "!plat::CopiarArchivo((carpeta / (nueva + ext)).string(), de.string()))",
-     "the types save's copy of tipos and tipgrup (.dbf, .dbt)"},
-    {"dataentry/Esquema.cpp", "if (!plat::CopiarArchivo(destino.string(), origen.string())) {",
-     "the rebuild's copy of a table and its index (Copia)"},
-    {"organiser/Carpetas.cpp",
-     "if (!plat::CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {",
-     "a course folder's tables (.dbf, .dbt, .mdx) copied to another (CopiaTablasCarpeta)"},
-    {"organiser/Exportacion.cpp", "if (!plat::CopiarArchivo(destino.string(), origen.string()))",
-     "the export's copy of a table's index (TIPGRUP.MDX, CONEX.MDX) into the exchange folder"},
-    {"dataentry/Plantillas.cpp",
-     "if (fs::exists(copia, ec) || plat::CopiarArchivo(copia.string(), semilla.string())) continue;",
-     "a new template's seed tables (.dbf, .mdx)"},
-};
-
 TEST(Estructura, LaAperturaDeArchivosSeVe)
 {
     const Plantado casos[] = {
@@ -1864,7 +1842,7 @@ TEST(Estructura, LaAperturaDeArchivosSeVe)
 TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 {
     const fs::path raiz(TV_SOURCE_DIR);
-    std::set<const Permiso*> usados, porMudar;
+    std::set<const Permiso*> usados;
     size_t leidos = 0;
     for (const std::string& a : LeeArbol().archivos) {
         if (!DelProducto(a) || a.compare(0, 9, "platform/") == 0) continue;
@@ -1876,8 +1854,6 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
             const std::string linea = Recorta(lineas[static_cast<size_t>(e.linea - 1)]);
             if (const Permiso* p = Cubre(kArchivosAbiertos, a, linea))
                 usados.insert(p);
-            else if (const Permiso* c = Cubre(kCopiasDeTablasPorMudar, a, linea))
-                porMudar.insert(c);
             else
                 ADD_FAILURE() << a << ":" << e.linea << " " << e.que
                               << ", outside the platform: a table's file is opened through the table layer "
@@ -1886,7 +1862,6 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
     }
     EXPECT_GT(leidos, 100u) << "the product's files were not read";
     SinPermisosSobrantes(kArchivosAbiertos, usados, "to open a file");
-    SinPermisosSobrantes(kCopiasDeTablasPorMudar, porMudar, "to copy a table's bytes");
 }
 
 // -- Table writes --

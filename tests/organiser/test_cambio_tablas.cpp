@@ -315,7 +315,8 @@ TEST_P(CambioTablas, UnCorteYLaCarpetaCopiadaSeRecuperaEnLaCopia)
                     fin = std::min(texto.find('\n', i), texto.size());
                     if (texto.compare(i, 2, "L\t") != 0) sinCarpetas += texto.substr(i, fin - i) + "\n";
                 }
-                ASSERT_TRUE(plat::EscribeArchivoAtomico(copia / kDiarioCambio, sinCarpetas, plat::Enlace::Reemplaza));
+                ASSERT_TRUE(
+                    plat::EscribeArchivoAtomico(copia / kDiarioCambio, sinCarpetas, plat::Enlace::Reemplaza));
             }
             EXPECT_EQ(RecuperaCarpeta(copia), "");
             const Foto despues = Fotografia(copia);

@@ -1584,7 +1584,9 @@ TEST_F(Exportacion, LoQueNoEsCarpetaEnLugarDeLaCarpetaSeNombra)
         const char* es;
     };
     const Caso casos[] = {
-        {"archivo", [](const fs::path& p) { return plat::EscribeArchivoAtomico(p, "x", plat::Enlace::Reemplaza); }, "un archivo"},
+        {"archivo",
+         [](const fs::path& p) { return plat::EscribeArchivoAtomico(p, "x", plat::Enlace::Reemplaza); },
+         "un archivo"},
         {"tuberia", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
          "una tuber\xED"
          "a"},
