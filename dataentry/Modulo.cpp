@@ -5,6 +5,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
+#include "platform/Orden.h"
 
 #include <string>
 #include <string_view>
@@ -101,8 +102,8 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
 TDataMod::~TDataMod()
 {
     CierraTablas();
-    DatabasePlanti.Cierra();
-    Database.Cierra();
+    plat::EjecutaOrden([this] { DatabasePlanti.Cierra(); });
+    plat::EjecutaOrden([this] { Database.Cierra(); });
     if (DataMod == this) DataMod = nullptr;
 }
 
@@ -123,14 +124,21 @@ const char* TDataMod::IndiceInicial(const plat::Tabla& t)
 
 void TDataMod::CierraTablas()
 {
-    for (plat::Tabla* t : tablas_) {
-        try {
-            t->Cierra();
-        } catch (const plat::ErrorTabla&) {
-            // A row that cannot be posted any more is dropped with its table.
-        } catch (const plat::AbortoSilencioso&) {
-        }
-    }
+    // A row that cannot be posted any more goes with its table, but not in
+    // silence; and nothing of it leaves here, which runs from the
+    // destructor too.
+    for (plat::Tabla* t : tablas_)
+        plat::EjecutaOrden([t] {
+            try {
+                t->Cierra();
+            } catch (...) {
+                if (t->Activa()) {
+                    t->Cancela();
+                    t->Cierra();
+                }
+                throw;
+            }
+        });
 }
 
 void TDataMod::VaciaErrores()

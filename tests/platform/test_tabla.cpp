@@ -1873,7 +1873,7 @@ TEST_F(LoteDeTrabajo, UnaFilaSobreUnLoteCortadoLoDeshacePrimero)
 // as a whole new file, which keeps the rows the other appended.
 TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
 {
-    const auto anade = [](Tabla& t, const std::string& nombre, bool enLote) {
+    const auto anadeSinMas = [](Tabla& t, const std::string& nombre, bool enLote) {
         if (!enLote) {
             Pon(t, -1, nombre);
             return;
@@ -1886,6 +1886,20 @@ TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
     const auto abre = [](Tabla& t) {
         t.FijaApertura(Apertura::Trabajo);
         t.Abre();
+    };
+    // Where every write is a whole new file, the other's open file is no
+    // longer the one at the name: its write is refused, nothing written, and
+    // goes through once the table is opened again, as the message says.
+    const auto anade = [&](Tabla& t, const std::string& nombre, bool enLote) {
+        try {
+            anadeSinMas(t, nombre, enLote);
+        } catch (const ErrorTabla& e) {
+            if (std::string(e.what()).find("la ha sustituido") == std::string::npos) throw;
+            if (t.Estado() != EstadoTabla::Navegando) t.Cancela();
+            t.Cierra();
+            abre(t);
+            anadeSinMas(t, nombre, enLote);
+        }
     };
     for (const bool sinCerrojos : {false, true})
         for (const bool dosProcesos : {true, false})
@@ -2011,10 +2025,22 @@ TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
                   CodificaTexto(c, texto));
         return r;
     };
-    const auto anade = [&](ArchivoDbf& a, const std::string& texto, bool enLote) {
+    const auto anadeSinMas = [&](ArchivoDbf& a, const std::string& texto, bool enLote) {
         if (enLote) a.EmpiezaLote();
         a.Anade(fila(a, texto));
         a.TerminaLote();
+    };
+    // A write into a file that a whole new one has replaced at the name is
+    // refused, nothing written: it goes through once the table is opened
+    // again, as the message says.
+    const auto anade = [&](ArchivoDbf& a, const std::string& texto, bool enLote, Apertura modo) {
+        try {
+            anadeSinMas(a, texto, enLote);
+        } catch (const ErrorTabla& e) {
+            if (std::string(e.what()).find("la ha sustituido") == std::string::npos) throw;
+            a.Abre(ruta, modo);
+            anadeSinMas(a, texto, enLote);
+        }
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -2026,9 +2052,9 @@ TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
         suyo.Abre(ruta, caso.modo);
         V esperadas = l.viejas;
         for (int n = 0; n < 2; ++n) {
-            anade(mio, "mia" + std::to_string(n), caso.mioEnLote);
+            anade(mio, "mia" + std::to_string(n), caso.mioEnLote, caso.modo);
             esperadas.push_back("mia" + std::to_string(n));
-            anade(suyo, "suya" + std::to_string(n), caso.suyoEnLote);
+            anade(suyo, "suya" + std::to_string(n), caso.suyoEnLote, caso.modo);
             esperadas.push_back("suya" + std::to_string(n));
         }
         EXPECT_EQ(EnDisco("t.dbf"), esperadas);
