@@ -1334,7 +1334,8 @@ int ArchivoDbf::EscribeCabecera()
     return 0;
 }
 
-bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura)
+bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura,
+                                  std::optional<CerrojoTabla>& cerrojo)
 {
     if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     // A table whose name is a link to it is read where the link points and
@@ -1343,7 +1344,14 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura)
     // A row written in place is a small batch of its own: no reader of the
     // work table takes it half-written. The file is taken as it stands under
     // the lock: a batch another program left half-written undone first.
-    if (modo_ != Apertura::Trabajo) return true;
+    if (modo_ != Apertura::Trabajo) {
+        // The program's own table holds no batch record, but its row waits,
+        // as every write of a table does, for another program that keeps
+        // the table, and is refused when it keeps it too long.
+        cerrojo.emplace(fd_, true);
+        if (cerrojo->Ocupado()) Falla(ruta_, TextoCerrojoOcupado());
+        return true;
+    }
     lectura.emplace(fd_, ruta_, true);
     ExigeLectura(ruta_, *lectura);
     // Without the lock nothing excludes a reader: the row goes as a whole
@@ -1428,7 +1436,8 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
         return n;
     }
     std::optional<LecturaTrabajo> lectura;
-    if (!TomaParaEscribir(lectura)) {
+    std::optional<CerrojoTabla> cerrojo;
+    if (!TomaParaEscribir(lectura, cerrojo)) {
         primerPendiente_ = n;
         registros_.push_back(registro);
         ++version_;
@@ -1499,7 +1508,8 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
         return;
     }
     std::optional<LecturaTrabajo> lectura;
-    if (!TomaParaEscribir(lectura)) {
+    std::optional<CerrojoTabla> cerrojo;
+    if (!TomaParaEscribir(lectura, cerrojo)) {
         originales_.try_emplace(i, registros_[i]);
         registros_[i] = registro;
         primerPendiente_ = NumRegistros();

@@ -197,6 +197,7 @@ std::string FormateaNumero(double valor);                             // shortes
 bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
 class LecturaTrabajo; // LoteEnSitio.h
+class CerrojoTabla;   // LoteEnSitio.h
 struct Deshacer;      // LoteEnSitio.h
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once
@@ -279,7 +280,7 @@ class ArchivoDbf
 
   private:
     int EscribeCabecera(); // 0, or the error number
-    bool TomaParaEscribir(std::optional<LecturaTrabajo>& lectura);
+    bool TomaParaEscribir(std::optional<LecturaTrabajo>& lectura, std::optional<CerrojoTabla>& cerrojo);
     uint32_t AnadeLasDeOtros(int fd, std::string_view cabecera, uint64_t tamArchivo, uint32_t desde,
                              const Deshacer* deshacer = nullptr);
     uint32_t AnadeLasDeLaTabla(int fd, uint32_t desde);

@@ -2142,6 +2142,17 @@ TEST_F(LoteDeTrabajo, UnDuenoDetenidoDelCerrojoSeEsperaUnTiempoYLuegoSeDice)
              return EnDisco("t.dbf");
          },
          conLote},
+        {"fila de una tabla propia",
+         [&] {
+             // The program's own table keeps no batch record, but its row
+             // waits all the same.
+             abierta.Cierra();
+             Tabla t("Prueba", "t");
+             t.Abre();
+             Pon(t, 0, "cambiada");
+             return EnDisco("t.dbf");
+         },
+         conLote},
         {"lote de todas las filas",
          [&] {
              LoteTabla lote(abierta);
