@@ -7,11 +7,7 @@
 #include "platform/Win1252.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -35,43 +31,14 @@ fs::path TablaDe(const fs::path& archivo)
 // The lock of the table file `dbf` held while this lives: nothing when no
 // plain file stands there (nothing to hold), refused with the held table's
 // error when another holder keeps it for the whole wait.
-class TablaEnCopia
+struct TablaEnCopia
 {
-  public:
-    TablaEnCopia(const fs::path& dbf, bool exclusivo) : fd_(AbreTabla(dbf))
+    TablaEnCopia(const fs::path& dbf, bool exclusivo) : tabla(dbf, exclusivo)
     {
-        if (fd_ < 0) return;
-        cerrojo_.emplace(fd_, exclusivo);
-        if (!cerrojo_->Ocupado()) return;
-        cerrojo_.reset();
-        ::close(fd_);
-        throw ErrorTabla("Tabla " + RutaMostrable(dbf.filename()) + ": " + TextoCerrojoOcupado());
+        if (tabla.Ocupado())
+            throw ErrorTabla("Tabla " + RutaMostrable(dbf.filename()) + ": " + TextoCerrojoOcupado());
     }
-    ~TablaEnCopia()
-    {
-        // The lock goes before its file.
-        cerrojo_.reset();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TablaEnCopia(const TablaEnCopia&) = delete;
-    TablaEnCopia& operator=(const TablaEnCopia&) = delete;
-
-  private:
-    // Not blocking: a pipe at the name would wait for a writer.
-    static int AbreTabla(const fs::path& dbf)
-    {
-        const int fd = ::open(dbf.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        struct stat st
-        {
-        };
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
-    int fd_;
-    std::optional<CerrojoTabla> cerrojo_;
+    TablaEnSuNombre tabla;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -259,6 +260,68 @@ void CerrojoTabla::Suelta()
 {
     if (fd_ >= 0 && !reservado_) (void)Flock(fd_, LOCK_UN);
     fd_ = -1;
+}
+
+TablaEnSuNombre::TablaEnSuNombre(const std::filesystem::path& dbf, bool exclusivo)
+{
+    // Should the name keep changing under it, it gives up as on a lock kept
+    // too long.
+    for (int vuelta = 0; vuelta < 64; ++vuelta) {
+        struct stat en
+        {
+        };
+        if (::stat(dbf.c_str(), &en) != 0) return;
+        if (!S_ISREG(en.st_mode)) {
+            noEsArchivo_ = true;
+            return;
+        }
+        const int fd = ::open(dbf.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;
+            return;
+        }
+        struct stat abierto
+        {
+        };
+        if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        cerrojo_.emplace(fd_, exclusivo);
+        if (cerrojo_->Ocupado()) {
+            ocupado_ = true;
+            Suelta();
+            return;
+        }
+        if (!cerrojo_->Tomado()) {
+            Suelta();
+            return;
+        }
+        struct stat ahora
+        {
+        };
+        if (::stat(dbf.c_str(), &ahora) == 0 && ahora.st_dev == abierto.st_dev &&
+            ahora.st_ino == abierto.st_ino)
+            return;
+        Suelta();
+    }
+    ocupado_ = true;
+}
+
+void TablaEnSuNombre::Suelta()
+{
+    cerrojo_.reset();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int TablaEnSuNombre::Entrega()
+{
+    if (!cerrojo_) return -1;
+    cerrojo_->Entrega();
+    cerrojo_.reset();
+    return std::exchange(fd_, -1);
 }
 
 // ---- files held for a command ----

@@ -132,6 +132,35 @@ class CerrojoTabla
     bool reservado_ = false;
 };
 
+// The file at a table's name, held: what the name is seen before anything
+// opens it (a pipe or a device is never opened), the file opened for
+// reading, its lock taken with the bounded wait, and found still at the
+// name once taken: a whole new file another program put there meanwhile is
+// the table then, and is taken in its turn. Nothing is held when nothing
+// stands at the name, what stands there is no plain file, it cannot be
+// opened or the file system keeps no locks; Ocupado when another holder
+// kept it for the whole wait (or the name kept changing).
+class TablaEnSuNombre
+{
+  public:
+    TablaEnSuNombre(const std::filesystem::path& dbf, bool exclusivo);
+    ~TablaEnSuNombre() { Suelta(); }
+    TablaEnSuNombre(const TablaEnSuNombre&) = delete;
+    TablaEnSuNombre& operator=(const TablaEnSuNombre&) = delete;
+    bool NoEsArchivo() const { return noEsArchivo_; }
+    bool Ocupado() const { return ocupado_; }
+    // The open file, its lock with it, handed to the caller (a command's
+    // reservation); -1 when nothing is held.
+    int Entrega();
+
+  private:
+    void Suelta();
+    int fd_ = -1;
+    bool noEsArchivo_ = false;
+    bool ocupado_ = false;
+    std::optional<CerrojoTabla> cerrojo_; // let go before its file is closed
+};
+
 // ---- files held for a command (ReservaTablas.h) ----
 
 // The exclusive lock of one table's file held for a command, through open

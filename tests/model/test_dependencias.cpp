@@ -2223,7 +2223,7 @@ std::string SinEtiquetas(const std::string& s)
 }
 
 // Whether the statement declares something static: `static` or
-// `thread_local` among the specifiers that lead it, in any order and after
+// `thread_local` among the keywords that lead it, in any order and after
 // any attribute (`[[maybe_unused]] static`, `constinit static`, `const static`).
 bool EmpiezaEstatica(const std::string& s)
 {
