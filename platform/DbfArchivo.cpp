@@ -481,44 +481,19 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
 class TablaRetenida
 {
   public:
-    explicit TablaRetenida(const fs::path& dbf) : ruta_(dbf)
+    explicit TablaRetenida(const fs::path& dbf) : ruta_(dbf), tabla_(dbf, true)
     {
-        // Should the name keep changing under it, it gives up as on a lock
-        // kept too long.
-        for (int vuelta = 0; vuelta < 64; ++vuelta) {
-            bool noEsArchivo = false;
-            Descriptor fd(AbreArchivoTabla(dbf, O_RDONLY, noEsArchivo));
-            // Nothing there (the table is made), or what is no file, which
-            // the write refuses by name.
-            if (fd.fd < 0) return;
-            cerrojo_.emplace(fd.fd, true);
-            if (cerrojo_->Ocupado()) Falla(dbf, TextoCerrojoOcupado());
-            // A write of another program put a new file at the name while
-            // this one waited for the old one's lock: that one is the table.
-            struct stat ahora
-            {
-            }, abierto{};
-            if (::stat(dbf.c_str(), &ahora) == 0 && ::fstat(fd.fd, &abierto) == 0 &&
-                ahora.st_dev == abierto.st_dev && ahora.st_ino == abierto.st_ino) {
-                fd_ = std::move(fd);
-                return;
-            }
-            cerrojo_.reset();
-        }
-        Falla(dbf, TextoCerrojoOcupado());
-    }
-    // Closing the file lets its lock go: no call of its own for that.
-    ~TablaRetenida()
-    {
-        if (cerrojo_) cerrojo_->Entrega();
+        // What is no file at the name is left to the write, which refuses
+        // it by name.
+        if (tabla_.Ocupado()) Falla(dbf, TextoCerrojoOcupado());
     }
     TablaRetenida(const TablaRetenida&) = delete;
     TablaRetenida& operator=(const TablaRetenida&) = delete;
 
     // The file at the name, open for reading; -1 when there is none.
-    int Fd() const { return fd_.fd; }
+    int Fd() const { return tabla_.Fd(); }
     // Held (by this object or a command's reservation): no one else writes it.
-    bool Tomado() const { return cerrojo_ && cerrojo_->Tomado(); }
+    bool Tomado() const { return tabla_.Tomado(); }
 
     // Puts `datos` at the name as a whole new file.
     ResultadoEscritura Escribe(std::string_view datos, bool duradero = true)
@@ -527,14 +502,13 @@ class TablaRetenida
         if (ResultadoEscritura r = e.Abre(); !r) return r;
         e.Escribe(datos);
         // The command's hold passes to the new file before it takes the name.
-        if (cerrojo_ && cerrojo_->Reservado()) SigueReserva(fd_.fd, e.FdTemporal());
+        if (tabla_.Reservado()) SigueReserva(Fd(), e.FdTemporal());
         return e.Confirma();
     }
 
   private:
     fs::path ruta_;
-    Descriptor fd_{-1};
-    std::optional<CerrojoTabla> cerrojo_; // after fd_: let go before it is closed
+    TablaEnSuNombre tabla_;
 };
 
 // Stamp of the file after our own write, so that it is not later taken for

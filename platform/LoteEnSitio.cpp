@@ -295,7 +295,7 @@ TablaEnSuNombre::TablaEnSuNombre(const std::filesystem::path& dbf, bool exclusiv
             return;
         }
         if (!cerrojo_->Tomado()) {
-            Suelta();
+            cerrojo_.reset();
             return;
         }
         struct stat ahora
@@ -311,6 +311,7 @@ TablaEnSuNombre::TablaEnSuNombre(const std::filesystem::path& dbf, bool exclusiv
 
 void TablaEnSuNombre::Suelta()
 {
+    if (cerrojo_) cerrojo_->Entrega();
     cerrojo_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -318,7 +319,7 @@ void TablaEnSuNombre::Suelta()
 
 int TablaEnSuNombre::Entrega()
 {
-    if (!cerrojo_) return -1;
+    if (!Tomado()) return -1;
     cerrojo_->Entrega();
     cerrojo_.reset();
     return std::exchange(fd_, -1);

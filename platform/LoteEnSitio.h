@@ -137,9 +137,11 @@ class CerrojoTabla
 // reading, its lock taken with the bounded wait, and found still at the
 // name once taken: a whole new file another program put there meanwhile is
 // the table then, and is taken in its turn. Nothing is held when nothing
-// stands at the name, what stands there is no plain file, it cannot be
-// opened or the file system keeps no locks; Ocupado when another holder
-// kept it for the whole wait (or the name kept changing).
+// stands at the name, what stands there is no plain file or it cannot be
+// opened; Ocupado when another holder kept it for the whole wait (or the
+// name kept changing). A file system that keeps no locks holds nothing,
+// but the file at the name is open all the same (Fd), for its rows.
+// Closing the file lets its lock go: no call of its own for that.
 class TablaEnSuNombre
 {
   public:
@@ -149,6 +151,11 @@ class TablaEnSuNombre
     TablaEnSuNombre& operator=(const TablaEnSuNombre&) = delete;
     bool NoEsArchivo() const { return noEsArchivo_; }
     bool Ocupado() const { return ocupado_; }
+    // The file at the name, open for reading; -1 when there is none.
+    int Fd() const { return fd_; }
+    // Held, by this object or by a command's reservation of the file.
+    bool Tomado() const { return cerrojo_ && cerrojo_->Tomado(); }
+    bool Reservado() const { return cerrojo_ && cerrojo_->Reservado(); }
     // The open file, its lock with it, handed to the caller (a command's
     // reservation); -1 when nothing is held.
     int Entrega();
