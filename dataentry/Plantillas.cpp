@@ -224,9 +224,19 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::s
                 ").";
         return 0;
     }
+    // Every copy's name found before the first is made: a folder that cannot
+    // be read stops it with nothing copied, and a folder made for it gone.
+    std::vector<std::pair<fs::path, fs::path>> semillas;
+    try {
+        for (const fs::path& semilla : ArchivosSemilla(carpeta))
+            semillas.push_back({semilla, plat::BuscaEnCarpeta(destino, semilla.filename().string())});
+    } catch (const plat::ErrorTabla& e) {
+        if (error) *error = "No se puede crear la plantilla " + nombre + ": " + e.what();
+        if (nueva) fs::remove_all(destino, ec);
+        return 0;
+    }
     std::vector<fs::path> copiados;
-    for (const fs::path& semilla : ArchivosSemilla(carpeta)) {
-        const fs::path copia = plat::BuscaEnCarpeta(destino, semilla.filename().string());
+    for (const auto& [semilla, copia] : semillas) {
         // What the template has already stays; a dangling link is no file of
         // its own, and is replaced rather than written through.
         if (fs::exists(copia, ec)) continue;

@@ -5,6 +5,7 @@
 #include "launcher/Version.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/DbfArchivo.h"
 #include "platform/TemporalesHuerfanos.h"
 
 #include <algorithm>
@@ -260,15 +261,22 @@ Descarga DescargaInstalador(const ConfigActualizacion& config, const std::string
     // The name comes from the offered version and nothing else: letters and
     // digits that can neither leave the folder nor add a command to the server.
     if (!config.HayServidor() || nombre.empty() || NombreInstalador(version) != nombre) return d;
-    const fs::path clave = plat::BuscaEnCarpeta(dirPrograma, ArchivoClavePublica);
-    if (!HayClavePublica(clave)) {
-        d.resultado = ResultadoDescarga::SinClavePublica;
-        return d;
-    }
     auto falla = [&d](ResultadoDescarga r) {
         d.resultado = r;
         return d;
     };
+    // A program folder whose names cannot be read has no key missing: it
+    // cannot take the installer either, and says why.
+    fs::path clave, archivoVersion;
+    try {
+        clave = plat::BuscaEnCarpeta(dirPrograma, ArchivoClavePublica);
+        archivoVersion = plat::BuscaEnCarpeta(dirPrograma, ArchivoVersion);
+    } catch (const plat::ErrorTabla& e) {
+        d.causa = e.what();
+        if (d.causa.ends_with('.')) d.causa.pop_back();
+        return falla(ResultadoDescarga::NoGuardada);
+    }
+    if (!HayClavePublica(clave)) return falla(ResultadoDescarga::SinClavePublica);
 
     Sesion sesion(config, ui);
     if (!sesion.Valida()) return falla(ResultadoDescarga::SinConexion);
@@ -288,7 +296,7 @@ Descarga DescargaInstalador(const ConfigActualizacion& config, const std::string
     if (firma.codigo != CURLE_OK) return falla(DeCodigo(firma.codigo));
 
     Manifiesto m;
-    const auto instalada = LeeVersionLocal(plat::BuscaEnCarpeta(dirPrograma, ArchivoVersion));
+    const auto instalada = LeeVersionLocal(archivoVersion);
     if (ResultadoDescarga r =
             CompruebaManifiesto(texto.datos, firma.datos, clave, nombre, version, instalada, m);
         r != ResultadoDescarga::Hecha)

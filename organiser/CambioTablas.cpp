@@ -216,7 +216,13 @@ std::vector<std::string> RecuperaCarpetas(const fs::path& programa)
     for (fs::directory_iterator it(programa, ec), fin; !ec && it != fin; it.increment(ec)) {
         std::error_code ec2;
         if (it->is_symlink(ec2) || !it->is_directory(ec2)) continue;
-        if (std::string m = RecuperaCarpeta(it->path()); !m.empty()) mensajes.push_back(m);
+        // A folder whose names cannot be read may be a course's: said, and
+        // the others recovered all the same.
+        try {
+            if (std::string m = RecuperaCarpeta(it->path()); !m.empty()) mensajes.push_back(m);
+        } catch (const plat::ErrorTabla& e) {
+            mensajes.push_back(e.what());
+        }
     }
     return mensajes;
 }

@@ -7,6 +7,8 @@
 #include "platform/CopiaTabla.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
+#include "platform/ReservaTablas.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -260,18 +262,15 @@ void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const
     }
 }
 
-} // namespace
-
-bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, const fs::path& intercambio,
-                  std::string* error, std::vector<std::string>* omitidas)
+// The export once the exchange folder is there; what it cannot do before it
+// writes (a table it cannot look for or hold) throws.
+bool Exporta(std::string_view baseDatos, const fs::path& carpetaDatos, const fs::path& intercambio,
+             std::string* error, std::vector<std::string>* omitidas)
 {
     auto falla = [&](const std::string& m) {
         if (error) *error = m;
         return false;
     };
-    std::error_code ec;
-    if (!fs::is_directory(intercambio, ec)) return falla(MensajeSinCarpetaIntercambio(intercambio));
-
     // Every exchange table the export will write, checked before it writes any.
     Destinos d;
     for (auto [ruta, def] : d.Todos())
@@ -316,6 +315,32 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
                 !f.destino.empty() && !p.empty())
                 return falla("Error al exportar la tabla " + f.def.Nombre + ": " + p);
 
+    // Every table the export reads or writes, in the data folder and in the
+    // exchange folder, held before it writes any and until the last: one
+    // another program keeps stops it while nothing has changed, and what it
+    // reads stays as read until what it wrote from it is in place.
+    plat::ReservaTablas reserva;
+    const auto reserva1 = [&](const fs::path& p, const std::string& donde) {
+        try {
+            reserva.Reserva(p);
+        } catch (const plat::ErrorTabla& e) {
+            std::string causa = e.what();
+            const std::string suya = "Tabla " + plat::RutaMostrable(p.filename()) + ": ";
+            if (causa.starts_with(suya)) causa.erase(0, suya.size());
+            throw plat::ErrorTabla(suya.substr(0, suya.size() - 2) + " de " + donde + ": " + causa);
+        }
+    };
+    for (const char* raiz :
+         {"NomAsg", "cursos", "asigcur", "grupos", "prof", "aulas", "alum", "tipgrup", "conex"})
+        reserva1(plat::BuscaEnCarpeta(carpetaDatos, std::string(raiz) + ".dbf"),
+                 plat::RutaMostrable(carpetaDatos));
+    const std::string deIntercambio = "la carpeta de intercambio " + plat::RutaMostrable(intercambio);
+    for (auto [ruta, def] : d.Todos())
+        if (!ruta->empty()) reserva1(*ruta, deIntercambio);
+    for (const char* nombre : TablasCopiadas)
+        if (plat::IgualesSinCasoAscii(fs::path(nombre).extension().string(), ".dbf"))
+            reserva1(plat::BuscaEnCarpeta(intercambio, nombre), deIntercambio);
+
     try {
         RehaceGrupos(baseDatos);
         RehaceConex(baseDatos);
@@ -338,6 +363,26 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
         return falla(plat::TextoExcepcion(ex));
     }
     return true;
+}
+
+} // namespace
+
+bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, const fs::path& intercambio,
+                  std::string* error, std::vector<std::string>* omitidas)
+{
+    std::error_code ec;
+    if (!fs::is_directory(intercambio, ec)) {
+        if (error) *error = MensajeSinCarpetaIntercambio(intercambio);
+        return false;
+    }
+    // A table that cannot even be looked for, or one another program keeps,
+    // stops the export too, before it writes anything.
+    try {
+        return Exporta(baseDatos, carpetaDatos, intercambio, error, omitidas);
+    } catch (const std::exception& ex) {
+        if (error) *error = plat::TextoExcepcion(ex);
+        return false;
+    }
 }
 
 std::string MensajeTablasOmitidas(const fs::path& intercambio, const std::vector<std::string>& omitidas)

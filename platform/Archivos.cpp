@@ -1,5 +1,6 @@
 #include "platform/Archivos.h"
 
+#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Memoria.h"
 #include "platform/Reemplazable.h"
@@ -86,15 +87,52 @@ fs::path CarpetaIntercambio()
     return fs::path(home && *home ? home : "/tmp") / "QTEMP";
 }
 
+namespace {
+
+int ListaNombres(const fs::path& carpeta, std::vector<std::string>& nombres)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+        nombres.push_back(it->path().filename().string());
+    return ec ? ec.value() : 0;
+}
+
+constinit Reemplazable<LlamadaListado, &ListaNombres> Listado;
+
+// A failure of the look itself: whoever asked would take the name for
+// missing, and write a second table beside the one that is there.
+[[noreturn]] void NoSeLeeCarpeta(const fs::path& dir, int err)
+{
+    throw ErrorTabla("No se puede leer la carpeta " + RutaMostrable(dir.empty() ? fs::path(".") : dir) +
+                     ": " + TextoErrorSistema(err) + ".");
+}
+
+} // namespace
+
+LlamadaListado InstalaLlamadaListado(LlamadaListado f)
+{
+    return Listado.Instala(std::move(f));
+}
+
 fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre)
 {
     fs::path exacto = dir / std::string(nombre);
-    std::error_code ec;
-    if (fs::exists(exacto, ec)) return exacto;
-    const std::string buscado = Plegado(nombre);
-    for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
-        if (Plegado(it->path().filename().string()) == buscado) return it->path();
+    // The entry itself, whatever it is (a link that leads nowhere included).
+    struct stat st
+    {
+    };
+    if (::lstat(exacto.c_str(), &st) == 0) return exacto;
+    // No entry of that very name (a name too long for any entry), or no
+    // folder there: the folder's names say the rest.
+    if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG) NoSeLeeCarpeta(dir, errno);
+    std::vector<std::string> nombres;
+    if (const int err = Listado(dir, nombres); err != 0) {
+        if (err == ENOENT || err == ENOTDIR) return exacto;
+        NoSeLeeCarpeta(dir, err);
     }
+    const std::string buscado = Plegado(nombre);
+    for (const std::string& n : nombres)
+        if (Plegado(n) == buscado) return dir / n;
     return exacto;
 }
 

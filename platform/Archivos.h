@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace plat {
 
@@ -27,9 +28,20 @@ const fs::path& DirPrograma();
 fs::path CarpetaIntercambio();
 
 // An existing entry of `dir` whose name equals `nombre` without regard to case
-// (exact match preferred). Returns dir/nombre when none exists, so callers can
-// create it under the spelling they asked for.
+// (exact match preferred). Returns dir/nombre when none exists (nor `dir`
+// itself), so callers can create it under the spelling they asked for. A
+// folder that cannot be looked through (a disk that fails, a folder that may
+// not be read) is no answer that the name is missing: ErrorTabla naming the
+// folder and the system's reason.
 fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre);
+// The call that reads the names of a folder's entries for BuscaEnCarpeta: the
+// system's, unless a test puts another in its place (a disk whose reading of
+// a folder fails). 0 with `nombres` filled, or the errno of the failure
+// (ENOENT or ENOTDIR: there is no folder to read).
+using LlamadaListado = std::function<int(const fs::path& carpeta, std::vector<std::string>& nombres)>;
+// Installs `f` (empty: the system's) and returns the one it replaces, never
+// empty: a stand-in passes what it does not fail on to it.
+LlamadaListado InstalaLlamadaListado(LlamadaListado f);
 
 // Maps a path as the programs write it (backslashes, a drive letter, "\QTEMP",
 // relative names) onto this system, resolving each component without regard to

@@ -10,6 +10,7 @@
 #include "model/Texto.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
@@ -862,11 +863,18 @@ namespace {
 
 // The companion comment file <folder>/<name>.QOM of `rutaDatos`, read into the
 // comment records from record 0 when it exists (lookups against the model's
-// entities as they stand). Silently ignored when absent or unreadable.
+// entities as they stand). Silently ignored when absent or unreadable, its
+// folder's names included: met while the data set is being put in place,
+// where a stop would leave it half there, and the file itself stays as it is.
 void LeeComentariosAntiguos(const std::string& rutaDatos)
 {
     const fs::path datos(rutaDatos);
-    const fs::path qom = plat::BuscaEnCarpeta(datos.parent_path(), datos.stem().string() + ".QOM");
+    fs::path qom;
+    try {
+        qom = plat::BuscaEnCarpeta(datos.parent_path(), datos.stem().string() + ".QOM");
+    } catch (const plat::ErrorTabla&) {
+        return;
+    }
     std::string d;
     if (!plat::ExisteArchivo(qom) || !plat::LeeArchivo(qom, d)) return;
     size_t pos = 14;

@@ -15,6 +15,7 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/OrdenTexto.h"
+#include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -52,6 +53,13 @@ struct Fallo
 {
     std::string mensaje;
 };
+
+// A reason that ends a message: with one full stop, whether or not its own
+// text (a whole sentence of the platform's) brought it.
+std::string ConPunto(const std::string& causa)
+{
+    return causa.ends_with('.') ? causa : causa + ".";
+}
 
 // An exchange table loaded whole, its rows (the deleted ones left out) read
 // as texts the way the table engine returns them.
@@ -804,10 +812,11 @@ class Reemplazos
         const auto noSeCopia = [&] {
             if (de == plat::Apertura::Ajena)
                 return Fallo{"No se puede leer la tabla " + nombre + " (" + RutaMostrable(origen) +
-                             "): " + causa + "."};
+                             "): " + ConPunto(causa)};
             return Fallo{"No se puede copiar la tabla " + nombre + " (" + RutaMostrable(origen) +
-                         ") en la carpeta " + RutaMostrable(destino.parent_path()) + ": " + causa + "."};
+                         ") en la carpeta " + RutaMostrable(destino.parent_path()) + ": " + ConPunto(causa)};
         };
+        Reserva(destino, nombre);
         bool conMemo = false;
         try {
             conMemo = plat::LeeEstructuraDbf(origen).tieneMemo;
@@ -834,7 +843,7 @@ class Reemplazos
     static Fallo NoSeEscribe(const std::string& nombre, const fs::path& destino, const std::string& causa)
     {
         return Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaMostrable(destino) +
-                     "): " + causa + "."};
+                     "): " + ConPunto(causa)};
     }
 
     // `copia` writes the temporary and says why it could not ("" when it
@@ -843,6 +852,7 @@ class Reemplazos
     template <class F>
     fs::path Aparta(const fs::path& destino, const std::string& nombre, bool conMemo, F&& copia)
     {
+        Reserva(destino, nombre);
         std::vector<fs::path> destinos{destino};
         if (conMemo) destinos.push_back(plat::RutaMemo(destino));
         for (const fs::path& d : destinos) {
@@ -875,6 +885,26 @@ class Reemplazos
         for (size_t i = 0; i < temporales.size(); ++i)
             pendientes_.push_back({destinos[i], temporales[i], nombre, std::move(retenidos[i])});
         return t;
+    }
+
+    // A table of the set held from before its old rows are read until the
+    // set is in place or given up: another program neither writes it
+    // meanwhile (its rows would be lost under the new file) nor takes it
+    // once another table of the set has been written. Its index file goes
+    // with it.
+    void Reserva(const fs::path& destino, const std::string& nombre)
+    {
+        if (!plat::IgualesSinCasoAscii(destino.extension().string(), ".dbf")) return;
+        try {
+            reserva_.Reserva(destino);
+        } catch (const plat::ErrorTabla& e) {
+            // Said as a table of the set that cannot be replaced: the reason alone.
+            std::string causa = e.what();
+            const std::string suya = "Tabla " + RutaMostrable(destino.filename()) + ": ";
+            if (causa.starts_with(suya)) causa.erase(0, suya.size());
+            throw Fallo{"No se puede sustituir la tabla " + nombre + " (" + RutaMostrable(destino) +
+                        "): " + ConPunto(causa)};
+        }
     }
 
   public:
@@ -950,6 +980,7 @@ class Reemplazos
     };
     plat::LugarDiario lugar_;
     ObraTablas obra_;
+    plat::ReservaTablas reserva_; // let go once the temporaries are gone
     std::vector<Pendiente> pendientes_;
 };
 
@@ -1262,34 +1293,36 @@ bool HoraHasta(const std::string& inicio, const std::string& minutos, std::strin
     return true;
 }
 
-bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
+namespace {
+
+// The copies of the work tables and the solution of `<dirPrograma>/Export`,
+// made aside for `nuevas`.
+void ApartaCarpeta(Reemplazos& nuevas, const fs::path& dirPrograma)
 {
-    return SinFallo(error, [&] {
-        const fs::path destino = plat::BuscaEnCarpeta(dirPrograma, "Export");
-        std::error_code ec;
-        // Its tables are put in place under the journal, which never follows
-        // a link: nothing is written through one either.
-        if (fs::is_symlink(destino, ec))
-            throw Fallo{"La carpeta " + RutaMostrable(destino) +
-                        " es un enlace simb\xF3lico: no se exporta a trav\xE9s de \xE9l."};
-        fs::create_directories(destino, ec);
-        if (!fs::is_directory(destino)) {
-            // Said as the system says it, or what stands at its name.
-            std::string causa = NoEsCarpeta(destino);
-            if (causa.empty()) causa = plat::TextoErrorSistema(ec ? ec.value() : ENOTDIR);
-            throw Fallo{"No se puede crear la carpeta " + RutaMostrable(destino) + " (" + causa + ")."};
-        }
-        Reemplazos nuevas(dirPrograma, {}, ObraTablas::Exportacion);
-        for (const char* raiz : TablasExportadas)
-            CopiaTabla(nuevas, dirPrograma, destino, raiz);
-        const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
-        if (HayTabla(mdx, mdx.filename().string()))
-            nuevas.CopiaIndice(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx,
-                               mdx.filename().string());
-        EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
-        nuevas.Confirma();
-    });
+    const fs::path destino = plat::BuscaEnCarpeta(dirPrograma, "Export");
+    std::error_code ec;
+    // Its tables are put in place under the journal, which never follows
+    // a link: nothing is written through one either.
+    if (fs::is_symlink(destino, ec))
+        throw Fallo{"La carpeta " + RutaMostrable(destino) +
+                    " es un enlace simb\xF3lico: no se exporta a trav\xE9s de \xE9l."};
+    fs::create_directories(destino, ec);
+    if (!fs::is_directory(destino)) {
+        // Said as the system says it, or what stands at its name.
+        std::string causa = NoEsCarpeta(destino);
+        if (causa.empty()) causa = plat::TextoErrorSistema(ec ? ec.value() : ENOTDIR);
+        throw Fallo{"No se puede crear la carpeta " + RutaMostrable(destino) + " (" + causa + ")."};
+    }
+    for (const char* raiz : TablasExportadas)
+        CopiaTabla(nuevas, dirPrograma, destino, raiz);
+    const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
+    if (HayTabla(mdx, mdx.filename().string()))
+        nuevas.CopiaIndice(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx,
+                           mdx.filename().string());
+    EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
 }
+
+} // namespace
 
 std::string CompruebaExportacionIntercambio(const fs::path& qtemp)
 {
@@ -1303,140 +1336,168 @@ std::string CompruebaExportacionIntercambio(const fs::path& qtemp)
     return error;
 }
 
-bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error)
+namespace {
+
+// The exchange folder's tables, made aside for `nuevas`.
+void ApartaIntercambio(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path& qtemp)
 {
-    std::error_code ec;
-    if (!fs::is_directory(qtemp, ec)) {
-        if (error) *error = TextoSinCarpetaIntercambio(qtemp) + ".";
-        return false;
+    // The hour texts are checked before any table is written.
+    struct Hora
+    {
+        std::string d, h, inicio, minutos, hasta, texto;
+        int dia;
+    };
+    std::vector<Hora> horas;
+    const int paso = Escuela().MediasHoras ? 1 : 2;
+    for (int d = 0; d < Escuela().NumDias && d < 7; ++d)
+        for (int r = 0; r < 2 * Escuela().NumHoras && r < NumTextosHoras; r += paso) {
+            Hora h{std::to_string(d + 1),
+                   std::to_string(r / paso + 1),
+                   InicioTextoHora(PresentacionActual().TextosHoras[r]),
+                   MinutosTextoHora(PresentacionActual().TextosHoras[r]),
+                   {},
+                   PresentacionActual().TextosHoras[r].Texto,
+                   d};
+            if (!HoraHasta(h.inicio, h.minutos, h.hasta))
+                throw plat::ErrorTabla(std::string("La duraci\xF3n de la hora ") + h.h + " ('" + h.minutos +
+                                       "') no es un n\xFAmero de minutos.");
+            horas.push_back(std::move(h));
+        }
+
+    // The work tables are read as another program's batch leaves them
+    // whole: never half-way through one.
+    Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
+    struct Lista
+    {
+        const char* nombre;
+        const char* origen;
+        const char* clave;
+        std::vector<std::pair<const char*, const char*>> campos; // exchange <- work
+    };
+    const Lista listas[] = {
+        {"AsigNomt", "NomAsg.dbf", "COD", {{"NOMBRE", "NOMBRE"}, {"COD", "ABREV"}, {"CODLARGO", "ABREV8"}}},
+        {"GRUPOST",
+         "Grup",
+         "ABREV",
+         {{"ABREV", "ABREV"},
+          {"TURNO", "TURNO"},
+          {"NIVEL", "NIVEL"},
+          {"CURSO", "CURSO"},
+          {"GRUPO", "GRUPO"}}},
+        {"proft", "Prof", "ABREV", {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"DEPART", "DEPART"}}},
+        {"AULAT", "Aula", "ABREV", {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}}},
+    };
+    // Every list is checked for its fields before any is appended to.
+    std::vector<std::pair<const Lista*, fs::path>> presentes;
+    for (const Lista& l : listas) {
+        const fs::path p = Buscar(qtemp, l.nombre);
+        if (p.empty()) continue;
+        std::vector<std::string> campos;
+        for (const auto& c : l.campos)
+            campos.push_back(c.first);
+        Fuente comprueba(p, l.nombre, campos);
+        presentes.push_back({&l, p});
     }
-    if (const std::string m = CompruebaExportacionIntercambio(qtemp); !m.empty()) {
-        if (error) *error = m;
-        return false;
-    }
-    return SinFallo(error, [&] {
-        // The hour texts are checked before any table is written.
-        struct Hora
-        {
-            std::string d, h, inicio, minutos, hasta, texto;
-            int dia;
-        };
-        std::vector<Hora> horas;
-        const int paso = Escuela().MediasHoras ? 1 : 2;
-        for (int d = 0; d < Escuela().NumDias && d < 7; ++d)
-            for (int r = 0; r < 2 * Escuela().NumHoras && r < NumTextosHoras; r += paso) {
-                Hora h{std::to_string(d + 1),
-                       std::to_string(r / paso + 1),
-                       InicioTextoHora(PresentacionActual().TextosHoras[r]),
-                       MinutosTextoHora(PresentacionActual().TextosHoras[r]),
-                       {},
-                       PresentacionActual().TextosHoras[r].Texto,
-                       d};
-                if (!HoraHasta(h.inicio, h.minutos, h.hasta))
-                    throw plat::ErrorTabla(std::string("La duraci\xF3n de la hora ") + h.h + " ('" +
-                                           h.minutos + "') no es un n\xFAmero de minutos.");
-                horas.push_back(std::move(h));
+    for (const auto& presente : presentes) {
+        const Lista* l = presente.first;
+        const fs::path& p = presente.second;
+        auto origen = trabajo.Tabla(l->origen);
+        Reescribe(nuevas, p, p, l->nombre, plat::Apertura::Ajena, [&](plat::Tabla& destino) {
+            std::vector<std::string> hay;
+            for (destino.Primero(); !destino.Eof(); destino.Siguiente())
+                hay.push_back(destino(l->clave).ComoTexto());
+            for (origen->Primero(); !origen->Eof(); origen->Siguiente()) {
+                const std::string abrev = (*origen)("ABREV").ComoTexto();
+                if (std::find(hay.begin(), hay.end(), abrev) != hay.end()) continue;
+                destino.Anade();
+                for (const auto& [a, de] : l->campos)
+                    destino(a).FijaTexto((*origen)(de).ComoTexto());
+                destino.Publica();
+                hay.push_back(abrev);
             }
+        });
+    }
 
-        // The work tables are read as another program's batch leaves them
-        // whole: never half-way through one.
-        Carpeta trabajo(dirPrograma, plat::Apertura::Trabajo);
-        struct Lista
-        {
-            const char* nombre;
-            const char* origen;
-            const char* clave;
-            std::vector<std::pair<const char*, const char*>> campos; // exchange <- work
-        };
-        const Lista listas[] = {
-            {"AsigNomt",
-             "NomAsg.dbf",
-             "COD",
-             {{"NOMBRE", "NOMBRE"}, {"COD", "ABREV"}, {"CODLARGO", "ABREV8"}}},
-            {"GRUPOST",
-             "Grup",
-             "ABREV",
-             {{"ABREV", "ABREV"},
-              {"TURNO", "TURNO"},
-              {"NIVEL", "NIVEL"},
-              {"CURSO", "CURSO"},
-              {"GRUPO", "GRUPO"}}},
-            {"proft", "Prof", "ABREV", {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"DEPART", "DEPART"}}},
-            {"AULAT", "Aula", "ABREV", {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}}},
-        };
-        // Every list is checked for its fields before any is appended to.
-        std::vector<std::pair<const Lista*, fs::path>> presentes;
-        for (const Lista& l : listas) {
-            const fs::path p = Buscar(qtemp, l.nombre);
-            if (p.empty()) continue;
-            std::vector<std::string> campos;
-            for (const auto& c : l.campos)
-                campos.push_back(c.first);
-            Fuente comprueba(p, l.nombre, campos);
-            presentes.push_back({&l, p});
-        }
-        Reemplazos nuevas(dirPrograma, qtemp, ObraTablas::Exportacion);
-        for (const auto& presente : presentes) {
-            const Lista* l = presente.first;
-            const fs::path& p = presente.second;
-            auto origen = trabajo.Tabla(l->origen);
-            Reescribe(nuevas, p, p, l->nombre, plat::Apertura::Ajena, [&](plat::Tabla& destino) {
-                std::vector<std::string> hay;
-                for (destino.Primero(); !destino.Eof(); destino.Siguiente())
-                    hay.push_back(destino(l->clave).ComoTexto());
-                for (origen->Primero(); !origen->Eof(); origen->Siguiente()) {
-                    const std::string abrev = (*origen)("ABREV").ComoTexto();
-                    if (std::find(hay.begin(), hay.end(), abrev) != hay.end()) continue;
-                    destino.Anade();
-                    for (const auto& [a, de] : l->campos)
-                        destino(a).FijaTexto((*origen)(de).ComoTexto());
-                    destino.Publica();
-                    hay.push_back(abrev);
-                }
-            });
-        }
+    // The solution: the empty work table copied (with its index file when
+    // there is one), then filled.
+    const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
+    if (HayTabla(mdx, mdx.filename().string()))
+        nuevas.CopiaIndice(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
+    EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true);
 
-        // The solution: the empty work table copied (with its index file when
-        // there is one), then filled.
-        const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
-        if (HayTabla(mdx, mdx.filename().string()))
-            nuevas.CopiaIndice(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
-        EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true);
-
-        const fs::path pDias = Buscar(qtemp, "DiasHorast");
-        if (!pDias.empty()) {
-            Fuente comprueba(pDias, "DiasHorast",
-                             {"DIA", "HORA", "DIHO", "TEXTODIA", "HORADESDE", "HORAHASTA", "MINUTOS"});
-            Reescribe(nuevas, pDias, pDias, "DiasHorast", plat::Apertura::Ajena, [&](plat::Tabla& t) {
-                plat::Campo* textohor = t.BuscaCampo("TEXTOHOR");
-                for (const Hora& h : horas) {
-                    bool alguna = false;
-                    for (t.Primero(); !t.Eof(); t.Siguiente()) {
-                        if (t("DIA").ComoTexto() != h.d || t("HORA").ComoTexto() != h.h) continue;
-                        alguna = true;
-                        t.Edita();
-                        t("TEXTODIA").FijaTexto(IdiomaActual().NombresDias[h.dia]);
-                        if (textohor) textohor->FijaTexto(h.texto);
-                        t("HORADESDE").FijaTexto(ConCero(h.inicio));
-                        if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(ConCero(h.hasta));
-                        t("MINUTOS").FijaTexto(h.minutos);
-                        t.Publica();
-                    }
-                    if (alguna) continue;
-                    t.Anade();
-                    t("DIA").FijaTexto(h.d);
-                    t("HORA").FijaTexto(h.h);
-                    t("DIHO").FijaTexto(h.d + h.h);
+    const fs::path pDias = Buscar(qtemp, "DiasHorast");
+    if (!pDias.empty()) {
+        Fuente comprueba(pDias, "DiasHorast",
+                         {"DIA", "HORA", "DIHO", "TEXTODIA", "HORADESDE", "HORAHASTA", "MINUTOS"});
+        Reescribe(nuevas, pDias, pDias, "DiasHorast", plat::Apertura::Ajena, [&](plat::Tabla& t) {
+            plat::Campo* textohor = t.BuscaCampo("TEXTOHOR");
+            for (const Hora& h : horas) {
+                bool alguna = false;
+                for (t.Primero(); !t.Eof(); t.Siguiente()) {
+                    if (t("DIA").ComoTexto() != h.d || t("HORA").ComoTexto() != h.h) continue;
+                    alguna = true;
+                    t.Edita();
                     t("TEXTODIA").FijaTexto(IdiomaActual().NombresDias[h.dia]);
-                    t("HORADESDE").FijaTexto(h.inicio);
-                    if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(h.hasta);
+                    if (textohor) textohor->FijaTexto(h.texto);
+                    t("HORADESDE").FijaTexto(ConCero(h.inicio));
+                    if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(ConCero(h.hasta));
                     t("MINUTOS").FijaTexto(h.minutos);
                     t.Publica();
                 }
-            });
+                if (alguna) continue;
+                t.Anade();
+                t("DIA").FijaTexto(h.d);
+                t("HORA").FijaTexto(h.h);
+                t("DIHO").FijaTexto(h.d + h.h);
+                t("TEXTODIA").FijaTexto(IdiomaActual().NombresDias[h.dia]);
+                t("HORADESDE").FijaTexto(h.inicio);
+                if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(h.hasta);
+                t("MINUTOS").FijaTexto(h.minutos);
+                t.Publica();
+            }
+        });
+    }
+}
+
+// Export, the exchange folder (`qtemp`) or both, as one set of tables: a
+// table either folder cannot take stops both before either changes.
+bool ExportaEn(const fs::path& dirPrograma, bool aExport, const fs::path* qtemp, std::string* error)
+{
+    if (qtemp) {
+        std::error_code ec;
+        if (!fs::is_directory(*qtemp, ec)) {
+            if (error) *error = TextoSinCarpetaIntercambio(*qtemp) + ".";
+            return false;
         }
+        if (const std::string m = CompruebaExportacionIntercambio(*qtemp); !m.empty()) {
+            if (error) *error = m;
+            return false;
+        }
+    }
+    return SinFallo(error, [&] {
+        Reemplazos nuevas(dirPrograma, qtemp ? *qtemp : fs::path(), ObraTablas::Exportacion);
+        // The exchange folder first: Export is made only once its tables are held.
+        if (qtemp) ApartaIntercambio(nuevas, dirPrograma, *qtemp);
+        if (aExport) ApartaCarpeta(nuevas, dirPrograma);
         nuevas.Confirma();
     });
+}
+
+} // namespace
+
+bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
+{
+    return ExportaEn(dirPrograma, true, nullptr, error);
+}
+
+bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error)
+{
+    return ExportaEn(dirPrograma, false, &qtemp, error);
+}
+
+bool Exporta(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error)
+{
+    return ExportaEn(dirPrograma, true, &qtemp, error);
 }
 
 void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
@@ -1448,7 +1509,13 @@ void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qte
                              "AsigNomt", "GRUPOST", "proft", "AULAT"})
         for (const char* ext : {".dbf", ".mdx", ".dbt"})
             propios.push_back(std::string(raiz) + ext);
-    for (const fs::path& dir : {dirPrograma, plat::BuscaEnCarpeta(dirPrograma, "Export"), qtemp})
+    std::vector<fs::path> carpetas{dirPrograma, qtemp};
+    // An Export that cannot be looked for keeps whatever lies in it.
+    try {
+        carpetas.push_back(plat::BuscaEnCarpeta(dirPrograma, "Export"));
+    } catch (const plat::ErrorTabla&) {
+    }
+    for (const fs::path& dir : carpetas)
         plat::BorraTemporalesDeCarpeta(dir, propios);
 }
 
@@ -1501,12 +1568,18 @@ bool BuscaConvertidor(const fs::path& dirPrograma, const std::string& programa, 
     std::string clave = programa;
     if (clave.size() > 4 && plat::MayusculasAscii(clave.substr(clave.size() - 4)) == ".EXE")
         clave.resize(clave.size() - 4);
-    const plat::ArchivoIni ini(plat::BuscaEnCarpeta(dirPrograma, "Velmora.ini"));
-    const std::string valor = ini.LeeCadena("Transformadores", clave, "");
     auto falla = [&](const std::string& m) {
         if (error) *error = m;
         return false;
     };
+    fs::path rutaIni;
+    try {
+        rutaIni = plat::BuscaEnCarpeta(dirPrograma, "Velmora.ini");
+    } catch (const plat::ErrorTabla& e) {
+        return falla(e.what());
+    }
+    const plat::ArchivoIni ini(rutaIni);
+    const std::string valor = ini.LeeCadena("Transformadores", clave, "");
     if (valor.empty())
         return falla(std::string("No est\xE1 configurado el programa de conversi\xF3n ") + clave +
                      " (clave " + clave + " de la secci\xF3n [Transformadores] de Velmora.ini).");

@@ -10,7 +10,8 @@
 //
 // The export writes the `Export` folder under the program folder and the
 // exchange folder from the work tables and the model's sessions. Whole tables
-// are built beside their target and renamed over it.
+// are built beside their target and renamed over it, each held from before
+// its rows are read until it is in place.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -112,6 +113,12 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error = nullptr);
 // replaced by the sessions, DiasHorast rows edited or appended. A missing
 // folder is an error (nothing written there).
 bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error = nullptr);
+
+// "Exportar": both of the above as one set. Every table of both folders is
+// held from before its rows are read until the last one is in place, and
+// they take their places together: a table either folder cannot take (one
+// another program keeps, a failure of the disk) leaves both as they were.
+bool Exporta(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error = nullptr);
 
 // The end time of an hour row that starts at `inicio` ("h:mm" / "hh:mm") and
 // lasts `minutos`, as "h:mm" (no leading zero); empty when the start is

@@ -5,6 +5,7 @@
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/Fondo.h"
 #include "platform/Archivos.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
@@ -53,16 +54,21 @@ TExportarForm::TExportarForm(TControlaForm* owner) : QDialog(owner), controla_(o
 
 void TExportarForm::BOKClick()
 {
-    const organizador::EstadoOrganizador& e = controla_->Estado();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::string error;
-    std::vector<std::string> omitidas;
-    const bool hecho = organizador::ExportaDatos(organizador::kBaseDatos, e.CarpetaDatos,
-                                                 plat::CarpetaIntercambio(), &error, &omitidas);
-    QApplication::restoreOverrideCursor();
-    if (!hecho)
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, error);
-    else if (const std::string m = organizador::MensajeTablasOmitidas(plat::CarpetaIntercambio(), omitidas);
-             !m.empty())
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, m);
+    plat::EjecutaOrden(
+        [this] {
+            const organizador::EstadoOrganizador& e = controla_->Estado();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            std::string error;
+            std::vector<std::string> omitidas;
+            const bool hecho = organizador::ExportaDatos(organizador::kBaseDatos, e.CarpetaDatos,
+                                                         plat::CarpetaIntercambio(), &error, &omitidas);
+            QApplication::restoreOverrideCursor();
+            if (!hecho)
+                plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, error);
+            else if (const std::string m =
+                         organizador::MensajeTablasOmitidas(plat::CarpetaIntercambio(), omitidas);
+                     !m.empty())
+                plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, m);
+        },
+        organizador::kAtencion);
 }

@@ -9,6 +9,7 @@
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
@@ -136,7 +137,16 @@ TAsistenteIntercambio::TAsistenteIntercambio(QWidget* owner, const char* nombre,
 
     reloj_ = new QTimer(this);
     reloj_->setInterval(IntervaloEspera);
-    connect(reloj_, &QTimer::timeout, this, [this] { Espera(); });
+    // Stopped while a tick runs: a key that cannot be read is said once, and
+    // the wait ends as "Cerrar" ends it, rather than taken for no report.
+    connect(reloj_, &QTimer::timeout, this, [this] {
+        reloj_->stop();
+        bool sigue = false;
+        if (!plat::EjecutaOrden([&] { sigue = Espera(); }, IdiomaActual().TituloAtencion))
+            BCerrarClick();
+        else if (sigue)
+            reloj_->start();
+    });
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -202,20 +212,20 @@ int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
     return 1;
 }
 
-void TAsistenteIntercambio::Espera()
+bool TAsistenteIntercambio::Espera()
 {
     // A converter found ended takes what it left running with it (a writer
     // it forked), whether or not it reported.
     const bool vivo = plat::ProcesoVivo(ProcesoConvertidor);
     if (ticksSalida_ < 0) {
-        if (LeeTransformado() == 0) return;
+        if (LeeTransformado() == 0) return true;
         ticksSalida_ = 0;
     }
     // The converter has reported: its tables are read once it has ended.
-    if (vivo && ++ticksSalida_ < TicksSalida) return;
-    reloj_->stop();
+    if (vivo && ++ticksSalida_ < TicksSalida) return true;
     TerminaConvertidor();
     accept();
+    return false;
 }
 
 void TAsistenteIntercambio::TerminaConvertidor()
@@ -446,16 +456,10 @@ void MExportarClick(LadoPrincipal& w)
     std::error_code ec;
     const std::filesystem::path qtemp = plat::CarpetaIntercambio();
     const bool hayIntercambio = std::filesystem::is_directory(qtemp, ec);
-    // Both folders are written, or neither: one that cannot be is said first.
-    if (hayIntercambio) {
-        if (const std::string m = intercambio::CompruebaExportacionIntercambio(qtemp); !m.empty()) {
-            Mensaje(m);
-            return;
-        }
-    }
+    // Both folders are written, or neither.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = intercambio::ExportaCarpeta(plat::DirPrograma(), &error);
-    if (ok && hayIntercambio) ok = intercambio::ExportaIntercambio(plat::DirPrograma(), qtemp, &error);
+    const bool ok = hayIntercambio ? intercambio::Exporta(plat::DirPrograma(), qtemp, &error)
+                                   : intercambio::ExportaCarpeta(plat::DirPrograma(), &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         Mensaje(error);

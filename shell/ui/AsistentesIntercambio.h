@@ -60,7 +60,8 @@ class TAsistenteIntercambio : public QDialog
     QPushButton* BCerrar = nullptr;
 
   private:
-    void Espera();
+    // One tick of the wait: false once it has ended.
+    bool Espera();
     void TerminaConvertidor();
     int pagina_ = 1;
     bool EsperaCancelada = false;

@@ -7,6 +7,7 @@
 #include "common/CarpetaGrupos.h"
 #include "common/DuenoDetenido.h"
 #include "common/FotoCarpeta.h"
+#include "common/ListadoFallido.h"
 #include "common/NoArchivo.h"
 #include "common/Restaura.h"
 #include "common/TablasExternas.h"
@@ -517,10 +518,7 @@ TEST_F(Exportacion, UnaTablaRetenidaNoSeCopiaNiSuIndice)
     ASSERT_TRUE(dueno.Detenido());
     std::string error;
     EXPECT_FALSE(Exporta(&error));
-    EXPECT_EQ(error.rfind("No se puede copiar la tabla " + tipgrup.filename().string() + " de " +
-                              datos.string() + " en la carpeta de intercambio " + qtemp.string() + ": ",
-                          0),
-              0u)
+    EXPECT_EQ(error.rfind("Tabla " + tipgrup.filename().string() + " de " + datos.string() + ": ", 0), 0u)
         << error;
     EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
     for (const char* n : {"TIPGRUP.DBF", "TIPGRUP.MDX"}) {
@@ -533,6 +531,45 @@ TEST_F(Exportacion, UnaTablaRetenidaNoSeCopiaNiSuIndice)
     EXPECT_TRUE(Exporta(&error)) << error;
     std::string copia;
     EXPECT_TRUE(plat::LeeArchivo(qtemp / "TIPGRUP.MDX", copia) && copia == "indice");
+}
+
+// Any table the export reads or writes, in the course's folder or in the
+// exchange folder, kept by another program: the export names it, where it
+// is, as in use, and leaves every file of both folders with its bytes and
+// inode (no exchange table updated, no group rebuilt, before it meets the
+// held one); once the holder is gone it exports.
+TEST_F(Exportacion, UnaTablaRetenidaDeCualquierCarpetaNoDejaCambiarNinguna)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error;
+    ASSERT_TRUE(Exporta(&error)) << error; // TIPGRUP and CONEX there too
+    std::vector<fs::path> tablas;
+    for (const fs::path& carpeta : {datos, qtemp})
+        for (const auto& e : fs::directory_iterator(carpeta))
+            if (plat::IgualesSinCasoAscii(e.path().extension().string(), ".dbf")) tablas.push_back(e.path());
+    ASSERT_GE(tablas.size(), 9u + 9u);
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    int retenidas = 0;
+    for (const fs::path& tabla : tablas) {
+        SCOPED_TRACE(tabla.string());
+        tvtest::DuenoDetenido dueno(tabla);
+        ASSERT_TRUE(dueno.Detenido());
+        const auto antes = tvtest::HuellaCarpetas({datos, qtemp});
+        // The course's tables the export neither reads nor writes are no
+        // business of its.
+        if (Exporta(&error)) continue;
+        ++retenidas;
+        EXPECT_TRUE(tvtest::HuellaCarpetas({datos, qtemp}) == antes);
+        EXPECT_NE(error.find(tabla.filename().string()), std::string::npos) << error;
+        EXPECT_NE(
+            error.find(tabla.parent_path() == datos ? " de " + datos.string() : "carpeta de intercambio"),
+            std::string::npos)
+            << error;
+        EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+    }
+    EXPECT_EQ(retenidas, 9 + 9);
+    EXPECT_TRUE(Exporta(&error)) << error;
 }
 
 // An index file copied over a symbolic link in the exchange folder takes

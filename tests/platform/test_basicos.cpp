@@ -1,10 +1,12 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ListadoFallido.h"
 #include "common/NoArchivo.h"
 #include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Constantes.h"
+#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
@@ -163,6 +165,37 @@ TEST(Archivos, BuscaSinDistinguirMayusculas)
     Escribe(t / "Plantillas" / "General" / "Asig.DBF", "y");
     EXPECT_EQ(ResuelveRuta("plantillas\\general\\asig.dbf", t.Ruta()),
               t / "Plantillas" / "General" / "Asig.DBF");
+}
+
+// A look-up that cannot read the folder's names says so, naming the folder
+// and the reason, instead of answering the name as asked (a caller would
+// take the table for missing, and make another beside it). A folder that is
+// not there holds nothing: that is an answer; and a name that stands as
+// asked needs no listing.
+TEST(Archivos, UnaCarpetaQueNoSePuedeLeerNoEsUnNombreQueFalta)
+{
+    CarpetaTemporal t;
+    Escribe(t / "NOMASG.DBF", "x");
+    Escribe(t / "Prof.dbf", "y");
+    const tvtest::ListadoFallido falla(1, t.Ruta());
+    try {
+        (void)BuscaEnCarpeta(t.Ruta(), "Nomasg.dbf");
+        ADD_FAILURE() << "taken for missing";
+    } catch (const ErrorTabla& e) {
+        EXPECT_EQ(std::string(e.what()), "No se puede leer la carpeta " + t.Ruta().string() +
+                                             ": error de entrada/salida en el disco.");
+    }
+    EXPECT_EQ(falla.Fallida(), t.Ruta());
+    // Once the disk reads again.
+    EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), "Nomasg.dbf"), t / "NOMASG.DBF");
+    {
+        const tvtest::ListadoFallido otra(1);
+        EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), "Prof.dbf"), t / "Prof.dbf");
+        EXPECT_TRUE(otra.Fallida().empty()) << "a name that stands as asked was looked for";
+        EXPECT_THROW((void)BuscaEnCarpeta(t.Ruta(), "otro.dbf"), ErrorTabla);
+    }
+    EXPECT_EQ(BuscaEnCarpeta(t / "falta", "Prof.dbf"), t / "falta" / "Prof.dbf");
+    EXPECT_EQ(BuscaEnCarpeta(t / "Prof.dbf", "x.dbf"), t / "Prof.dbf" / "x.dbf");
 }
 
 TEST(Archivos, CarpetaIntercambio)

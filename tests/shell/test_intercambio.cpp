@@ -6,6 +6,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
+#include "common/ListadoFallido.h"
 #include "common/ModuloPrueba.h"
 #include "common/NoArchivo.h"
 #include "common/RegistroDisco.h"
@@ -32,6 +33,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
+#include "platform/Win1252.h"
 #include "shell/Intercambio.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +309,42 @@ TEST_F(Intercambio, UnaTablaDeIntercambioRetenidaSeEsperaYNoCambiaNada)
     std::string error;
     EXPECT_TRUE(Importa(Rutina::Gestion, &error)) << error;
     EXPECT_EQ(Escuela().NumProfes, 2);
+}
+
+// A folder whose names cannot be read when a table is looked for there is no
+// answer that the table is missing: whichever listing of the import fails
+// (once, with EIO), the import stops naming that folder and the reason, and
+// every file of the program and exchange folders keeps its bytes and inode;
+// once the disk reads again it imports every list.
+TEST_F(Intercambio, UnaCarpetaQueNoSePuedeLeerNoEsUnaTablaQueFalta)
+{
+    Listas();
+    int fallidas = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("listado " + std::to_string(n));
+        const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+        tvtest::ListadoFallido listado(n);
+        Importacion imp;
+        std::string error;
+        const bool hecho = LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error) &&
+                           AplicaImportacion(imp, prog, &error);
+        if (listado.Fallida().empty()) {
+            ASSERT_TRUE(hecho) << error;
+            break;
+        }
+        ++fallidas;
+        EXPECT_FALSE(hecho);
+        EXPECT_EQ(error, "No se puede leer la carpeta " + listado.Fallida().string() +
+                             ": error de entrada/salida en el disco.");
+        EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == antes);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(fallidas, 4) << "every exchange table was looked for by its name in any case";
+    LeeTablas(M());
+    EXPECT_EQ(Escuela().NumProfes, 2);
+    EXPECT_EQ(Escuela().NumGrupos, 2);
+    EXPECT_EQ(Escuela().NumAulas, 1);
+    EXPECT_EQ(Escuela().NumNomAsig, 2);
 }
 
 TEST_F(Intercambio, UnaTablaMalaNoTocaNada)
@@ -1690,6 +1728,83 @@ TEST_F(Exportacion, LoQueNoEsUnArchivoEnLugarDeUnaTablaSeNombraYNoCambiaNada)
             }
         });
     }
+}
+
+// "Exportar" writes Export and the exchange folder as one set: with any
+// table of either folder kept by another program, it names that table as
+// in use and leaves every file of both folders with its bytes and inode
+// (Export's copies are not put in place before the exchange tables meet the
+// held one); once the holder is gone both folders are written.
+TEST_F(Exportacion, UnaTablaRetenidaDeCualquierCarpetaNoDejaCambiarNinguna)
+{
+    TablasDeIntercambio();
+    std::string error;
+    ASSERT_TRUE(Exporta(prog, qtemp, &error)) << error;
+    // The work tables as a fresh open finds them: no object holds one open.
+    modulo.reset();
+    std::vector<fs::path> tablas = {qtemp / "AsigNomt.dbf", qtemp / "DiasHorast.dbf", qtemp / "SOLUC.DBF"};
+    for (const auto& e : fs::directory_iterator(prog / "Export"))
+        if (plat::IgualesSinCasoAscii(e.path().extension().string(), ".dbf")) tablas.push_back(e.path());
+    ASSERT_EQ(tablas.size(), 3u + 6u);
+    auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    for (const fs::path& tabla : tablas) {
+        SCOPED_TRACE(tabla.string());
+        tvtest::DuenoDetenido dueno(tabla);
+        ASSERT_TRUE(dueno.Detenido());
+        const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+        EXPECT_FALSE(Exporta(prog, qtemp, &error));
+        EXPECT_NE(error.find("(" + tabla.string() + "): "), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+        EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == antes);
+    }
+    const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+    ASSERT_TRUE(Exporta(prog, qtemp, &error)) << error;
+    const auto despues = tvtest::HuellaCarpetas({prog, qtemp});
+    for (const fs::path& tabla : tablas)
+        EXPECT_NE(despues.at(tabla.string()).first, antes.at(tabla.string()).first) << tabla;
+}
+
+// A folder whose names cannot be read when a table is looked for there is no
+// answer that the table is missing: whichever listing of an export fails
+// (once, with EIO), the export stops naming that folder and the reason, and
+// nothing of the program folder, Export or the exchange folder changes;
+// once the disk reads again the table is found in its own case, never
+// written anew beside it.
+TEST_F(Exportacion, UnaCarpetaQueNoSePuedeLeerNoEsUnaTablaQueFalta)
+{
+    TablasDeIntercambio();
+    std::string error;
+    ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    // Found only by reading Export's names.
+    fs::rename(prog / "Export" / "Prof.dbf", prog / "Export" / "PROF.DBF");
+    auto exportaciones = Exportaciones();
+    exportaciones.push_back({"Export y QTEMP", [this](std::string* e) { return Exporta(prog, qtemp, e); }});
+    std::set<std::string> carpetas; // those whose listing failed
+    for (const auto& [cual, exporta] : exportaciones) {
+        SCOPED_TRACE(cual);
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("listado " + std::to_string(n));
+            const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+            tvtest::ListadoFallido listado(n);
+            const bool hecho = exporta(&error);
+            if (listado.Fallida().empty()) {
+                ASSERT_TRUE(hecho) << error;
+                break;
+            }
+            carpetas.insert(listado.Fallida().filename().string());
+            EXPECT_FALSE(hecho);
+            EXPECT_NE(error.find("No se puede leer la carpeta " + listado.Fallida().string() +
+                                 ": error de entrada/salida en el disco."),
+                      std::string::npos)
+                << error;
+            EXPECT_EQ(error.find(".."), std::string::npos) << error;
+            EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == antes);
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_EQ(carpetas, (std::set<std::string>{"programa", "Export", "QTEMP"}));
+    EXPECT_FALSE(fs::exists(prog / "Export" / "Prof.dbf"));
+    EXPECT_FALSE(LeeFilas(prog / "Export" / "PROF.DBF").empty());
 }
 
 // An exchange table with a memo field (a converter's notes on a teacher):

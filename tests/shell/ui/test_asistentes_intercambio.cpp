@@ -5,6 +5,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
+#include "common/ListadoFallido.h"
 #include "common/ModalPrueba.h"
 #include "common/NoArchivo.h"
 #include "common/ProcesoAcabado.h"
@@ -134,6 +135,31 @@ TEST_F(AsistentesIntercambio, ConvertidorQueTerminaBienCierraElAsistente)
     std::getline(f, args);
     EXPECT_EQ(args.rfind("exportar 0x", 0), 0u) << args;
     tvtest::Captura(&a, "asistente_importar.png");
+}
+
+// The key the converter reports through cannot be looked for (its file's
+// folder fails to be read while the wizard waits): said once, never taken
+// for "no report yet", and the wait ends as "Cerrar" ends it, the converter
+// with it.
+TEST_F(AsistentesIntercambio, UnaClaveQueNoSePuedeBuscarSeDiceYAcabaLaEspera)
+{
+    setenv("CONVERTIDOR_RESULTADO", "nunca", 1);
+    // Found only by reading the folder's names.
+    fs::rename(prog / "Velmora.ini", prog / "VELMORA.INI");
+    TFormAsistenteImportarDatos a;
+    a.show();
+    Elige(a, 4);
+    Pulsa(a, "BSiguiente");
+    ASSERT_TRUE(a.ProcesoDelConvertidor().Valido());
+    caja->Limpia();
+    const tvtest::ListadoFallido listado(1, prog);
+    EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 10000));
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto,
+              "No se puede leer la carpeta " + prog.string() + ": error de entrada/salida en el disco.");
+    EXPECT_EQ(a.result(), QDialog::Rejected);
+    EXPECT_EQ(a.Resultado(), -1);
+    EXPECT_FALSE(a.ProcesoDelConvertidor().Valido());
 }
 
 TEST_F(AsistentesIntercambio, ConvertidorQueSigueVivoSeTerminaTrasAvisar)
@@ -589,6 +615,84 @@ TEST_F(ComandosIntercambio, ExportarConUnaTablaRetenidaLoDiceYLuegoExporta)
         ADD_FAILURE() << m.texto;
     EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf")));
     EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")));
+}
+
+// "Exportar" while another program keeps the exchange folder's solution
+// table: it says so and changes nothing in either folder; Export's tables,
+// which the export writes before it reaches the exchange folder's, keep
+// their bytes and inodes too. Once that program is gone both are written.
+TEST_F(ComandosIntercambio, ExportarConUnaTablaDeIntercambioRetenidaNoCambiaNingunaCarpeta)
+{
+    Arranca();
+    for (const auto& e : fs::directory_iterator(tablas))
+        if (e.path().filename() != "ASIGT.DBF") fs::copy_file(e.path(), qtemp / e.path().filename());
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    ASSERT_EQ(ExportaContandoAsistentes(), 1);
+    const fs::path soluc = plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF");
+    ASSERT_TRUE(plat::ExisteArchivo(soluc));
+    ASSERT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", "Prof.dbf")));
+    auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(300));
+    {
+        tvtest::DuenoDetenido dueno(soluc);
+        ASSERT_TRUE(dueno.Detenido());
+        const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+        caja->Limpia();
+        EXPECT_EQ(ExportaContandoAsistentes(), 0);
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        EXPECT_EQ(caja->Cajas()[0].texto, "No se puede sustituir la tabla SOLUC (" + soluc.string() +
+                                              "): " + plat::TextoCerrojoOcupado() + ".");
+        EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == antes);
+    }
+    const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+    caja->Limpia();
+    EXPECT_EQ(ExportaContandoAsistentes(), 1);
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        ADD_FAILURE() << m.texto;
+    const auto despues = tvtest::HuellaCarpetas({prog, qtemp});
+    for (const fs::path& t : {soluc, plat::BuscaEnCarpeta(prog / "Export", "Prof.dbf")})
+        EXPECT_NE(despues.at(t.string()).first, antes.at(t.string()).first) << t;
+}
+
+// "Exportar" and "Importar Datos" when the exchange folder's names cannot be
+// read as a table is looked for there (once, EIO): said with the folder and
+// the reason, no wizard, nothing written in the program folder (no Export
+// made), the exchange folder or the open school.
+TEST_F(ComandosIntercambio, UnaCarpetaDeIntercambioQueNoSePuedeLeerLoDiceYNoCambiaNada)
+{
+    Arranca();
+    for (const auto& e : fs::directory_iterator(tablas))
+        fs::copy_file(e.path(), qtemp / e.path().filename());
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    const std::string imagen = entorno::ImagenArchivoDatos();
+    const std::string mensaje =
+        "No se puede leer la carpeta " + qtemp.string() + ": error de entrada/salida en el disco.";
+    // The wizard's own key aside (its first page resets it).
+    const auto huella = [&] {
+        auto h = tvtest::HuellaCarpetas({prog, qtemp});
+        h.erase((prog / "Velmora.ini").string());
+        return h;
+    };
+    const auto antes = huella();
+    {
+        const tvtest::ListadoFallido listado(1, qtemp);
+        caja->Limpia();
+        EXPECT_EQ(ExportaContandoAsistentes(), 0);
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        EXPECT_EQ(caja->Cajas()[0].texto, mensaje);
+        EXPECT_FALSE(fs::exists(prog / "Export"));
+        EXPECT_TRUE(huella() == antes);
+    }
+    {
+        const tvtest::ListadoFallido listado(1, qtemp);
+        caja->Limpia();
+        ImportaItem(0);
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        // Said before the open school gives way: nothing to bring back.
+        EXPECT_EQ(caja->Cajas()[0].texto, mensaje);
+        EXPECT_EQ(entorno::ImagenArchivoDatos(), imagen);
+        EXPECT_EQ(RutaArchivoDatos, ruta.string());
+        EXPECT_TRUE(huella() == antes);
+    }
 }
 
 // An import of nothing through the wizard, for each routine: the folder it
