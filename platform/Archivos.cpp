@@ -1,7 +1,7 @@
 #include "platform/Archivos.h"
 
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
+#include "platform/ErrorTabla.h"
 #include "platform/Memoria.h"
 #include "platform/Reemplazable.h"
 #include "platform/TemporalesHuerfanos.h"

@@ -29,6 +29,7 @@
 // Readers accept 0x03, 0x04, 0x83 and 0x8B headers (dBase III/IV memos
 // alike); a header that says it has a production index opens without it.
 #include "platform/ErrorSistema.h"
+#include "platform/ErrorTabla.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,15 +41,6 @@
 #include <vector>
 
 namespace plat {
-
-// Errors of the table layer: files that cannot be read or written, malformed
-// files, unknown fields, operations in the wrong state. The message is
-// Spanish, Windows-1252, ready for a message box.
-class ErrorTabla : public ErrorPrograma
-{
-  public:
-    using ErrorPrograma::ErrorPrograma;
-};
 
 // A value a field cannot take: a text that is no number or no date, a number
 // beyond what the field holds. Its message names the field by its name, as a
