@@ -1,9 +1,10 @@
 #pragma once
 // The synthetic organiser course that curso-bench writes, kept apart so the
 // tests can write it at every size the bench offers: one working course
-// "D1ESO" whose students take three common subjects and, from each optional
-// block, as many subjects as the block's NASALUM (1 or 2); option letters,
-// repeaters, group and division limits. The students are written as the
+// "D1ESO" whose students take the common subjects (three, or up to ten as a
+// school's courses have) and, from each optional block, as many subjects as
+// the block's NASALUM (1 or 2); option letters, repeaters, group and division
+// limits. The students are written as the
 // course's types (`tipos`, which the program's types step copies from) and
 // as their step-5 working copy (`tipos2`, which the organisation loads), each
 // row the identical students of one kind. Fixed seed.
@@ -31,6 +32,7 @@ struct Opciones
     int alumnos = 300;
     int optativas = 16;
     int bloques = 3;
+    int comunes = 3;
     unsigned semilla = 1;
 };
 
@@ -39,6 +41,17 @@ struct Opciones
 inline constexpr int kMaxAlumnos = 10000;
 inline constexpr int kMaxOptativas = 99;
 inline constexpr int kMaxBloques = 8; // 3 common + 8 blocks of up to 2 subjects
+
+// The common subjects, as many as a course takes from the first.
+inline const std::vector<std::string> kComunes = {"LEN", "MAT", "ING", "HIS", "BIO",
+                                                  "FIS", "QUI", "EFI", "MUS", "TEC"};
+inline constexpr int kMaxComunes = 10;
+// The subjects a student of the course takes at most: every common one and,
+// from each block, its NASALUM (2 in every other block, see EscribeCurso).
+inline int AsignaturasPorAlumno(const Opciones& o)
+{
+    return o.comunes + o.bloques + o.bloques / 2;
+}
 
 struct Resumen
 {
@@ -53,6 +66,10 @@ inline std::string ProblemaOpciones(const Opciones& o)
     if (o.optativas < 2 * o.bloques || o.optativas > kMaxOptativas)
         return "--optativas va de 2 por bloque (" + std::to_string(2 * o.bloques) + ") a " +
                std::to_string(kMaxOptativas);
+    if (o.comunes < 1 || o.comunes > kMaxComunes) return "--comunes va de 1 a " + std::to_string(kMaxComunes);
+    if (AsignaturasPorAlumno(o) > organizador::kAsigsTipo)
+        return "--comunes y --bloques pasan de " + std::to_string(organizador::kAsigsTipo) +
+               " asignaturas por alumno";
     return {};
 }
 
@@ -92,7 +109,7 @@ inline Resumen EscribeCurso(const std::string& bd, const Opciones& o)
                                      [&](const Optativa& x) { return x.bloque == b; });
         nasalum[size_t(b)] = n >= 3 && b % 2 == 0 ? 2 : 1;
     }
-    const std::vector<std::string> comunes = {"LEN", "MAT", "ING"};
+    const std::vector<std::string> comunes(kComunes.begin(), kComunes.begin() + o.comunes);
 
     // The students, gathered by kind.
     std::map<std::vector<std::string>, int> tipos;
@@ -191,6 +208,101 @@ inline Resumen EscribeCurso(const std::string& bd, const Opciones& o)
     fila("tipos", escribeTipos);
     fila("tipos2", escribeTipos);
     return {o.alumnos, grupos, o.optativas, o.bloques, n};
+}
+
+// Courses as a school's import leaves them: the ten subjects every student
+// takes, which the subjects' step makes common, so that none counts for the
+// types and the students differ only by their option letters (`letras`: each
+// letter and its students); groups of at most 30, as the import sets them.
+struct CursoComunes
+{
+    std::string tnc;
+    std::string abrev; // the course's code, up to 3 characters
+    int grupos = 2;
+    std::vector<std::pair<char, int>> letras;
+};
+
+// Writes the courses into the data folder `bd` (which exists), each student
+// row a letter's students, as the courses' types and their working copy.
+inline void EscribeCursosComunes(const std::string& bd, const std::vector<CursoComunes>& cursos)
+{
+    constexpr int kPorGrupo = 30;
+    organizador::CreaTablas(bd);
+    auto fila = [&](const char* tabla, auto&& rellena) {
+        plat::Tabla t(bd, tabla);
+        t.Abre();
+        rellena(t);
+    };
+    fila("NomAsg", [&](plat::Tabla& t) {
+        for (const std::string& a : kComunes) {
+            t.Anade();
+            t("ABREV").FijaTexto(a);
+            t("NOMBRE").FijaTexto("Asignatura " + a);
+            t.Publica();
+        }
+    });
+    fila("cursos", [&](plat::Tabla& t) {
+        for (const CursoComunes& c : cursos) {
+            t.Anade();
+            t("TNC").FijaTexto(c.tnc);
+            t("ABREV").FijaTexto(c.abrev);
+            t("TURNO").FijaTexto("D");
+            t("NIVEL").FijaTexto("1ESO");
+            t("NGRUP").FijaEntero(c.grupos);
+            t("MAXALUM").FijaEntero(kPorGrupo);
+            for (int g = 1; g <= c.grupos; ++g)
+                t("NMAXAL" + std::to_string(g)).FijaEntero(kPorGrupo);
+            t.Publica();
+        }
+    });
+    fila("asigcur", [&](plat::Tabla& t) {
+        for (const CursoComunes& c : cursos) {
+            int alumnos = 0;
+            for (const auto& l : c.letras)
+                alumnos += l.second;
+            for (const std::string& a : kComunes) {
+                const int ndiv = alumnos / kPorGrupo + 1;
+                t.Anade();
+                t("TNC").FijaTexto(c.tnc);
+                t("ASIG").FijaTexto(a);
+                t("TIPO").FijaEntero(2);
+                t("CONTADOR").FijaEntero(alumnos);
+                t("NDIV").FijaEntero(ndiv);
+                t("MAXALUM").FijaEntero(kPorGrupo);
+                t("NPROF").FijaEntero(ndiv);
+                t.Publica();
+            }
+        }
+    });
+    auto escribeTipos = [&](plat::Tabla& t) {
+        int n = 0;
+        for (const CursoComunes& c : cursos)
+            for (const auto& [letra, alumnos] : c.letras) {
+                t.Anade();
+                t("N").FijaEntero(++n);
+                t("TNC").FijaTexto(c.tnc);
+                t("NALUM").FijaEntero(alumnos);
+                t("OPCION").FijaTexto(std::string(1, letra));
+                for (size_t j = 0; j < kComunes.size(); ++j)
+                    t("ASIG" + std::to_string(j + 1)).FijaTexto(kComunes[j]);
+                t.Publica();
+            }
+    };
+    fila("tipos", escribeTipos);
+    fila("tipos2", escribeTipos);
+}
+
+// The courses of a school's import that an automatic organisation with the
+// dialog's defaults once never finished: three letters in two, three, four
+// and eleven groups.
+inline std::vector<CursoComunes> CursosComunes()
+{
+    return {
+        {"C30G2", "C1", 2, {{'A', 11}, {'B', 9}, {'C', 10}}},
+        {"C30G3", "C2", 3, {{'A', 12}, {'B', 9}, {'C', 9}}},
+        {"C90G4", "C3", 4, {{'A', 30}, {'B', 30}, {'C', 30}}},
+        {"C300G11", "C4", 11, {{'A', 104}, {'B', 95}, {'C', 101}}},
+    };
 }
 
 } // namespace cursosintetico

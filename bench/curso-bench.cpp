@@ -1,10 +1,10 @@
-// curso-bench OUT_FOLDER [--alumnos N] [--optativas N] [--bloques N] [--semilla S]
+// curso-bench OUT_FOLDER [--alumnos N] [--optativas N] [--bloques N] [--comunes N] [--semilla S]
 //
 // Writes a synthetic organiser data folder with one working course, "D1ESO"
 // (bench/CursoSintetico.h): N students (default 300, up to 10000) taking
-// three common subjects and, from each of the optional blocks, as many
-// subjects as the block's NASALUM (1 or 2); option letters, repeaters, group
-// and division limits within what the organiser accepts. The students are
+// the common subjects (3, or up to 10) and, from each of the optional blocks,
+// as many subjects as the block's NASALUM (1 or 2); option letters, repeaters,
+// group and division limits within what the organiser accepts. The students are
 // written as the course's types (`tipos`) and their step-5 working copy
 // (`tipos2`): Grupos opens and organises the folder, and organizar-bench
 // runs on it. Fixed seed.
@@ -22,8 +22,8 @@ namespace {
 int Uso(const std::string& por = {})
 {
     if (!por.empty()) std::fprintf(stderr, "curso-bench: %s\n", por.c_str());
-    std::fprintf(stderr,
-                 "uso: curso-bench CARPETA [--alumnos N] [--optativas N] [--bloques N] [--semilla S]\n");
+    std::fprintf(stderr, "uso: curso-bench CARPETA [--alumnos N] [--optativas N] [--bloques N] [--comunes N] "
+                         "[--semilla S]\n");
     return 2;
 }
 
@@ -42,6 +42,8 @@ int main(int argc, char** argv)
             o.optativas = valor();
         else if (a == "--bloques")
             o.bloques = valor();
+        else if (a == "--comunes")
+            o.comunes = valor();
         else if (a == "--semilla")
             o.semilla = unsigned(valor());
         else if (!a.empty() && a[0] != '-' && carpeta.empty())

@@ -1,4 +1,5 @@
 // organizar-bench FOLDER [--modo todos|nocol] [--sin-optimos] [--separar-opciones]
+// organizar-bench --comunes [--sin-optimos] [--separar-opciones]
 //
 // Loads the working course "D1ESO" of an organiser data folder (one written by
 // curso-bench) as the organisation dialog does, runs the automatic
@@ -7,6 +8,13 @@
 // divisiones_probadas, segundos. Exit status 1 when the checker finds a fault,
 // 2 for bad arguments or a course that cannot be loaded or organised, with
 // the reason on stderr.
+//
+// --comunes writes instead the courses of a school's import whose subjects
+// every student takes (none counts for the types; option letters A, B, C:
+// bench/CursoSintetico.h, CursosComunes) into a temporary data folder and
+// organises each in turn (mode todos), printing for each "curso TNC", its
+// figures and "por_grupo" (the students of each group).
+#include "bench/CursoSintetico.h"
 #include "organiser/Motor.h"
 #include "organiser/Organizacion.h"
 #include "platform/Mensajes.h"
@@ -17,8 +25,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 using namespace organizador;
 
@@ -34,7 +44,8 @@ int Para(const std::string& por)
 int Uso()
 {
     std::fprintf(stderr,
-                 "uso: organizar-bench CARPETA [--modo todos|nocol] [--sin-optimos] [--separar-opciones]\n");
+                 "uso: organizar-bench CARPETA [--modo todos|nocol] [--sin-optimos] [--separar-opciones]\n"
+                 "     organizar-bench --comunes [--sin-optimos] [--separar-opciones]\n");
     return 2;
 }
 
@@ -66,28 +77,17 @@ void Listas(const std::string& bd, const std::string& tnc, MotorOrganizador& m)
         }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+struct Ajustes
 {
-    std::string carpeta, modo = "todos";
+    std::string modo = "todos";
     bool optimos = true, separar = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--modo" && i + 1 < argc)
-            modo = argv[++i];
-        else if (a == "--sin-optimos")
-            optimos = false;
-        else if (a == "--separar-opciones")
-            separar = true;
-        else if (!a.empty() && a[0] != '-' && carpeta.empty())
-            carpeta = a;
-        else
-            return Uso();
-    }
-    if (carpeta.empty() || (modo != "todos" && modo != "nocol")) return Uso();
+    bool porGrupo = false; // prints the students of each group too
+};
 
-    const std::string tnc = "D1ESO";
+// Organises the course `tnc` of the data folder and prints its figures; the
+// exit status of the whole bench for it.
+int OrganizaCurso(const std::string& carpeta, const std::string& tnc, const Ajustes& a)
+{
     AlfabetosEtiquetas alfabetos;
     MotorOrganizador m(alfabetos);
     try {
@@ -106,12 +106,12 @@ int main(int argc, char** argv)
 
     InterfazOrganizacion nada;
     Organizacion run(m, nada);
-    run.Modo = modo;
-    run.InicioOptimos = optimos ? 0 : 1;
-    run.SepararOpciones = separar;
-    run.Regenerando = modo == "todos" ? 0 : 1;
+    run.Modo = a.modo;
+    run.InicioOptimos = a.optimos ? 0 : 1;
+    run.SepararOpciones = a.separar;
+    run.Regenerando = a.modo == "todos" ? 0 : 1;
     const auto t0 = std::chrono::steady_clock::now();
-    const bool corrio = run.Organiza(modo == "todos" ? 1 : 2);
+    const bool corrio = run.Organiza(a.modo == "todos" ? 1 : 2);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!corrio) return Para("la organización no pudo empezar (memoria o profesores insuficientes)");
 
@@ -120,6 +120,7 @@ int main(int argc, char** argv)
         alumnos += m.ClavesAlumno[size_t(i)].Cuenta;
         if (m.ClavesAlumno[size_t(i)].Grupo != kNinguna) colocados += m.ClavesAlumno[size_t(i)].Cuenta;
     }
+    const std::vector<int32_t> porGrupo = m.ClavesCurso[0].AlumnosGrupo;
     std::vector<std::string> fallos = tvtest::VerificaOrganizacion(m);
     if (!m.GuardaResultados(tnc, carpeta)) fallos.push_back("no se pudieron guardar los resultados");
     int escritos = 0;
@@ -136,7 +137,68 @@ int main(int argc, char** argv)
     std::printf(
         "alumnos %d\ncolocados %d\nsin_colocar %d\nnodos %lld\ndivisiones_probadas %lld\nsegundos %.3f\n",
         alumnos, colocados, alumnos - colocados, run.Nodos, run.DivisionesProbadas, segundos);
+    if (a.porGrupo) {
+        std::printf("por_grupo");
+        for (const int32_t n : porGrupo)
+            std::printf(" %d", int(n));
+        std::printf("\n");
+    }
     for (const std::string& f : fallos)
         std::printf("fallo: %s\n", f.c_str());
     return fallos.empty() ? 0 : 1;
+}
+
+// Every course of CursosComunes, each written beside the others into one
+// temporary data folder, removed at the end.
+int OrganizaComunes(const Ajustes& a)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path carpeta =
+        fs::temp_directory_path(ec) / ("organizar-bench-comunes-" + std::to_string(::getpid()));
+    if (ec || !fs::create_directory(carpeta, ec)) return Para("no se pudo crear una carpeta temporal");
+    int estado = 0;
+    try {
+        cursosintetico::EscribeCursosComunes(carpeta.string(), cursosintetico::CursosComunes());
+        for (const cursosintetico::CursoComunes& c : cursosintetico::CursosComunes()) {
+            std::printf("curso %s\n", c.tnc.c_str());
+            std::fflush(stdout);
+            estado = std::max(estado, OrganizaCurso(carpeta.string(), c.tnc, a));
+        }
+    } catch (const std::exception& e) {
+        estado = Para(std::string("no se pudieron escribir los cursos: ") + plat::Cp1252AUtf8(e.what()));
+    }
+    fs::remove_all(carpeta, ec);
+    return estado;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string carpeta;
+    Ajustes a;
+    bool comunes = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--modo" && i + 1 < argc)
+            a.modo = argv[++i];
+        else if (arg == "--sin-optimos")
+            a.optimos = false;
+        else if (arg == "--separar-opciones")
+            a.separar = true;
+        else if (arg == "--comunes")
+            comunes = true;
+        else if (!arg.empty() && arg[0] != '-' && carpeta.empty())
+            carpeta = arg;
+        else
+            return Uso();
+    }
+    if (comunes) {
+        if (!carpeta.empty() || a.modo != "todos") return Uso();
+        a.porGrupo = true;
+        return OrganizaComunes(a);
+    }
+    if (carpeta.empty() || (a.modo != "todos" && a.modo != "nocol")) return Uso();
+    return OrganizaCurso(carpeta, "D1ESO", a);
 }

@@ -559,13 +559,23 @@ void Organizacion::ReiniciaReanuda(int nivel)
 }
 
 bool Organizacion::ReparaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int nivel, int a, int b,
-                                 int c)
+                                 int c, bool reanudado)
 {
     int div[kEntradas], con[kEntradas];
     const size_t n = size_t(nivel);
+    // A resumed try goes on from the division and permutation where the
+    // last one stopped. A node that counts no subject searches no block, so
+    // its try has nowhere to go on from: it would give the same group again,
+    // whose students fail again below, for ever. It has given all it has.
+    const int entradas = std::min(m.NumAsigsOrg, int(nodo.Asigs.size()));
+    if (reanudado && std::none_of(nodo.Asigs.begin(), nodo.Asigs.begin() + entradas,
+                                  [](const TAsigNodo& e) { return e.Asig >= 0; })) {
+        ReiniciaReanuda(nivel);
+        return false;
+    }
     if (ColocaEnGrupo(nodo, sacados, grupo, reanudaDiv_[n].data(), reanudaPerm_[n].data(), div, con, a, b,
                       c)) {
-        AnotaElegidos(nodo, grupo, div, con, std::min(m.NumAsigsOrg, int(nodo.Asigs.size())));
+        AnotaElegidos(nodo, grupo, div, con, entradas);
         return true;
     }
     ReiniciaReanuda(nivel);
@@ -594,6 +604,7 @@ int Organizacion::SacaTipoDeGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNo
     const int grupos = m.ClavesCurso[size_t(curso)].NumGrupos;
     for (int g = grupoReanuda_; g < grupos; ++g) {
         for (int t = g == grupoReanuda_ ? tipoReanuda_ : 0; t < m.NumTiposOrg; ++t) {
+            const bool reanudado = !fresco && g == grupoReanuda_ && t == tipoReanuda_;
             const TTipoOrg& tipo = m.TiposOrg[size_t(t)];
             if (tipo.NALUM <= 0 || std::memcmp(tipo.CURSO, m.CursosOrg[size_t(curso)].ABREV, 4) != 0 ||
                 tipo.Numero == nodo.Tipo)
@@ -606,7 +617,7 @@ int Organizacion::SacaTipoDeGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNo
                 if (!al.Hecho && al.Tipo == tipo.Numero && al.Grupo == g) n = SacaAlumno(i, sacados, 1);
             }
             if (n <= 0) continue;
-            if (ReparaEnGrupo(nodo, sacados, g, 1, a, b, c)) {
+            if (ReparaEnGrupo(nodo, sacados, g, 1, a, b, c, reanudado)) {
                 grupoReanuda_ = g;
                 tipoReanuda_ = t;
                 return n;
@@ -635,7 +646,7 @@ int Organizacion::VaciaGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNodos* 
             if (!al.Hecho && al.Curso == curso) n = SacaAlumno(i, sacados, 1);
         }
         if (n <= 0) continue;
-        if (ReparaEnGrupo(nodo, sacados, g, 2, a, b, c)) {
+        if (ReparaEnGrupo(nodo, sacados, g, 2, a, b, c, !fresco && g == grupoReanuda_)) {
             grupoReanuda_ = g;
             return n;
         }
@@ -669,7 +680,7 @@ int Organizacion::SacaAsignatura(TNodoArbol& nodo, int a, int b, int c, ListaNod
                 }
         }
         if (n <= 0 || grupo < 0) continue;
-        if (ReparaEnGrupo(nodo, sacados, grupo, 3, a, b, c)) {
+        if (ReparaEnGrupo(nodo, sacados, grupo, 3, a, b, c, !fresco && s == asigReanuda_)) {
             asigReanuda_ = s;
             return n;
         }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -393,10 +394,51 @@ bool CreaCarpeta(const fs::path& carpeta, std::string* error)
     return false;
 }
 
+namespace {
+
+// The folders from `carpeta` up that are not there, the deepest first: those
+// the making of `carpeta` may add. Only a name the system says is not there
+// counts; one whose state cannot be known (no permission to look, a name too
+// long) is never taken for one of them.
+std::vector<fs::path> CarpetasQueFaltan(fs::path carpeta)
+{
+    std::vector<fs::path> faltan;
+    if (!carpeta.has_filename()) carpeta = carpeta.parent_path();
+    for (; !carpeta.empty(); carpeta = carpeta.parent_path()) {
+        std::error_code ec;
+        const fs::file_type tipo = fs::symlink_status(carpeta, ec).type();
+        if (tipo == fs::file_type::not_found)
+            faltan.push_back(carpeta);
+        else if (tipo != fs::file_type::none)
+            break; // there, and so is everything above it
+        if (carpeta == carpeta.parent_path()) break;
+    }
+    return faltan;
+}
+
+// Takes away again the folders a failed command made, the deepest first,
+// while they stay empty (the system removes no other): one that something
+// was put into since (another program, a journal a recovery still needs)
+// stays, and so do those above it.
+void QuitaCarpetasHechas(const std::vector<fs::path>& hechas)
+{
+    for (const fs::path& p : hechas) {
+        std::error_code ec;
+        if (fs::symlink_status(p, ec).type() == fs::file_type::directory) ::rmdir(p.c_str());
+    }
+}
+
+} // namespace
+
 bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& nueva, std::string* error)
 {
     if (MismaCarpeta(nueva, e.CarpetaDatos)) return true;
-    if (!CreaCarpeta(nueva, error)) return false;
+    // A save that fails leaves the program folder as it found it.
+    const std::vector<fs::path> hechas = CarpetasQueFaltan(nueva);
+    if (!CreaCarpeta(nueva, error)) {
+        QuitaCarpetasHechas(hechas);
+        return false;
+    }
     const fs::path anterior = e.CarpetaDatos;
     auto vuelve = [&] {
         try {
@@ -414,6 +456,8 @@ bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& n
     } catch (const std::exception& ex) {
         if (error) *error = plat::TextoExcepcion(ex);
         vuelve();
+        // Still held: no other Grupos has put anything there meanwhile.
+        QuitaCarpetasHechas(hechas);
         return false;
     }
     e.CarpetaTenida = std::move(tenida);

@@ -151,8 +151,10 @@ class Organizacion
     void ReiniciaReanuda(int nivel);
     // A repair's try of the node in group `grupo` with the students in
     // `sacados` out: placed, it takes the divisions and labels chosen; else
-    // the level's resume point starts again.
-    bool ReparaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int nivel, int a, int b, int c);
+    // the level's resume point starts again. `reanudado`: the try is the one
+    // the level succeeded with last, taken up again where it stopped.
+    bool ReparaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int nivel, int a, int b, int c,
+                       bool reanudado);
     int listasHechas_ = 0;
 };
 

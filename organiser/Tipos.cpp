@@ -461,8 +461,9 @@ std::vector<AsigCur> CuentaAsigCur(const std::string& bd, const std::string& tnc
     return asigcur;
 }
 
-// The connection labels of `tipgrup2`, once each, in order without regard
-// to case. Labels compare exactly: "a" and "A" are two connections.
+// The connection labels of `tipgrup2`, once each, in the order of names
+// without regard to case. Labels compare exactly: "a" and "A" are two
+// connections.
 std::vector<std::string> ConexionesTipGrup(const std::string& bd)
 {
     std::vector<std::string> lista;
@@ -472,10 +473,7 @@ std::vector<std::string> ConexionesTipGrup(const std::string& bd)
             const std::string c = Recorta(f.con[i]);
             if (!c.empty() && vistas.insert(c).second) lista.push_back(c);
         }
-    std::sort(lista.begin(), lista.end(), [](const std::string& a, const std::string& b) {
-        const std::string x = plat::MayusculasAscii(a), y = plat::MayusculasAscii(b);
-        return x != y ? x < y : a < b;
-    });
+    std::sort(lista.begin(), lista.end(), plat::OrdenNombresSinCaso());
     return lista;
 }
 

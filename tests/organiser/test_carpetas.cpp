@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,15 @@ std::vector<Fila> Alumnos(const std::string& tnc, int n, std::vector<std::string
         }
         v.push_back(f);
     }
+    return v;
+}
+
+// What a folder holds, by path only.
+std::vector<std::string> Entradas(const tvtest::FotoCarpeta& foto)
+{
+    std::vector<std::string> v;
+    for (const auto& [ruta, contenido] : foto)
+        v.push_back(ruta);
     return v;
 }
 
@@ -455,7 +465,7 @@ TEST_F(Carpetas, SalvarComoEnUnaCarpetaQueNoSeAbreDiceElMotivo)
 
 // A copy that cannot be written (a full disk) names the user's table, the
 // folder it comes from and the system's reason, never the folder the copies
-// are made in; the destination stays as it was.
+// are made in; the destination, which the save made, is gone again.
 TEST_F(Carpetas, SalvarComoQueNoPuedeCopiarDiceLaTablaYElMotivo)
 {
     tvtest::CreaCarpetaActual(datos);
@@ -473,7 +483,7 @@ TEST_F(Carpetas, SalvarComoQueNoPuedeCopiarDiceLaTablaYElMotivo)
         << error;
     EXPECT_NE(error.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << error;
     EXPECT_EQ(error.find(".copia"), std::string::npos) << error;
-    EXPECT_TRUE(fs::is_empty(nueva));
+    EXPECT_FALSE(fs::exists(nueva));
     EXPECT_EQ(datos, e.CarpetaDatos);
 }
 
@@ -517,6 +527,46 @@ TEST_F(Carpetas, SalvarComoConUnaTablaRetenidaEsperaYNoCambiaNada)
     dueno.Mata();
     EXPECT_TRUE(SalvaDatosComo(e, db, nueva, &error)) << error;
     EXPECT_EQ(nueva, e.CarpetaDatos);
+}
+
+// A "Salvar datos como" that fails leaves no folder it made behind: the new
+// folder (and a parent it had to make) is gone again, with a table held by
+// another program as with a name the system refuses; the program folder is
+// as it was, and the folder in use stays in use.
+TEST_F(Carpetas, SalvarComoQueFallaNoDejaLaCarpetaQueHizo)
+{
+    tvtest::CreaCarpetaActual(datos);
+    ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    const tvtest::FotoCarpeta foto = tvtest::Fotografia(programa.Ruta());
+    struct Caso
+    {
+        const char* que;
+        fs::path nueva;
+        bool retenida;
+    };
+    const Caso casos[] = {
+        {"tabla retenida", programa / "Copia", true},
+        {"tabla retenida, con carpeta padre nueva", programa / "Nuevos" / "2026", true},
+        {"nombre demasiado largo", programa / "Otros" / std::string(300, 'x'), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::optional<tvtest::DuenoDetenido> dueno;
+        if (c.retenida) {
+            dueno.emplace(plat::BuscaEnCarpeta(datos, "alum.dbf"));
+            ASSERT_TRUE(dueno->Detenido());
+        }
+        std::string error;
+        EXPECT_FALSE(SalvaDatosComo(e, db, c.nueva, &error));
+        EXPECT_FALSE(error.empty());
+        if (dueno) dueno->Mata();
+        const tvtest::FotoCarpeta ahora = tvtest::Fotografia(programa.Ruta());
+        EXPECT_EQ(Entradas(foto), Entradas(ahora));
+        EXPECT_TRUE(foto == ahora);
+        EXPECT_EQ(datos, e.CarpetaDatos);
+        EXPECT_TRUE(db.Abierta());
+    }
 }
 
 TEST_F(Carpetas, SalvarComoSinCarpetaEnUsoCreaUnaVacia)

@@ -518,3 +518,122 @@ TEST(Organizacion, AlumnosDeUnTipoConSusAsignaturasEnOtroOrden)
     EXPECT_EQ(13, Colocados(curso.m));
     EXPECT_EQ(8, curso.m.ClavesAsig[1].AlumnosDiv[1]);
 }
+
+namespace {
+
+// A course whose ten subjects every student takes, as the import of a school
+// gives them: after the subjects' step they are common and none counts for
+// the types, so the students differ only by their option letters. Groups of
+// at most 30, as the import sets them.
+void CursoDeComunes(CursoOrganizador& c, const std::vector<std::pair<char, int>>& letras)
+{
+    std::vector<AsigDeAlumno> asigs;
+    for (const char* a : {"LEN", "MAT", "ING", "HIS", "BIO", "FIS", "QUI", "EFI", "MUS", "TEC"}) {
+        c.Asig(
+            {.asig = a, .ndiv = 1, .maxalum = 1000, .nprof = 1, .blopt = 0, .nasalum = 1, .cuenta = false});
+        asigs.push_back({a});
+    }
+    for (const auto& [letra, n] : letras)
+        c.Alumnos(n, asigs, kNinguna, letra);
+}
+
+} // namespace
+
+// A repair whose try searched no block of subjects (the node counts none)
+// has nothing else to give in that group when it is resumed: each candidate
+// of a level is tried once, and the level is spent after the last.
+TEST(Busqueda, UnaReparacionSinAsignaturasQueContarNoSeRepite)
+{
+    CursoOrganizador curso(2);
+    CursoDeComunes(curso, {{'A', 11}, {'B', 9}, {'C', 10}});
+    ASSERT_TRUE(curso.Prepara());
+    MotorOrganizador& m = curso.m;
+    Corrida r(m);
+    Organizacion& o = r.o;
+    // A in the first group, C in the second: the letters keep B out of both.
+    auto nodoDe = [&](ListaNodos* l, char letra, int cuenta) {
+        for (int i = 0; i < m.NumClavesAlumno; ++i)
+            if (m.ClavesAlumno[size_t(i)].Opcion == letra) {
+                l[0].Tipo = m.ClavesAlumno[size_t(i)].Tipo;
+                break;
+            }
+        l[0].Cuenta = cuenta;
+        l[0].Curso = 0;
+        l[0].Opcion = letra;
+    };
+    m.AlumnoActual = m.NumClavesAlumno - 1;
+    for (const auto& [letra, cuenta] : {std::pair{'A', 11}, std::pair{'C', 10}}) {
+        ListaNodos* l = o.CreaArbol(2);
+        nodoDe(l, letra, cuenta);
+        ASSERT_EQ(1, o.BuscaArbol(l, 0, 0, 0, 0)) << letra;
+        o.LiberaArbol(l);
+    }
+    ASSERT_EQ((std::vector<int32_t>{11, 10}), m.ClavesCurso[0].AlumnosGrupo);
+
+    ListaNodos* l = o.CreaArbol(2);
+    nodoDe(l, 'B', 9);
+    ListaNodos* sacados = o.CreaArbol(kNodosLista);
+    const Foto antes = Fotografia(m);
+    // Level 1: A out of the first group (4 taken-out nodes of up to three
+    // students), then C out of the second; then nothing more.
+    std::vector<std::pair<int, int>> grupos;
+    for (int fresco = 1, vez = 0; vez < 4; ++vez, fresco = 0) {
+        const int n = o.SacaTipoDeGrupo(l[0], 0, 0, 0, sacados, fresco);
+        grupos.emplace_back(n, n > 0 ? l[0].GrupoElegido : -1);
+        EXPECT_EQ(antes, Fotografia(m));
+    }
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{4, 0}, {4, 1}, {-1, -1}, {-1, -1}}), grupos);
+    // Level 2 likewise, group by group.
+    grupos.clear();
+    for (int fresco = 1, vez = 0; vez < 3; ++vez, fresco = 0) {
+        const int n = o.VaciaGrupo(l[0], 1, 1, 1, sacados, fresco);
+        grupos.emplace_back(n, n > 0 ? l[0].GrupoElegido : -1);
+    }
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{4, 0}, {4, 1}, {-1, -1}}), grupos);
+    o.LiberaArbol(sacados);
+    o.LiberaArbol(l);
+}
+
+// The courses of a school's import, organised with the dialog's defaults
+// ("Intentar números óptimos" checked): every run ends within a bound of
+// work (past it "&Parar" is pressed, and the case fails) and places every
+// student the rules allow. With "Separar opciones" three letters cannot
+// share two groups: the run ends with the third letter unplaced.
+TEST(Organizacion, CursoDeComunesConLetrasTermina)
+{
+    struct Caso
+    {
+        const char* que;
+        int grupos;
+        std::vector<std::pair<char, int>> letras;
+        bool separar;
+        int colocados;
+        std::vector<int32_t> porGrupo; // empty: not checked
+    };
+    const Caso casos[] = {
+        {"30 en 2 grupos", 2, {{'A', 11}, {'B', 9}, {'C', 10}}, false, 30, {20, 10}},
+        {"30 en 3 grupos", 3, {{'A', 12}, {'B', 9}, {'C', 9}}, false, 30, {}},
+        {"90 en 4 grupos", 4, {{'A', 30}, {'B', 30}, {'C', 30}}, false, 90, {}},
+        {"300 en 11 grupos", 11, {{'A', 104}, {'B', 95}, {'C', 101}}, false, 300, {}},
+        {"30 en 2 grupos, separando", 2, {{'A', 11}, {'B', 9}, {'C', 10}}, true, 21, {11, 10}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        CursoOrganizador curso(caso.grupos);
+        CursoDeComunes(curso, caso.letras);
+        curso.Tipos();
+        Corrida r(curso.m);
+        r.o.Modo = "todos";
+        r.o.SepararOpciones = caso.separar;
+        r.ui.pararEn = 10000;
+        ASSERT_TRUE(r.o.Organiza(1));
+        EXPECT_EQ(-1, r.ui.pulsosTrasParar) << "no acaba: " << r.o.Nodos << " nodos";
+        tvtest::CompruebaInvariantes(curso.m);
+        EXPECT_EQ(std::vector<std::string>{}, tvtest::VerificaOrganizacion(curso.m));
+        EXPECT_EQ(caso.colocados, Colocados(curso.m));
+        EXPECT_EQ(caso.separar, r.o.NoPudo);
+        if (!caso.porGrupo.empty()) {
+            EXPECT_EQ(caso.porGrupo, curso.m.ClavesCurso[0].AlumnosGrupo);
+        }
+    }
+}

@@ -282,6 +282,20 @@ TEST_F(TiposCurso, TextosDeLosTiposEnGrupos)
     EXPECT_EQ(tam, fs::file_size(dir.Ruta() / "tipgrup2.dbt"));
 }
 
+// The connection labels are listed in the order of names, capitals and
+// small letters together: "\xC1" with the A, "\xD1" right after the N, none
+// after the Z; a capital before its small letter.
+TEST_F(TiposCurso, LasConexionesSeOrdenanComoLosNombres)
+{
+    std::vector<Fila> filas;
+    int n = 0;
+    for (const char* con : {"Z", "\xD1", "b", "\xE1", "n", "A", "a", "o"})
+        filas.push_back(TipoEn(kCursoTipos, ++n, 1, {{"ING", "a", con}}, "A"));
+    AnadeFilas(dir.Ruta(), "tipgrup2", filas);
+    paso.ClasificaTipos();
+    EXPECT_EQ((Lista{"A", "a", "\xE1", "b", "n", "\xD1", "o", "Z"}), paso.Listas.ListaConexiones);
+}
+
 TEST_F(TiposCurso, EntradasQueNoCabenSeRecortanEnSuTexto)
 {
     // More optional subjects than columns: nothing is written beyond 249.
