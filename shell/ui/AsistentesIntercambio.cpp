@@ -9,6 +9,7 @@
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
@@ -18,6 +19,7 @@
 #include "shell/ui/LadoPrincipal.h"
 #include "shell/ui/RutasDatos.h"
 #include "shell/ui/Traduccion.h"
+#include "shell/ui/VentanasTarvel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -247,6 +249,11 @@ void TAsistenteIntercambio::BCerrarClick()
     QDialog::reject();
 }
 
+void TAsistenteIntercambio::BAyudaClick()
+{
+    plat::EjecutaOrden([] { VentanasTarvel().AbreAyuda(); }, IdiomaActual().TituloAtencion);
+}
+
 void TAsistenteIntercambio::reject()
 {
     // Escape acts as "Cerrar".
@@ -260,6 +267,7 @@ TFormAsistenteImportarDatos::TFormAsistenteImportarDatos(QWidget* owner)
                          "programa de gestión."),
           ItemsImportacion(), 0, "exportar", QStringLiteral("Cerrar"))
 {
+    BAyuda->setProperty("HelpContext", 10048);
     MostrarPagina();
 }
 
@@ -286,6 +294,7 @@ TFormAsistenteExportar::TFormAsistenteExportar(QWidget* owner)
           }(),
           -1, "importar", QStringLiteral("&Cerrar"))
 {
+    BAyuda->setProperty("HelpContext", 10050);
     MostrarPagina();
 }
 
