@@ -1,8 +1,12 @@
 // The solution window over the fixture school once generated: its six views,
 // the row order the teacher table gives the all-entity view, the entity of
-// the single view, and a layout change taking effect at once.
+// the single view, a layout change taking effect at once, and the window's
+// end with a row of its own tables the disk refuses.
 #include "common/CarpetaTemporal.h"
+#include "common/DiscoLleno.h"
+#include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
 #include "common/SolucionGenerada.h"
 #include "dataentry/Esquema.h"
@@ -16,6 +20,7 @@
 #include "model/ParamGen.h"
 #include "model/RunGeneracion.h"
 #include "model/ServiciosSolucion.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "solution/VistaSoluc.h"
@@ -35,6 +40,7 @@
 #include <stdexcept>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -362,6 +368,54 @@ TEST_F(MarcoSoluc, UnErrorAlActivarNoCierraLasActivacionesSiguientes)
     w.FormActivate();
     EXPECT_EQ(activaciones, 2);
     EXPECT_EQ(caja.Cajas().size(), 1u);
+}
+
+// A row of the window's own teacher, group or room table left in edit when
+// the window goes, the disk refusing it: the window's end says so, drops the
+// row and closes the table, and the program goes on (an error out of the
+// destructor would end it, and whatever was unsaved with it).
+TEST_F(MarcoSoluc, UnaFilaDeSuTablaQueElDiscoRechazaAlCerrarSeDiceYElProgramaSigue)
+{
+    const std::pair<TTipoEntidades, const char*> tipos[] = {{TTipoEntidades::Profes, "prof.dbf"},
+                                                            {TTipoEntidades::Grupos, "grup.DBF"},
+                                                            {TTipoEntidades::Aulas, "aula.DBF"}};
+    for (const auto& [tipo, archivo] : tipos) {
+        SCOPED_TRACE(archivo);
+        QPointer<TMarcoSoluc> w = new TMarcoSoluc(nullptr, 0);
+        w->show();
+        QApplication::processEvents();
+        plat::Tabla& t = w->TablaDe(tipo);
+        ASSERT_TRUE(t.Activa());
+        const std::filesystem::path ruta = t.Ruta();
+        const std::vector<std::string> antes = tvtest::ColumnaTabla(archivo, "ABREV");
+        // In a process of its own: an error let out of the window's
+        // destructor ends the process, which the test then sees.
+        const tvtest::SalidaHijo r = tvtest::EnHijo([&](int fd) {
+            std::string dicho;
+            try {
+                plat::Contestador caja;
+                t.Primero();
+                t.Edita();
+                t("ABREV").FijaTexto("ZZZ");
+                tvtest::DiscoLleno lleno(ruta);
+                delete w.data();
+                for (const plat::CajaMensaje& m : caja.Cajas())
+                    dicho += "CAJA " + m.texto + "\n";
+            } catch (const std::exception& e) {
+                dicho += std::string("PREPARACION ") + e.what() + "\n";
+            }
+            return tvtest::EscribeEnTubo(fd, dicho) ? 0 : 2;
+        });
+        EXPECT_EQ(r.estado, 0) << "the window's end let the error out and ended the program:\n" << r.escrito;
+        EXPECT_EQ(r.escrito.find("PREPARACION"), std::string::npos) << r.escrito;
+        // Said once, with the disk's reason.
+        const size_t caja = r.escrito.find("CAJA ");
+        EXPECT_NE(caja, std::string::npos) << r.escrito;
+        EXPECT_EQ(r.escrito.find("CAJA ", caja + 1), std::string::npos) << r.escrito;
+        EXPECT_NE(r.escrito.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << r.escrito;
+        EXPECT_EQ(tvtest::ColumnaTabla(archivo, "ABREV"), antes) << "the row refused left the file as it was";
+        delete w.data();
+    }
 }
 
 } // namespace
