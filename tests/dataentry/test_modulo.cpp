@@ -3,8 +3,8 @@
 // disk refuses then is said and dropped with its table, the other tables
 // close all the same, and nothing leaves the close (out of the module's
 // destructor it would end the program, and with it whatever was unsaved).
+#include "common/CajasEnHijo.h"
 #include "common/DiscoLleno.h"
-#include "common/EnHijo.h"
 #include "common/ModuloPrueba.h"
 #include "dataentry/Modulo.h"
 #include "platform/ErrorSistema.h"
@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,47 +43,28 @@ TEST_F(CierreModulo, UnaFilaQueElDiscoRechazaSeDiceYCadaTablaSeCierra)
         EscribeModelo();
         const std::vector<std::string> nombres = tvtest::ColumnaTabla("prof.dbf", "NOMBRE");
         ASSERT_FALSE(nombres.empty());
-        // In a process of its own: an error let out of the module's
-        // destructor ends the process, which the test then sees.
-        const tvtest::SalidaHijo r = tvtest::EnHijo([&](int fd) {
-            std::string dicho;
-            try {
-                plat::Contestador caja;
-                // The teacher table and tables after it in the module open,
-                // a teacher's name typed and not yet written.
-                const std::vector<plat::Tabla*> abiertas = {&M().TablaProf, &M().TablaAula, &M().TablaAsig,
-                                                            &M().TablaErrores};
+        const tvtest::DichoEnHijo d = tvtest::CajasEnHijo([&] {
+            // The teacher table and tables after it in the module open, a
+            // teacher's name typed and not yet written.
+            const std::vector<plat::Tabla*> abiertas = {&M().TablaProf, &M().TablaAula, &M().TablaAsig,
+                                                        &M().TablaErrores};
+            for (plat::Tabla* t : abiertas)
+                if (!t->Activa()) t->Abre();
+            plat::Tabla& prof = M().TablaProf;
+            prof.Primero();
+            prof.Edita();
+            prof("NOMBRE").FijaTexto("Cambiado");
+            tvtest::DiscoLleno lleno(prof.Ruta());
+            c.cierra();
+            if (modulo)
                 for (plat::Tabla* t : abiertas)
-                    if (!t->Activa()) t->Abre();
-                plat::Tabla& prof = M().TablaProf;
-                prof.Primero();
-                prof.Edita();
-                prof("NOMBRE").FijaTexto("Cambiado");
-                tvtest::DiscoLleno lleno(prof.Ruta());
-                try {
-                    c.cierra();
-                } catch (...) {
-                    dicho += "LANZADO\n";
-                }
-                if (modulo)
-                    for (plat::Tabla* t : abiertas)
-                        if (t->Activa()) dicho += "ABIERTA " + t->NombreTabla() + "\n";
-                for (const plat::CajaMensaje& m : caja.Cajas())
-                    dicho += "CAJA " + m.texto + "\n";
-            } catch (const std::exception& e) {
-                dicho += std::string("PREPARACION ") + e.what() + "\n";
-            }
-            return tvtest::EscribeEnTubo(fd, dicho) ? 0 : 2;
+                    if (t->Activa()) throw std::runtime_error("abierta: " + t->NombreTabla());
         });
-        EXPECT_EQ(r.estado, 0) << "the close let the error out and ended the program:\n" << r.escrito;
-        EXPECT_EQ(r.escrito.find("PREPARACION"), std::string::npos) << r.escrito;
-        EXPECT_EQ(r.escrito.find("LANZADO"), std::string::npos) << r.escrito;
-        EXPECT_EQ(r.escrito.find("ABIERTA"), std::string::npos) << r.escrito;
+        EXPECT_TRUE(d.acabo) << "the close let the error out and ended the program";
+        EXPECT_EQ(d.error, "");
         // Said once, with the disk's reason.
-        const size_t caja = r.escrito.find("CAJA ");
-        EXPECT_NE(caja, std::string::npos) << r.escrito;
-        EXPECT_EQ(r.escrito.find("CAJA ", caja + 1), std::string::npos) << r.escrito;
-        EXPECT_NE(r.escrito.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << r.escrito;
+        ASSERT_EQ(d.cajas.size(), 1u);
+        EXPECT_NE(d.cajas[0].find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << d.cajas[0];
         // The row refused left the file as it was.
         EXPECT_EQ(tvtest::ColumnaTabla("prof.dbf", "NOMBRE"), nombres);
     }

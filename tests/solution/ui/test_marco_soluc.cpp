@@ -2,9 +2,9 @@
 // the row order the teacher table gives the all-entity view, the entity of
 // the single view, a layout change taking effect at once, and the window's
 // end with a row of its own tables the disk refuses.
+#include "common/CajasEnHijo.h"
 #include "common/CarpetaTemporal.h"
 #include "common/DiscoLleno.h"
-#include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
@@ -388,31 +388,18 @@ TEST_F(MarcoSoluc, UnaFilaDeSuTablaQueElDiscoRechazaAlCerrarSeDiceYElProgramaSig
         ASSERT_TRUE(t.Activa());
         const std::filesystem::path ruta = t.Ruta();
         const std::vector<std::string> antes = tvtest::ColumnaTabla(archivo, "ABREV");
-        // In a process of its own: an error let out of the window's
-        // destructor ends the process, which the test then sees.
-        const tvtest::SalidaHijo r = tvtest::EnHijo([&](int fd) {
-            std::string dicho;
-            try {
-                plat::Contestador caja;
-                t.Primero();
-                t.Edita();
-                t("ABREV").FijaTexto("ZZZ");
-                tvtest::DiscoLleno lleno(ruta);
-                delete w.data();
-                for (const plat::CajaMensaje& m : caja.Cajas())
-                    dicho += "CAJA " + m.texto + "\n";
-            } catch (const std::exception& e) {
-                dicho += std::string("PREPARACION ") + e.what() + "\n";
-            }
-            return tvtest::EscribeEnTubo(fd, dicho) ? 0 : 2;
+        const tvtest::DichoEnHijo d = tvtest::CajasEnHijo([&] {
+            t.Primero();
+            t.Edita();
+            t("ABREV").FijaTexto("ZZZ");
+            tvtest::DiscoLleno lleno(ruta);
+            delete w.data();
         });
-        EXPECT_EQ(r.estado, 0) << "the window's end let the error out and ended the program:\n" << r.escrito;
-        EXPECT_EQ(r.escrito.find("PREPARACION"), std::string::npos) << r.escrito;
+        EXPECT_TRUE(d.acabo) << "the window's end let the error out and ended the program";
+        EXPECT_EQ(d.error, "");
         // Said once, with the disk's reason.
-        const size_t caja = r.escrito.find("CAJA ");
-        EXPECT_NE(caja, std::string::npos) << r.escrito;
-        EXPECT_EQ(r.escrito.find("CAJA ", caja + 1), std::string::npos) << r.escrito;
-        EXPECT_NE(r.escrito.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << r.escrito;
+        ASSERT_EQ(d.cajas.size(), 1u);
+        EXPECT_NE(d.cajas[0].find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << d.cajas[0];
         EXPECT_EQ(tvtest::ColumnaTabla(archivo, "ABREV"), antes) << "the row refused left the file as it was";
         delete w.data();
     }
