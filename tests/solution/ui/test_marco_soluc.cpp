@@ -381,7 +381,7 @@ TEST_F(MarcoSoluc, UnaFilaDeSuTablaQueElDiscoRechazaAlCerrarSeDiceYElProgramaSig
                                                             {TTipoEntidades::Aulas, "aula.DBF"}};
     for (const auto& [tipo, archivo] : tipos) {
         SCOPED_TRACE(archivo);
-        QPointer<TMarcoSoluc> w = new TMarcoSoluc(nullptr, 0);
+        auto w = std::make_unique<TMarcoSoluc>(nullptr, 0);
         w->show();
         QApplication::processEvents();
         plat::Tabla& t = w->TablaDe(tipo);
@@ -393,7 +393,7 @@ TEST_F(MarcoSoluc, UnaFilaDeSuTablaQueElDiscoRechazaAlCerrarSeDiceYElProgramaSig
             t.Edita();
             t("ABREV").FijaTexto("ZZZ");
             tvtest::DiscoLleno lleno(ruta);
-            delete w.data();
+            w.reset();
         });
         EXPECT_TRUE(d.acabo) << "the window's end let the error out and ended the program";
         EXPECT_EQ(d.error, "");
@@ -401,7 +401,6 @@ TEST_F(MarcoSoluc, UnaFilaDeSuTablaQueElDiscoRechazaAlCerrarSeDiceYElProgramaSig
         ASSERT_EQ(d.cajas.size(), 1u);
         EXPECT_NE(d.cajas[0].find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << d.cajas[0];
         EXPECT_EQ(tvtest::ColumnaTabla(archivo, "ABREV"), antes) << "the row refused left the file as it was";
-        delete w.data();
     }
 }
 
