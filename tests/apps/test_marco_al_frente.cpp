@@ -2,6 +2,7 @@
 // floating solution window, as the user moves between them with the mouse:
 // the menu bar, the edit keys, the side panel, the tool bar's groups and what
 // "Imprimir" prints follow the frame the user is in.
+#include "common/ModalPrueba.h"
 #include "common/TarvelAbierto.h"
 #include "dataentry/ComandosDatos.h"
 #include "dataentry/ui/FormBuscar.h"
@@ -78,6 +79,22 @@ class MarcoAlFrente : public tvtest::ConTarvelAbierto
             if (auto* b = qobject_cast<TFormBuscar*>(v); b && b->isVisible()) return b;
         return nullptr;
     }
+    // The title of the modal dialog Ctrl+F opens where the focus is, closed
+    // at once; empty when none opened.
+    std::string CtrlF()
+    {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco) return {};
+        dialogoFiltro_.clear();
+        tvtest::AlAparecerModal([this](QWidget* m) {
+            dialogoFiltro_ = m->windowTitle().toStdString();
+            static_cast<QDialog*>(m)->reject();
+        });
+        QTest::keyClick(foco, Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        return dialogoFiltro_;
+    }
+    std::string dialogoFiltro_;
     // What "Archivo › Imprimir" asks first.
     std::string Imprime()
     {
@@ -89,9 +106,9 @@ class MarcoAlFrente : public tvtest::ConTarvelAbierto
     bool Visible(QWidget* p) const { return p && p->isVisibleTo(w.get()); }
     bool PanelVisible(PanelAcoplado p) { return Visible(w->PanelLateral(p)); }
 
-    // The data frame in front: its menu, keys, side panel, tool-bar group and
-    // print.
-    void EsperaDatosAlFrente()
+    // The data frame in front, the user on the "Prof." cell of row `fila`:
+    // its menu, keys, side panel, tool-bar group and print.
+    void EsperaDatosAlFrente(int fila)
     {
         EXPECT_TRUE(w->Item(ItemMenu::MEditar).isVisible()) << "the menu bar's \"Editar\"";
         EXPECT_TRUE(Visible(w->Controles().PanelSBDatos));
@@ -101,6 +118,8 @@ class MarcoAlFrente : public tvtest::ConTarvelAbierto
         TFormBuscar* buscar = CtrlU();
         EXPECT_EQ(buscar ? buscar->windowTitle().toStdString() : std::string(), "Buscar Prof.") << "Ctrl+U";
         if (buscar) buscar->hide();
+        ClicEnProf(fila);
+        EXPECT_EQ(CtrlF(), "Filtrar asignaturas") << "Ctrl+F";
         EXPECT_EQ(Imprime(), "FormConfImp") << "the subject lines' list asks for its paper";
     }
     // A solution window in front: none of the data frame's commands.
@@ -123,7 +142,7 @@ TEST_F(MarcoAlFrente, LosMandosSiguenAlMarcoEnElQueEstaElUsuarioTrasUnaVentanaFl
     ClicEnProf(0);
     {
         SCOPED_TRACE("the data frame, first");
-        EsperaDatosAlFrente();
+        EsperaDatosAlFrente(0);
     }
     w->Item(ItemMenu::MMarcoSoluciones).trigger();
     QApplication::processEvents();
@@ -140,7 +159,7 @@ TEST_F(MarcoAlFrente, LosMandosSiguenAlMarcoEnElQueEstaElUsuarioTrasUnaVentanaFl
         ClicEnProf(vuelta);
         {
             SCOPED_TRACE("back in the data frame");
-            EsperaDatosAlFrente();
+            EsperaDatosAlFrente(vuelta);
         }
     }
     flotante->close();
