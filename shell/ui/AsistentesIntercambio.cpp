@@ -19,6 +19,7 @@
 #include "shell/ui/LadoPrincipal.h"
 #include "shell/ui/RutasDatos.h"
 #include "shell/ui/Traduccion.h"
+#include "shell/ui/VentanasTarvel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -257,6 +258,11 @@ void TAsistenteIntercambio::BCerrarClick()
     QDialog::reject();
 }
 
+void TAsistenteIntercambio::BAyudaClick()
+{
+    plat::EjecutaOrden([] { VentanasTarvel().AbreAyuda(); }, IdiomaActual().TituloAtencion);
+}
+
 void TAsistenteIntercambio::reject()
 {
     // Escape acts as "Cerrar".
@@ -270,6 +276,7 @@ TFormAsistenteImportarDatos::TFormAsistenteImportarDatos(QWidget* owner)
                          "programa de gestión."),
           ItemsImportacion(), 0, "exportar", QStringLiteral("Cerrar"))
 {
+    BAyuda->setProperty("HelpContext", 10048);
     MostrarPagina();
 }
 
@@ -296,6 +303,7 @@ TFormAsistenteExportar::TFormAsistenteExportar(QWidget* owner)
           }(),
           -1, "importar", QStringLiteral("&Cerrar"))
 {
+    BAyuda->setProperty("HelpContext", 10050);
     MostrarPagina();
 }
 

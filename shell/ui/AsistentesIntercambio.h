@@ -38,7 +38,8 @@ class TAsistenteIntercambio : public QDialog
     void BSiguienteClick();
     void BAnteriorClick();
     virtual void BCerrarClick();
-    void BAyudaClick() {}
+    // The help's contents, as every other "Ayuda" of the program opens them.
+    void BAyudaClick();
 
   protected:
     TAsistenteIntercambio(QWidget* owner, const char* nombre, const QString& titulo, const QString& texto,

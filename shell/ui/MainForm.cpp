@@ -710,6 +710,14 @@ void TMainForm::AplicarFuente()
 void TMainForm::MarcoSolucActivado(int slot)
 {
     if (slot < 0 || slot >= 10 || !ListaMarcoSoluc[slot]) return;
+    // A floating window takes the front without the focus leaving the data
+    // frame inside this window: the frame is left here, as it is when the
+    // focus moves to the docked one, so that coming back into it activates
+    // it again (its menu, keys, side panel and print).
+    if (marcoDatosActivo_) {
+        marcoDatosActivo_ = false;
+        plat::EjecutaOrden([this] { PuertaDatos().FormDeactivate(); }, IdiomaActual().TituloAtencion);
+    }
     MarcoSoluc = ListaMarcoSoluc[slot];
     PanelSBGuardar->setVisible(true);
     PanelSBSoluc->setVisible(true);

@@ -71,6 +71,19 @@ inline bool LeeUnoAcotado(int fd, char& c, std::chrono::milliseconds plazo = kPl
     return listo == 1 && ::read(fd, &c, 1) == 1;
 }
 
+// All of `texto` written to `fd` (a child's end of its pipe); false when
+// the pipe would take no more.
+inline bool EscribeEnTubo(int fd, const std::string& texto)
+{
+    for (size_t hecho = 0; hecho < texto.size();) {
+        const ssize_t n = ::write(fd, texto.data() + hecho, texto.size() - hecho);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        hecho += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 struct SalidaHijo
 {
     int estado = -1; // the child's exit status; -1 when it did not exit

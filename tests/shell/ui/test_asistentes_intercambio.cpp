@@ -327,6 +327,52 @@ TEST_F(AsistentesIntercambio, SinProgramaConfiguradoAvisaYEspera)
     EXPECT_EQ(a.Resultado(), 12);
 }
 
+// "Ayuda" of both wizards opens the help as every other "Ayuda" does: the
+// box without a help folder, the start page in the browser with one; the
+// wizard stays on its page.
+TEST_F(AsistentesIntercambio, AyudaDeCadaAsistenteAbreLaPaginaOAvisa)
+{
+    CreaVentana();
+    std::vector<std::string> urls;
+    Fabricas().AbreNavegador = [&urls](const std::string& url) {
+        urls.push_back(url);
+        return true;
+    };
+    const auto prueba = [&](TAsistenteIntercambio& a, int contexto) {
+        fs::remove_all(prog / "ayuda");
+        urls.clear();
+        caja->Limpia();
+        a.show();
+        EXPECT_EQ(a.findChild<QPushButton*>(QStringLiteral("BAyuda"))->property("HelpContext").toInt(),
+                  contexto);
+        Pulsa(a, "BAyuda");
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        EXPECT_EQ(caja->Cajas()[0].texto, "No hay ayuda instalada.");
+        EXPECT_TRUE(urls.empty());
+
+        fs::create_directories(prog / "ayuda");
+        std::ofstream(prog / "ayuda" / "index.html") << "<html></html>";
+        caja->Limpia();
+        Pulsa(a, "BAyuda");
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_NE(urls[0].find("ayuda/index.html"), std::string::npos) << urls[0];
+        EXPECT_TRUE(caja->Cajas().empty());
+        EXPECT_TRUE(a.isVisible());
+        EXPECT_EQ(a.Pagina(), 1);
+        EXPECT_EQ(Arranques(), 0);
+    };
+    {
+        SCOPED_TRACE("importar");
+        TFormAsistenteImportarDatos a;
+        prueba(a, 10048);
+    }
+    {
+        SCOPED_TRACE("exportar");
+        TFormAsistenteExportar a;
+        prueba(a, 10050);
+    }
+}
+
 // ---- the commands ----
 
 class ComandosIntercambio : public AsistentesIntercambio

@@ -1,8 +1,12 @@
 // The solution window over the fixture school once generated: its six views,
 // the row order the teacher table gives the all-entity view, the entity of
-// the single view, and a layout change taking effect at once.
+// the single view, a layout change taking effect at once, and the window's
+// end with a row of its own tables the disk refuses.
+#include "common/CajasEnHijo.h"
 #include "common/CarpetaTemporal.h"
+#include "common/DiscoLleno.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
 #include "common/SolucionGenerada.h"
 #include "dataentry/Esquema.h"
@@ -16,6 +20,7 @@
 #include "model/ParamGen.h"
 #include "model/RunGeneracion.h"
 #include "model/ServiciosSolucion.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "solution/VistaSoluc.h"
@@ -35,6 +40,7 @@
 #include <stdexcept>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -362,6 +368,40 @@ TEST_F(MarcoSoluc, UnErrorAlActivarNoCierraLasActivacionesSiguientes)
     w.FormActivate();
     EXPECT_EQ(activaciones, 2);
     EXPECT_EQ(caja.Cajas().size(), 1u);
+}
+
+// A row of the window's own teacher, group or room table left in edit when
+// the window goes, the disk refusing it: the window's end says so, drops the
+// row and closes the table, and the program goes on (an error out of the
+// destructor would end it, and whatever was unsaved with it).
+TEST_F(MarcoSoluc, UnaFilaDeSuTablaQueElDiscoRechazaAlCerrarSeDiceYElProgramaSigue)
+{
+    const std::pair<TTipoEntidades, const char*> tipos[] = {{TTipoEntidades::Profes, "prof.dbf"},
+                                                            {TTipoEntidades::Grupos, "grup.DBF"},
+                                                            {TTipoEntidades::Aulas, "aula.DBF"}};
+    for (const auto& [tipo, archivo] : tipos) {
+        SCOPED_TRACE(archivo);
+        auto w = std::make_unique<TMarcoSoluc>(nullptr, 0);
+        w->show();
+        QApplication::processEvents();
+        plat::Tabla& t = w->TablaDe(tipo);
+        ASSERT_TRUE(t.Activa());
+        const std::filesystem::path ruta = t.Ruta();
+        const std::vector<std::string> antes = tvtest::ColumnaTabla(archivo, "ABREV");
+        const tvtest::DichoEnHijo d = tvtest::CajasEnHijo([&] {
+            t.Primero();
+            t.Edita();
+            t("ABREV").FijaTexto("ZZZ");
+            tvtest::DiscoLleno lleno(ruta);
+            w.reset();
+        });
+        EXPECT_TRUE(d.acabo) << "the window's end let the error out and ended the program";
+        EXPECT_EQ(d.error, "");
+        // Said once, with the disk's reason.
+        ASSERT_EQ(d.cajas.size(), 1u);
+        EXPECT_NE(d.cajas[0].find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << d.cajas[0];
+        EXPECT_EQ(tvtest::ColumnaTabla(archivo, "ABREV"), antes) << "the row refused left the file as it was";
+    }
 }
 
 } // namespace
