@@ -350,10 +350,22 @@ Visto Juzga(int carpeta, const std::string& nombre)
         return v;
     }
     // Another machine's, or one whose holder was cut short while it wrote
-    // its name: only its age tells, by this machine's clock.
-    const auto escrito =
-        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    // its name: only its age tells, by this machine's clock, and that of
+    // the file it locks, which a writer at work (a temporary's) changes.
+    const auto cuando = [](const struct stat& e) {
+        return std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(e.st_mtim.tv_sec) + std::chrono::nanoseconds(e.st_mtim.tv_nsec)));
+    };
+    auto escrito = cuando(st);
+    struct stat bloqueado
+    {
+    };
+    if (nombre.size() > kMarcaCerrojo.size() &&
+        std::string_view(nombre).substr(nombre.size() - kMarcaCerrojo.size()) == kMarcaCerrojo &&
+        ::fstatat(carpeta, nombre.substr(0, nombre.size() - kMarcaCerrojo.size()).c_str(), &bloqueado,
+                  AT_SYMLINK_NOFOLLOW) == 0)
+        escrito = std::max(escrito, cuando(bloqueado));
     v.juicio =
         std::chrono::system_clock::now() - escrito > kVejezCerrojoAjeno ? Juicio::Abandonado : Juicio::EnUso;
     return v;

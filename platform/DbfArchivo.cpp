@@ -1491,8 +1491,8 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     };
     const off_t fin =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro + 1;
-    // The program's own table is written without a lock, but rows another
-    // open file appended are seen all the same.
+    // The program's own table has no record for a work table's read to
+    // take its state from: it is taken here, under the same lock.
     if (lectura)
         st = lectura->Estado();
     else if (::fstat(fd_, &st) != 0)
