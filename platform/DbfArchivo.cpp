@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -358,14 +361,14 @@ int64_t MTime(const struct stat& st)
 }
 
 // A table's file open as `fd`, as its rows are read: a work table's under
-// its lock (with `deshace`, a batch left half-written undone first), a
-// table from outside under a shared lock, so that no other program's write
-// of it is read half-way; any other as it stands. Each lock is held from
-// before the file is examined until Suelta.
+// its lock (with `deshace`, a batch left half-written undone first), any
+// other under a shared lock, so that no other program's write of it (a row
+// appended: its count is written after its bytes) is read half-way. Each
+// lock is held from before the file is examined until Suelta.
 struct LecturaDeTabla
 {
     std::optional<LecturaTrabajo> trabajo;
-    std::optional<CerrojoTabla> ajena;
+    std::optional<CerrojoTabla> compartido;
     struct stat st
     {
     };
@@ -376,12 +379,12 @@ struct LecturaDeTabla
     bool SinCerrojo() const
     {
         if (trabajo) return !trabajo->Tomado();
-        return ajena && !ajena->Tomado();
+        return compartido && !compartido->Tomado();
     }
     void Suelta()
     {
         if (trabajo) trabajo->Suelta();
-        if (ajena) ajena->Suelta();
+        if (compartido) compartido->Suelta();
     }
 };
 
@@ -421,17 +424,15 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
 {
     const auto examina = [&] {
         l.trabajo.reset();
-        l.ajena.reset();
+        l.compartido.reset();
         if (de == Apertura::Trabajo) {
             l.trabajo.emplace(fd, ruta, deshace);
             ExigeLectura(ruta, *l.trabajo);
             l.st = l.trabajo->Estado();
             return;
         }
-        if (de == Apertura::Ajena) {
-            l.ajena.emplace(fd, false);
-            if (l.ajena->Ocupado()) Falla(ruta, TextoCerrojoOcupado());
-        }
+        l.compartido.emplace(fd, false, ruta);
+        if (l.compartido->Ocupado()) Falla(ruta, TextoCerrojoOcupado());
         if (::fstat(fd, &l.st) != 0) Falla(ruta, "no se puede leer " + Causa(errno));
     };
     examina();
@@ -469,6 +470,57 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
     return e;
 }
 
+// The files this process put another in the place of through the door
+// below, each as it stood once replaced (device, inode and the change time
+// the replacement gave it; no other file has all three while one of them
+// is open): a write refused because its file is no longer at the name says
+// whether another program replaced it, or this one did, through another of
+// its open files. The latest few thousand are kept.
+class SustituidosAqui
+{
+  public:
+    static void Anota(int fd)
+    {
+        struct stat st
+        {
+        };
+        if (fd < 0 || ::fstat(fd, &st) != 0) return;
+        Uno& u = Unico();
+        const std::lock_guard<std::mutex> l(u.m);
+        if (!u.archivos.insert(Clave(st)).second) return;
+        u.orden.push_back(Clave(st));
+        if (u.orden.size() > 4096) {
+            u.archivos.erase(u.orden.front());
+            u.orden.pop_front();
+        }
+    }
+    static bool Es(const struct stat& st)
+    {
+        Uno& u = Unico();
+        const std::lock_guard<std::mutex> l(u.m);
+        return u.archivos.count(Clave(st)) > 0;
+    }
+
+  private:
+    using ClaveSustituido = std::tuple<dev_t, ino_t, int64_t>;
+    struct Uno
+    {
+        std::mutex m;
+        std::set<ClaveSustituido> archivos;
+        std::deque<ClaveSustituido> orden;
+    };
+    static Uno& Unico()
+    {
+        static Uno u;
+        return u;
+    }
+    static ClaveSustituido Clave(const struct stat& st)
+    {
+        return {st.st_dev, st.st_ino,
+                static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+    }
+};
+
 // The one door of every whole new file of a table (a batch written afresh,
 // a table emptied, made or copied over the one at its name): the file at
 // the name held, its lock taken (exclusive) with the bounded wait of a
@@ -477,7 +529,8 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
 // before anything changes; one this process holds for a command
 // (ReservaTablas.h) goes through under that hold, which takes the new file
 // too. A file system that keeps no locks holds nothing: the file at the
-// name is still read (Fd), for the rows others appended to be kept.
+// name is still read (Fd), for the rows others appended to be kept; an
+// exclusive hold there is the table's lock file (TablaEnSuNombre).
 class TablaRetenida
 {
   public:
@@ -503,7 +556,13 @@ class TablaRetenida
         e.Escribe(datos);
         // The command's hold passes to the new file before it takes the name.
         if (tabla_.Reservado()) SigueReserva(Fd(), e.FdTemporal());
-        return e.Confirma();
+        // A lock file taken meanwhile for one left behind (its holder
+        // stopped for longer than such a lock is trusted) holds nothing.
+        if (!tabla_.SigueTomado())
+            return ResultadoEscritura{FinEscritura::NoEscrito, TextoCerrojoOcupado(), EWOULDBLOCK};
+        ResultadoEscritura r = e.Confirma();
+        if (r.EnSuSitio()) SustituidosAqui::Anota(Fd());
+        return r;
     }
 
   private:
@@ -743,7 +802,7 @@ void EsperaTablaLibre(const fs::path& dbf)
     bool noEsArchivo = false;
     const Descriptor fd(AbreArchivoTabla(dbf, O_RDONLY, noEsArchivo));
     if (fd.fd < 0) return;
-    const CerrojoTabla cerrojo(fd.fd, true);
+    const CerrojoTabla cerrojo(fd.fd, true, dbf);
     if (cerrojo.Ocupado()) Falla(dbf, TextoCerrojoOcupado());
 }
 
@@ -1115,7 +1174,9 @@ std::string ArchivoDbf::Sustituida() const
 {
     // What is open here is still what the names hold: a write to a file
     // another program has since put another in the place of would go where
-    // no one reads it any more. One look at each name per write or batch.
+    // no one reads it any more. One look at each name per write or batch,
+    // once the write holds the table: the file at the name does not change
+    // under the look.
     const auto distinto = [](int fd, const fs::path& ruta) -> std::string {
         struct stat abierto
         {
@@ -1125,6 +1186,8 @@ std::string ArchivoDbf::Sustituida() const
             return errno == ENOENT ? "otro programa la ha borrado desde que se abri\xF3"
                                    : "no se puede comprobar en el disco " + Causa(errno);
         if (abierto.st_dev == nombre.st_dev && abierto.st_ino == nombre.st_ino) return {};
+        if (SustituidosAqui::Es(abierto))
+            return "otra parte de este programa la ha sustituido desde que se abri\xF3";
         return "otro programa la ha sustituido desde que se abri\xF3";
     };
     std::string que = distinto(fd_, ruta_);
@@ -1311,9 +1374,12 @@ int ArchivoDbf::EscribeCabecera()
 bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura,
                                   std::optional<CerrojoTabla>& cerrojo)
 {
-    if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     // A table whose name is a link to it is read where the link points and
     // written as a new file in the link's place: its target is left alone.
+    // So is a row where the file system keeps no locks: nothing excludes a
+    // reader or another writer from a write in place, and every reader
+    // finds a whole new file whole. The whole-file write looks at the
+    // names itself.
     if (enlace_) return false;
     // A row written in place is a small batch of its own: no reader of the
     // work table takes it half-written. The file is taken as it stands under
@@ -1322,16 +1388,18 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura,
         // The program's own table holds no batch record, but its row waits,
         // as every write of a table does, for another program that keeps
         // the table, and is refused when it keeps it too long.
-        cerrojo.emplace(fd_, true);
+        cerrojo.emplace(fd_, true, ruta_);
         if (cerrojo->Ocupado()) Falla(ruta_, TextoCerrojoOcupado());
-        return true;
+        if (!cerrojo->Tomado()) return false;
+    } else {
+        lectura.emplace(fd_, ruta_, true);
+        ExigeLectura(ruta_, *lectura);
+        if (!lectura->Tomado()) return false;
     }
-    lectura.emplace(fd_, ruta_, true);
-    ExigeLectura(ruta_, *lectura);
-    // Without the lock nothing excludes a reader: the row goes as a whole
-    // new file, which every reader finds whole.
-    if (!lectura->Tomado()) return false;
-    if (lectura->ErrorDeshacer() != 0)
+    // Once held: a whole new file put at the name while this waited for the
+    // lock of the one open here would not hold the row.
+    if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
+    if (lectura && lectura->ErrorDeshacer() != 0)
         Falla(ruta_, "no se puede escribir " + Causa(lectura->ErrorDeshacer()));
     return true;
 }
@@ -1423,8 +1491,8 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     };
     const off_t fin =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro + 1;
-    // The program's own table is written without a lock, but rows another
-    // open file appended are seen all the same.
+    // The program's own table has no record for a work table's read to
+    // take its state from: it is taken here, under the same lock.
     if (lectura)
         st = lectura->Estado();
     else if (::fstat(fd_, &st) != 0)
@@ -1528,9 +1596,10 @@ void ArchivoDbf::VuelveAntesDelLote(std::map<uint32_t, std::string>& originales,
 
 void ArchivoDbf::VuelcaAparte()
 {
-    // A row of a work table whose lock the file system does not keep: a
-    // batch of its own, written as a whole new file.
-    VuelcaLote(false, false);
+    // A row of a table whose lock the file system does not keep (or whose
+    // name is a link): a batch of its own, written as a whole new file,
+    // which reaches the disk when the program's own table's batches do.
+    VuelcaLote(modo_ != Apertura::Trabajo, false);
 }
 
 void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
@@ -1540,10 +1609,6 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     uint32_t primero = primerPendiente_;
     primerPendiente_ = NumRegistros();
     if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
-    if (const std::string otro = Sustituida(); !otro.empty()) {
-        VuelveAntesDelLote(originales, primero);
-        Falla(ruta_, otro);
-    }
     // A batch that changes little of a work table is written over the file
     // itself, as a row is: a whole new file would cost the whole table for
     // one row. A table that must reach the disk, or a batch that rewrites
@@ -1557,9 +1622,10 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     std::optional<TablaRetenida> tabla;
     try {
         tabla.emplace(ruta_);
+        // Held: the names are looked at now, as a write in place looks.
+        if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
         // The new file keeps the rows another open file appended since
-        // these were read, as a row written in place does: where the file
-        // system keeps no locks, they went into a whole new file too.
+        // these were read, as a row written in place does.
         primero += AnadeLasDeLaTabla(tabla->Fd(), primero);
     } catch (const ErrorTabla&) {
         VuelveAntesDelLote(originales, primero);
@@ -1635,6 +1701,7 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     LecturaTrabajo cerrojo(fd_, ruta_, true, cabecera + uint64_t{primero} * largo + 1);
     if (cerrojo.Ocupado()) falla(TextoCerrojoOcupado());
     if (!cerrojo.Tomado()) return false;
+    if (const std::string otro = Sustituida(); !otro.empty()) falla(otro);
     if (cerrojo.ErrorEstado() != 0) falla("no se puede leer " + Causa(cerrojo.ErrorEstado()));
     if (cerrojo.ErrorDeshacer() != 0) falla("no se puede escribir " + Causa(cerrojo.ErrorDeshacer()));
     const struct stat& st = cerrojo.Estado();
@@ -1737,10 +1804,10 @@ void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)
 void ArchivoDbf::Vacia(bool duradero)
 {
     if (soloLectura_) Falla(ruta_, motivoSoloLectura_);
-    if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     std::string datos = CabeceraVacia(est_.version, est_.campos, est_.longitudRegistro, est_.controlador);
     datos += '\x1A';
     TablaRetenida tabla(ruta_);
+    if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     const ResultadoEscritura r = tabla.Escribe(datos, duradero);
     if (!r.EnSuSitio()) Falla(ruta_, "no se puede vaciar: " + r.error);
     // The name holds an empty table now, whatever follows: so does memory,

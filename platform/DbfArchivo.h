@@ -124,6 +124,8 @@ DefCampo DefinicionDe(const CampoDbf& c);
 enum class Apertura {
     // The program's own table, written row by row or as a whole new file,
     // never in place under a record: whatever follows its rows is not rows.
+    // Read under a shared lock, as every table is, so that a row another
+    // program is appending is never read half-way.
     Propia,
     // A work table of the program's own, made afresh at every start: small
     // batches are written in place. A batch left half-written (a kill, a

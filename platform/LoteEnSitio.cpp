@@ -1,8 +1,6 @@
 #include "platform/LoteEnSitio.h"
 
 #include "platform/Archivos.h"
-#include "platform/Bombeo.h"
-#include "platform/Reemplazable.h"
 #include "platform/TemporalRetenido.h"
 
 #include <algorithm>
@@ -14,7 +12,6 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -175,13 +172,6 @@ int AplicaDeshacer(int fd, const fs::path& ruta, const Deshacer& d)
 
 namespace {
 
-constinit Reemplazable<LlamadaCerrojo> Llamada;
-
-int Flock(int fd, int operacion)
-{
-    return Llamada ? Llamada(fd, operacion) : ::flock(fd, operacion);
-}
-
 std::chrono::milliseconds& Espera()
 {
     // A batch holds the lock for a few writes; a holder that keeps it this
@@ -191,11 +181,6 @@ std::chrono::milliseconds& Espera()
 }
 
 } // namespace
-
-LlamadaCerrojo InstalaLlamadaCerrojo(LlamadaCerrojo f)
-{
-    return Llamada.Instala(std::move(f));
-}
 
 std::chrono::milliseconds EsperaMaximaCerrojo()
 {
@@ -214,7 +199,7 @@ std::string TextoCerrojoOcupado()
            "intentar cuando ese programa acabe";
 }
 
-CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
+CerrojoTabla::CerrojoTabla(int fd, bool exclusivo, const fs::path& ruta) : fd_(fd)
 {
     // A second open file's lock would wait for the reservation's own.
     if (ArchivoReservado(fd_)) {
@@ -222,16 +207,14 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
         return;
     }
     const int op = exclusivo ? LOCK_EX : LOCK_SH;
-    // Its own clock: a test's replaced clock (Bombeo.h) must not make the
-    // wait endless, nor cut it short.
-    const auto limite = std::chrono::steady_clock::now() + Espera();
-    auto pausa = std::chrono::milliseconds(1);
+    EsperaDeCerrojo plazo(Espera());
     for (;;) {
-        if (Flock(fd_, op | LOCK_NB) == 0) return;
+        if (LlamaCerrojo(fd_, op | LOCK_NB) == 0) return;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
             // A file system that keeps no locks (ENOLCK): not held, which
             // every caller hears (Tomado) and does without.
+            if (DiscoSinCerrojos(errno) && !ruta.empty()) AvisaSinCerrojos(ruta);
             fd_ = -1;
             return;
         }
@@ -241,24 +224,18 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo) : fd_(fd)
             reservado_ = true;
             return;
         }
-        if (std::chrono::steady_clock::now() >= limite) {
+        if (plazo.Vencida()) {
             fd_ = -1;
             ocupado_ = true;
             return;
         }
-        {
-            // No idle work (the timed backup) while a table is half-open.
-            const plat::Ocupado ocupado;
-            BombeaEspera();
-        }
-        std::this_thread::sleep_for(pausa);
-        pausa = std::min(2 * pausa, std::chrono::milliseconds(20));
+        plazo.Pausa();
     }
 }
 
 void CerrojoTabla::Suelta()
 {
-    if (fd_ >= 0 && !reservado_) (void)Flock(fd_, LOCK_UN);
+    if (fd_ >= 0 && !reservado_) (void)LlamaCerrojo(fd_, LOCK_UN);
     fd_ = -1;
 }
 
@@ -288,7 +265,10 @@ TablaEnSuNombre::TablaEnSuNombre(const std::filesystem::path& dbf, bool exclusiv
             continue;
         }
         fd_ = fd;
-        cerrojo_.emplace(fd_, exclusivo);
+        // Under the table's lock file every writer writes whole new files
+        // only: the file at the name, opened once it is held, stays there.
+        if (archivo_) return;
+        cerrojo_.emplace(fd_, exclusivo, dbf);
         if (cerrojo_->Ocupado()) {
             ocupado_ = true;
             Suelta();
@@ -296,7 +276,21 @@ TablaEnSuNombre::TablaEnSuNombre(const std::filesystem::path& dbf, bool exclusiv
         }
         if (!cerrojo_->Tomado()) {
             cerrojo_.reset();
-            return;
+            // A disk without locks: a writer takes the table's lock file,
+            // then the file at the name, which another writer may have
+            // replaced meanwhile. A lock file that cannot be made (a
+            // folder not to be written) leaves the write to say why.
+            if (!exclusivo) return;
+            auto archivo = std::make_unique<CerrojoEnArchivo>(dbf, Espera());
+            if (archivo->Ocupado()) {
+                ocupado_ = true;
+                Suelta();
+                return;
+            }
+            if (!archivo->Tomado()) return;
+            archivo_ = std::move(archivo);
+            ::close(std::exchange(fd_, -1));
+            continue;
         }
         struct stat ahora
         {
@@ -315,14 +309,7 @@ void TablaEnSuNombre::Suelta()
     cerrojo_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-}
-
-int TablaEnSuNombre::Entrega()
-{
-    if (!Tomado()) return -1;
-    cerrojo_->Entrega();
-    cerrojo_.reset();
-    return std::exchange(fd_, -1);
+    archivo_.reset();
 }
 
 // ---- files held for a command ----
@@ -357,6 +344,9 @@ struct CerrojoReservado
 {
     std::vector<int> fds;
     std::vector<ClaveArchivo> claves;
+    // Where the disk keeps no locks: the table's lock file, for the name
+    // whatever file a write puts there.
+    std::unique_ptr<CerrojoEnArchivo> archivo;
     CerrojoReservado() { ++Retenidos; }
     ~CerrojoReservado()
     {
@@ -403,6 +393,21 @@ std::shared_ptr<CerrojoReservado> ReservaCerrojo(int fd)
     return nuevo;
 }
 
+std::shared_ptr<CerrojoReservado> TablaEnSuNombre::Reserva()
+{
+    if (archivo_ && !archivo_->Reservado()) {
+        auto tenido = std::make_shared<CerrojoReservado>();
+        archivo_->ParaUnaReserva();
+        tenido->archivo = std::move(archivo_);
+        Suelta();
+        return tenido;
+    }
+    if (!cerrojo_ || !cerrojo_->Tomado()) return nullptr;
+    cerrojo_->Entrega();
+    cerrojo_.reset();
+    return ReservaCerrojo(std::exchange(fd_, -1));
+}
+
 bool ArchivoReservado(int fd)
 {
     if (Retenidos.load() == 0) return false;
@@ -437,7 +442,7 @@ void SigueReserva(int viejo, int nuevo)
 
 LecturaTrabajo::LecturaTrabajo(int fd, const fs::path& ruta, bool deshace,
                                std::optional<uint64_t> tamSinRegistro)
-    : cerrojo_(fd, deshace)
+    : cerrojo_(fd, deshace, ruta)
 {
     if (cerrojo_.Ocupado()) return;
     if (::fstat(fd, &st_) != 0) {

@@ -12,10 +12,11 @@
 // A record is followed only on a work table's file (Apertura::Trabajo in
 // DbfArchivo.h): a copy of the file, or the same bytes written by anyone
 // else, is no batch of that table's.
+#include "platform/CerrojoEnArchivo.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,13 @@ int AplicaDeshacer(int fd, const std::filesystem::path& ruta, const Deshacer& d)
 
 // ---- the lock ----
 
+// The exclusive lock of one table's file held for a command, through open
+// files of its own: the file at the name when it was reserved, and each
+// file a write of the table has put at the name since; or, where the disk
+// keeps no locks, the table's lock file. Let go, and the file forgotten,
+// once no reservation needs it.
+struct CerrojoReservado;
+
 // How long a work table's open, copy, batch or undo waits for a lock another
 // program (or another open file of this one) holds before it gives up,
 // changing nothing: a holder that is stopped or hung must not freeze the
@@ -87,13 +95,6 @@ std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espe
 // Why a table was given up on after that wait, for a message after its name.
 std::string TextoCerrojoOcupado();
 
-// The call that takes and lets go of a file's advisory lock: flock, unless
-// a test puts another in its place (a file system that keeps no locks, as a
-// share mounted without them, answers ENOLCK). -1 with errno, as flock.
-using LlamadaCerrojo = std::function<int(int fd, int operacion)>;
-// Installs `f` (empty: flock) and returns the one it replaces.
-LlamadaCerrojo InstalaLlamadaCerrojo(LlamadaCerrojo f);
-
 // The advisory lock of a work table's open file: exclusive while a batch or
 // a row is written in place or a batch is undone, shared while the rows are
 // read, so no reader takes a batch still being written for one left
@@ -102,7 +103,9 @@ LlamadaCerrojo InstalaLlamadaCerrojo(LlamadaCerrojo f);
 // Only a lock held excludes anyone. Where the file system keeps none, a
 // reader never undoes a batch (it may be another program's, still being
 // written) but reads the rows through its record, and a writer writes
-// nothing in place, but a whole new file renamed over the old one.
+// nothing in place, but a whole new file renamed over the old one, under
+// the table's lock file (TablaEnSuNombre). `ruta`, the file's name, is the
+// folder the user is told once keeps no locks (AvisaSinCerrojos).
 //
 // A file this process holds for a command (ReservaTablas.h) is not locked
 // again: every lock asked of it, through whatever open file, is held
@@ -110,7 +113,7 @@ LlamadaCerrojo InstalaLlamadaCerrojo(LlamadaCerrojo f);
 class CerrojoTabla
 {
   public:
-    CerrojoTabla(int fd, bool exclusivo);
+    CerrojoTabla(int fd, bool exclusivo, const std::filesystem::path& ruta = {});
     ~CerrojoTabla() { Suelta(); }
     CerrojoTabla(const CerrojoTabla&) = delete;
     CerrojoTabla& operator=(const CerrojoTabla&) = delete;
@@ -139,9 +142,13 @@ class CerrojoTabla
 // the table then, and is taken in its turn. Nothing is held when nothing
 // stands at the name, what stands there is no plain file or it cannot be
 // opened; Ocupado when another holder kept it for the whole wait (or the
-// name kept changing). A file system that keeps no locks holds nothing,
-// but the file at the name is open all the same (Fd), for its rows.
-// Closing the file lets its lock go: no call of its own for that.
+// name kept changing). A file system that keeps no locks holds the
+// table's lock file instead (CerrojoEnArchivo.h), for an exclusive hold:
+// every writer of a table takes it there, and writes only whole new files,
+// so the file at the name, opened once it is held, stays until it is let
+// go; a shared hold holds nothing there, but the file at the name is open
+// all the same (Fd), for its rows. Closing the file lets its lock go: no
+// call of its own for that.
 class TablaEnSuNombre
 {
   public:
@@ -154,11 +161,20 @@ class TablaEnSuNombre
     // The file at the name, open for reading; -1 when there is none.
     int Fd() const { return fd_; }
     // Held, by this object or by a command's reservation of the file.
-    bool Tomado() const { return cerrojo_ && cerrojo_->Tomado(); }
-    bool Reservado() const { return cerrojo_ && cerrojo_->Reservado(); }
-    // The open file, its lock with it, handed to the caller (a command's
-    // reservation); -1 when nothing is held.
-    int Entrega();
+    bool Tomado() const { return (cerrojo_ && cerrojo_->Tomado()) || (archivo_ && archivo_->Tomado()); }
+    bool Reservado() const
+    {
+        return (cerrojo_ && cerrojo_->Reservado()) || (archivo_ && archivo_->Reservado());
+    }
+    // Still held as it was taken: a lock file no one else took meanwhile
+    // for one left behind (a holder stopped for longer than such a lock
+    // is trusted, kVejezCerrojoAjeno), so that a new file written under
+    // it may take the name.
+    bool SigueTomado() const { return !archivo_ || archivo_->SigueSiendoSuyo(); }
+    // The hold handed to a command's reservation, which keeps it until it
+    // goes: the open file with its lock, or the table's lock file; none
+    // when nothing is held, or a reservation of this process holds it.
+    std::shared_ptr<CerrojoReservado> Reserva();
 
   private:
     void Suelta();
@@ -166,15 +182,10 @@ class TablaEnSuNombre
     bool noEsArchivo_ = false;
     bool ocupado_ = false;
     std::optional<CerrojoTabla> cerrojo_; // let go before its file is closed
+    std::unique_ptr<CerrojoEnArchivo> archivo_;
 };
 
 // ---- files held for a command (ReservaTablas.h) ----
-
-// The exclusive lock of one table's file held for a command, through open
-// files of its own: the file at the name when it was reserved, and each
-// file a write of the table has put at the name since. Let go, and the
-// file forgotten, once no reservation needs it.
-struct CerrojoReservado;
 
 // The hold of the file open as `fd`, whose exclusive lock the caller has
 // just taken and hands over with `fd`; or, when this process holds that

@@ -1,5 +1,7 @@
 #include "platform/Orden.h"
 
+#include "platform/Ambito.h"
+#include "platform/CerrojoEnArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
@@ -9,7 +11,13 @@
 
 namespace plat {
 
-bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo)
+namespace {
+
+// Commands under way: one runs inside another while a dialog the other
+// opened is up, or as a table's listener in the middle of its write.
+int Ordenes = 0;
+
+bool EjecutaSinAvisos(const std::function<void()>& orden, const std::string& titulo)
 {
     try {
         orden();
@@ -22,6 +30,24 @@ bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo)
         MuestraMensaje(TipoMensaje::Error, titulo, TextoExcepcion(std::exception()));
     }
     return false;
+}
+
+} // namespace
+
+bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo)
+{
+    bool hecha = false;
+    {
+        const CuentaMientras cuenta(Ordenes);
+        hecha = EjecutaSinAvisos(orden, titulo);
+    }
+    // What the tables met on the way (a folder whose disk keeps no locks)
+    // is said once the outermost command is over: a box shown in the middle
+    // of a table's write would let the window act on it meanwhile.
+    if (Ordenes == 0)
+        for (const std::string& aviso : AvisosSinCerrojos())
+            MuestraMensaje(TipoMensaje::Advertencia, "Atenci\xF3n", aviso);
+    return hecha;
 }
 
 std::string TituloDeError(const std::exception& e, const std::string& titulo)

@@ -18,11 +18,9 @@ void ReservaTablas::Reserva(const std::filesystem::path& dbf)
     if (tabla.NoEsArchivo()) falla(TextoNoEsArchivo(dbf));
     if (tabla.Ocupado()) falla(TextoCerrojoOcupado());
     // Nothing there (the command makes it), or nothing to hold it with (a
-    // file system without locks holds nothing for anyone; a file that does
-    // not open leaves the command's own writes to say why).
-    const int fd = tabla.Entrega();
-    if (fd < 0) return;
-    if (auto tenida = ReservaCerrojo(fd)) tenidas_.push_back(std::move(tenida));
+    // lock file that cannot be made; a file that does not open leaves the
+    // command's own writes to say why).
+    if (auto tenida = tabla.Reserva()) tenidas_.push_back(std::move(tenida));
 }
 
 } // namespace plat

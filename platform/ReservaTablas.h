@@ -25,7 +25,8 @@ class ReservaTablas
     ReservaTablas(const ReservaTablas&) = delete;
     ReservaTablas& operator=(const ReservaTablas&) = delete;
     // Takes the lock of the table file `dbf` (a missing file has nothing to
-    // hold: it is made by the command). Throws ErrorTabla with the message
+    // hold: it is made by the command; where the disk keeps no locks, the
+    // table's lock file, CerrojoEnArchivo.h). Throws ErrorTabla with the message
     // of a held table ("Tabla NAME: " + TextoCerrojoOcupado()) when another
     // program keeps it for the whole wait, or what stands at the name is no
     // file; whatever this object already holds stays held until it goes.

@@ -1,5 +1,7 @@
 #include "platform/TemporalRetenido.h"
 
+#include "platform/CerrojoEnArchivo.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -24,12 +26,27 @@ bool Sostiene(int fd, const struct stat& st)
     return fd >= 0 && ::fstat(fd, &suyo) == 0 && suyo.st_dev == st.st_dev && suyo.st_ino == st.st_ino;
 }
 
-// The lock on `fd`: 0, or EWOULDBLOCK when another holds it. A file system
-// that has no locks to give leaves the file unlocked, as before locks.
-int Bloquea(int fd)
+// The lock on `fd`, the file `nombre` of the folder open as `carpeta`: 0,
+// or EWOULDBLOCK when another holds it. A file system that has no locks to
+// give holds the file's lock file instead (`registro`), or, when even that
+// cannot be made, leaves the file unlocked, as before locks.
+int Bloquea(int fd, int carpeta, const std::string& nombre, std::unique_ptr<CerrojoEnArchivo>& registro)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    return errno == EWOULDBLOCK ? EWOULDBLOCK : 0;
+    if (LlamaCerrojo(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EWOULDBLOCK) return EWOULDBLOCK;
+    if (!DiscoSinCerrojos(errno)) return 0;
+    auto r = std::make_unique<CerrojoEnArchivo>(carpeta, nombre, std::chrono::milliseconds(0));
+    if (r->Ocupado()) return EWOULDBLOCK;
+    if (!r->Tomado()) return 0;
+    // Still the file at the name: a clean-up that found it before its lock
+    // file was made has removed it.
+    struct stat enNombre
+    {
+    };
+    if (::fstatat(carpeta, nombre.c_str(), &enNombre, AT_SYMLINK_NOFOLLOW) != 0 || !Sostiene(fd, enNombre))
+        return ENOENT;
+    registro = std::move(r);
+    return 0;
 }
 
 // The files this process holds locked, one entry per hold; while `cuantos`
@@ -96,7 +113,8 @@ TemporalRetenido::~TemporalRetenido()
 }
 
 TemporalRetenido::TemporalRetenido(TemporalRetenido&& otro) noexcept
-    : fd_(std::exchange(otro.fd_, -1)), prestado_(std::exchange(otro.prestado_, false))
+    : fd_(std::exchange(otro.fd_, -1)), prestado_(std::exchange(otro.prestado_, false)),
+      registro_(std::move(otro.registro_))
 {
 }
 
@@ -106,6 +124,7 @@ TemporalRetenido& TemporalRetenido::operator=(TemporalRetenido&& otro) noexcept
         Suelta();
         fd_ = std::exchange(otro.fd_, -1);
         prestado_ = std::exchange(otro.prestado_, false);
+        registro_ = std::move(otro.registro_);
     }
     return *this;
 }
@@ -116,13 +135,15 @@ void TemporalRetenido::Suelta()
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     prestado_ = false;
+    registro_.reset();
 }
 
-void TemporalRetenido::Toma(int fd, bool prestado)
+void TemporalRetenido::Toma(int fd, bool prestado, std::unique_ptr<CerrojoEnArchivo> registro)
 {
     Suelta();
     fd_ = fd;
     prestado_ = prestado;
+    registro_ = std::move(registro);
     if (!prestado_) Anota(fd_);
 }
 
@@ -133,11 +154,12 @@ int TemporalRetenido::Crea(const std::filesystem::path& ruta, mode_t modo)
     if (fd < 0) return errno;
     // A lock on a file just made is a clean-up's that found it first, and
     // is about to remove it.
-    if (const int err = Bloquea(fd)) {
+    std::unique_ptr<CerrojoEnArchivo> registro;
+    if (const int err = Bloquea(fd, AT_FDCWD, ruta.string(), registro)) {
         ::close(fd);
         return err;
     }
-    Toma(fd, false);
+    Toma(fd, false, std::move(registro));
     return 0;
 }
 
@@ -157,6 +179,7 @@ int TemporalRetenido::AbreEn(int carpeta, const std::string& nombre, int titular
     };
     int err = 0;
     bool prestado = false;
+    std::unique_ptr<CerrojoEnArchivo> registro;
     if (::fstat(fd, &st) != 0)
         err = errno;
     else if (S_ISDIR(st.st_mode))
@@ -166,12 +189,12 @@ int TemporalRetenido::AbreEn(int carpeta, const std::string& nombre, int titular
     else if (Sostiene(titular, st))
         prestado = true;
     else
-        err = Bloquea(fd);
+        err = Bloquea(fd, carpeta, nombre, registro);
     if (err != 0) {
         ::close(fd);
         return err;
     }
-    Toma(fd, prestado);
+    Toma(fd, prestado, std::move(registro));
     return 0;
 }
 

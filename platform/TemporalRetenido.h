@@ -10,11 +10,17 @@
 //
 // A lock another holds is a writer of the same name at work, or a clean-up
 // about to remove the file: never waited for, a failure. A file system
-// without locks (a share mounted without them) holds the file unlocked, as
-// before locks: the clean-ups cannot lock it there either, and so leave it.
+// without locks (a share mounted without them) holds the file through its
+// lock file instead (CerrojoEnArchivo.h), which names this process: the
+// clean-ups take it as they would take the lock, so a temporary whose
+// writer is at work stays, and one whose writer was killed goes. Where
+// even that cannot be made, the file is held unlocked, as before locks.
 // Every failure is the system's error number, never a descriptor of -1 taken
 // for a file held.
+#include "platform/CerrojoEnArchivo.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -60,11 +66,13 @@ class TemporalRetenido
     void Suelta();
 
   private:
-    void Toma(int fd, bool prestado);
+    void Toma(int fd, bool prestado, std::unique_ptr<CerrojoEnArchivo> registro);
 
     int fd_ = -1;
     // The lock is `titular`'s, who held the file when this one opened it.
     bool prestado_ = false;
+    // Where the disk keeps no locks: the file's lock file.
+    std::unique_ptr<CerrojoEnArchivo> registro_;
 };
 
 // A file's identity (its device and inode), by which the holds of this

@@ -1,5 +1,6 @@
 #include "platform/TemporalesHuerfanos.h"
 
+#include "platform/CerrojoEnArchivo.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -77,7 +78,10 @@ std::optional<Temporal> Analiza(std::string_view nombre)
 }
 
 // Removes `p` unless a writer at work holds it locked (the pid may be
-// reused) or it is no plain file.
+// reused, or be another machine's on a share) or it is no plain file. Where
+// the disk keeps no locks, its writer holds its lock file instead, which
+// names it (CerrojoEnArchivo.h): one left by a writer no longer at work, or
+// none, is taken in its place, and held while the file goes.
 bool Borra(const fs::path& p)
 {
     const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -85,24 +89,62 @@ bool Borra(const fs::path& p)
     struct stat st
     {
     };
-    const bool libre = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool libre = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::optional<CerrojoEnArchivo> registro;
+    if (libre && LlamaCerrojo(fd, LOCK_EX | LOCK_NB) != 0) {
+        libre = false;
+        if (DiscoSinCerrojos(errno)) {
+            registro.emplace(p, std::chrono::milliseconds(0));
+            libre = registro->Tomado() && !registro->Reservado();
+        }
+    }
     const bool borrado = libre && ::unlink(p.c_str()) == 0;
     ::close(fd);
     return borrado;
 }
 
-template <class Acepta> int BorraEn(const fs::path& dir, Acepta&& acepta)
+// A lock file (`<name>.velmora-cerrojo`) whose holder is no longer at
+// work: taken in its place and let go, which removes it. One whose
+// temporary stands goes with that temporary, when that goes.
+bool BorraCerrojo(const fs::path& p)
+{
+    const std::string nombre = p.filename().string();
+    const fs::path de = p.parent_path() / nombre.substr(0, nombre.size() - kMarcaCerrojo.size());
+    std::error_code ec;
+    if (DestinoDeTemporal(de) != de && fs::symlink_status(de, ec).type() != fs::file_type::not_found)
+        return false;
+    CerrojoEnArchivo cerrojo(de, std::chrono::milliseconds(0));
+    return cerrojo.Tomado() && !cerrojo.Reservado();
+}
+
+bool EsCerrojo(std::string_view nombre)
+{
+    return nombre.size() > kMarcaCerrojo.size() &&
+           nombre.substr(nombre.size() - kMarcaCerrojo.size()) == kMarcaCerrojo;
+}
+
+// The temporaries of `dir` that `acepta` takes, and the lock files of
+// those of them that are gone; with `cerrojos`, every lock file left there.
+template <class Acepta> int BorraEn(const fs::path& dir, Acepta&& acepta, bool cerrojos = false)
 {
     std::error_code ec;
-    std::vector<fs::path> candidatos;
+    std::vector<fs::path> candidatos, registros;
     for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string nombre = it->path().filename().string();
-        if (const std::optional<Temporal> t = Analiza(nombre); t && acepta(*t))
+        if (EsCerrojo(nombre)) {
+            const std::string_view de =
+                std::string_view(nombre).substr(0, nombre.size() - kMarcaCerrojo.size());
+            const std::optional<Temporal> t = Analiza(de);
+            if (cerrojos || (t && acepta(*t))) registros.push_back(it->path());
+        } else if (const std::optional<Temporal> t = Analiza(nombre); t && acepta(*t)) {
             candidatos.push_back(it->path());
+        }
     }
     int borrados = 0;
     for (const fs::path& c : candidatos)
         borrados += Borra(c) ? 1 : 0;
+    for (const fs::path& r : registros)
+        (void)BorraCerrojo(r);
     return borrados;
 }
 
@@ -137,11 +179,14 @@ int BorraTemporalesHuerfanos(const fs::path& destino, Antiguos antiguos)
 
 int BorraTemporalesDeCarpeta(const fs::path& carpeta, const std::vector<std::string>& propios)
 {
-    return BorraEn(carpeta, [&](const Temporal& t) {
-        return !t.antiguo || std::any_of(propios.begin(), propios.end(), [&](const std::string& p) {
-            return IgualesSinCasoAscii(t.destino, p);
-        });
-    });
+    return BorraEn(
+        carpeta,
+        [&](const Temporal& t) {
+            return !t.antiguo || std::any_of(propios.begin(), propios.end(), [&](const std::string& p) {
+                return IgualesSinCasoAscii(t.destino, p);
+            });
+        },
+        true);
 }
 
 } // namespace plat

@@ -29,12 +29,17 @@ enum class Antiguos { No, Si };
 // Removes the temporaries of `destino` (nested ones, a temporary's own
 // temporary, included) of writers no longer running, or of this process, that
 // no writer holds locked; a target name that only differs in letter case
-// counts, as the programs find files that way. Returns how many went.
+// counts, as the programs find files that way. Where the disk keeps no
+// locks, the writer holds its temporary's lock file instead
+// (CerrojoEnArchivo.h), which names it: one naming no writer at work is
+// taken as the lock would be, and goes with the temporary, or alone once the
+// temporary is gone. Returns how many temporaries went.
 int BorraTemporalesHuerfanos(const std::filesystem::path& destino, Antiguos antiguos = Antiguos::No);
 
 // The same for every target of a folder the program owns (not its
 // sub-folders); temporaries of the older names only for the targets named in
-// `propios` (file names, letter case ignored). Returns how many went.
+// `propios` (file names, letter case ignored); and every lock file there
+// whose holder is no longer at work. Returns how many temporaries went.
 int BorraTemporalesDeCarpeta(const std::filesystem::path& carpeta,
                              const std::vector<std::string>& propios = {});
 

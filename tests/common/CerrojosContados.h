@@ -1,10 +1,15 @@
 #pragma once
 // Counts the exclusive locks the work tables take while this lives (each
-// write of a row or a batch over a work table's file takes one); the locks
-// are still taken as flock takes them.
+// write of a row or a batch over a work table's file takes one), not those
+// of the temporaries a whole new file is written through; the locks are
+// still taken as flock takes them.
 #include "platform/LoteEnSitio.h"
+#include "platform/TemporalesHuerfanos.h"
 
+#include <climits>
+#include <string>
 #include <sys/file.h>
+#include <unistd.h>
 #include <utility>
 
 namespace tvtest {
@@ -14,7 +19,7 @@ class CerrojosContados
   public:
     CerrojosContados()
         : anterior_(plat::InstalaLlamadaCerrojo([this](int fd, int op) {
-              if (op & LOCK_EX) ++exclusivos_;
+              if ((op & LOCK_EX) && !DeTemporal(fd)) ++exclusivos_;
               return ::flock(fd, op);
           }))
     {
@@ -27,6 +32,14 @@ class CerrojosContados
     int Toma() { return std::exchange(exclusivos_, 0); }
 
   private:
+    static bool DeTemporal(int fd)
+    {
+        char ruta[PATH_MAX] = {};
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), ruta, sizeof ruta - 1);
+        return n > 0 &&
+               std::string(ruta, static_cast<size_t>(n)).find(plat::kMarcaTemporal) != std::string::npos;
+    }
+
     int exclusivos_ = 0;
     plat::LlamadaCerrojo anterior_;
 };

@@ -38,6 +38,9 @@ class ProcesoQueRetiene
     ProcesoQueRetiene& operator=(const ProcesoQueRetiene&) = delete;
     // Whether `toma` said it had taken what it holds.
     bool Tomado() const { return tomado_; }
+    // The child, for a test that ends it some other way (killed and not yet
+    // collected); Mata collects it still.
+    pid_t Pid() const { return pid_; }
     // Killed, as a program is: what it held goes with it.
     void Mata()
     {

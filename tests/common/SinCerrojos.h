@@ -1,7 +1,9 @@
 #pragma once
 // A file system that keeps no locks, as a share mounted without them: while
-// this lives, every lock a work table asks for is refused with ENOLCK, as
-// such a system refuses it. A child process forked meanwhile meets the same.
+// this lives, every lock a table or a temporary asks for is refused with
+// ENOLCK, as such a system refuses it. A child process forked meanwhile
+// meets the same. What the program kept to tell the user of the folders it
+// met so is forgotten with it.
 #include "platform/LoteEnSitio.h"
 
 #include <cerrno>
@@ -19,7 +21,11 @@ class SinCerrojos
           }))
     {
     }
-    ~SinCerrojos() { plat::InstalaLlamadaCerrojo(std::move(anterior_)); }
+    ~SinCerrojos()
+    {
+        plat::InstalaLlamadaCerrojo(std::move(anterior_));
+        plat::OlvidaAvisosSinCerrojos();
+    }
     SinCerrojos(const SinCerrojos&) = delete;
     SinCerrojos& operator=(const SinCerrojos&) = delete;
 

@@ -491,9 +491,11 @@ TEST_F(Exportacion, UnaCopiaQueFallaDiceLaTablaYElMotivo)
 
 // The index files go to the exchange folder as the tables do, under the
 // lock of their table: a table of the data folder that another program
-// keeps (stopped while it holds it) stops the copy after the bounded wait,
-// named as in use, and the exchange folder's copies of it keep their bytes
-// and their files; once that program is gone the export goes through.
+// keeps (stopped while it holds it) stops the export after the bounded wait
+// (at its first read of the table, which the groups are rebuilt from, as
+// at the copy), named as in use, and the exchange folder's copies of it
+// keep their bytes and their files; once that program is gone the export
+// goes through.
 TEST_F(Exportacion, UnaTablaRetenidaNoSeCopiaNiSuIndice)
 {
     tvtest::EscribeTablasExternas(qtemp, Intercambio());
@@ -518,8 +520,9 @@ TEST_F(Exportacion, UnaTablaRetenidaNoSeCopiaNiSuIndice)
     ASSERT_TRUE(dueno.Detenido());
     std::string error;
     EXPECT_FALSE(Exporta(&error));
-    EXPECT_EQ(error.rfind("Tabla " + tipgrup.filename().string() + " de " + datos.string() + ": ", 0), 0u)
-        << error;
+    // Stopped at the held table, whichever comes first: the hold of the
+    // tables the export writes, or the read of the rows it copies.
+    EXPECT_NE(error.find(tipgrup.filename().string()), std::string::npos) << error;
     EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
     for (const char* n : {"TIPGRUP.DBF", "TIPGRUP.MDX"}) {
         std::string bytes;

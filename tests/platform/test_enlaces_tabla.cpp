@@ -6,6 +6,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/FotoCarpeta.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
 #include "common/TablasDbf.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
@@ -222,9 +223,10 @@ TEST(EnlacesDeTabla, LoQueNoEsArchivoTrasUnEnlaceNoSeAbreNiSeSustituye)
 }
 
 // A table open here that another program has since replaced (a new file
-// renamed over its name) takes no write: not a row, not a batch, in place or
-// as a whole new file, nor a memo. The message says what happened and what to
-// do; neither the file now at the name nor the one open here changes.
+// renamed over its name) or removed takes no write: not a row, not a batch,
+// in place or as a whole new file, nor a memo. The message says what
+// happened and what to do; neither the file now at the name (nor, removed,
+// a new one there) nor the one open here changes.
 TEST(EnlacesDeTabla, UnaTablaSustituidaDesdeQueSeAbrioNoSeEscribe)
 {
     struct Caso
@@ -238,6 +240,8 @@ TEST(EnlacesDeTabla, UnaTablaSustituidaDesdeQueSeAbrioNoSeEscribe)
         {"una fila cambiada", Apertura::Propia, [](ArchivoDbf& a) { a.Reescribe(0, Fila(a, "nueva")); }},
         {"una fila de una tabla de trabajo", Apertura::Trabajo,
          [](ArchivoDbf& a) { a.Reescribe(0, Fila(a, "nueva")); }},
+        {"una fila nueva de una tabla de trabajo", Apertura::Trabajo,
+         [](ArchivoDbf& a) { a.Anade(Fila(a, "nueva")); }},
         {"un lote en su sitio", Apertura::Trabajo,
          [](ArchivoDbf& a) {
              a.EmpiezaLote();
@@ -253,48 +257,109 @@ TEST(EnlacesDeTabla, UnaTablaSustituidaDesdeQueSeAbrioNoSeEscribe)
          }},
         {"vaciar", Apertura::Propia, [](ArchivoDbf& a) { a.Vacia(); }},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.que);
+    for (const bool borrada : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.que) + (borrada ? ", borrada" : ", sustituida"));
+            CarpetaTemporal t;
+            const fs::path tabla = t / "T.dbf", guardada = t / "abierta", nueva = t / "nueva.dbf";
+            TablaDe(tabla, 4);
+            ArchivoDbf a;
+            a.Abre(tabla, c.de);
+            // The file open here stays reachable for the check.
+            fs::create_hard_link(tabla, guardada);
+            if (borrada) {
+                fs::remove(tabla);
+            } else {
+                TablaDe(nueva, 2);
+                fs::rename(nueva, tabla);
+            }
+            const tvtest::FotoCarpeta antes = tvtest::Fotografia(t.Ruta());
+            try {
+                c.escribe(a);
+                ADD_FAILURE() << "written";
+            } catch (const ErrorTabla& e) {
+                EXPECT_NE(std::string(e.what()).find(
+                              std::string("Tabla T.dbf: otro programa la ha ") +
+                              (borrada ? "borrado" : "sustituido") +
+                              " desde que se abri\xF3; hay que abrirla de nuevo. No se ha escrito nada"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(tvtest::Fotografia(t.Ruta()), antes);
+            // Memory is as it was too: the rows the table showed.
+            EXPECT_EQ(a.NumRegistros(), 4u);
+        }
+
+    // A memo, which goes to the disk at once, and a row: the table replaced
+    // with its memo file, or its memo file alone (the rows' memos are in it).
+    const std::vector<DefCampo> conMemo{{"A", TipoCampo::Caracter, 8}, {"N", TipoCampo::Memo, 0}};
+    for (const bool soloMemo : {false, true}) {
+        SCOPED_TRACE(soloMemo ? "solo el archivo de memos" : "la tabla y sus memos");
+        const std::vector<std::function<void(ArchivoDbf&)>> escrituras = {
+            [](ArchivoDbf& a) { (void)a.EscribeMemo(a.Campos()[1], "texto"); },
+            [](ArchivoDbf& a) { a.Anade(Fila(a, "nueva")); },
+        };
+        for (const auto& escribe : escrituras) {
+            CarpetaTemporal t;
+            const fs::path tabla = t / "M.dbf";
+            CreaArchivoDbf(tabla, conMemo);
+            ArchivoDbf a;
+            a.Abre(tabla);
+            fs::create_hard_link(tabla, t / "abierta");
+            fs::create_hard_link(t / "M.dbt", t / "memo abierto");
+            CreaArchivoDbf(t / "otra.dbf", conMemo);
+            if (soloMemo)
+                fs::remove(t / "otra.dbf");
+            else
+                fs::rename(t / "otra.dbf", tabla);
+            fs::rename(t / "otra.dbt", t / "M.dbt");
+            const tvtest::FotoCarpeta antes = tvtest::Fotografia(t.Ruta());
+            try {
+                escribe(a);
+                ADD_FAILURE() << "written";
+            } catch (const ErrorTabla& e) {
+                EXPECT_NE(std::string(e.what()).find("otro programa la ha sustituido"), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(tvtest::Fotografia(t.Ruta()), antes);
+        }
+    }
+}
+
+// A table replaced by another of this program's own open files of it (one
+// opened by another name of it, or where the disk keeps no locks, which
+// writes every row as a whole new file) is refused as one another program
+// replaced, but the message says it was this program: no other program
+// is there to look for.
+TEST(EnlacesDeTabla, UnaTablaSustituidaPorEsteProgramaLoDice)
+{
+    for (const bool sinCerrojos : {false, true}) {
+        SCOPED_TRACE(sinCerrojos ? "sin cerrojos" : "con cerrojos");
+        std::optional<tvtest::SinCerrojos> sin;
+        if (sinCerrojos) sin.emplace();
         CarpetaTemporal t;
-        const fs::path tabla = t / "T.dbf", guardada = t / "abierta", nueva = t / "nueva.dbf";
-        TablaDe(tabla, 4);
-        ArchivoDbf a;
-        a.Abre(tabla, c.de);
-        // The file open here stays reachable for the check.
-        fs::create_hard_link(tabla, guardada);
-        TablaDe(nueva, 2);
-        fs::rename(nueva, tabla);
-        const tvtest::FotoCarpeta antes = tvtest::Fotografia(t.Ruta());
+        const fs::path tabla = t / "T.dbf";
+        TablaDe(tabla, 2);
+        ArchivoDbf mio, suyo;
+        mio.Abre(tabla, Apertura::Propia);
+        suyo.Abre(tabla, Apertura::Propia);
+        // A batch of the program's own table is a whole new file; so is a
+        // row where the disk keeps no locks.
+        if (!sinCerrojos) mio.EmpiezaLote();
+        mio.Anade(Fila(mio, "mia"));
+        mio.TerminaLote();
         try {
-            c.escribe(a);
+            suyo.Anade(Fila(suyo, "suya"));
             ADD_FAILURE() << "written";
         } catch (const ErrorTabla& e) {
-            EXPECT_NE(std::string(e.what()).find(
-                          "Tabla T.dbf: otro programa la ha sustituido desde que se abri\xF3; "
-                          "hay que abrirla de nuevo. No se ha escrito nada"),
+            EXPECT_NE(std::string(e.what()).find("Tabla T.dbf: otra parte de este programa la ha sustituido "
+                                                 "desde que se abri\xF3; hay que abrirla de nuevo. No se ha "
+                                                 "escrito nada"),
                       std::string::npos)
                 << e.what();
         }
-        EXPECT_EQ(tvtest::Fotografia(t.Ruta()), antes);
-        // Memory is as it was too: the rows the table showed.
-        EXPECT_EQ(a.NumRegistros(), 4u);
+        EXPECT_EQ(Filas(tabla), (std::vector<std::string>{"fila0", "fila1", "mia"}));
     }
-
-    // A memo, which goes to the disk at once.
-    CarpetaTemporal t;
-    const fs::path tabla = t / "M.dbf";
-    const std::vector<DefCampo> conMemo{{"A", TipoCampo::Caracter, 8}, {"N", TipoCampo::Memo, 0}};
-    CreaArchivoDbf(tabla, conMemo);
-    ArchivoDbf a;
-    a.Abre(tabla);
-    fs::create_hard_link(tabla, t / "abierta");
-    fs::create_hard_link(t / "M.dbt", t / "memo abierto");
-    CreaArchivoDbf(t / "otra.dbf", conMemo);
-    fs::rename(t / "otra.dbf", tabla);
-    fs::rename(t / "otra.dbt", t / "M.dbt");
-    const tvtest::FotoCarpeta antes = tvtest::Fotografia(t.Ruta());
-    EXPECT_THROW(a.EscribeMemo(a.Campos()[1], "texto"), ErrorTabla);
-    EXPECT_EQ(tvtest::Fotografia(t.Ruta()), antes);
 }
 
 // The same through a table object, as a grid's edit and a command's batch

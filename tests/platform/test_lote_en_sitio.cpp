@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace plat;
 using tvtest::CarpetaTemporal;
@@ -237,5 +241,50 @@ TEST(LoteEnSitio, LosRegistrosFalsosDeLasPruebasSonLosQueLeeElPrograma)
         ASSERT_TRUE(EscribeArchivoAtomico(ruta, filas, Enlace::Reemplaza));
         ASSERT_TRUE(tvtest::registro_falso::Grande(ruta, filas.size(), ceros));
         EsperaIguales(lee(), tvtest::registro_falso::DiceGrande(filas.size(), ceros));
+    }
+}
+
+// A hold of a table's file that waited for another holder takes, once that
+// one lets go, the file at the name then: a whole new file the other put
+// there meanwhile is the table, and a hold of the old one, at no name any
+// more, would keep no one from the table. Whether it waited to write
+// (exclusive) or to read (shared), it holds the new file, and no other open
+// file of it takes its lock meanwhile.
+TEST(LoteEnSitio, TrasEsperarSeTomaElArchivoQueEstaEnElNombre)
+{
+    CarpetaTemporal dir;
+    const std::filesystem::path tabla = dir / "t.dbf", nueva = dir / "nueva.dbf";
+    for (const bool exclusivo : {true, false}) {
+        SCOPED_TRACE(exclusivo ? "exclusivo" : "compartido");
+        ASSERT_TRUE(EscribeArchivoAtomico(tabla, "vieja", Enlace::Reemplaza));
+        ASSERT_TRUE(EscribeArchivoAtomico(nueva, "nueva", Enlace::Reemplaza));
+        int otro = ::open(tabla.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(otro, 0);
+        ASSERT_EQ(::flock(otro, LOCK_EX | LOCK_NB), 0);
+        // The other writer, met by the wait: it puts its new file at the
+        // name and lets the old one go.
+        const auto llamada = tvtest::Instalado(InstalaLlamadaCerrojo, [&](int fd, int op) {
+            const int r = ::flock(fd, op);
+            if (r != 0 && errno == EWOULDBLOCK && otro >= 0) {
+                std::filesystem::rename(nueva, tabla);
+                ::close(std::exchange(otro, -1));
+                errno = EWOULDBLOCK;
+            }
+            return r;
+        });
+        const TablaEnSuNombre tomada(tabla, exclusivo);
+        EXPECT_EQ(otro, -1) << "it waited";
+        ASSERT_TRUE(tomada.Tomado());
+        struct stat suya
+        {
+        }, enNombre{};
+        ASSERT_EQ(::fstat(tomada.Fd(), &suya), 0);
+        ASSERT_EQ(::stat(tabla.c_str(), &enNombre), 0);
+        EXPECT_EQ(suya.st_ino, enNombre.st_ino);
+        const int ajeno = ::open(tabla.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(ajeno, 0);
+        EXPECT_NE(::flock(ajeno, LOCK_EX | LOCK_NB), 0);
+        ::close(ajeno);
+        if (otro >= 0) ::close(otro);
     }
 }

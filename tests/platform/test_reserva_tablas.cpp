@@ -2,7 +2,9 @@
 #include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
+#include "platform/CerrojoEnArchivo.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Diario.h"
 #include "platform/LoteEnSitio.h"
@@ -13,6 +15,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,10 +30,13 @@ namespace {
 using V = std::vector<std::string>;
 
 // Whether another process takes the lock of the file at `p` at once, as
-// another program's open, copy or write of the table would.
-bool OtroLaToma(const std::filesystem::path& p)
+// another program's open, copy or write of the table would; where the disk
+// keeps no locks (`sinCerrojos`), as another program's write would: the
+// table's lock file.
+bool OtroLaToma(const std::filesystem::path& p, bool sinCerrojos = false)
 {
     return tvtest::EnHijo([&](int) {
+               if (sinCerrojos) return CerrojoEnArchivo(p, std::chrono::milliseconds(0)).Tomado() ? 0 : 1;
                const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
                if (fd < 0) return 2;
                return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
@@ -113,7 +119,8 @@ class Reserva : public ::testing::Test
 // command runs, whatever the command writes of it meanwhile (a whole new
 // file put at its name included), and every such write of this process
 // goes through at once. Once the reservation goes, the table is free
-// again.
+// again. Where the disk keeps no locks, the same holds of the table's lock
+// file, which every writer of it takes there.
 TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
 {
     struct Orden
@@ -161,28 +168,31 @@ TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
          },
          {"otra"}},
     };
-    for (const Orden& orden : ordenes) {
-        SCOPED_TRACE(orden.nombre);
-        const std::filesystem::path ruta = Crea("t", {"uno", "dos"});
-        ASSERT_TRUE(OtroLaToma(ruta));
-        {
-            ReservaTablas reserva;
-            reserva.Reserva(ruta);
-            EXPECT_FALSE(OtroLaToma(ruta));
-            EXPECT_NO_THROW(orden.escribe(ruta));
-            EXPECT_FALSE(OtroLaToma(ruta));
-            EXPECT_EQ(Filas("t"), orden.esperadas);
-            // A second hold of the same file in this process adds nothing,
-            // and takes nothing away when it goes.
+    for (const bool sinCerrojos : {false, true})
+        for (const Orden& orden : ordenes) {
+            SCOPED_TRACE(std::string(orden.nombre) + (sinCerrojos ? ", sin cerrojos" : ""));
+            std::optional<tvtest::SinCerrojos> sin;
+            if (sinCerrojos) sin.emplace();
+            const std::filesystem::path ruta = Crea("t", {"uno", "dos"});
+            ASSERT_TRUE(OtroLaToma(ruta, sinCerrojos));
             {
-                ReservaTablas otra;
-                otra.Reserva(ruta);
+                ReservaTablas reserva;
+                reserva.Reserva(ruta);
+                EXPECT_FALSE(OtroLaToma(ruta, sinCerrojos));
+                EXPECT_NO_THROW(orden.escribe(ruta));
+                EXPECT_FALSE(OtroLaToma(ruta, sinCerrojos));
+                EXPECT_EQ(Filas("t"), orden.esperadas);
+                // A second hold of the same file in this process adds nothing,
+                // and takes nothing away when it goes.
+                {
+                    ReservaTablas otra;
+                    otra.Reserva(ruta);
+                }
+                EXPECT_FALSE(OtroLaToma(ruta, sinCerrojos));
             }
-            EXPECT_FALSE(OtroLaToma(ruta));
+            EXPECT_TRUE(OtroLaToma(ruta, sinCerrojos));
+            if (HasFailure()) return;
         }
-        EXPECT_TRUE(OtroLaToma(ruta));
-        if (HasFailure()) break;
-    }
 }
 
 // A table another program keeps (stopped while it holds the lock) stops the

@@ -25,6 +25,7 @@
 #include <functional>
 #include <iostream>
 #include <linux/fs.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -2001,10 +2002,11 @@ TEST_F(LoteDeTrabajo, DosQueAnadenAUnaTablaNoSePisanLasFilas)
 // Two open files of one table in one process (each its own object, as two
 // parts of a program open it) append to it in turn, and neither loses the
 // other's rows: where the file system keeps no locks, every row and batch
-// of a work table goes as a whole new file, as every batch of the
-// program's own tables does, and each new file keeps the rows the other
-// appended since it was read; a row of the program's own table written in
-// place goes after them, never over them.
+// goes as a whole new file, as every batch of the program's own tables
+// does, and each new file keeps the rows the other appended since it was
+// read (written in place, or as a whole new file, opened again since); a
+// row of the program's own table written in place goes after them, never
+// over them.
 TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
 {
     struct Caso
@@ -2017,6 +2019,8 @@ TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
         {"de trabajo sin cerrojos", Apertura::Trabajo, true, false, true},
         {"propia, lotes", Apertura::Propia, true, true, true},
         {"propia, filas", Apertura::Propia, false, false, false},
+        {"propia, filas en su sitio y lotes aparte", Apertura::Propia, false, false, true},
+        {"propia sin cerrojos, filas", Apertura::Propia, true, false, false},
     };
     const auto fila = [](ArchivoDbf& a, const std::string& texto) {
         std::string r = a.RegistroVacio();
@@ -2060,6 +2064,151 @@ TEST_F(LoteDeTrabajo, DosArchivosAbiertosNoPierdenFilas)
         EXPECT_EQ(EnDisco("t.dbf"), esperadas);
         if (HasFailure()) return;
     }
+}
+
+// Two processes append rows to one table, one row at a time, where the file
+// system keeps no locks: every row each was told was written is in the
+// table at the end, once. A work table is opened afresh for every row, as
+// the programs' short-lived cursors do; the program's own table stays open,
+// and a row refused because the other's whole new file has replaced it
+// since it was opened (nothing written) goes through once it is opened
+// again, as the message says.
+TEST_F(LoteDeTrabajo, SinCerrojosDosQueAnadenNoPierdenFilas)
+{
+    constexpr int kFilas = 120;
+    for (const Apertura modo : {Apertura::Trabajo, Apertura::Propia}) {
+        SCOPED_TRACE(modo == Apertura::Trabajo ? "de trabajo" : "propia");
+        ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
+        // Installed before the children come: they meet the same file system.
+        const tvtest::SinCerrojos sin;
+        // Both children wait for one byte each, so that they start together.
+        int salida[2] = {-1, -1};
+        ASSERT_EQ(::pipe(salida), 0);
+        std::vector<pid_t> hijos;
+        const tvtest::AlSalir acaba([&] {
+            if (salida[1] >= 0) ::close(salida[1]);
+            for (const pid_t h : hijos) {
+                int estado = 0;
+                tvtest::EsperaHijo(h, estado);
+            }
+        });
+        for (const char* quien : {"a", "b"}) {
+            const pid_t hijo = ::fork();
+            ASSERT_GE(hijo, 0);
+            if (hijo == 0) {
+                ::close(salida[1]);
+                char c = 0;
+                if (!tvtest::LeeUnoAcotado(salida[0], c)) ::_exit(2);
+                int error = 0;
+                try {
+                    Tabla t("Prueba", "t");
+                    t.FijaApertura(modo);
+                    for (int n = 0; n < kFilas; ++n) {
+                        const std::string fila = std::string(quien) + std::to_string(n);
+                        for (int intento = 0;; ++intento) {
+                            try {
+                                if (!t.Activa()) t.Abre();
+                                Pon(t, -1, fila);
+                                break;
+                            } catch (const ErrorTabla& e) {
+                                if (t.Activa() && t.Estado() != EstadoTabla::Navegando) t.Cancela();
+                                t.Cierra();
+                                if (std::string(e.what()).find("la ha sustituido") == std::string::npos ||
+                                    intento > 1000)
+                                    throw;
+                            }
+                        }
+                        if (modo == Apertura::Trabajo) t.Cierra();
+                    }
+                } catch (const ErrorTabla& e) {
+                    std::cerr << e.what() << "\n";
+                    error = 1;
+                }
+                ::_exit(error);
+            }
+            hijos.push_back(hijo);
+        }
+        ::close(salida[0]);
+        ASSERT_EQ(::write(salida[1], "gg", 2), 2);
+        for (const pid_t h : std::exchange(hijos, {})) {
+            int estado = 0;
+            ASSERT_TRUE(tvtest::EsperaHijo(h, estado));
+            EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        }
+        const V filas = EnDisco("t.dbf");
+        std::map<std::string, int> vistas;
+        for (const std::string& f : filas)
+            ++vistas[f];
+        int perdidas = 0, repetidas = 0;
+        for (const char* quien : {"a", "b"})
+            for (int n = 0; n < kFilas; ++n) {
+                const int veces = vistas[std::string(quien) + std::to_string(n)];
+                perdidas += veces == 0;
+                repetidas += veces > 1;
+            }
+        EXPECT_EQ(perdidas, 0) << "de " << 2 * kFilas;
+        EXPECT_EQ(repetidas, 0);
+        EXPECT_EQ(filas.size(), l.viejas.size() + 2 * kFilas);
+        // Nothing left of the writes: no lock file, no temporary.
+        for (const auto& e : std::filesystem::directory_iterator(dir.Ruta()))
+            EXPECT_EQ(e.path().filename().string().find(".velmora-"), std::string::npos) << e.path();
+        if (HasFailure()) return;
+    }
+}
+
+// The program's own table opened over and over while another process
+// appends rows to it, a row at a time, under its lock: every open reads a
+// whole table (the rows it had, then some of those appended), never one it
+// takes for truncated because the count it read had grown past the size it
+// had seen.
+TEST_F(LoteDeTrabajo, UnaTablaPropiaSeLeeEnteraMientrasOtroAnade)
+{
+    int para[2] = {-1, -1};
+    ASSERT_EQ(::pipe(para), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(para[1]);
+        ::fcntl(para[0], F_SETFL, O_NONBLOCK);
+        try {
+            ArchivoDbf a;
+            a.Abre(ruta, Apertura::Propia);
+            const CampoDbf& c = a.Campos()[0];
+            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            char b = 0;
+            for (int n = 0;
+                 n < 30'000 && std::chrono::steady_clock::now() < fin && ::read(para[0], &b, 1) < 0; ++n) {
+                std::string r = a.RegistroVacio();
+                r.replace(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud),
+                          CodificaTexto(c, "otra" + std::to_string(n)));
+                a.Anade(r);
+            }
+        } catch (const ErrorTabla&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(para[0]);
+    int lecturas = 0;
+    std::string error;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < fin && error.empty()) {
+        try {
+            const V filas = EnDisco("t.dbf");
+            ++lecturas;
+            if (filas.size() < l.viejas.size() ||
+                !std::equal(l.viejas.begin(), l.viejas.end(), filas.begin()))
+                error = "filas que no son las de la tabla";
+        } catch (const ErrorTabla& e) {
+            error = e.what();
+        }
+    }
+    ::close(para[1]);
+    int estado = 0;
+    ASSERT_TRUE(tvtest::EsperaHijo(hijo, estado));
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    EXPECT_GT(lecturas, 0);
+    EXPECT_EQ(error, "") << "tras " << lecturas << " lecturas";
 }
 
 // A whole copy of a table with no batch in it is the table byte for byte,

@@ -1,4 +1,7 @@
 #include "common/CarpetaTemporal.h"
+#include "common/EnHijo.h"
+#include "common/ProcesoQueRetiene.h"
+#include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -187,4 +191,45 @@ TEST(TemporalesHuerfanos, UnTemporalSeNombraPorSuDestino)
     };
     for (const auto& c : casos)
         EXPECT_EQ(DestinoDeTemporal(c.nombre), c.destino) << c.nombre;
+}
+
+// Where the disk keeps no locks, a writer holds its temporary through a
+// lock file that names it: the clean-up leaves the temporary of a writer at
+// work, of this process or another, and takes that of a writer killed
+// midway, its lock file with it, as soon as the next write of the same
+// file comes, or the folder's clean-up.
+TEST(TemporalesHuerfanos, SinCerrojosSeBorranLosDeEscritoresMuertos)
+{
+    CarpetaTemporal t;
+    const tvtest::SinCerrojos sinCerrojos;
+    const auto temporales = [&] {
+        std::set<std::string> v;
+        for (const std::string& n : Nombres(t.Ruta()))
+            if (n.find(kMarcaTemporal) != std::string::npos) v.insert(n);
+        return v;
+    };
+    // Writers at work: one of this process, one of another.
+    std::optional<EscrituraAparte> propia(std::in_place, t / "a.txt", Enlace::Reemplaza);
+    ASSERT_TRUE(propia->Abre());
+    tvtest::ProcesoQueRetiene ajeno(
+        [&] { return static_cast<bool>((new EscrituraAparte(t / "a.txt", Enlace::Reemplaza))->Abre()); });
+    ASSERT_TRUE(ajeno.Tomado());
+    const std::set<std::string> vivos = temporales();
+    ASSERT_EQ(vivos.size(), 4u) << "two temporaries, each with its lock file";
+    // One killed midway.
+    ASSERT_EQ(tvtest::EnHijo([&](int) {
+                  return (new EscrituraAparte(t / "a.txt", Enlace::Reemplaza))->Abre() ? 0 : 2;
+              }).estado,
+              0);
+    ASSERT_EQ(temporales().size(), 6u);
+    ASSERT_TRUE(EscribeArchivoAtomico(t / "a.txt", "nuevo", Enlace::Reemplaza));
+    EXPECT_EQ(temporales(), vivos);
+    // Once the writers are gone (this process's let go, the other's killed),
+    // so are theirs.
+    propia.reset();
+    EXPECT_EQ(temporales().size(), 2u);
+    ajeno.Mata();
+    EXPECT_EQ(BorraTemporalesDeCarpeta(t.Ruta()), 1);
+    EXPECT_EQ(temporales(), std::set<std::string>{});
+    EXPECT_EQ(Nombres(t.Ruta()), std::set<std::string>{"a.txt"});
 }
