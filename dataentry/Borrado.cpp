@@ -84,6 +84,11 @@ int Confirmados = 0;
 
 } // namespace
 
+plat::Tabla& TablaDeClase(TDataMod& m, ClaseEntidad c)
+{
+    return c == ClaseEntidad::Profe ? m.TablaProf : c == ClaseEntidad::Grupo ? m.TablaGrup : m.TablaAula;
+}
+
 bool ConfirmaBorrarUsado()
 {
     if (Confirmados > 0) return true;
@@ -298,20 +303,11 @@ void InstalaReglasBorrado(TDataMod& m)
         EfectosModulo e(*p, t);
         if (!ReglaBorrarNomAsig(IdFila(t), e)) plat::Aborta();
     };
-    const struct
-    {
-        plat::Tabla TDataMod::*tabla;
-        ClaseEntidad clase;
-    } entidades[] = {{&TDataMod::TablaProf, ClaseEntidad::Profe},
-                     {&TDataMod::TablaGrup, ClaseEntidad::Grupo},
-                     {&TDataMod::TablaAula, ClaseEntidad::Aula}};
-    for (const auto& k : entidades) {
-        const ClaseEntidad c = k.clase;
-        (m.*k.tabla).AntesDeBorrar = [p, c](plat::Tabla& t) {
+    for (const ClaseEntidad c : kClasesEntidad)
+        TablaDeClase(m, c).AntesDeBorrar = [p, c](plat::Tabla& t) {
             EfectosModulo e(*p, t);
             if (!ReglaBorrarEntidad(c, IdFila(t), e)) plat::Aborta();
         };
-    }
     for (plat::Tabla* t : {&m.TablaAsig, &m.TablaAsigEstruct})
         t->AntesDeBorrar = [p](plat::Tabla& t) {
             EfectosModulo e(*p, t);

@@ -16,6 +16,10 @@ namespace entrada {
 class TDataMod;
 
 enum class ClaseEntidad { Profe, Grupo, Aula };
+inline constexpr ClaseEntidad kClasesEntidad[] = {ClaseEntidad::Profe, ClaseEntidad::Grupo,
+                                                  ClaseEntidad::Aula};
+// The module's table of teachers, groups or rooms (TablaProf, TablaGrup, TablaAula).
+plat::Tabla& TablaDeClase(TDataMod& m, ClaseEntidad c);
 
 // The question before a subject name still in use goes ("SAsigUsada"); true
 // for Yes, and at once while a BorradoConfirmado lives.

@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
+#include "platform/CopiaTabla.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
@@ -230,16 +231,6 @@ std::vector<plat::DefIndice> IndicesDe(const TablaTrabajo& t)
     return IndicesDeTabla(t);
 }
 
-// Removes a file found without regard to case; absent files are no error.
-void BorraSiExiste(const fs::path& dir, const std::string& nombre)
-{
-    const fs::path p = plat::BuscaEnCarpeta(dir, nombre);
-    std::error_code ec;
-    if (fs::exists(p, ec) && !fs::remove(p, ec))
-        throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p) + ": " +
-                               plat::TextoErrorSistema(ec));
-}
-
 // A work table of the program folder copied as its rows stand, through the
 // table layer: never half-way through a batch another program writes. An
 // index file (.mdx) is none of this program's (it keeps its tags in memory)
@@ -253,8 +244,8 @@ void CopiaDeTrabajo(const fs::path& destino, const fs::path& origen)
 
 void CreaTablaVacia(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
 {
-    BorraSiExiste(dir, raiz + ".dbf");
-    BorraSiExiste(dir, raiz + ".mdx");
+    // The new table takes the old one's place as a whole new file: no moment
+    // without a table at the name, and the hold on it passes to the new one.
     plat::Tabla tabla(dir.string(), raiz);
     tabla.DefCampos().clear();
     for (const CampoTrabajo& c : t.Campos)
@@ -278,22 +269,24 @@ void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaT
     const std::string raiz = RaizTablaTrabajo(t);
     const std::string x = plat::MinusculasAscii(raiz);
     const std::string temp = x + "temp";
-    for (const char* ext : {".dbf", ".mdx"})
-        BorraSiExiste(dir, temp + ext);
+    // The copy here takes the old one's place as a whole new file, as the
+    // table itself does; the old one's index goes.
+    const fs::path aqui = plat::BuscaEnCarpeta(dir, temp + ".dbf");
+    plat::BorraArchivosDeTabla(plat::BuscaEnCarpeta(dir, temp + ".mdx"), plat::JuegoTabla::SoloEste);
     if (!intercambio.empty()) {
-        for (const char* ext : {".dbf", ".mdx"})
-            BorraSiExiste(intercambio, temp + ext);
+        // The name the copy takes there is freed first: a rename never
+        // writes over a table.
+        plat::BorraArchivosDeTabla(plat::BuscaEnCarpeta(intercambio, temp + ".dbf"));
         const fs::path origen = plat::BuscaEnCarpeta(dir, raiz + ".dbf");
         if (plat::ExisteArchivo(origen))
             CopiaDeTrabajo(plat::BuscaEnCarpeta(intercambio, x + ".dbf"), origen);
         plat::Tabla copia(intercambio.string(), x);
         // The names other programs look for in the exchange folder.
         copia.RenombraTabla((x == "asig" ? std::string("Asig") : x) + "Temp");
-        const fs::path hecha = plat::BuscaEnCarpeta(intercambio, temp + ".dbf");
-        if (plat::ExisteArchivo(hecha)) plat::CopiaDbf(hecha, dir / (temp + ".dbf"), plat::Apertura::Propia);
+        plat::CopiaDbf(plat::BuscaEnCarpeta(intercambio, temp + ".dbf"), aqui, plat::Apertura::Propia);
     } else {
         // Without an exchange folder the copy is made in place.
-        CopiaDeTrabajo(dir / (temp + ".dbf"), plat::BuscaEnCarpeta(dir, raiz + ".dbf"));
+        CopiaDeTrabajo(aqui, plat::BuscaEnCarpeta(dir, raiz + ".dbf"));
     }
     plat::RegistraIndices(temp, IndicesDe(t));
 }
@@ -333,28 +326,66 @@ void PreparaImport(const fs::path& dir)
 
 } // namespace
 
-void ExigeTablasTrabajoLibres(const std::filesystem::path& dirPrograma)
+namespace {
+
+// The exchange folder the copies pass through: none when it is missing or
+// cannot be written, which is no reason to stop the program before its
+// window (the steps that must write there say so themselves).
+fs::path CarpetaDePaso(const fs::path& carpetaIntercambio)
 {
-    for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
-        const std::string raiz = RaizTablaTrabajo(t);
-        plat::EsperaTablaLibre(plat::BuscaEnCarpeta(dirPrograma, raiz + ".dbf"));
-        if (t.ConTemporal)
-            plat::EsperaTablaLibre(
-                plat::BuscaEnCarpeta(dirPrograma, plat::MinusculasAscii(raiz) + "temp.dbf"));
+    std::error_code ec;
+    return !carpetaIntercambio.empty() && fs::is_directory(carpetaIntercambio, ec) &&
+                   plat::PuedeEscribirEn(carpetaIntercambio)
+               ? carpetaIntercambio
+               : fs::path();
+}
+
+// The tables the making of `t` writes: the table, and its empty copy in the
+// program folder and, with the copies passing through `paso`, the copy made
+// there and the empty copy it becomes.
+std::vector<fs::path> TablasDe(const fs::path& dir, const fs::path& paso, const TablaTrabajo& t)
+{
+    const std::string raiz = RaizTablaTrabajo(t);
+    std::vector<fs::path> v{plat::BuscaEnCarpeta(dir, raiz + ".dbf")};
+    if (!t.ConTemporal) return v;
+    const std::string x = plat::MinusculasAscii(raiz);
+    v.push_back(plat::BuscaEnCarpeta(dir, x + "temp.dbf"));
+    if (!paso.empty()) {
+        v.push_back(plat::BuscaEnCarpeta(paso, x + ".dbf"));
+        v.push_back(plat::BuscaEnCarpeta(paso, x + "temp.dbf"));
     }
+    return v;
+}
+
+// The Import folder's "Asig", which its preparation may make afresh.
+fs::path AsigDeImport(const fs::path& dir)
+{
+    return plat::BuscaEnCarpeta(plat::BuscaEnCarpeta(dir, "Import"), "Asig.dbf");
+}
+
+} // namespace
+
+plat::ReservaTablas ReservaTablasTrabajo(const fs::path& dirPrograma, const fs::path& carpetaIntercambio)
+{
+    plat::ReservaTablas r;
+    const fs::path paso = CarpetaDePaso(carpetaIntercambio);
+    std::vector<fs::path> tablas;
+    for (const TablaTrabajo& t : EsquemaTablasTrabajo())
+        for (fs::path& p : TablasDe(dirPrograma, paso, t))
+            tablas.push_back(std::move(p));
+    tablas.push_back(AsigDeImport(dirPrograma));
+    for (const fs::path& p : tablas)
+        if (plat::PresenciaEn(p) != plat::Presencia::NoArchivo) r.Reserva(p);
+    return r;
 }
 
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                       const std::filesystem::path& carpetaIntercambio, std::string* error)
 {
-    // The copies pass through the exchange folder only when it can take them:
-    // one missing or read-only is no reason to stop the program before its
-    // window (the steps that must write there say so themselves).
-    std::error_code ec;
-    const fs::path paso = !carpetaIntercambio.empty() && fs::is_directory(carpetaIntercambio, ec) &&
-                                  plat::PuedeEscribirEn(carpetaIntercambio)
-                              ? carpetaIntercambio
-                              : fs::path();
+    const fs::path paso = CarpetaDePaso(carpetaIntercambio);
+    // Each table held before its files are written, and until the end: one
+    // another program keeps stops only itself, as it stands.
+    plat::ReservaTablas tenidas;
     // One table that cannot be made (a folder in the way of its file) stops
     // only itself: the others are made, and one message names each failure.
     std::string fallos, primero;
@@ -372,6 +403,8 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
     int hechas = 0;
     for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
         const bool hecha = intenta([&] {
+            for (const fs::path& p : TablasDe(dirPrograma, paso, t))
+                tenidas.Reserva(p);
             const std::string raiz = RaizTablaTrabajo(t);
             Crea(dirPrograma, t, raiz);
             // Copies made elsewhere (exports, other folders) find their tags by
@@ -388,7 +421,10 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
         if (error) *error = primero;
         return 0;
     }
-    intenta([&] { PreparaImport(dirPrograma); });
+    intenta([&] {
+        tenidas.Reserva(AsigDeImport(dirPrograma));
+        PreparaImport(dirPrograma);
+    });
     if (fallos.empty()) return 1;
     if (error) *error = fallos;
     return 0;

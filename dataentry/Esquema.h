@@ -4,6 +4,7 @@
 // exports fill. Their layout lives here as data, so the routine that recreates
 // them and the tests that check them read one and the same description.
 #include "platform/DbfArchivo.h"
+#include "platform/ReservaTablas.h"
 
 #include <filesystem>
 #include <string>
@@ -50,22 +51,31 @@ const TablaTrabajo& EsquemaAsigImportacion();
 
 // The index tags of a layout, as the table engine takes them.
 std::vector<plat::DefIndice> IndicesDeTabla(const TablaTrabajo& t);
-// Makes table `t` empty in `dir` under the file stem `raiz`, replacing any
-// table of that name (.dbf and .mdx). ErrorTabla on failure.
+// Makes table `t` empty in `dir` under the file stem `raiz`, in the place of
+// any table of that name (its index file removed), through the table layer:
+// one another program keeps is refused, unchanged. ErrorTabla on failure.
 void CreaTablaVacia(const std::filesystem::path& dir, const TablaTrabajo& t, const std::string& raiz);
 
 // File stem of a table: "NomAsg.dbf" -> "NomAsg".
 std::string RaizTablaTrabajo(const TablaTrabajo& t);
 
-// Waits for every work table in `dirPrograma` (and its empty copy) to be free
-// of another program's lock, as a batch waits (plat::EsperaTablaLibre):
-// ErrorTabla naming the first one another program keeps. The commands that
-// make the work tables afresh ask first, before the data set open gives way.
-void ExigeTablasTrabajoLibres(const std::filesystem::path& dirPrograma);
+// Holds every table CreaTablasTrabajo writes (the work tables of
+// `dirPrograma`, their empty copies there and in `carpetaIntercambio`, the
+// Import folder's "Asig"), each waited for as a batch waits: ErrorTabla
+// naming the first one another program keeps, nothing held then. A command
+// that makes the work tables afresh holds them so before it changes
+// anything (the data set open gives way only then) and keeps the hold until
+// they are made: no other program takes one in between. What is no file at
+// a table's name is left to the making, which names it.
+[[nodiscard]] plat::ReservaTablas ReservaTablasTrabajo(const std::filesystem::path& dirPrograma,
+                                                       const std::filesystem::path& carpetaIntercambio);
 
-// Deletes and recreates every work table empty in `dirPrograma`, rebuilds the
+// Makes every work table afresh and empty in `dirPrograma`, rebuilds the
 // temporary copies through `carpetaIntercambio` (in place when that folder is
-// missing or cannot be written) and prepares the Import folder.
+// missing or cannot be written) and prepares the Import folder. Each table
+// is held (as ReservaTablasTrabajo holds it, at once when the caller holds
+// it already) before any of its files is written, until the end: one
+// another program keeps is left as it is, and named.
 // Returns 1 on success; 0 with `error` naming each table (or the Import
 // folder) that could not be made, one a line: every other one is made.
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,

@@ -82,6 +82,12 @@ class TDataMod
     // row; the frame also stores here the N of the current row of the
     // subject-name and subject-line grids.
     int NNuevo = 0;
+    // What a subject name's new abbreviation has reached in memory as it was
+    // typed and not yet in the tables: the subject lines, and whether
+    // teacher-subject rows. They are written with the name's row, under one
+    // hold (Renombrado.h); a row that is not written drops them.
+    std::vector<int> LineasRenombradas;
+    bool AsigProfRenombrada = false;
 
     plat::Tabla TablaNomAsg, TablaNomAsgList, TablaProf, TablaProfList, TablaGrup, TablaGrupList, TablaAula,
         TablaAulaList, TablaAsig, TablaAsigEstruct, TablaAsigProf, TablaConex, TablaErrores, TablaTextosCelda,

@@ -253,12 +253,17 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::s
                      plat::RutaMostrable(semilla.filename()) + " en la carpeta " +
                      plat::RutaMostrable(destino) + " (" + causa + ").";
         // A template half made would be listed as one: what this call made
-        // goes, and a template there already keeps only what it had.
-        if (nueva)
-            fs::remove_all(destino, ec);
-        else
-            for (const fs::path& p : copiados)
-                fs::remove(p, ec);
+        // goes (a table's file through the table layer), and a template
+        // there already keeps only what it had.
+        for (const fs::path& p : copiados) {
+            try {
+                plat::BorraArchivosDeTabla(p, plat::JuegoTabla::SoloEste);
+            } catch (const plat::ErrorTabla&) {
+                // Kept, and the folder with it: the message says the
+                // template was not made.
+            }
+        }
+        if (nueva) plat::BorraCarpetaVacia(destino);
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 #include "dataentry/Borrado.h"
 #include "dataentry/Plantillas.h"
 #include "dataentry/ReglasNuevoRegistro.h"
+#include "dataentry/Renombrado.h"
 
 namespace entrada {
 
@@ -10,6 +11,7 @@ void InstalaReglasModulo(TDataMod& m)
 {
     InstalaReglasNuevoRegistro(m);
     InstalaReglasBorrado(m);
+    InstalaReglasRenombrado(m);
     InstalaReglasPlantillas(m);
 }
 

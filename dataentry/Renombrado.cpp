@@ -7,11 +7,15 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 using namespace modelo;
 
@@ -43,6 +47,21 @@ void Reescribe(TDataMod& m, const Renombrado& r)
 {
     if (!r.lineas.empty()) EscribeTextosLineas(m, r.lineas);
     if (r.asigProf) EscribeAsigProf(m);
+}
+
+TEntidad* EntidadesDe(ClaseEntidad c, int& capacidad)
+{
+    capacidad = c == ClaseEntidad::Profe ? MaxProfes : c == ClaseEntidad::Grupo ? MaxGrupos : MaxAulas;
+    return c == ClaseEntidad::Profe   ? Escuela().Profes
+           : c == ClaseEntidad::Grupo ? Escuela().Grupos
+                                      : Escuela().Aulas;
+}
+
+int32_t TLineaAsig::*ReferenciaDe(ClaseEntidad c)
+{
+    return c == ClaseEntidad::Profe   ? &TLineaAsig::IdProf
+           : c == ClaseEntidad::Grupo ? &TLineaAsig::IdGrupo
+                                      : &TLineaAsig::IdAula;
 }
 
 std::string Texto(const char* c, size_t n)
@@ -79,17 +98,11 @@ Renombrado RenombraNomAsigModelo(int id)
 Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
 {
     Renombrado r;
-    TEntidad* e = c == ClaseEntidad::Profe   ? Escuela().Profes
-                  : c == ClaseEntidad::Grupo ? Escuela().Grupos
-                                             : Escuela().Aulas;
-    const int capacidad = c == ClaseEntidad::Profe   ? MaxProfes
-                          : c == ClaseEntidad::Grupo ? MaxGrupos
-                                                     : MaxAulas;
+    int capacidad = 0;
+    TEntidad* e = EntidadesDe(c, capacidad);
     if (!e || id < 0 || id >= capacidad || e[id].Id == VACIO) return r;
     const char* abrev = e[id].ABREV;
-    int32_t TLineaAsig::*ref = c == ClaseEntidad::Profe   ? &TLineaAsig::IdProf
-                               : c == ClaseEntidad::Grupo ? &TLineaAsig::IdGrupo
-                                                          : &TLineaAsig::IdAula;
+    int32_t TLineaAsig::*ref = ReferenciaDe(c);
     char(TLineaAsig::*texto)[5] = c == ClaseEntidad::Profe   ? &TLineaAsig::PROF
                                   : c == ClaseEntidad::Grupo ? &TLineaAsig::GRUP
                                                              : &TLineaAsig::AULA;
@@ -128,6 +141,13 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
         if (texto.empty() || i < 0 || i >= MaxLineasAsig || !pendiente[static_cast<size_t>(i)]) continue;
         if (!t.IrAFilaVisible(f)) continue;
         const TLineaAsig& l = Escuela().LineasAsig[i];
+        // A row that holds the texts already is not written again.
+        if (asig.ComoTexto() == Texto(l.ASIG, sizeof l.ASIG) &&
+            grup.ComoTexto() == Texto(l.GRUP, sizeof l.GRUP) &&
+            prof.ComoTexto() == Texto(l.PROF, sizeof l.PROF) &&
+            aula.ComoTexto() == Texto(l.AULA, sizeof l.AULA) &&
+            activ.ComoTexto() == Texto(l.ACTIV, sizeof l.ACTIV))
+            continue;
         t.Edita();
         asig.FijaTexto(Texto(l.ASIG, sizeof l.ASIG));
         grup.FijaTexto(Texto(l.GRUP, sizeof l.GRUP));
@@ -152,7 +172,18 @@ bool RegistroNomAsigEditado(TDataMod& m)
     const int id = t("ID").ComoEntero();
     LeeRegistroNomAsig(m, id);
     const Renombrado r = RenombraNomAsigModelo(id);
-    Reescribe(m, r);
+    if (t.Estado() == plat::EstadoTabla::Navegando) {
+        // The row as its file holds it again: the lines go back in memory,
+        // and the tables, which never took the carry, stay as they are.
+        m.LineasRenombradas.clear();
+        m.AsigProfRenombrada = false;
+    } else {
+        for (int i : r.lineas)
+            if (std::find(m.LineasRenombradas.begin(), m.LineasRenombradas.end(), i) ==
+                m.LineasRenombradas.end())
+                m.LineasRenombradas.push_back(i);
+        m.AsigProfRenombrada |= r.asigProf;
+    }
     if (r.asigProf) AsignaClaves(Escuela());
     return true;
 }
@@ -177,9 +208,7 @@ bool RegistroLineaEditado(TDataMod& m, plat::Tabla& t)
 
 bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c)
 {
-    plat::Tabla& t = c == ClaseEntidad::Profe   ? m.TablaProf
-                     : c == ClaseEntidad::Grupo ? m.TablaGrup
-                                                : m.TablaAula;
+    plat::Tabla& t = TablaDeClase(m, c);
     if (!PuedeCorrer(m) || !t.Activa() || t.NumRegistros() == 0) return false;
     Marca();
     const int id = t("ID").ComoEntero();
@@ -193,6 +222,61 @@ bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c)
     Reescribe(m, r);
     if (r.Algo()) AsignaClaves(Escuela());
     return true;
+}
+
+void InstalaReglasRenombrado(TDataMod& m)
+{
+    TDataMod* p = &m;
+    // The holds taken here stay with the row's write to its end (Tabla::Publica
+    // is one command), over the carry written after it.
+    m.TablaNomAsg.AntesDePublicar = [p](plat::Tabla& t) {
+        if (p->SinEventos || (p->LineasRenombradas.empty() && !p->AsigProfRenombrada)) return;
+        plat::ReservaTablas reserva;
+        reserva.Reserva(t.Ruta());
+        if (!p->LineasRenombradas.empty()) reserva.Reserva(p->TablaAsig.Ruta());
+        if (p->AsigProfRenombrada) reserva.Reserva(p->TablaAsigProf.Ruta());
+    };
+    m.TablaNomAsg.DespuesDePublicar = [p](plat::Tabla&) {
+        if (p->SinEventos) return;
+        Renombrado r;
+        r.lineas = std::exchange(p->LineasRenombradas, {});
+        r.asigProf = std::exchange(p->AsigProfRenombrada, false);
+        Reescribe(*p, r);
+    };
+    for (const ClaseEntidad c : kClasesEntidad) {
+        // Whether the row being written carries a new abbreviation.
+        auto renombra = std::make_shared<bool>(false);
+        TablaDeClase(m, c).AntesDePublicar = [p, c, renombra](plat::Tabla& t) {
+            *renombra = false;
+            if (!PuedeCorrer(*p) || t.Estado() != plat::EstadoTabla::Editando) return;
+            int capacidad = 0;
+            const TEntidad* e = EntidadesDe(c, capacidad);
+            const int id = t("ID").ComoEntero();
+            if (!e || id < 0 || id >= capacidad || e[id].Id == VACIO ||
+                t("ABREV").ComoTexto() == Texto(e[id].ABREV, sizeof e[id].ABREV))
+                return;
+            // A new abbreviation goes on to the lines and teacher-subject
+            // rows that name the record: held with the row's table.
+            const int32_t TLineaAsig::*ref = ReferenciaDe(c);
+            bool lineas = false, asigProf = false;
+            for (int i = 0; Escuela().LineasAsig && i < Escuela().NumLineasAsig && !lineas; ++i)
+                lineas = Escuela().LineasAsig[i].ID != VACIO && Escuela().LineasAsig[i].*ref == id;
+            for (int i = 0; c == ClaseEntidad::Profe && Escuela().AsigProf && i < Escuela().NumAsigProf; ++i)
+                for (int32_t prof : Escuela().AsigProf[i].IdProfes)
+                    asigProf |= Escuela().AsigProf[i].ID != VACIO && prof == id;
+            if (!lineas && !asigProf) return;
+            plat::ReservaTablas reserva;
+            reserva.Reserva(t.Ruta());
+            if (lineas) reserva.Reserva(p->TablaAsig.Ruta());
+            if (asigProf) reserva.Reserva(p->TablaAsigProf.Ruta());
+            *renombra = true;
+        };
+        // The carry, under that hold; the frame's own handler, told of the
+        // row afterwards, finds nothing more to carry.
+        TablaDeClase(m, c).DespuesDePublicar = [p, c, renombra](plat::Tabla&) {
+            if (std::exchange(*renombra, false)) RegistroEntidadEditado(*p, c);
+        };
+    }
 }
 
 } // namespace entrada

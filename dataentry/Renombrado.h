@@ -41,7 +41,8 @@ Renombrado RenombraEntidadModelo(ClaseEntidad c, int id);
 
 // Writes the texts (ASIG, GRUP, PROF, AULA, ACTIV) of those subject lines
 // into their rows of asig.dbf, found by ID whatever filter the module's
-// objects have; only those rows are written. Returns how many.
+// objects have; only those rows are written, and only where a text differs.
+// Returns how many.
 int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas);
 
 // The change handlers' work for the row just edited in the module's table of
@@ -50,8 +51,23 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas);
 // slot; else the row into its slot, the carry, the tables rewritten where it
 // touched something (the lines' rows only) and the keys resolved again.
 // true when it ran.
+//
+// A subject name's row is edited in place: its carry reaches the model as
+// it is typed, and the tables only with the row, when it is written (the
+// rules below). Its handler, run on the row as its file holds it again (an
+// edit refused or cancelled), takes the model back and drops the carry the
+// tables never took. A teacher's, group's or room's row is written first:
+// its handler carries into the tables at once.
 bool RegistroNomAsigEditado(TDataMod& m);
 bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c);
+
+// The rules of the subject-name, teacher, group and room tables that write a
+// new abbreviation's carry with the row: before the row is written, the row's
+// table and the tables its carry rewrites (subject lines, teacher-subject
+// rows) are held, so that one another program keeps stops the edit before
+// anything is written; once it is, the carry is written under the same hold
+// (the table's write is one command, plat::OrdenReservada).
+void InstalaReglasRenombrado(TDataMod& m);
 // The same for a subject-line table (TablaAsig, TablaAsigEstruct) or the
 // teacher-subject table: as each field of the row receives a value the user
 // typed (the row is in edit or insert and modified), the row goes into the

@@ -1,6 +1,7 @@
 #include "organiser/Esquema.h"
 
 #include "platform/Archivos.h"
+#include "platform/CopiaTabla.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -140,16 +141,6 @@ std::vector<TablaEsquema> Construye()
     return v;
 }
 
-// Removes a table's files (found without regard to case), memo file included.
-void BorraArchivosTabla(const std::filesystem::path& carpeta, const std::string& raiz)
-{
-    for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
-        const std::filesystem::path p = plat::BuscaEnCarpeta(carpeta, raiz + ext);
-        if (plat::ExisteArchivo(p) && !plat::BorraArchivo(p))
-            throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p));
-    }
-}
-
 } // namespace
 
 const std::vector<TablaEsquema>& EsquemaGrupos()
@@ -195,9 +186,11 @@ void CreaTablas(std::string_view baseDatos)
     RegistraIndicesGrupos();
     for (const TablaEsquema& t : EsquemaGrupos()) {
         const std::string raiz = RaizArchivo(t);
-        if (t.DeTrabajo) BorraArchivosTabla(carpeta, raiz);
-        if (plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"))) continue;
-        BorraArchivosTabla(carpeta, raiz);
+        const std::filesystem::path dbf = plat::BuscaEnCarpeta(carpeta, raiz + ".dbf");
+        // A work table is made afresh; a course's own table stays, and what
+        // its set left without it (a memo, an index) goes.
+        if (!t.DeTrabajo && plat::ExisteArchivo(dbf)) continue;
+        plat::BorraArchivosDeTabla(dbf);
         plat::Tabla tabla(std::string(baseDatos), raiz);
         tabla.DefCampos() = t.Campos;
         tabla.DefIndices() = t.Tags;

@@ -285,8 +285,7 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
             return MovimientosImportacion(obra, carpeta);
         });
     } catch (const std::exception& ex) {
-        std::error_code ec2;
-        if (nueva) fs::remove(carpeta, ec2); // only when empty
+        if (nueva) plat::BorraCarpetaVacia(carpeta);
         try {
             if (!anterior.empty() && !db.Abierta()) ApuntaBaseDatos(db, anterior);
         } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #include "organiser/Sustitucion.h"
 
 #include "platform/Archivos.h"
+#include "platform/CopiaTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
@@ -11,15 +12,7 @@ namespace fs = std::filesystem;
 
 void BorraTablaSiHay(const fs::path& carpeta, const std::string& raiz)
 {
-    for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
-        const fs::path p = plat::BuscaEnCarpeta(carpeta, raiz + ext);
-        if (!plat::ExisteArchivo(p)) continue;
-        std::error_code ec;
-        fs::remove(p, ec);
-        if (ec || plat::ExisteArchivo(p))
-            throw plat::ErrorTabla("No se puede borrar " + plat::RutaMostrable(p) + ": " +
-                                   plat::TextoErrorSistema(ec ? ec.value() : EEXIST) + ".");
-    }
+    plat::BorraArchivosDeTabla(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"));
 }
 
 void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,

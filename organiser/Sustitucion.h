@@ -10,8 +10,8 @@
 
 namespace organizador {
 
-// Removes the files of a table (found without regard to case); ErrorTabla
-// when one stays.
+// Removes the files of a table (found without regard to case) through the
+// table layer, under its lock; ErrorTabla when one stays.
 void BorraTablaSiHay(const std::filesystem::path& carpeta, const std::string& raiz);
 
 // What a swap moves, paths relative to the data folder: the old files that go

@@ -216,6 +216,11 @@ bool BorraArchivo(const fs::path& p)
     return !fs::exists(p, ec);
 }
 
+bool BorraCarpetaVacia(const fs::path& p)
+{
+    return ::rmdir(p.c_str()) == 0 || errno == ENOENT;
+}
+
 fs::path NombreTemporalJunto(const fs::path& destino)
 {
     static std::atomic<unsigned> contador{0};

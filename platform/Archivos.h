@@ -59,8 +59,12 @@ Presencia PresenciaEn(const fs::path& p);
 // What a message says of a name where PresenciaEn finds no file: "no es un
 // archivo, sino una carpeta" (a pipe, a device, a socket).
 std::string TextoNoEsArchivo(const fs::path& p);
-// Deletes a file; true when it is gone afterwards.
+// Deletes a file; true when it is gone afterwards. A table's file is removed
+// through the table layer instead (CopiaTabla.h), under its lock.
 bool BorraArchivo(const fs::path& p);
+// Removes the folder `p` only while it is empty: never a file, nor anything
+// a folder holds. True when it is gone.
+bool BorraCarpetaVacia(const fs::path& p);
 
 // ---- whole-file writes ----
 // Every write that replaces a whole file goes through EscrituraAparte (or

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -41,6 +44,36 @@ struct TablaEnCopia
     TablaEnSuNombre tabla;
 };
 
+// What stands at a name, a link not followed: a file or a link (which goes
+// as itself), nothing, or what is no file.
+enum class EnNombre { Nada, Archivo, NoArchivo };
+
+EnNombre Mira(const fs::path& p)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(p.c_str(), &st) != 0) {
+        // A name that cannot be looked at now is no missing file.
+        if (errno == ENOENT) return EnNombre::Nada;
+        throw ErrorTabla("No se puede comprobar " + RutaMostrable(p) + ": " + TextoErrorSistema(errno));
+    }
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? EnNombre::Archivo : EnNombre::NoArchivo;
+}
+
+void ExigeArchivo(const fs::path& p)
+{
+    if (Mira(p) == EnNombre::NoArchivo)
+        throw ErrorTabla("Tabla " + RutaMostrable(p.filename()) + ": " + TextoNoEsArchivo(p));
+}
+
+// The file of the table `dbf`'s set with extension `ext`, found in any case.
+fs::path DelJuego(const fs::path& dbf, const char* ext)
+{
+    const fs::path carpeta = dbf.parent_path().empty() ? fs::path(".") : dbf.parent_path();
+    return BuscaEnCarpeta(carpeta, dbf.stem().string() + ext);
+}
+
 } // namespace
 
 void CopiaArchivoDeTabla(const fs::path& origen, const fs::path& destino, FilasCopiadas filas)
@@ -57,6 +90,67 @@ void CopiaArchivoDeTabla(const fs::path& origen, const fs::path& destino, FilasC
     errno = 0;
     if (!CopiarArchivo(destino.string(), origen.string(), Enlace::Reemplaza))
         throw ErrorTabla(TextoErrorSistema(errno ? errno : EIO));
+}
+
+void BorraArchivosDeTabla(const fs::path& archivo, JuegoTabla juego)
+{
+    const fs::path dbf = TablaDe(archivo);
+    std::vector<fs::path> archivos;
+    if (juego == JuegoTabla::SoloEste)
+        archivos.push_back(archivo);
+    else
+        archivos = {DelJuego(dbf, ".dbt"), DelJuego(dbf, ".mdx"), dbf};
+    // Every name is looked at before anything goes, and again under the lock.
+    for (const fs::path& p : archivos)
+        ExigeArchivo(p);
+    const TablaEnCopia tabla(dbf, true);
+    for (const fs::path& p : archivos) {
+        if (Mira(p) != EnNombre::Archivo) continue;
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT)
+            throw ErrorTabla("No se puede borrar " + RutaMostrable(p) + ": " + TextoErrorSistema(errno));
+    }
+}
+
+void RenombraArchivosDeTabla(const fs::path& dbf, const fs::path& destino, const std::string& nombre)
+{
+    ExigeArchivo(dbf);
+    const TablaEnCopia tabla(dbf, true);
+    if (Mira(dbf) == EnNombre::Nada) throw ErrorTabla("La tabla " + nombre + " no existe");
+    // The same file under another spelling is no other table.
+    const fs::path existente = BuscaEnCarpeta(destino.parent_path(), destino.filename().string());
+    struct stat suyo
+    {
+    }, propio{};
+    if (::stat(existente.c_str(), &suyo) == 0 &&
+        (::stat(dbf.c_str(), &propio) != 0 || suyo.st_dev != propio.st_dev || suyo.st_ino != propio.st_ino))
+        throw ErrorTabla("Ya existe una tabla " + RutaMostrable(destino.stem()));
+    // The table, its memo file and its index go under the new name together,
+    // each rename as the disk allows it: one that fails puts back those done
+    // before it, so that the table stays whole under one name, and says so.
+    const auto junto = [&](const fs::path& f) {
+        return destino.parent_path() / (destino.stem().string() + f.extension().string());
+    };
+    const auto renombra = [](const fs::path& de, const fs::path& a) {
+        if (!SondaPermite(PasoDisco::Renombrado, a)) return errno ? errno : EIO;
+        return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;
+    };
+    std::vector<std::pair<fs::path, fs::path>> pasos{{dbf, destino}};
+    for (const char* ext : {".dbt", ".mdx"})
+        if (const fs::path f = DelJuego(dbf, ext); Mira(f) == EnNombre::Archivo)
+            pasos.emplace_back(f, junto(f));
+    for (size_t i = 0; i < pasos.size(); ++i) {
+        const int err = renombra(pasos[i].first, pasos[i].second);
+        if (err == 0) continue;
+        std::string sinDevolver;
+        for (size_t j = i; j-- > 0;)
+            if (const int e = renombra(pasos[j].second, pasos[j].first); e != 0)
+                sinDevolver += "; " + RutaMostrable(pasos[j].second.filename()) + " no ha podido volver a " +
+                               RutaMostrable(pasos[j].first.filename()) + " (" + TextoErrorSistema(e) + ")";
+        throw ErrorTabla("No se puede renombrar la tabla " + nombre + ": " +
+                         RutaMostrable(pasos[i].first.filename()) + " no se puede renombrar (" +
+                         TextoErrorSistema(err) + ")" +
+                         (sinDevolver.empty() ? std::string("; la tabla sigue como estaba") : sinDevolver));
+    }
 }
 
 } // namespace plat

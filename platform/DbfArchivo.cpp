@@ -797,15 +797,6 @@ void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
     if (!r) Falla(dbf, "no se puede escribir: " + r.error);
 }
 
-void EsperaTablaLibre(const fs::path& dbf)
-{
-    bool noEsArchivo = false;
-    const Descriptor fd(AbreArchivoTabla(dbf, O_RDONLY, noEsArchivo));
-    if (fd.fd < 0) return;
-    const CerrojoTabla cerrojo(fd.fd, true, dbf);
-    if (cerrojo.Ocupado()) Falla(dbf, TextoCerrojoOcupado());
-}
-
 void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
 {
     TablaRetenida destino(dbf);

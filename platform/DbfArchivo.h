@@ -167,13 +167,6 @@ void CopiaEmpaquetadaDbf(const std::filesystem::path& origen, const std::filesys
 // source, and one being written is waited for. A table with memos takes its
 // memo file along, beside the copy by the name RutaMemo gives it.
 void CopiaDbf(const std::filesystem::path& origen, const std::filesystem::path& dbf, Apertura de);
-// Waits, as a batch of a work table does, for the lock of the table's file
-// `dbf` and lets it go at once: ErrorTabla saying another program is using
-// the table when one keeps it (even only to read it) for the whole wait. A
-// missing file is free; what is no plain file there is left to whoever
-// replaces it. What makes the work tables afresh asks this of each first, so
-// that a table in use stops it before anything has changed.
-void EsperaTablaLibre(const std::filesystem::path& dbf);
 
 // The memo file beside a table: same name, extension .dbt (.DBT when the
 // table's extension is upper case); an existing file is found without regard

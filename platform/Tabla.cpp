@@ -1,8 +1,10 @@
 #include "platform/Tabla.h"
 
 #include "platform/Archivos.h"
+#include "platform/CopiaTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/OrdenTexto.h"
+#include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -634,8 +636,7 @@ void Tabla::CreaTabla()
     }
     CreaArchivoDbf(p, defCampos_);
     // An index file left by another engine no longer matches the new table.
-    fs::path mdx = Companero(p, ".mdx", ".MDX");
-    if (ExisteArchivo(mdx)) BorraArchivo(mdx);
+    BorraArchivosDeTabla(Companero(p, ".mdx", ".MDX"), JuegoTabla::SoloEste);
     R().porArchivo[ClaveArchivo(p)] = defIndices_;
 }
 
@@ -645,10 +646,9 @@ void Tabla::BorraTabla()
     fs::path p = Ruta();
     ExigeLibre(p, nombreTabla_);
     if (!ExisteArchivo(p)) throw ErrorTabla("La tabla " + nombreTabla_ + " no existe");
-    if (!BorraArchivo(p)) throw ErrorTabla("No se puede borrar la tabla " + nombreTabla_);
-    for (fs::path c : {Companero(p, ".dbt", ".DBT"), Companero(p, ".mdx", ".MDX")})
-        if (ExisteArchivo(c)) BorraArchivo(c);
-    R().porArchivo.erase(ClaveArchivo(p));
+    const std::string clave = ClaveArchivo(p);
+    BorraArchivosDeTabla(p);
+    R().porArchivo.erase(clave);
 }
 
 void Tabla::VaciaTabla()
@@ -682,37 +682,7 @@ void Tabla::RenombraTabla(std::string nuevoNombre)
         throw ErrorTabla("Nombre de tabla no v\xE1lido: " + nuevoNombre);
     std::string conExt = nuevo.find('.') == std::string::npos ? nuevo + p.extension().string() : nuevo;
     fs::path destino = p.parent_path() / conExt;
-    std::error_code ec;
-    fs::path existente = BuscaEnCarpeta(p.parent_path(), conExt);
-    if (fs::exists(existente, ec) && ClaveArchivo(existente) != ClaveArchivo(p))
-        throw ErrorTabla("Ya existe una tabla " + nuevo);
-    // The table, its memo file and its index go under the new name together,
-    // each rename as the disk allows it: one that fails puts back those done
-    // before it, so that the table stays whole under one name, and says so.
-    const fs::path memo = Companero(p, ".dbt", ".DBT"), mdx = Companero(p, ".mdx", ".MDX");
-    const auto junto = [&](const fs::path& f) {
-        return destino.parent_path() / (destino.stem().string() + f.extension().string());
-    };
-    const auto renombra = [](const fs::path& de, const fs::path& a) {
-        if (!SondaPermite(PasoDisco::Renombrado, a)) return errno ? errno : EIO;
-        return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;
-    };
-    std::vector<std::pair<fs::path, fs::path>> pasos{{p, destino}};
-    if (ExisteArchivo(memo)) pasos.emplace_back(memo, junto(memo));
-    if (ExisteArchivo(mdx)) pasos.emplace_back(mdx, junto(mdx));
-    for (size_t i = 0; i < pasos.size(); ++i) {
-        const int err = renombra(pasos[i].first, pasos[i].second);
-        if (err == 0) continue;
-        std::string sinDevolver;
-        for (size_t j = i; j-- > 0;)
-            if (const int e = renombra(pasos[j].second, pasos[j].first); e != 0)
-                sinDevolver += "; " + RutaMostrable(pasos[j].second.filename()) + " no ha podido volver a " +
-                               RutaMostrable(pasos[j].first.filename()) + " (" + TextoErrorSistema(e) + ")";
-        throw ErrorTabla("No se puede renombrar la tabla " + nombreTabla_ + ": " +
-                         RutaMostrable(pasos[i].first.filename()) + " no se puede renombrar (" +
-                         TextoErrorSistema(err) + ")" +
-                         (sinDevolver.empty() ? std::string("; la tabla sigue como estaba") : sinDevolver));
-    }
+    RenombraArchivosDeTabla(p, destino, nombreTabla_);
     auto& pa = R().porArchivo;
     auto it = pa.find(ClaveArchivo(p));
     if (it != pa.end()) {
@@ -1633,6 +1603,9 @@ void Tabla::Publica()
 {
     ExigeActiva();
     if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando) return;
+    // The write is one command: what its rules hold before it (the tables
+    // the row's change goes on to) stays held until they have written them.
+    const OrdenReservada orden;
     if (AntesDePublicar) AntesDePublicar(*this);
     if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando) return;
     ArchivoDbf& dbf = archivo_->dbf;
@@ -1706,6 +1679,9 @@ void Tabla::Borra()
         throw ErrorTabla("No se puede borrar: la tabla " + nombreTabla_ +
                          " est\xE1 vac\xED"
                          "a");
+    // The delete is one command: what its rule holds (the row's table and
+    // the tables it rewrites first) stays held until the row is written.
+    const OrdenReservada orden;
     if (AntesDeBorrar) AntesDeBorrar(*this);
     if (estado_ == EstadoTabla::Editando) {
         estado_ = EstadoTabla::Navegando;

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace entorno;
 using namespace modelo;
 
@@ -412,13 +414,16 @@ void MImportardatosClick(LadoPrincipal& w)
     }
 
     // The open data set is given up only once the import is in place, and
-    // not at all while another program keeps a work table.
-    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    // not at all while another program keeps a work table: they are held
+    // until made afresh (the import's own swap holds what it replaces).
+    std::optional<plat::ReservaTablas> trabajo =
+        entrada::ReservaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio());
     Escuela().EventosActivos = 0;
     w.CerrarVentanasHijas();
     Escuela().EventosActivos = 1;
     const DatosAbiertos anteriores;
     w.VaciaParaDatosNuevos();
+    trabajo.reset();
     Escuela().MediasHoras = 0;
     w.PideParametrosGenerales();
     EstadoDatosNuevos(false);

@@ -48,8 +48,10 @@ std::string SinSeparadorFinal(std::string s)
 bool ComandosArchivo::Nuevo()
 {
     if (!PreguntaAntesDeSustituir()) return false;
-    // A work table another program keeps stops it before anything changes.
-    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    // A work table another program keeps stops it before anything changes;
+    // held until the new data set's frames have written them.
+    const plat::ReservaTablas trabajo =
+        entrada::ReservaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio());
     lado_.VaciaParaDatosNuevos();
     PonParametrosCentroNuevo();
     lado_.PideParametrosGenerales();
@@ -90,8 +92,10 @@ void ComandosArchivo::Abre()
 
 bool ComandosArchivo::Lee(const std::string& ruta)
 {
-    // A work table another program keeps stops it before anything changes.
-    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    // A work table another program keeps stops it before anything changes;
+    // held until they are made afresh and the file read.
+    const plat::ReservaTablas trabajo =
+        entrada::ReservaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio());
     const bool habiaDatos = Escuela().HayDatos != 0;
     // What the frame holds and the model has not seen yet must come back
     // should the file not be read.

@@ -124,8 +124,10 @@ int TFormEstados::BRecuperarClick()
     const int n = NumeroSeleccionado();
     if (n < 0 || !HayArchivoDatos()) return 0;
     if (!comandos::SigueAntesDeSustituir(ventana_.CambiosSinSalvar, ventana_.SalvarArchivoDatos)) return 0;
-    // A work table another program keeps stops it before anything changes.
-    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    // A work table another program keeps stops it before anything changes;
+    // held until the restored data set's frames have written them.
+    const plat::ReservaTablas trabajo =
+        entrada::ReservaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio());
     // The frames show the data set that is about to be replaced.
     Escuela().EventosActivos = 0;
     if (ventana_.CerrarVentanasHijas) ventana_.CerrarVentanasHijas();

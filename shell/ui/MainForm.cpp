@@ -835,8 +835,10 @@ void TMainForm::MParametrosGeneralesClick()
     // The frames are rebuilt from the model: what is typed goes there first.
     PuertaDatos().TerminaEdicion();
     // A work table another program keeps stops it before the dialog changes
-    // the model.
-    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    // the model; held until the tables are made afresh, so that none is
+    // taken while the dialog is open.
+    const plat::ReservaTablas trabajo =
+        entrada::ReservaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio());
     int r = 0;
     do
         r = Fabricas().ParametrosGenerales(*this);
@@ -1122,8 +1124,10 @@ void TMainForm::AbrirAsistenteFundir()
 void TMainForm::MAsistenteCombinarHorarios2Click()
 {
     if (!PreguntaAntesDeSustituir()) return;
-    // A work table another program keeps stops it before anything changes.
-    entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    // A work table another program keeps stops it before anything changes;
+    // held until they are made afresh for the merge.
+    const plat::ReservaTablas trabajo =
+        entrada::ReservaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio());
     // What the frame holds and the model has not seen yet must come back
     // should the merge not happen.
     PuertaDatos().LeeTablas();
@@ -1250,9 +1254,12 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
         return MAsistenteEntrarDatos1Click();
     case O::AsistenteEntrarDatos:
         return AbrirAsistenteEntrarDatos();
-    case O::AsistenteFundir:
-        entrada::ExigeTablasTrabajoLibres(plat::DirPrograma());
+    case O::AsistenteFundir: {
+        // Held until they are made afresh for the merge.
+        const plat::ReservaTablas trabajo =
+            entrada::ReservaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio());
         return AbrirAsistenteFundir();
+    }
     case O::AsistenteCombinarHorarios:
         return MAsistenteCombinarHorarios2Click();
     case O::Imprimir:

@@ -9,10 +9,12 @@
 #include "common/DuenoDetenido.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModalPrueba.h"
+#include "common/OtroEnElHueco.h"
 #include "common/Restaura.h"
 #include "common/TablasDbf.h"
 #include "common/TarvelAbierto.h"
 #include "common/TeclasAlFoco.h"
+#include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
@@ -52,6 +54,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -621,3 +625,100 @@ TEST_F(TecleoRetenido, UnaTablaTomadaAlHacerElMarcoLoDiceYDatosLoHaceLuego)
     EXPECT_NE(Datos(), nullptr);
     EXPECT_NE(Solucion(), nullptr);
 }
+
+namespace {
+
+// ---- the work tables made afresh ----
+
+class TablasDeTrabajoRetenidas : public tvtest::ConTarvel
+{
+  protected:
+    fs::path ruta = carpeta / "Escuela.DAT";
+    // A short wait for a lock: the holders never let go while they live.
+    decltype(tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds())) espera_ =
+        tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+};
+
+// The inode and bytes of the file at `p`.
+std::pair<ino_t, std::string> Huella(const fs::path& p)
+{
+    struct stat st
+    {
+    };
+    std::string bytes;
+    if (::stat(p.c_str(), &st) != 0 || !plat::LeeArchivo(p, bytes)) return {0, "<no hay>"};
+    return {st.st_ino, bytes};
+}
+
+// Tarvel started while another program keeps one of its work tables
+// (stopped while it holds the lock): after the bounded wait the start says
+// which table another program is using, leaves that table's file as it is
+// (inode and bytes) and goes on, every other work table made afresh. Once
+// that program is gone, "Abrir datos" makes that table too and opens the
+// data set.
+TEST_F(TablasDeTrabajoRetenidas, ElArranqueLaDiceYLaDejaComoEsta)
+{
+    std::string error;
+    ASSERT_EQ(1, entrada::CreaTablasTrabajo(prog, qtemp, &error)) << error;
+    const fs::path asig = plat::BuscaEnCarpeta(prog, "Asig.dbf");
+    const auto antes = Huella(asig);
+    const auto otra = Huella(plat::BuscaEnCarpeta(prog, "Prof.dbf"));
+    Fabricas().DialogoAbrir = [this](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    tvtest::CreaEscuelaPrueba();
+    ASSERT_EQ(1, entorno::SalvarArchivoDatos(ruta.string()));
+    {
+        const tvtest::DuenoDetenido dueno(asig);
+        ASSERT_TRUE(dueno.Detenido());
+        CreaVentana();
+        w->show();
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        EXPECT_EQ(caja->Cajas().front().texto, "Tabla Asig.dbf: " + plat::TextoCerrojoOcupado());
+        EXPECT_TRUE(Huella(asig) == antes) << "the table another program keeps was written";
+        EXPECT_NE(Huella(plat::BuscaEnCarpeta(prog, "Prof.dbf")).first, otra.first)
+            << "the other work tables were not made";
+        EXPECT_TRUE(w->isVisible());
+    }
+    caja->Limpia();
+    w->Archivo().Abre();
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        ADD_FAILURE() << m.texto;
+    EXPECT_NE(w->VentanaDatos(), nullptr);
+    EXPECT_NE(Huella(asig).first, antes.first) << "made afresh once free";
+}
+
+// While "Parámetros generales" is open, the work tables it makes afresh on
+// OK are held for it: another program that asks for one meanwhile does not
+// get it, and OK makes them and rebuilds the frames, saying nothing.
+TEST_F(TablasDeTrabajoRetenidas, NingunaSeTomaConLosParametrosAbiertos)
+{
+    ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
+    w->Archivo().Abre();
+    ASSERT_NE(w->VentanaDatos(), nullptr);
+    caja->Limpia();
+    const QPointer<QWidget> datos = w->VentanaDatos();
+    for (const char* tabla : {"Asig.dbf", "NomAsg.dbf", "inciden.dbf"}) {
+        SCOPED_TRACE(tabla);
+        tvtest::OtroEnElHueco otro(plat::BuscaEnCarpeta(prog, tabla));
+        int parametros = 0;
+        Fabricas().ParametrosGenerales = [&](TMainForm&) {
+            ++parametros;
+            otro.Intenta();
+            return 1;
+        };
+        w->Item(ItemMenu::MParametrosGenerales).trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(parametros, 1);
+        ASSERT_TRUE(otro.Intento());
+        EXPECT_FALSE(otro.LaTomo()) << "another program took " << tabla << " while the dialog was open";
+        otro.Suelta();
+        for (const plat::CajaMensaje& m : caja->Cajas())
+            ADD_FAILURE() << m.texto;
+        caja->Limpia();
+        EXPECT_NE(w->VentanaDatos(), nullptr);
+    }
+    EXPECT_TRUE(datos.isNull() || datos != w->VentanaDatos()) << "the frames were not rebuilt";
+}
+
+} // namespace

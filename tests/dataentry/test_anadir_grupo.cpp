@@ -8,6 +8,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
 #include "common/ModuloPrueba.h"
+#include "common/OtroEnElHueco.h"
 #include "common/Restaura.h"
 #include "dataentry/Plantillas.h"
 #include "dataentry/Transferencia.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -392,6 +394,42 @@ TEST_F(AnadirGrupoPrueba, BorrarUnGrupoConUnaTablaRetenidaNoCambiaNada)
     g2.Borra();
     EXPECT_EQ(g2.NumRegistros(), 0);
     EXPECT_EQ(Escuela().Grupos[0].Id, VACIO);
+    EXPECT_TRUE(Columna("asig.dbf", "GRUP").empty());
+}
+
+// The group's own table and its lines' are held from before its rule
+// rewrites the lines until its row is written: another program that asks for
+// either right after the rule has returned does not get it, and the delete is
+// whole.
+TEST_F(AnadirGrupoPrueba, BorrarUnGrupoNoSueltaSusTablasAntesDeSuFila)
+{
+    EscuelaConE1A();
+    Abre();
+    ag->CargaListas("E1B");
+    ASSERT_TRUE(ag->CreaGrupo(Grupo("E1B", "B")).completa);
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    plat::Tabla& g2 = ag->TablaGrup2;
+    for (const char* retenida : {"grup.DBF", "asig.dbf"}) {
+        SCOPED_TRACE(retenida);
+        g2.Primero();
+        const int filas = g2.NumRegistros();
+        const std::string abrev = g2("ABREV").ComoTexto();
+        tvtest::OtroEnElHueco otro(plat::BuscaEnCarpeta(prog, retenida));
+        const std::function<void(plat::Tabla&)> regla = g2.AntesDeBorrar;
+        {
+            const tvtest::Restaura enElHueco(g2.AntesDeBorrar, [&](plat::Tabla& t) {
+                regla(t);
+                otro.Intenta();
+            });
+            EXPECT_NO_THROW(g2.Borra());
+        }
+        ASSERT_TRUE(otro.Intento());
+        EXPECT_FALSE(otro.LaTomo()) << "another program took " << retenida << " between the rule and the row";
+        otro.Suelta();
+        EXPECT_EQ(g2.NumRegistros(), filas - 1);
+        for (const std::string& g : Columna("asig.dbf", "GRUP"))
+            EXPECT_NE(g, abrev);
+    }
     EXPECT_TRUE(Columna("asig.dbf", "GRUP").empty());
 }
 

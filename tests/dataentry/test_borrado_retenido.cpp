@@ -1,7 +1,8 @@
 // A delete that another program's lock stops changes nothing: not the model,
 // not the rows the frame shows, not a byte of the program folder (the
 // subject lines its rule rewrites and the scratch table included); once the
-// holder is gone the same delete goes through.
+// holder is gone the same delete goes through. And no table of a delete is
+// let go between its rule and the row's own write.
 #include "dataentry/Borrado.h"
 #include "dataentry/ComandosLineas.h"
 
@@ -9,6 +10,7 @@
 #include "common/EscuelaSintetica.h"
 #include "common/FotoCarpeta.h"
 #include "common/ModuloPrueba.h"
+#include "common/OtroEnElHueco.h"
 #include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
 #include "model/Escuela.h"
@@ -159,6 +161,52 @@ TEST_P(BorradoRetenido, NoCambiaNadaYLuegoBorra)
         EXPECT_EQ(Escuela().LineasAsig[0].ASIG, std::string("MAT"));
         EXPECT_EQ(tvtest::ColumnaTabla("asig.dbf", "ASIG"), std::vector<std::string>(20, "MAT"));
     }
+}
+
+// Another program asks for the table right after the delete's rule has
+// returned, the subject lines rewritten and the row not yet written (a grid's
+// or navigator's delete, the suppress command): it does not get it before the
+// delete is whole. Should it get it, the row's write would be refused after
+// the lines': a refusal here must leave the model and every file of the
+// program folder, bytes and inodes, as they were, and the delete go through
+// once the holder is gone.
+TEST_P(BorradoRetenido, NingunaTablaSeSueltaEntreLaReglaYLaFila)
+{
+    const Caso& c = GetParam();
+    plat::Tabla& t = M().*c.tabla;
+    ASSERT_TRUE(t.Localiza(plat::Filtro("ABREV", c.abrev)));
+    const int filas = t.NumRegistros();
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    plat::Contestador si(plat::Respuesta::Si);
+    const tvtest::FotoCarpeta archivos = tvtest::Fotografia(prog);
+    const tvtest::NodosCarpeta nodos = tvtest::NodosDe(prog);
+    const std::string modelo = ImagenModelo();
+    tvtest::OtroEnElHueco otro(plat::BuscaEnCarpeta(prog, c.retenida));
+    const std::function<void(plat::Tabla&)> regla = t.AntesDeBorrar;
+    const tvtest::Restaura enElHueco(t.AntesDeBorrar, [&](plat::Tabla& x) {
+        regla(x);
+        otro.Intenta();
+    });
+    std::string rehusado;
+    try {
+        EXPECT_TRUE(Borra(c));
+    } catch (const plat::ErrorTabla& e) {
+        rehusado = e.what();
+    }
+    ASSERT_TRUE(otro.Intento()) << "the rule did not run";
+    EXPECT_FALSE(otro.LaTomo()) << "another program took " << c.retenida
+                                << " between the rule and the row's write";
+    if (!rehusado.empty()) {
+        EXPECT_TRUE(ImagenModelo() == modelo) << "refused (" << rehusado << "), but the model changed";
+        EXPECT_TRUE(tvtest::Fotografia(prog) == archivos)
+            << "refused, but a file of the program folder changed";
+        EXPECT_TRUE(tvtest::NodosDe(prog) == nodos)
+            << "refused, but a file of the program folder was written";
+        otro.Suelta();
+        ASSERT_TRUE(Borra(c));
+    }
+    EXPECT_EQ(t.NumRegistros(), filas - 1);
+    EXPECT_FALSE(t.Localiza(plat::Filtro("ABREV", c.abrev)));
 }
 
 const Caso Casos[] = {

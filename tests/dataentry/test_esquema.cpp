@@ -2,18 +2,28 @@
 #include "dataentry/Esquema.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/DuenoDetenido.h"
+#include "common/EnHijo.h"
 #include "common/IdiomaSistema.h"
+#include "common/Restaura.h"
 #include "common/SoloLectura.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/LoteEnSitio.h"
 #include "platform/Tabla.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace entrada;
 
@@ -366,14 +376,14 @@ TEST_F(Esquema, OrdenesDescendentesYDeExpresion)
 
 TEST_F(Esquema, UnaTablaQueNoSePuedeBorrarSeDice)
 {
-    // A folder where a table file should be cannot be removed as a file.
+    // A folder where a table file should be is no table to replace.
     fs::create_directories(prog / "Conex.dbf" / "dentro");
     std::string error;
     EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
     EXPECT_FALSE(error.empty());
 }
 
-// Folders in the way of some tables (they cannot be removed as files) stop
+// Folders in the way of some tables (no table's file to replace) stop
 // only those: every other table is made, with its copies and the Import
 // folder, and the one message names each table that was not.
 TEST_F(Esquema, UnaCarpetaEnLugarDeUnaTablaSoloDejaEsaSinHacer)
@@ -385,8 +395,8 @@ TEST_F(Esquema, UnaCarpetaEnLugarDeUnaTablaSoloDejaEsaSinHacer)
     EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
     std::string esperado;
     for (const std::string& n : ocupadas)
-        esperado += (esperado.empty() ? "" : "\n") + ("No se puede borrar " + (prog / (n + ".dbf")).string() +
-                                                      ": " + plat::TextoErrorSistema(ENOTEMPTY));
+        esperado += (esperado.empty() ? "" : "\n") +
+                    ("Tabla " + n + ".dbf: " + plat::TextoNoEsArchivo(prog / (n + ".dbf")));
     EXPECT_EQ(error, esperado);
     for (const auto& [nombre, def] : Esperadas()) {
         SCOPED_TRACE(nombre);
@@ -417,8 +427,7 @@ TEST_F(Esquema, UnaCarpetaQueNoSeEscribeSeDiceEnCastellano)
         fs::path prog;
         std::string inicio, causa;
     } casos[] = {
-        {carpeta / "ocupada", "No se puede borrar " + (carpeta / "ocupada" / "Conex.dbf").string() + ": ",
-         plat::TextoErrorSistema(ENOTEMPTY)},
+        {carpeta / "ocupada", "Tabla Conex.dbf: ", plat::TextoNoEsArchivo(carpeta / "ocupada" / "Conex.dbf")},
         {cerrada, "Tabla NomAsg.dbf: ", plat::TextoErrorSistema(ro.Error())},
     };
     for (const char* lang : tvtest::kLangs) {
@@ -433,6 +442,109 @@ TEST_F(Esquema, UnaCarpetaQueNoSeEscribeSeDiceEnCastellano)
             EXPECT_EQ(tvtest::TextoIngles(error), "") << error;
         }
     }
+}
+
+// The inode and bytes of the file at `p`.
+std::pair<ino_t, std::string> Huella(const fs::path& p)
+{
+    struct stat st
+    {
+    };
+    std::string bytes;
+    if (::stat(p.c_str(), &st) != 0 || !plat::LeeArchivo(p, bytes)) return {0, "<no hay>"};
+    return {st.st_ino, bytes};
+}
+
+// Whether another process takes the lock of the file at `p` at once.
+bool OtroLaToma(const fs::path& p)
+{
+    return tvtest::EnHijo([&](int) {
+               const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+               if (fd < 0) return 2;
+               return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+           }).estado == 0;
+}
+
+// A table of the making that another program keeps (stopped while it holds
+// its lock) at start: after the bounded wait the making leaves that table's
+// part as it stands (the table, its empty copies here and in the exchange
+// folder, their files' inodes and bytes) and names it, in use by another
+// program, in the one message; every other table is made afresh. Once that
+// program is gone the next making makes it too.
+TEST_F(Esquema, UnaTablaRetenidaSeDejaComoEstaYSeDice)
+{
+    Crea();
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    const struct
+    {
+        fs::path retenida;
+        std::vector<fs::path> suyas; // the files of its part, left as they are
+    } casos[] = {
+        {prog / "Asig.dbf", {prog / "Asig.dbf", prog / "asigtemp.dbf", qtemp / "AsigTemp.dbf"}},
+        {prog / "NomAsg.dbf", {prog / "NomAsg.dbf"}},
+        {qtemp / "profTemp.dbf", {prog / "Prof.dbf", prog / "proftemp.dbf", qtemp / "profTemp.dbf"}},
+        {prog / "Import" / "Asig.dbf", {prog / "Import" / "Asig.dbf"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.retenida.string());
+        std::map<fs::path, std::pair<ino_t, std::string>> antes;
+        for (const fs::path& p : c.suyas)
+            antes[p] = Huella(p);
+        const auto otra = Huella(prog / "Errores.dbf");
+        std::string error;
+        {
+            const tvtest::DuenoDetenido dueno(c.retenida);
+            ASSERT_TRUE(dueno.Detenido());
+            EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
+        }
+        EXPECT_EQ(error, "Tabla " + c.retenida.filename().string() + ": " + plat::TextoCerrojoOcupado());
+        for (const fs::path& p : c.suyas)
+            EXPECT_TRUE(Huella(p) == antes[p]) << p << " changed";
+        EXPECT_NE(Huella(prog / "Errores.dbf").first, otra.first) << "the other tables were not made";
+        Crea();
+    }
+}
+
+// A command that makes the work tables afresh holds every table the making
+// writes before it changes anything, and the making goes through under the
+// hold: no other program takes one before it is made, nor a table of the
+// program folder until the command ends (each new file at a table's name is
+// held in its turn; the exchange folder's copies are made under other names
+// and renamed, and are the command's no more). One another program keeps
+// stops the hold, holding nothing.
+TEST_F(Esquema, LaReservaDeLasTablasDeTrabajoLasTieneTodasHastaQueAcaba)
+{
+    Crea();
+    const std::vector<fs::path> aqui = {prog / "NomAsg.dbf", prog / "Asig.dbf", prog / "asigtemp.dbf",
+                                        prog / "inciden.dbf", prog / "Import" / "Asig.dbf"},
+                                alli = {qtemp / "AsigTemp.dbf", qtemp / "aulaTemp.dbf"};
+    {
+        const plat::ReservaTablas trabajo = ReservaTablasTrabajo(prog, qtemp);
+        for (const auto* v : {&aqui, &alli})
+            for (const fs::path& p : *v)
+                EXPECT_FALSE(OtroLaToma(p)) << p;
+        const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(5000));
+        const auto inicio = std::chrono::steady_clock::now();
+        std::string error;
+        EXPECT_EQ(1, CreaTablasTrabajo(prog, qtemp, &error)) << error;
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(4))
+            << "it waited for its own hold";
+        for (const fs::path& p : aqui)
+            EXPECT_FALSE(OtroLaToma(p)) << p << " is free before the command ends";
+    }
+    for (const fs::path& p : aqui)
+        EXPECT_TRUE(OtroLaToma(p)) << p;
+
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    const tvtest::DuenoDetenido dueno(prog / "Conex.dbf");
+    ASSERT_TRUE(dueno.Detenido());
+    try {
+        const plat::ReservaTablas trabajo = ReservaTablasTrabajo(prog, qtemp);
+        ADD_FAILURE() << "held with a table another program keeps";
+    } catch (const plat::ErrorTabla& e) {
+        EXPECT_EQ(std::string(e.what()), "Tabla Conex.dbf: " + plat::TextoCerrojoOcupado());
+    }
+    EXPECT_TRUE(OtroLaToma(prog / "NomAsg.dbf")) << "a table stayed held after the refusal";
 }
 
 } // namespace

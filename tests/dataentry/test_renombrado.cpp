@@ -1,17 +1,25 @@
 // Editing a subject name, teacher, group or room: the model slot follows the
 // edited row, and a changed abbreviation follows into the lines and
-// teacher-subject rows that refer to it, in memory and in the tables.
+// teacher-subject rows that refer to it, in memory and in the tables; a
+// table of the edit another program keeps stops it before anything is
+// written.
 #include "dataentry/Renombrado.h"
 
 #include "common/EscuelaSintetica.h"
+#include "common/FotoCarpeta.h"
 #include "common/ModuloPrueba.h"
+#include "common/OtroEnElHueco.h"
+#include "common/Restaura.h"
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
+#include "platform/LoteEnSitio.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 
 using namespace entrada;
@@ -174,6 +182,88 @@ TEST_F(Renombrar, NadaMientrasElProgramaEscribeCompruebaOCreaUnRegistro)
         m.TablaProf.Edita();
         m.TablaProf("ABREV").FijaTexto("P1");
         m.TablaProf.Publica();
+    }
+}
+
+// A new abbreviation while another program keeps the edited row's table, or
+// one its carry rewrites (the subject lines, the teacher-subject rows): the
+// row is refused before anything is written, so no file of the program
+// folder changes, not even its time (the subject lines are never written
+// with the new name and then back), and the model goes back with the row as
+// the frame takes it back. Once that program is gone the same edit reaches
+// the lines. A subject name is typed into its grid (the field's handler,
+// then the row's write); a teacher's, group's or room's into its edit box,
+// which writes the row and then has the frame carry it.
+TEST_F(Renombrar, ConUnaTablaRetenidaNadaSeEscribeYLuegoLlegaALasLineas)
+{
+    struct Caso
+    {
+        const char* que;
+        plat::Tabla TDataMod::*tabla;
+        std::optional<ClaseEntidad> clase; // none: a subject name
+        const char *antes, *despues, *retenida;
+        char (TLineaAsig::*texto)[5];
+        const char* columna;
+    };
+    const Caso casos[] = {
+        {"nombre, su tabla", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "Nomasg.dbf",
+         &TLineaAsig::ASIG, "ASIG"},
+        {"nombre, las lineas", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "asig.dbf",
+         &TLineaAsig::ASIG, "ASIG"},
+        {"nombre, filas de profesor", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "AsigProf.DBF",
+         &TLineaAsig::ASIG, "ASIG"},
+        {"profesor, su tabla", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "prof.dbf",
+         &TLineaAsig::PROF, "PROF"},
+        {"profesor, las lineas", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "asig.dbf",
+         &TLineaAsig::PROF, "PROF"},
+        {"profesor, filas de profesor", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "AsigProf.DBF",
+         &TLineaAsig::PROF, "PROF"},
+        {"grupo, las lineas", &TDataMod::TablaGrup, ClaseEntidad::Grupo, "1A", "1Z", "asig.dbf",
+         &TLineaAsig::GRUP, "GRUP"},
+        {"aula, las lineas", &TDataMod::TablaAula, ClaseEntidad::Aula, "A1", "AX", "asig.dbf",
+         &TLineaAsig::AULA, "AULA"},
+    };
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    // Types `nuevo` over the abbreviation `abrev` as the user does; false
+    // when the row was refused, and then taken back as the frame does.
+    const auto teclea = [&](const Caso& c, const char* abrev, const char* nuevo) {
+        plat::Tabla& t = M().*c.tabla;
+        if (!t.Activa()) t.Abre();
+        EXPECT_TRUE(t.Localiza(plat::Filtro("ABREV", abrev)));
+        t.Edita();
+        t("ABREV").FijaTexto(nuevo);
+        try {
+            if (!c.clase) RegistroNomAsigEditado(M());
+            t.Publica();
+            if (c.clase) RegistroEntidadEditado(M(), *c.clase);
+            return true;
+        } catch (const plat::ErrorTabla& e) {
+            EXPECT_NE(std::string(e.what()).find(plat::TextoCerrojoOcupado()), std::string::npos) << e.what();
+            t.Cancela();
+            if (!c.clase) RegistroNomAsigEditado(M());
+            return false;
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const tvtest::FotoCarpeta archivos = tvtest::Fotografia(prog);
+        const tvtest::NodosCarpeta nodos = tvtest::NodosDe(prog);
+        {
+            const tvtest::DuenoDetenido dueno(plat::BuscaEnCarpeta(prog, c.retenida));
+            ASSERT_TRUE(dueno.Detenido());
+            EXPECT_FALSE(teclea(c, c.antes, c.despues)) << "written through a table another program keeps";
+        }
+        EXPECT_TRUE(tvtest::NodosDe(prog) == nodos) << "a file of the program folder was written";
+        EXPECT_TRUE(tvtest::Fotografia(prog) == archivos) << "a file of the program folder changed";
+        EXPECT_STREQ(Escuela().LineasAsig[lineaP1].*c.texto, c.antes);
+        EXPECT_EQ(EnTablaAsig(lineaP1, c.columna), c.antes);
+
+        ASSERT_TRUE(teclea(c, c.antes, c.despues));
+        EXPECT_STREQ(Escuela().LineasAsig[lineaP1].*c.texto, c.despues);
+        EXPECT_EQ(EnTablaAsig(lineaP1, c.columna), c.despues);
+        // Back for the next case.
+        ASSERT_TRUE(teclea(c, c.despues, c.antes));
+        if (HasFailure()) break;
     }
 }
 

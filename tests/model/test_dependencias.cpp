@@ -1970,6 +1970,123 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
     EXPECT_GT(leidos, 100u) << "the product's files were not read";
 }
 
+// -- Table removals --
+//
+// A removal of a table's file is a write of the table, as a rename is: it
+// goes through the table layer's door (plat::BorraArchivosDeTabla,
+// platform/CopiaTabla.h) under the table's lock, which a table another
+// program keeps stops, never under it. Nothing in a call tells a table's
+// name from another's, so outside the platform every removal by the system,
+// the standard library or Qt counts: `remove`, `unlink`, `unlinkat`,
+// `std::filesystem::remove` and `remove_all`, `QFile::remove`, `QDir::remove`
+// and `removeRecursively` (`std::remove` given a range is the algorithm, no
+// file's); so does the platform's plain removal (`BorraArchivo`) given a
+// table's name written out. In the platform's other files outside the table
+// layer, a removal given a table's name written out. A folder removed only
+// while empty (plat::BorraCarpetaVacia) holds no table.
+
+std::vector<Encontrado> BorradosDeArchivo(const std::string& codigo, const std::vector<std::string>& textos,
+                                          bool soloTablas = false)
+{
+    std::set<Encontrado> r;
+    const std::set<std::string> sistema = NombresDeFilesystem(codigo);
+    const auto anota = [&](size_t p, const std::string& que) {
+        if (!EnLineaDelPreprocesador(codigo, p) && (!soloTablas || NombraTabla(codigo, textos, p)))
+            r.insert({LineaDe(codigo, p), que});
+    };
+    for (const char* f : {"remove", "remove_all", "unlink", "unlinkat", "removeRecursively"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            const std::string c = Calificador(codigo, p);
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            // Only a folder's object removes what it holds by that name.
+            const bool deCarpeta = std::string_view(f) == "removeRecursively";
+            if (!deCarpeta && (c == "." || (!c.empty() && c != "::" && c != "std" && c != "QFile" &&
+                                            c != "QDir" && !sistema.count(c))))
+                continue;
+            if (std::string_view(f) == "remove" && c != "QFile" && c != "QDir" &&
+                Argumentos(codigo, i).size() > 2)
+                continue;
+            anota(p,
+                  std::string("removes a file with ") + (c.empty() || c == "::" ? "" : c + "::") + f + "()");
+        }
+    for (size_t p : Palabras(codigo, "BorraArchivo")) {
+        const std::string c = Calificador(codigo, p);
+        if (Siguiente(codigo, p, "BorraArchivo") != '(' || (c != "" && c != "::" && c != "plat")) continue;
+        if (NombraTabla(codigo, textos, p))
+            r.insert({LineaDe(codigo, p), "removes a table's file as a plain file with BorraArchivo"});
+    }
+    return {r.begin(), r.end()};
+}
+
+// The removals outside the table layer that stay, with why.
+const Permiso kBorradosPermitidos[] = {
+    {"organiser/Sustitucion.cpp", "if (o.carpeta) fs::remove_all(carpeta / o.ruta);",
+     "the work folders a swap that died left in the data folder, once its journal is followed and nothing "
+     "names them any more, under the folder's hold: the swap's own scratch, never a table of the user's"},
+    {"tools/IdiomaBase.cpp", "fs::remove_all(dir_);",
+     "the tool that writes the stock language file runs the windows on a program folder of its own in the "
+     "system's temporary folder, made afresh here"},
+    {"tools/IdiomaBase.cpp", "fs::remove_all(dir_, ec);", "and removes that folder of its own at its end"},
+};
+
+TEST(Estructura, ElBorradoDeTablasSeVe)
+{
+    const Plantado producto[] = {
+        {"fs::remove(p, ec);\nstd::filesystem::remove_all(carpeta);", {1, 2}},
+        {"if (::unlink(p.c_str()) != 0)\n    return;\n::unlinkat(fd, n.c_str(), 0);", {1, 3}},
+        {"std::remove(ruta.c_str());\nremove(x);\nQFile::remove(nombre);", {1, 2, 3}},
+        {"namespace stdfs = std::filesystem;\nstdfs::remove(a);\nQDir(d).removeRecursively();", {2, 3}},
+        {"plat::BorraArchivo(dir / \"Prof.dbf\");\nBorraArchivo(\n    c / \"x.MDX\");", {1, 2}},
+        // No file's removal, or no table's.
+        {"v.erase(std::remove(v.begin(), v.end(), x), v.end());\nlista.remove(3);", {}},
+        {"plat::BorraArchivo(ruta);\nplat::BorraArchivo(dir / \"Estado1.DAT\");", {}},
+        {"plat::BorraArchivosDeTabla(dbf);\nplat::BorraCarpetaVacia(d);\nt.BorraTabla();", {}},
+        {"#include <cstdio>\n// fs::remove(a);\nconst char* t = \"::unlink(x.dbf)\";", {}},
+    };
+    CompruebaPlantados(producto,
+                       ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
+                           return BorradosDeArchivo(codigo, textos);
+                       }));
+    const Plantado plataforma[] = {
+        {"fs::remove(dir / \"Asig.dbf\");", {1}},
+        {"::unlinkat(fd, n.c_str(), 0);\nfs::remove_all(a, ec);", {}},
+    };
+    CompruebaPlantados(plataforma,
+                       ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
+                           return BorradosDeArchivo(codigo, textos, true);
+                       }));
+    EXPECT_TRUE(Cubre(kBorradosPermitidos, "tools/IdiomaBase.cpp", "fs::remove_all(dir_);"));
+    EXPECT_FALSE(Cubre(kBorradosPermitidos, "tools/IdiomaBase.cpp", "fs::remove_all(otra);"));
+}
+
+TEST(Estructura, SoloLaCapaDeTablasBorraLasTablas)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || DeLaCapaDeTablas(a)) continue;
+        ++leidos;
+        std::vector<std::string> textos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
+        const std::vector<std::string> lineas = Lineas(codigo);
+        for (const Encontrado& e : BorradosDeArchivo(codigo, textos, a.compare(0, 9, "platform/") == 0)) {
+            if (const Permiso* p =
+                    Cubre(kBorradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+                usados.insert(p);
+            else
+                ADD_FAILURE()
+                    << a << ":" << e.linea << " " << e.que
+                    << ": a table's file is removed through the table layer, under its lock "
+                       "(plat::BorraArchivosDeTabla, Tabla::BorraTabla), and renamed through it too "
+                       "(Tabla::RenombraTabla); an empty folder goes with plat::BorraCarpetaVacia";
+        }
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    SinPermisosSobrantes(kBorradosPermitidos, usados, "to remove a file");
+}
+
 // The harnesses (tests, benchmarks, fuzz targets) open files freely, but a
 // table's file they read or write as plain bytes passes by the table layer as
 // the program's code would: they go through it too, but for the files that

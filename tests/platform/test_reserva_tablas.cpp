@@ -195,6 +195,36 @@ TEST_F(Reserva, LoReservadoLoEscribeElProgramaYNingunOtroLoToma)
         }
 }
 
+// A command whose steps hold their tables one after another (a delete's
+// rule, then its row) keeps what each step held while it lives: nested,
+// the outer one keeps what the inner one held, and all goes with it.
+// Without one, a step's hold goes with the step.
+TEST_F(Reserva, LaOrdenGuardaLoQueSusPasosReservan)
+{
+    const std::filesystem::path a = Crea("a", {"uno"}), b = Crea("b", {"dos"});
+    {
+        const OrdenReservada orden;
+        {
+            ReservaTablas paso;
+            paso.Reserva(a);
+        }
+        EXPECT_FALSE(OtroLaToma(a)) << "let go before the command's end";
+        {
+            const OrdenReservada dentro;
+            ReservaTablas paso;
+            paso.Reserva(b);
+        }
+        EXPECT_FALSE(OtroLaToma(b)) << "the inner command's hold did not pass to the outer one";
+    }
+    EXPECT_TRUE(OtroLaToma(a));
+    EXPECT_TRUE(OtroLaToma(b));
+    {
+        ReservaTablas paso;
+        paso.Reserva(a);
+    }
+    EXPECT_TRUE(OtroLaToma(a));
+}
+
 // A table another program keeps (stopped while it holds the lock) stops the
 // reservation after the bounded wait, with the message of a held table,
 // before anything has changed; the tables it held already stay held until

@@ -427,12 +427,16 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
     EXPECT_EQ(f.EntidadesTab(), nullptr);
     f.FormActivate();
     EXPECT_EQ(f.EntidadesTab(), Escuela().Aulas);
-    // A teacher without lines shows none.
+    // A teacher without lines shows none: renamed by the program's own
+    // write, which takes nothing on to the lines that named it.
     f.MuestraPagina(PaginaMarco::Profes);
     ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P6")));
-    M().TablaProf.Edita();
-    M().TablaProf("ABREV").FijaTexto("P9");
-    M().TablaProf.Publica();
+    {
+        const TDataMod::SinEventosAmbito sinEventos(M());
+        M().TablaProf.Edita();
+        M().TablaProf("ABREV").FijaTexto("P9");
+        M().TablaProf.Publica();
+    }
     f.MuestraPagina(PaginaMarco::Grupos);
     f.MuestraPagina(PaginaMarco::Profes);
     EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 0);
