@@ -54,7 +54,9 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
             try {
                 throw;
             } catch (const std::exception& ex) {
-                throw plat::ErrorTabla(plat::TextoExcepcion(ex) + " " + TextoCambioAMedias(carpeta));
+                std::string texto = plat::TextoExcepcion(ex);
+                if (!texto.empty() && texto.back() != '.') texto += '.';
+                throw plat::ErrorTabla(texto + " " + TextoCambioAMedias(carpeta));
             }
         }
         throw;

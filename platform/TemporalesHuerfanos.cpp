@@ -1,5 +1,6 @@
 #include "platform/TemporalesHuerfanos.h"
 
+#include "platform/Diario.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -101,8 +102,10 @@ template <class Acepta> int BorraEn(const fs::path& dir, Acepta&& acepta)
             candidatos.push_back(it->path());
     }
     int borrados = 0;
+    // A journal not yet followed may need a temporary (the copy aside of an
+    // old table is the only one there is), or, unread, may name it.
     for (const fs::path& c : candidatos)
-        borrados += Borra(c) ? 1 : 0;
+        borrados += !DiarioLoNecesita(c) && Borra(c) ? 1 : 0;
     return borrados;
 }
 

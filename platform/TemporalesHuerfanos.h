@@ -4,7 +4,8 @@
 // The suite's writers name their temporaries "<target>.velmora-tmp<pid>_<n>"
 // (NombreTemporalJunto), a name no user's file has; only those, and the ones
 // that earlier versions named "<target>.tmp<pid>_<n>" beside files the
-// program itself writes, are ever removed.
+// program itself writes, are ever removed, and never one that a journal not
+// yet followed names or, unread, could name (plat::DiarioLoNecesita).
 #include <filesystem>
 #include <string>
 #include <string_view>
