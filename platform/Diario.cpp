@@ -326,14 +326,19 @@ bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p, bool soloSiSeA
 }
 
 // The folders holding `rutas` flushed, each once; false (errno set) at the
-// first one the disk did not confirm.
+// first one the disk did not confirm, which `fallida` gets.
 bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas,
-                        bool soloSiSeAlcanza = false)
+                        bool soloSiSeAlcanza = false, fs::path* fallida = nullptr)
 {
     std::set<fs::path> hechas;
     for (const fs::path& p : rutas)
         if (const std::optional<fs::path> c = l.CarpetaDe(p); !c || hechas.insert(*c).second)
-            if (!SincronizaCarpetaDe(l, p, soloSiSeAlcanza)) return false;
+            if (!SincronizaCarpetaDe(l, p, soloSiSeAlcanza)) {
+                const int err = errno;
+                if (fallida) *fallida = c ? *c : l.Carpeta();
+                errno = err;
+                return false;
+            }
     return true;
 }
 
@@ -702,8 +707,10 @@ int Causa(const ResultadoEscritura& r)
 class SinConfirmar : public ErrorTabla
 {
   public:
-    SinConfirmar(const LugarDiario& l, int err)
-        : ErrorTabla("El disco no confirma lo escrito en " + Mostrable(l.Carpeta()) + " (" +
+    SinConfirmar(const LugarDiario& l, int err) : SinConfirmar(l.Carpeta(), err) {}
+    // The folder `carpeta` of the change the disk did not confirm.
+    SinConfirmar(const fs::path& carpeta, int err)
+        : ErrorTabla("El disco no confirma lo escrito en " + Mostrable(carpeta) + " (" +
                      TextoErrorSistema(err) +
                      "): el cambio de tablas que qued\xF3 a medias se terminar\xE1 cuando lo confirme."),
           err_(err)
@@ -713,6 +720,15 @@ class SinConfirmar : public ErrorTabla
 
   private:
     int err_;
+};
+
+// A change's files are as they must stay (the new set whole, or the old one
+// back), but what it set aside or built could not all be removed: its
+// journal stays for the next recovery to remove it.
+class SinLimpiar : public ErrorTabla
+{
+  public:
+    using ErrorTabla::ErrorTabla;
 };
 
 // The journal's folder flushed: what the journal there says now (or that
@@ -800,9 +816,11 @@ const fs::path& TablaDe(const Diario& d, const std::vector<Traslado>& lista, con
 // the names of the old ones). A move not made, or already undone, is skipped.
 // The journal goes once the disk has confirmed the old set's names in every
 // folder it names (whichever run moved them back); until then it stays, with
-// what the run built, for a later recovery to confirm: false (errno set).
-// Throws ErrorTabla, the journal kept, when a file cannot be put back.
-bool Deshaz(const LugarDiario& l, const Diario& d)
+// what the run built, for a later recovery to confirm: false (errno set),
+// `fallida` the folder the disk did not confirm. Throws ErrorTabla, the
+// journal kept, when a file cannot be put back; SinLimpiar when only what
+// the run built could not all be removed.
+bool Deshaz(const LugarDiario& l, const Diario& d, fs::path* fallida = nullptr)
 {
     const Prueba probado(l, d, Probado(d));
     // The journal stays: what is left part-changed is said, and when it is
@@ -833,10 +851,15 @@ bool Deshaz(const LugarDiario& l, const Diario& d)
     for (const auto* lista : {&d.entran, &d.salen})
         for (const Traslado& t : *lista)
             nombrados.insert(nombrados.end(), {t.de, t.a});
-    if (!SincronizaCarpetas(l, nombrados, true)) return false;
+    if (!SincronizaCarpetas(l, nombrados, true, fallida)) return false;
     // What the run built and cannot go yet keeps the journal, for the next
     // recovery to remove: the old set is back all the same.
-    if (BorraObra(l, d.obra)) return true;
+    if (const std::error_code ec = BorraObra(l, d.obra))
+        throw SinLimpiar(
+            "Las tablas anteriores de " + Mostrable(l.Carpeta()) +
+            " vuelven a estar en su sitio, pero no se ha podido terminar de quitar lo que se hizo "
+            "para cambiarlas (" +
+            TextoErrorSistema(ec) + "): lo que quede se quitar\xE1 la pr\xF3xima vez que se abra.");
     Paso("devuelto");
     BorraDiario(l);
     return true;
@@ -1083,11 +1106,12 @@ void Termina(const LugarDiario& l, const Diario& d)
             anota(QuitaArchivo(l, r.respaldo));
     anota(BorraObra(l, d.obra));
     if (primero)
-        throw ErrorTabla(
+        throw SinLimpiar(
             "Las tablas nuevas de " + Mostrable(l.Carpeta()) +
-            " ya est\xE1n en su sitio, pero no se pueden quitar las anteriores ni lo que se hizo "
-            "para cambiarlas (" +
-            TextoErrorSistema(primero) + "): se quitar\xE1n la pr\xF3xima vez que se abra la carpeta.");
+            " ya est\xE1n en su sitio, pero no se ha podido terminar de quitar las anteriores y lo que se "
+            "hizo para cambiarlas (" +
+            TextoErrorSistema(primero) +
+            "): lo que quede se quitar\xE1 la pr\xF3xima vez que se abra la carpeta.");
     Paso("limpia");
     BorraDiario(l);
 }
@@ -1168,8 +1192,8 @@ void RecuperaPendientes(const LugarDiario& lugar)
                                  Mostrable(lugar.Carpeta()) + ": " + error + ".");
         if (d.fase == FaseDiario::Hecho)
             Termina(parte, d);
-        else if (!Deshaz(parte, d))
-            throw SinConfirmar(parte, errno ? errno : EIO);
+        else if (fs::path fallida; !Deshaz(parte, d, &fallida))
+            throw SinConfirmar(fallida, errno ? errno : EIO);
     }
 }
 
@@ -1266,7 +1290,9 @@ std::string LugarDiario::MensajeSinLeer(const fs::path& carpeta, const std::stri
     return std::string(registro ? "No se puede leer el registro de cambios de la carpeta "
                                 : "No se puede leer la carpeta ") +
            Mostrable(carpeta) + " (" + causa +
-           "): un cambio de tablas interrumpido no se puede terminar ni deshacer ahora, y " + queNoSeToca_ +
+           "): lo que quedara a medias de un cambio de tablas interrumpido no se puede terminar ni deshacer "
+           "ahora, y " +
+           queNoSeToca_ +
            " se quedan como est\xE1n, con las copias de las anteriores; se intentar\xE1 de nuevo la "
            "pr\xF3xima vez que se abra.";
 }
@@ -1442,7 +1468,12 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
             throw ErrorTabla(std::string(e.what()) +
                              " El disco no confirma lo escrito: el cambio se terminar\xE1 o se "
                              "deshar\xE1 la pr\xF3xima vez que se abra la carpeta.");
-        (void)Deshaz(lugar, d); // throws, keeping the journal, when it cannot
+        try {
+            (void)Deshaz(lugar, d); // throws, keeping the journal, when it cannot
+        } catch (const SinLimpiar&) {
+            // The old set is back: the failure to say is the change's own,
+            // and the next recovery removes what is left of the work.
+        }
         throw;
     }
     Paso("hecho");
@@ -1619,7 +1650,7 @@ Recuperado RecuperaPrincipal(const LugarDiario& lugar, std::string* apartado)
         Termina(lugar, d);
         return Recuperado::Terminado;
     }
-    if (!Deshaz(lugar, d)) throw SinConfirmar(lugar, errno ? errno : EIO);
+    if (fs::path fallida; !Deshaz(lugar, d, &fallida)) throw SinConfirmar(fallida, errno ? errno : EIO);
     return Recuperado::Deshecho;
 }
 
