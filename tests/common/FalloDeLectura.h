@@ -5,10 +5,14 @@
 // error given; and folders put back as a killed run left them, every file
 // the very file it was (its inode), as the journal recorded it.
 #include "platform/Diario.h"
+#include "platform/ErrorSistema.h"
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -121,5 +125,39 @@ class FotoEnlazada
     std::vector<std::filesystem::path> carpetas_;
     std::filesystem::path guarda_;
 };
+
+// How many of those calls `f` makes.
+inline int LlamadasDeLectura(const std::function<void()>& f)
+{
+    FalloDeLectura cuenta(0, EIO);
+    f();
+    return cuenta.Llamadas();
+}
+
+// Each of the first `llamadas` calls made to fail in turn, once, with a disk
+// error and with no descriptor left: `pon` puts the folders back as a killed
+// run left them, `arranca` runs a start with that call failing, and
+// `comprueba` gets what the start said, what failed (FalloDeLectura::Que),
+// the call and the error. Ends at the first failure of the test.
+inline void FallaCadaLlamada(int llamadas, const std::function<void()>& pon,
+                             const std::function<std::string()>& arranca,
+                             const std::function<void(const std::string& dicho, const std::string& que,
+                                                      int llamada, int err)>& comprueba)
+{
+    for (const int err : {EIO, EMFILE})
+        for (int k = 1; k <= llamadas; ++k) {
+            SCOPED_TRACE(plat::TextoErrorSistema(err) + " en la llamada " + std::to_string(k));
+            pon();
+            std::string m, que;
+            {
+                FalloDeLectura falla(k, err);
+                m = arranca();
+                ASSERT_TRUE(falla.Fallo());
+                que = falla.Que();
+            }
+            comprueba(m, que, k, err);
+            if (::testing::Test::HasFailure()) return;
+        }
+}
 
 } // namespace tvtest

@@ -545,26 +545,13 @@ TEST_P(CambioTablas, UnFalloAlLeerUnaVezNoDejaLaCarpetaAMedias)
     const tvtest::CarpetaTemporal guarda;
     const tvtest::FotoEnlazada muerto({datos}, guarda / "muerto");
     const Foto trasMuerte = Fotografia(datos);
-    int llamadas = 0;
-    {
-        tvtest::FalloDeLectura cuenta(0, EIO);
-        EXPECT_EQ(Arranca(programa.Ruta()), "");
-        llamadas = cuenta.Llamadas();
-    }
+    const int llamadas = tvtest::LlamadasDeLectura([&] { EXPECT_EQ(Arranca(programa.Ruta()), ""); });
     EXPECT_TRUE(Fotografia(datos) == viejo);
     ASSERT_GT(llamadas, 3);
     std::set<std::string> dichos;
-    for (const int err : {EIO, EMFILE})
-        for (int k = 1; k <= llamadas; ++k) {
-            SCOPED_TRACE(plat::TextoErrorSistema(err) + " en la llamada " + std::to_string(k));
-            muerto.Pon();
-            std::string m, que;
-            {
-                tvtest::FalloDeLectura falla(k, err);
-                m = Arranca(programa.Ruta());
-                ASSERT_TRUE(falla.Fallo());
-                que = falla.Que();
-            }
+    tvtest::FallaCadaLlamada(
+        llamadas, [&] { muerto.Pon(); }, [&] { return Arranca(programa.Ruta()); },
+        [&](const std::string& m, const std::string& que, int k, int err) {
             if (m.empty()) {
                 EXPECT_TRUE(Fotografia(datos) == viejo) << Nombres(Fotografia(datos));
             } else {
@@ -584,8 +571,7 @@ TEST_P(CambioTablas, UnFalloAlLeerUnaVezNoDejaLaCarpetaAMedias)
             }
             EXPECT_EQ(Arranca(programa.Ruta()), "");
             EXPECT_TRUE(Fotografia(datos) == viejo) << Nombres(Fotografia(datos));
-            if (HasFailure()) return;
-        }
+        });
     EXPECT_EQ(dichos, (std::set<std::string>{"lectura", datos.string()}));
 }
 

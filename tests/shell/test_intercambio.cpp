@@ -2232,26 +2232,13 @@ void CompruebaUnFalloAlArrancar(const fs::path& carpeta, const fs::path& prog, c
     ASSERT_NE(Contenido(tablas), antes);
     const tvtest::FotoEnlazada muerto({prog, qtemp}, carpeta / "muerto");
     const tvtest::FotoCarpeta trasProg = tvtest::Fotografia(prog), trasQtemp = tvtest::Fotografia(qtemp);
-    int llamadas = 0;
-    {
-        tvtest::FalloDeLectura cuenta(0, EIO);
-        EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
-        llamadas = cuenta.Llamadas();
-    }
+    const int llamadas = tvtest::LlamadasDeLectura([&] { EXPECT_EQ(RecuperaIntercambio(prog, qtemp), ""); });
     EXPECT_EQ(Contenido(tablas), antes);
     ASSERT_GT(llamadas, 3);
     std::set<std::string> dichos;
-    for (const int err : {EIO, EMFILE})
-        for (int k = 1; k <= llamadas; ++k) {
-            SCOPED_TRACE(plat::TextoErrorSistema(err) + " en la llamada " + std::to_string(k));
-            muerto.Pon();
-            std::string m, que;
-            {
-                tvtest::FalloDeLectura falla(k, err);
-                m = RecuperaIntercambio(prog, qtemp);
-                ASSERT_TRUE(falla.Fallo());
-                que = falla.Que();
-            }
+    tvtest::FallaCadaLlamada(
+        llamadas, [&] { muerto.Pon(); }, [&] { return RecuperaIntercambio(prog, qtemp); },
+        [&](const std::string& m, const std::string& que, int k, int err) {
             if (m.empty()) {
                 EXPECT_EQ(Contenido(tablas), antes);
                 EXPECT_FALSE(HayRegistros(prog));
@@ -2264,8 +2251,8 @@ void CompruebaUnFalloAlArrancar(const fs::path& carpeta, const fs::path& prog, c
                     que == "lectura" ? "registro de cambios de la carpeta " + prog.string() : que;
                 if (!que.empty()) {
                     EXPECT_NE(m.find(nombrada), std::string::npos) << m;
+                    dichos.insert(que == "lectura" ? que : fs::path(que).filename().string());
                 }
-                if (!que.empty()) dichos.insert(que == "lectura" ? que : fs::path(que).filename().string());
             }
             // The very first look, at the program folder: nothing moves,
             // nothing goes.
@@ -2277,8 +2264,7 @@ void CompruebaUnFalloAlArrancar(const fs::path& carpeta, const fs::path& prog, c
             EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
             EXPECT_EQ(Contenido(tablas), antes);
             EXPECT_FALSE(HayRegistros(prog));
-            if (::testing::Test::HasFailure()) return;
-        }
+        });
     const std::set<std::string> todos = {prog.filename().string(), qtemp.filename().string(), "lectura"};
     EXPECT_EQ(dichos, todos);
 }
