@@ -50,7 +50,13 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
             RecuperaCambio(carpeta);
         } catch (const std::exception&) {
         }
-        if (plat::HayDiario(DiarioDeCarpeta(carpeta))) {
+        // A journal that cannot be looked at now may be there.
+        bool queda = true;
+        try {
+            queda = plat::HayDiario(DiarioDeCarpeta(carpeta));
+        } catch (const plat::ErrorTabla&) {
+        }
+        if (queda) {
             try {
                 throw;
             } catch (const std::exception& ex) {
