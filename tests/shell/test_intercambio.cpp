@@ -2382,6 +2382,30 @@ TEST_F(Exportacion, UnaExportacionMatadaYUnFalloAlLeerSeRecuperaAlArrancarDespue
                                [&] { MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); }); });
 }
 
+// An exchange export killed, then a start that could not open the program
+// folder (the journal kept): until a start follows the journal, no clean-up
+// of killed writers' temporaries, the exchange's own nor a table writer's,
+// takes the copies of the old tables it names; the next start puts them
+// back.
+TEST_F(Exportacion, LaLimpiezaDeTemporalesDejaLasCopiasQueNombraUnRegistro)
+{
+    TablasDeIntercambio();
+    const auto antes = Contenido(qtemp);
+    MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
+    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+    {
+        tvtest::FalloDeLectura falla(1, EIO);
+        EXPECT_NE(RecuperaIntercambio(prog, qtemp), "");
+    }
+    const tvtest::FotoCarpeta muerto = tvtest::Fotografia(qtemp);
+    BorraTemporalesIntercambio(prog, qtemp);
+    for (const auto& [nombre, bytes] : antes)
+        plat::BorraTemporalesHuerfanos(qtemp / nombre, plat::Antiguos::Si);
+    EXPECT_TRUE(tvtest::Fotografia(qtemp) == muerto);
+    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+    EXPECT_EQ(Contenido(qtemp), antes);
+}
+
 // An exchange export killed as its fourth table moves in, then a start with
 // another exchange folder, or with none where it was (a stick taken out):
 // each names the folder and its tables and keeps that part of the change,
