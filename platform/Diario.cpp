@@ -5,6 +5,7 @@
 #include "platform/Reemplazable.h"
 #include "platform/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -1214,6 +1215,10 @@ LugaresHechos& Lugares()
 
 void Registra(const LugarDiario& l)
 {
+    // From the first place on, the clean-ups of killed writers ask the
+    // journals before they remove a temporary.
+    static const bool guarda = (InstalaTemporalNecesario(DiarioLoNecesita), true);
+    (void)guarda;
     constexpr size_t kMaximo = 16;
     LugaresHechos& r = Lugares();
     const std::lock_guard<std::mutex> g(r.cerrojo);

@@ -1,6 +1,6 @@
 #include "platform/TemporalesHuerfanos.h"
 
-#include "platform/Diario.h"
+#include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMarcaAntigua = ".tmp";
+
+constinit Reemplazable<TemporalNecesario> Necesario;
 
 bool Digitos(std::string_view s)
 {
@@ -105,7 +107,7 @@ template <class Acepta> int BorraEn(const fs::path& dir, Acepta&& acepta)
     // A journal not yet followed may need a temporary (the copy aside of an
     // old table is the only one there is), or, unread, may name it.
     for (const fs::path& c : candidatos)
-        borrados += !DiarioLoNecesita(c) && Borra(c) ? 1 : 0;
+        borrados += !(Necesario && Necesario(c)) && Borra(c) ? 1 : 0;
     return borrados;
 }
 
@@ -127,6 +129,11 @@ fs::path DestinoDeTemporal(const fs::path& p)
         alguno = true;
     }
     return alguno ? p.parent_path() / nombre : p;
+}
+
+TemporalNecesario InstalaTemporalNecesario(TemporalNecesario f)
+{
+    return Necesario.Instala(std::move(f));
 }
 
 int BorraTemporalesHuerfanos(const fs::path& destino, Antiguos antiguos)
