@@ -124,7 +124,9 @@ class LugarDiario
     using Forma = std::function<bool(const Diario&, const LugarDiario&)>;
 
     // `queNoSeToca` names, for the refusal message, what a refused journal
-    // leaves alone ("las tablas de la carpeta").
+    // leaves alone ("las tablas de la carpeta"). A place made is remembered
+    // for the rest of the process (the latest few), so that the clean-ups of
+    // killed writers ask its journals first (DiarioLoNecesita).
     LugarDiario(const std::filesystem::path& carpeta, std::string nombre, Forma forma,
                 std::string queNoSeToca, const std::vector<std::filesystem::path>& otrasCarpetas = {});
 
@@ -288,7 +290,8 @@ Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado = null
 // Whether the temporary `p` (a new file not yet in place, a copy aside of an
 // old one) may still be needed by a journal: one of a place made in this
 // process, or a part of it kept, names it, or is there and cannot be read to
-// tell. The clean-ups of killed writers (TemporalesHuerfanos.h) leave such a
+// tell. The clean-ups of killed writers (TemporalesHuerfanos.h, where it is
+// installed as their TemporalNecesario once a place is made) leave such a
 // temporary alone.
 bool DiarioLoNecesita(const std::filesystem::path& p);
 
