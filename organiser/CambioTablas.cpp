@@ -127,11 +127,12 @@ std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta, const std::vecto
     std::set<std::string> buscadas;
     for (const std::string& r : raices)
         buscadas.insert(plat::MinusculasAscii(r));
+    // Whatever stands at a table's name: a symbolic link goes aside as
+    // itself, and what is no file there is named by the swap, never taken
+    // for a missing table.
     std::vector<fs::path> v;
     std::error_code ec;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec2;
-        if (!it->is_regular_file(ec2)) continue;
         const std::string ext = plat::MinusculasAscii(it->path().extension().string());
         if ((ext == ".dbf" || ext == ".dbt" || ext == ".mdx") &&
             buscadas.count(plat::MinusculasAscii(it->path().stem().string())))
@@ -160,8 +161,10 @@ void AnotaObra(const fs::path& carpeta, const std::vector<Obra>& obra)
 void CambiaArchivos(const fs::path& carpeta, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra)
 {
-    if (!plat::CambiaArchivos(DiarioDeCarpeta(carpeta), salen, entran, obra))
+    std::string sinLimpiar;
+    if (!plat::CambiaArchivos(DiarioDeCarpeta(carpeta), salen, entran, obra, &sinLimpiar))
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, kAtencion, TextoCambioSinConfirmar(carpeta));
+    if (!sinLimpiar.empty()) plat::MuestraMensaje(plat::TipoMensaje::Advertencia, kAtencion, sinLimpiar);
 }
 
 std::string TextoCambioSinConfirmar(const fs::path& carpeta)
@@ -176,6 +179,7 @@ Recuperado RecuperaCambio(const fs::path& carpeta)
     return plat::RecuperaDiario(DiarioDeCarpeta(carpeta));
 }
 
+// Throws plat::DiarioSinLeer when the folder cannot be looked at now.
 bool EsCarpetaDeDatos(const fs::path& carpeta)
 {
     return plat::HayDiario(DiarioDeCarpeta(carpeta)) ||
@@ -185,7 +189,12 @@ bool EsCarpetaDeDatos(const fs::path& carpeta)
 std::string RecuperaCarpeta(const fs::path& carpeta)
 {
     // Only a folder of the organiser's is touched: any other may hold anything.
-    if (!EsCarpetaDeDatos(carpeta)) return "";
+    // One that cannot be looked at may hold a swap cut short: named.
+    try {
+        if (!EsCarpetaDeDatos(carpeta)) return "";
+    } catch (const plat::DiarioSinLeer& e) {
+        return e.what();
+    }
     // Another Grupos's folder is left to it; one this process holds is
     // recovered under that hold.
     std::unique_ptr<plat::CerrojoCarpeta> cerrojo;

@@ -41,7 +41,8 @@ std::unique_ptr<plat::CerrojoCarpeta> TomaCarpeta(const std::filesystem::path& c
 std::string TextoCarpetaEnUso(const plat::CerrojoCarpeta& cerrojo);
 
 // The files of the tables with these stems in `carpeta` (.dbf, .dbt, .mdx,
-// names compared without regard to case).
+// names compared without regard to case): whatever stands at such a name, a
+// symbolic link or what is no file too, for the swap to move aside or name.
 std::vector<std::filesystem::path> ArchivosDeTablas(const std::filesystem::path& carpeta,
                                                     const std::vector<std::string>& raices);
 
@@ -52,7 +53,9 @@ void AnotaObra(const std::filesystem::path& carpeta, const std::vector<Obra>& ob
 // Every `salen` file goes aside, then every `entran` file takes its place;
 // then the files set aside and `obra` are removed. Returns with the new set in
 // place, after a warning (TextoCambioSinConfirmar) when the disk did not
-// confirm the end of the change; throws plat::ErrorTabla with the old set back
+// confirm the end of the change, and another when what was set aside or
+// built could not all be removed (the journal stays, and the next one to
+// take the folder removes it); throws plat::ErrorTabla with the old set back
 // in place (or, when even that could not be done or confirmed, the files as
 // the journal on disk says and the journal kept for the next recovery), also
 // when the disk does not confirm the new set before it is whole.
@@ -71,7 +74,8 @@ Recuperado RecuperaCambio(const std::filesystem::path& carpeta);
 
 // A folder taken into use: an interrupted swap recovered and the temporaries
 // of killed writers removed, unless another Grupos holds it. "" or the message
-// (Windows-1252) of what could not be recovered.
+// (Windows-1252) of what could not be recovered, or of a folder that cannot
+// be looked into now (it may hold a swap cut short, kept for the next time).
 std::string RecuperaCarpeta(const std::filesystem::path& carpeta);
 // The same for every folder under the program folder, at start; the messages
 // of those that could not be recovered.

@@ -43,11 +43,19 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
             RecuperaCambio(carpeta);
         } catch (const std::exception&) {
         }
-        if (plat::HayDiario(DiarioDeCarpeta(carpeta))) {
+        // A journal that cannot be looked at now may be there.
+        bool queda = true;
+        try {
+            queda = plat::HayDiario(DiarioDeCarpeta(carpeta));
+        } catch (const plat::ErrorTabla&) {
+        }
+        if (queda) {
             try {
                 throw;
             } catch (const std::exception& ex) {
-                throw plat::ErrorTabla(plat::TextoExcepcion(ex) + " " + TextoCambioAMedias(carpeta));
+                std::string texto = plat::TextoExcepcion(ex);
+                if (!texto.empty() && texto.back() != '.') texto += '.';
+                throw plat::ErrorTabla(texto + " " + TextoCambioAMedias(carpeta));
             }
         }
         throw;

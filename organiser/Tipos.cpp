@@ -364,9 +364,11 @@ void PasoTipos::GuardaCopias()
         }
     }
     SustituyeTablas(BaseDatos, {"tipos", "tipgrup"}, [&](const std::string& raiz, const std::string& nueva) {
-        // The copy is the table layer's, as every reading of a table is.
-        if (const fs::path de = plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"); plat::ExisteArchivo(de))
-            plat::CopiaDbf(de, carpeta / (nueva + ".dbf"), plat::Apertura::Propia);
+        // The copy is the table layer's, as every reading of a table is; one
+        // that is missing (a link to nothing) is said as such, of the
+        // user's table.
+        plat::CopiaDbf(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"), carpeta / (nueva + ".dbf"),
+                       plat::Apertura::Propia);
         const bool tipos = raiz == "tipos";
         // Placed types are rewritten whatever their number.
         DevuelveCurso(BaseDatos, nueva, tipos ? "tipos2" : "tipgrup2", Tnc,

@@ -2,8 +2,10 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/Reemplazable.h"
 #include "platform/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <tuple>
@@ -35,6 +38,28 @@ std::function<void(const std::string&)>& Corte()
 void Paso(const std::string& nombre)
 {
     if (Corte()) Corte()(nombre);
+}
+
+constinit Reemplazable<LlamadaAbreDiario> LlamadaAbre;
+constinit Reemplazable<LlamadaLeeDiario> LlamadaLee;
+
+int Abre(int carpeta, const char* nombre, int flags)
+{
+    return LlamadaAbre ? LlamadaAbre(carpeta, nombre, flags) : ::openat(carpeta, nombre, flags);
+}
+
+long Lee(int fd, void* datos, size_t n)
+{
+    return LlamadaLee ? LlamadaLee(fd, datos, n) : static_cast<long>(::read(fd, datos, n));
+}
+
+// Whether a look that failed with `err` found nothing there to reach:
+// nothing at the name or on the way to it, or what a journal never follows
+// (a link on the way, a path outside its place). Any other error says only
+// that the disk could not tell, which is no absence.
+bool Ausente(int err)
+{
+    return err == ENOENT || err == ENOTDIR || err == ELOOP || err == EINVAL;
 }
 
 std::string Mostrable(const fs::path& p)
@@ -77,8 +102,9 @@ bool PasosLimpios(const fs::path& p)
 
 // The folder holding `p` (a path of the place) opened, every folder below
 // the place's own opened without following a symbolic link; the name of `p`
-// in it. With `crear` the missing folders below are made. False when the
-// path lies outside the place or a folder on its way is missing or a link.
+// in it. With `crear` the missing folders below are made. False (errno set)
+// when the path lies outside the place, a folder on its way is missing or a
+// link, or one cannot be opened.
 bool AbrePadre(const LugarDiario& l, const fs::path& p, bool crear, Fd& fd, std::string& nombre)
 {
     const std::optional<Ubicacion> u = l.Ubica(p);
@@ -86,28 +112,47 @@ bool AbrePadre(const LugarDiario& l, const fs::path& p, bool crear, Fd& fd, std:
         errno = EINVAL;
         return false;
     }
-    fd.Cambia(::open(l.Raices()[u->raiz].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    fd.Cambia(Abre(AT_FDCWD, l.Raices()[u->raiz].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (const fs::path& c : u->rel.parent_path()) {
         if (*fd < 0) return false;
         if (crear) (void)::mkdirat(*fd, c.c_str(), 0755);
-        fd.Cambia(::openat(*fd, c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        fd.Cambia(Abre(*fd, c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     nombre = u->rel.filename().string();
     return *fd >= 0;
 }
 
-bool Estado(const LugarDiario& l, const fs::path& p, struct stat& st)
+// What stands at `p`, not following a link: 0, or the error of the look.
+int Estado(const LugarDiario& l, const fs::path& p, struct stat& st)
 {
     Fd fd;
     std::string n;
-    return AbrePadre(l, p, false, fd, n) && ::fstatat(*fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!AbrePadre(l, p, false, fd, n)) return errno ? errno : ENOENT;
+    return ::fstatat(*fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+// A look at `p` that could not tell (the system's error `err`): the
+// journal stays, its folder named.
+[[noreturn]] void SinLeer(const LugarDiario& l, const fs::path& p, int err)
+{
+    const std::optional<fs::path> c = l.CarpetaDe(p);
+    throw DiarioSinLeer(l.MensajeSinLeer(c ? *c : l.Carpeta(), TextoErrorSistema(err), false), err);
+}
+
+// What stands at `p`: true with `st`, false when nothing is there. Throws
+// DiarioSinLeer when the look cannot tell.
+bool Mira(const LugarDiario& l, const fs::path& p, struct stat& st)
+{
+    const int err = Estado(l, p, st);
+    if (err != 0 && !Ausente(err)) SinLeer(l, p, err);
+    return err == 0;
 }
 
 // Whether anything, even a dangling link, stands at `p`.
 bool Hay(const LugarDiario& l, const fs::path& p)
 {
     struct stat st;
-    return Estado(l, p, st);
+    return Mira(l, p, st);
 }
 
 IdArchivo IdDe(const struct stat& st)
@@ -115,21 +160,37 @@ IdArchivo IdDe(const struct stat& st)
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// The identity of the plain file at `p`; unknown for anything else.
+// The identity of what a journal moves at `p`: a plain file, or a symbolic
+// link (moved as itself, its target untouched); unknown for anything else.
 IdArchivo Id(const LugarDiario& l, const fs::path& p)
 {
     struct stat st;
-    if (!Estado(l, p, st) || !S_ISREG(st.st_mode)) return {};
+    if (!Mira(l, p, st) || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return {};
     return IdDe(st);
 }
 
 // The identity of the folder at `p`, as it stands now; unknown when none is
-// there.
-IdArchivo IdCarpeta(const fs::path& p)
+// there, `err` then getting the error of the look.
+IdArchivo IdCarpeta(const fs::path& p, int* err = nullptr)
 {
+    const Fd fd(Abre(AT_FDCWD, p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat st;
-    if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    if (*fd < 0 || ::fstat(*fd, &st) != 0) {
+        if (err) *err = errno;
+        return {};
+    }
     return IdDe(st);
+}
+
+// The same for the k-th folder of the place, which a recovery must reach:
+// throws DiarioSinLeer when the look cannot tell.
+IdArchivo IdRaiz(const LugarDiario& l, size_t k)
+{
+    int err = 0;
+    const IdArchivo id = IdCarpeta(l.Raices()[k], &err);
+    if (!id.Conocida() && !Ausente(err))
+        throw DiarioSinLeer(l.MensajeSinLeer(l.Raices()[k], TextoErrorSistema(err), false), err);
+    return id;
 }
 
 // How a journal's files are known: by the identities it recorded, or, in a
@@ -145,7 +206,7 @@ class Prueba
     Prueba(const LugarDiario& l, const Diario& d, bool conIds) : conIds_(conIds)
     {
         for (size_t k = 0; k < d.raices.size() && k < l.Raices().size(); ++k)
-            if (d.raices[k].id.Conocida() && IdCarpeta(l.Raices()[k]) != d.raices[k].id) porNombre_.insert(k);
+            if (d.raices[k].id.Conocida() && IdRaiz(l, k) != d.raices[k].id) porNombre_.insert(k);
         // A journal of the version before, which recorded the files but not
         // its folders: copied, not one of its files is where it names it.
         // Only for moves, where a name proves the run's file (the old one of
@@ -194,46 +255,57 @@ std::error_code Mueve(const LugarDiario& l, const fs::path& de, const fs::path& 
     return {};
 }
 
-// Removes the file `p`: never a folder, and a link only itself.
+std::error_code ErrorDe(int err)
+{
+    return std::error_code(err, std::generic_category());
+}
+
+// Removes the file `p`: never a folder, and a link only itself. Nothing
+// there is no error.
 std::error_code QuitaArchivo(const LugarDiario& l, const fs::path& p)
 {
     Fd fd;
     std::string n;
-    if (!AbrePadre(l, p, false, fd, n) || ::unlinkat(*fd, n.c_str(), 0) != 0)
-        return errno == ENOENT ? std::error_code() : std::error_code(errno, std::generic_category());
+    if (!AbrePadre(l, p, false, fd, n)) return Ausente(errno) ? std::error_code() : ErrorDe(errno);
+    if (::unlinkat(*fd, n.c_str(), 0) != 0) return errno == ENOENT ? std::error_code() : ErrorDe(errno);
     return {};
 }
 
-// Removes `nombre` in the folder `padre` with all it holds, following no link.
-void QuitaArbolEn(int padre, const char* nombre)
+// Removes `nombre` in the folder `padre` with all it holds, following no
+// link; the first error of what stays.
+std::error_code QuitaArbolEn(int padre, const char* nombre)
 {
     struct stat st;
-    if (::fstatat(padre, nombre, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    if (!S_ISDIR(st.st_mode)) {
-        (void)::unlinkat(padre, nombre, 0);
-        return;
-    }
-    const int fd = ::openat(padre, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
+    if (::fstatat(padre, nombre, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::error_code() : ErrorDe(errno);
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(padre, nombre, 0) == 0 || errno == ENOENT ? std::error_code() : ErrorDe(errno);
+    const int fd = Abre(padre, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return ErrorDe(errno);
     DIR* d = ::fdopendir(fd);
     if (!d) {
+        const int err = errno;
         ::close(fd);
-        return;
+        return ErrorDe(err);
     }
     std::vector<std::string> dentro;
+    errno = 0;
     while (const dirent* e = ::readdir(d))
         if (std::string n = e->d_name; n != "." && n != "..") dentro.push_back(std::move(n));
+    std::error_code primero = errno ? ErrorDe(errno) : std::error_code();
     for (const std::string& n : dentro)
-        QuitaArbolEn(::dirfd(d), n.c_str());
+        if (const std::error_code ec = QuitaArbolEn(::dirfd(d), n.c_str()); ec && !primero) primero = ec;
     ::closedir(d);
-    (void)::unlinkat(padre, nombre, AT_REMOVEDIR);
+    if (::unlinkat(padre, nombre, AT_REMOVEDIR) != 0 && errno != ENOENT && !primero) primero = ErrorDe(errno);
+    return primero;
 }
 
-void QuitaArbol(const LugarDiario& l, const fs::path& p)
+std::error_code QuitaArbol(const LugarDiario& l, const fs::path& p)
 {
     Fd fd;
     std::string n;
-    if (AbrePadre(l, p, false, fd, n)) QuitaArbolEn(*fd, n.c_str());
+    if (!AbrePadre(l, p, false, fd, n)) return Ausente(errno) ? std::error_code() : ErrorDe(errno);
+    return QuitaArbolEn(*fd, n.c_str());
 }
 
 // The folder holding `p` flushed to disk, as the disk probe allows; false
@@ -249,19 +321,25 @@ bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p, bool soloSiSeA
     }
     Fd fd;
     std::string n;
-    if (!AbrePadre(l, p, false, fd, n)) return soloSiSeAlcanza;
+    // A folder that cannot be opened is no folder the place cannot reach.
+    if (!AbrePadre(l, p, false, fd, n)) return soloSiSeAlcanza && Ausente(errno);
     return SincronizaCarpeta(*fd, *c);
 }
 
 // The folders holding `rutas` flushed, each once; false (errno set) at the
-// first one the disk did not confirm.
+// first one the disk did not confirm, which `fallida` gets.
 bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas,
-                        bool soloSiSeAlcanza = false)
+                        bool soloSiSeAlcanza = false, fs::path* fallida = nullptr)
 {
     std::set<fs::path> hechas;
     for (const fs::path& p : rutas)
         if (const std::optional<fs::path> c = l.CarpetaDe(p); !c || hechas.insert(*c).second)
-            if (!SincronizaCarpetaDe(l, p, soloSiSeAlcanza)) return false;
+            if (!SincronizaCarpetaDe(l, p, soloSiSeAlcanza)) {
+                const int err = errno;
+                if (fallida) *fallida = c ? *c : l.Carpeta();
+                errno = err;
+                return false;
+            }
     return true;
 }
 
@@ -464,22 +542,74 @@ bool Probado(const Diario& d)
     throw DiarioIlegible(l.MensajeIlegible(causa));
 }
 
-// The journal's bytes: a plain file reached without a link, at most the
-// bound, read whole. Nothing when it is anything else, or cannot be read,
-// `causa` then saying why (the reader's words, without the journal's name).
-std::optional<std::string> LeeBytes(const LugarDiario& l, std::string& causa)
+// How a journal's file was read.
+enum class LecturaDiario {
+    Leida,     // whole
+    Ninguna,   // nothing at its name
+    Rechazada, // what is no journal: a link, no plain file, beyond the bound
+    Fallida,   // it could not be read now (the disk, the process)
+};
+
+// The bytes of the journal at `l`: a plain file reached without a link, at
+// most the bound, read whole, never waited on (a pipe) nor read into memory
+// beyond the bound. `causa` says why when it is not read, in the system's
+// words; `err` the error of a read that failed.
+LecturaDiario LeeBytes(const LugarDiario& l, std::string& datos, std::string& causa, int& err)
 {
-    std::string datos, error;
-    const Lectura r = LeeArchivoAcotado(l.Ruta(), datos, kTamanoMaximoDiario, Enlace::Reemplaza, &error);
-    if (r == Lectura::Leido) return datos;
-    const std::string prefijo = "El archivo " + Mostrable(l.Ruta()) + " no se puede leer: ";
-    if (r == Lectura::NoExiste)
-        causa = TextoErrorSistema(ENOENT);
-    else if (error.rfind(prefijo, 0) == 0 && error.size() > prefijo.size() + 1)
-        causa = error.substr(prefijo.size(), error.size() - prefijo.size() - 1);
-    else
-        causa = "no se puede leer";
-    return std::nullopt;
+    datos.clear();
+    err = 0;
+    const auto falla = [&](int e) {
+        err = e;
+        causa = TextoErrorSistema(e);
+        return Ausente(e) ? LecturaDiario::Ninguna : LecturaDiario::Fallida;
+    };
+    Fd padre;
+    std::string n;
+    if (!AbrePadre(l, l.Ruta().filename(), false, padre, n)) return falla(errno ? errno : ENOENT);
+    const Fd fd(Abre(*padre, n.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (*fd < 0) {
+        if (errno == ELOOP) {
+            causa = "es un enlace simb\xF3lico";
+            return LecturaDiario::Rechazada;
+        }
+        return falla(errno);
+    }
+    struct stat st;
+    if (::fstat(*fd, &st) != 0) return falla(errno);
+    if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+        causa = "no es un archivo";
+        return LecturaDiario::Rechazada;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kTamanoMaximoDiario) {
+        causa = "es demasiado grande (" + std::to_string(st.st_size) + " bytes; como mucho " +
+                std::to_string(kTamanoMaximoDiario) + ")";
+        return LecturaDiario::Rechazada;
+    }
+    // One byte past the size tells a file that grew while being read.
+    const size_t tam = static_cast<size_t>(st.st_size);
+    datos.resize(tam + 1);
+    size_t leidos = 0;
+    while (leidos < datos.size()) {
+        const long r = Lee(*fd, datos.data() + leidos, datos.size() - leidos);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            datos.clear();
+            return falla(errno);
+        }
+        if (r == 0) break;
+        leidos += static_cast<size_t>(r);
+    }
+    datos.resize(leidos);
+    // Another program writing it meanwhile: what was read is no version the
+    // file ever had whole, and says nothing of the one it will have.
+    if (leidos != tam) {
+        datos.clear();
+        err = EAGAIN;
+        causa = "cambi\xF3 de tama\xF1o mientras se le\xED"
+                "a";
+        return LecturaDiario::Fallida;
+    }
+    return LecturaDiario::Leida;
 }
 
 // The place's folders as a journal written now records them.
@@ -506,6 +636,22 @@ fs::path ParaEscribir(const LugarDiario& l, const fs::path& p)
 // rank (nothing when the place has none); others stay as they are (relative
 // ones lie in the journal's folder; absolute ones of journals of earlier
 // versions are placed as they stand).
+// `p` below the folder `r`: the steps after it; nothing for a path that
+// does not lie below it.
+std::optional<fs::path> Bajo(const fs::path& r, const fs::path& p)
+{
+    auto ir = r.begin(), ip = p.begin();
+    while (ir != r.end() && ip != p.end() && *ir == *ip) {
+        ++ir;
+        ++ip;
+    }
+    if (ir != r.end() || ip == p.end()) return std::nullopt;
+    fs::path rel;
+    for (; ip != p.end(); ++ip)
+        rel /= *ip;
+    return rel;
+}
+
 std::optional<fs::path> Resuelve(const LugarDiario& l, const Diario& d, const fs::path& p)
 {
     if (!p.is_absolute()) return p;
@@ -514,16 +660,10 @@ std::optional<fs::path> Resuelve(const LugarDiario& l, const Diario& d, const fs
     size_t largo = 0;
     for (size_t k = 0; k < d.raices.size(); ++k) {
         const fs::path& r = d.raices[k].ruta;
-        auto ir = r.begin(), ip = p.begin();
-        while (ir != r.end() && ip != p.end() && *ir == *ip) {
-            ++ir;
-            ++ip;
-        }
         const size_t n = static_cast<size_t>(std::distance(r.begin(), r.end()));
-        if (ir != r.end() || ip == p.end() || (mejor && n <= largo)) continue;
-        rel.clear();
-        for (; ip != p.end(); ++ip)
-            rel /= *ip;
+        const std::optional<fs::path> bajo = Bajo(r, p);
+        if (!bajo || (mejor && n <= largo)) continue;
+        rel = *bajo;
         mejor = k;
         largo = n;
     }
@@ -568,8 +708,10 @@ int Causa(const ResultadoEscritura& r)
 class SinConfirmar : public ErrorTabla
 {
   public:
-    SinConfirmar(const LugarDiario& l, int err)
-        : ErrorTabla("El disco no confirma lo escrito en " + Mostrable(l.Carpeta()) + " (" +
+    SinConfirmar(const LugarDiario& l, int err) : SinConfirmar(l.Carpeta(), err) {}
+    // The folder `carpeta` of the change the disk did not confirm.
+    SinConfirmar(const fs::path& carpeta, int err)
+        : ErrorTabla("El disco no confirma lo escrito en " + Mostrable(carpeta) + " (" +
                      TextoErrorSistema(err) +
                      "): el cambio de tablas que qued\xF3 a medias se terminar\xE1 cuando lo confirme."),
           err_(err)
@@ -579,6 +721,15 @@ class SinConfirmar : public ErrorTabla
 
   private:
     int err_;
+};
+
+// A change's files are as they must stay (the new set whole, or the old one
+// back), but what it set aside or built could not all be removed: its
+// journal stays for the next recovery to remove it.
+class SinLimpiar : public ErrorTabla
+{
+  public:
+    using ErrorTabla::ErrorTabla;
 };
 
 // The journal's folder flushed: what the journal there says now (or that
@@ -599,25 +750,29 @@ void BorraDiario(const LugarDiario& l)
                          TextoErrorSistema(ec) + ".");
 }
 
-void BorraObra(const LugarDiario& l, const std::vector<Obra>& obra)
+// What the run built removed; the first error of what stays.
+std::error_code BorraObra(const LugarDiario& l, const std::vector<Obra>& obra)
 {
+    std::error_code primero;
     for (const Obra& o : obra) {
-        if (o.carpeta)
-            QuitaArbol(l, o.ruta);
-        else
-            (void)QuitaArchivo(l, o.ruta); // never a folder of the user's that stands in the way
+        // Never a folder of the user's that stands in the way of a file.
+        const std::error_code ec = o.carpeta ? QuitaArbol(l, o.ruta) : QuitaArchivo(l, o.ruta);
+        if (ec && !primero) primero = ec;
     }
+    return primero;
 }
 
-// A new file moved over `a`: proven by its identity, or, in a journal of an
-// earlier version, by the old file of that name having been moved aside
-// first (what stands there now can only be the new one). A file the journal
-// cannot show the run put there stays where it is.
+// A new file moved over `a`: proven by its identity, or, where the files are
+// known by their names, by the old file of that name standing aside (what
+// stands at the name while the old one is aside can only be the new one;
+// once the old one is back, as a recovery cut short before its journal went
+// leaves it, what stands there is the old one). A file the journal cannot
+// show the run put there stays where it is.
 bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, const Prueba& probado)
 {
     if (probado.PorIdentidad(l, t.a)) return EsElMismo(l, t.a, t.id, probado);
     return std::any_of(d.salen.begin(), d.salen.end(),
-                       [&](const Traslado& s) { return MismoNombre(s.de, t.a); });
+                       [&](const Traslado& s) { return MismoNombre(s.de, t.a) && Hay(l, s.a); });
 }
 
 // The old files of replaced ones back: each as it was before the set began
@@ -662,9 +817,11 @@ const fs::path& TablaDe(const Diario& d, const std::vector<Traslado>& lista, con
 // the names of the old ones). A move not made, or already undone, is skipped.
 // The journal goes once the disk has confirmed the old set's names in every
 // folder it names (whichever run moved them back); until then it stays, with
-// what the run built, for a later recovery to confirm: false (errno set).
-// Throws ErrorTabla, the journal kept, when a file cannot be put back.
-bool Deshaz(const LugarDiario& l, const Diario& d)
+// what the run built, for a later recovery to confirm: false (errno set),
+// `fallida` the folder the disk did not confirm. Throws ErrorTabla, the
+// journal kept, when a file cannot be put back; SinLimpiar when only what
+// the run built could not all be removed.
+bool Deshaz(const LugarDiario& l, const Diario& d, fs::path* fallida = nullptr)
 {
     const Prueba probado(l, d, Probado(d));
     // The journal stays: what is left part-changed is said, and when it is
@@ -695,24 +852,81 @@ bool Deshaz(const LugarDiario& l, const Diario& d)
     for (const auto* lista : {&d.entran, &d.salen})
         for (const Traslado& t : *lista)
             nombrados.insert(nombrados.end(), {t.de, t.a});
-    if (!SincronizaCarpetas(l, nombrados, true)) return false;
-    BorraObra(l, d.obra);
+    if (!SincronizaCarpetas(l, nombrados, true, fallida)) return false;
+    // What the run built and cannot go yet keeps the journal, for the next
+    // recovery to remove: the old set is back all the same.
+    if (const std::error_code ec = BorraObra(l, d.obra))
+        throw SinLimpiar(
+            "Las tablas anteriores de " + Mostrable(l.Carpeta()) +
+            " vuelven a estar en su sitio, pero no se ha podido terminar de quitar lo que se hizo "
+            "para cambiarlas (" +
+            TextoErrorSistema(ec) + "): lo que quede se quitar\xE1 la pr\xF3xima vez que se abra.");
+    Paso("devuelto");
     BorraDiario(l);
     return true;
+}
+
+// Whether anything stands at `rel` below the folder `raiz`, no link below it
+// followed; nothing when the look cannot tell.
+std::optional<bool> HayBajo(const fs::path& raiz, const fs::path& rel)
+{
+    Fd fd(Abre(AT_FDCWD, raiz.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const fs::path& c : rel.parent_path()) {
+        if (*fd < 0) break;
+        fd.Cambia(Abre(*fd, c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    struct stat st;
+    const int err = *fd < 0                                                                 ? errno
+                    : ::fstatat(*fd, rel.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0
+                                                                                            : errno;
+    if (err != 0 && !Ausente(err)) return std::nullopt;
+    return err == 0;
+}
+
+// Whether the folder of a journal's L line `r` is still where the journal
+// found it, the very folder it recorded, and holds none of `escritos` (what
+// the run left there, as the journal wrote it): its part of the change was
+// done or undone there, and nothing is left to do.
+bool NadaQueHacerEn(const RaizDiario& r, const std::vector<fs::path>& escritos)
+{
+    if (!r.id.Conocida() || IdCarpeta(r.ruta) != r.id) return false;
+    for (const fs::path& p : escritos) {
+        const std::optional<fs::path> rel = Bajo(r.ruta, p);
+        if (!rel) return false;
+        const std::optional<bool> hay = HayBajo(r.ruta, *rel);
+        if (!hay || *hay) return false;
+    }
+    return true;
+}
+
+size_t Entradas(const Diario& d)
+{
+    return d.salen.size() + d.entran.size() + d.reemplazos.size();
 }
 
 // The journal read, its paths placed under the place's folders as they are
 // now. What lies in another folder of the place that is gone (or given anew
 // and holding none of the files the journal names: another folder, not the
 // one moved) cannot be followed there: it goes to `perdido`, with its paths
-// as the journal wrote them. Throws DiarioIlegible for a journal that cannot
-// be read or is no journal of the program's.
-Diario LeeResuelto(const LugarDiario& l, Diario& perdido)
+// as the journal wrote them, unless that folder, still where the journal
+// found it, shows that nothing is left to do (`hechas` counts those
+// entries). Throws DiarioIlegible for a journal that is no journal of the
+// program's, DiarioSinLeer for one, or a folder of its place, that cannot be
+// read now.
+Diario LeeResuelto(const LugarDiario& l, Diario& perdido, size_t* hechas = nullptr)
 {
-    std::string causa;
-    const std::optional<std::string> texto = LeeBytes(l, causa);
-    if (!texto) Ilegible(l, causa);
-    const std::optional<Diario> leido = Analiza(*texto);
+    std::string texto, causa;
+    int err = 0;
+    switch (LeeBytes(l, texto, causa, err)) {
+    case LecturaDiario::Leida:
+        break;
+    case LecturaDiario::Fallida:
+        throw DiarioSinLeer(l.MensajeSinLeer(l.Carpeta(), causa, true), err);
+    case LecturaDiario::Ninguna:
+    case LecturaDiario::Rechazada:
+        Ilegible(l, causa);
+    }
+    const std::optional<Diario> leido = Analiza(texto);
     const std::string noEs = "su texto no es el de un registro de cambios de este programa";
     if (!leido) Ilegible(l, noEs);
     Diario d;
@@ -754,7 +968,8 @@ Diario LeeResuelto(const LugarDiario& l, Diario& perdido)
     }
     std::set<size_t> caidas;
     for (size_t k = 1; k < l.Raices().size(); ++k) {
-        if (!IdCarpeta(l.Raices()[k]).Conocida()) {
+        // A folder that cannot be looked at now is no folder gone.
+        if (!IdRaiz(l, k).Conocida()) {
             caidas.insert(k);
             continue;
         }
@@ -768,8 +983,30 @@ Diario LeeResuelto(const LugarDiario& l, Diario& perdido)
                 alguno = alguno || (raiz(t.de) == k && (Hay(l, t.de) || Hay(l, t.a)));
         if (!alguno) caidas.insert(k);
     }
+    // A folder that is not the place's any more, yet still where the journal
+    // found it, with nothing of the run in it: a recovery cut short before
+    // its journal went had put it right (the program and exchange folders
+    // since copied elsewhere, the copy's journal naming the original).
+    std::set<size_t> acabadas;
+    for (const size_t k : caidas) {
+        if (k >= leido->raices.size()) continue;
+        std::vector<fs::path> escritos;
+        for (const auto& [r, escrito] : reemplazos)
+            if (raiz(r.destino) == k) {
+                escritos.push_back(escrito->temporal);
+                if (!escrito->respaldo.empty()) escritos.push_back(escrito->respaldo);
+            }
+        for (const auto& [t, escrito] : salen)
+            if (raiz(t.de) == k) escritos.push_back(escrito->a);
+        for (const auto& [t, escrito] : entran)
+            if (raiz(t.de) == k) escritos.push_back(escrito->de);
+        if (NadaQueHacerEn(leido->raices[k], escritos)) acabadas.insert(k);
+    }
+    size_t nAcabadas = 0;
     for (const auto& [r, escrito] : reemplazos) {
-        if (caidas.count(raiz(r.destino)))
+        if (acabadas.count(raiz(r.destino)))
+            ++nAcabadas;
+        else if (caidas.count(raiz(r.destino)))
             perdido.reemplazos.push_back(*escrito);
         else
             d.reemplazos.push_back(r);
@@ -777,12 +1014,15 @@ Diario LeeResuelto(const LugarDiario& l, Diario& perdido)
     for (auto [de, a, p] :
          {std::tuple{&salen, &d.salen, &perdido.salen}, std::tuple{&entran, &d.entran, &perdido.entran}})
         for (const auto& [t, escrito] : *de) {
-            if (caidas.count(raiz(t.de)))
+            if (acabadas.count(raiz(t.de)))
+                ++nAcabadas;
+            else if (caidas.count(raiz(t.de)))
                 p->push_back(*escrito);
             else
                 a->push_back(t);
         }
     if (!l.Acepta(d)) Ilegible(l, noEs);
+    if (hechas) *hechas = nAcabadas;
     return d;
 }
 
@@ -811,35 +1051,180 @@ std::string MensajePerdido(const Diario& perdido)
              "Un cambio de tablas interrumpido pudo dejar a medias las tablas " + lista + " de la carpeta " +
              Mostrable(carpeta) +
              " (unas nuevas y otras anteriores), y no se pueden devolver las anteriores: esa carpeta ya no "
-             "est\xE1 ah\xED o ya no es la que se usa. Si vuelve a estar disponible, repita en ella la "
-             "importaci\xF3n o exportaci\xF3n que se interrumpi\xF3; hasta entonces, las tablas anteriores "
-             "siguen a su lado, con \"velmora-tmp\" en el nombre.";
+             "est\xE1 ah\xED o ya no es la que se usa. Cuando vuelva a ser la que se usa, se devolver\xE1n "
+             "en ella las anteriores la pr\xF3xima vez que se arranque el programa o se importe o exporte; "
+             "repita entonces la importaci\xF3n o exportaci\xF3n que se interrumpi\xF3. Hasta entonces, las "
+             "tablas anteriores siguen a su lado, con \"velmora-tmp\" en el nombre.";
     }
     return m;
+}
+
+// The first of `base`, `base-2`, `base-3`... that is free in the journal's
+// folder: a record set aside never takes another's place. Empty (errno set)
+// when none can be told free.
+std::string NombreLibre(const LugarDiario& l, const std::string& base)
+{
+    for (int i = 1; i < 10000; ++i) {
+        const std::string n = i == 1 ? base : base + "-" + std::to_string(i);
+        struct stat st;
+        const int err = Estado(l, n, st);
+        if (err == ENOENT) return n;
+        if (err != 0) {
+            errno = err;
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
 }
 
 // A journal that cannot be followed set aside, so that it blocks nothing
 // once named; what the user is told of it.
 std::string Aparta(const LugarDiario& l)
 {
-    if (const std::error_code ec = Mueve(l, l.Ruta().filename(), l.RutaApartada().filename()))
+    const std::string aparte = NombreLibre(l, l.RutaApartada().filename().string());
+    if (const std::error_code ec = aparte.empty() ? ErrorDe(errno) : Mueve(l, l.Ruta().filename(), aparte))
         return " Tampoco se puede apartar el registro (" + TextoErrorSistema(ec) +
                "): hasta que se pueda, no se sustituyen esas tablas.";
     return " El registro se ha apartado para que no impida seguir: compruebe esas tablas y, si un cambio "
            "de tablas se interrumpi\xF3, vuelva a hacerlo.";
 }
 
+// The clean-up of a change whose new set is whole: the old files set aside
+// and what the run built go, then the journal. Throws ErrorTabla, the
+// journal kept for the next recovery to finish it, when any of them stays.
 void Termina(const LugarDiario& l, const Diario& d)
 {
     const Prueba probado(l, d, Probado(d));
+    std::error_code primero;
+    const auto anota = [&](const std::error_code& ec) {
+        if (ec && !primero) primero = ec;
+    };
     for (const Traslado& t : d.salen)
-        if (EsElMismo(l, t.a, t.id, probado)) (void)QuitaArchivo(l, t.a);
+        if (EsElMismo(l, t.a, t.id, probado)) anota(QuitaArchivo(l, t.a));
     for (const Reemplazo& r : d.reemplazos)
         if (!r.respaldo.empty() && EsElMismo(l, r.respaldo, r.idRespaldo, probado))
-            (void)QuitaArchivo(l, r.respaldo);
-    BorraObra(l, d.obra);
+            anota(QuitaArchivo(l, r.respaldo));
+    anota(BorraObra(l, d.obra));
+    if (primero)
+        throw SinLimpiar(
+            "Las tablas nuevas de " + Mostrable(l.Carpeta()) +
+            " ya est\xE1n en su sitio, pero no se ha podido terminar de quitar las anteriores y lo que se "
+            "hizo para cambiarlas (" +
+            TextoErrorSistema(primero) +
+            "): lo que quede se quitar\xE1 la pr\xF3xima vez que se abra la carpeta.");
     Paso("limpia");
     BorraDiario(l);
+}
+
+// A part that cannot be followed here kept beside the place's journal, as a
+// journal of its own (RutaPendiente, never over another): "" or why it
+// cannot be, in the system's words.
+std::string GuardaPendiente(const LugarDiario& l, const Diario& parte)
+{
+    const std::string n = NombreLibre(l, l.RutaPendiente().filename().string());
+    if (n.empty()) return TextoErrorSistema(errno);
+    if (const ResultadoEscritura r = EscribeArchivo(l.Carpeta() / n, TextoDiario(parte), Enlace::Reemplaza);
+        !r)
+        return TextoErrorSistema(Causa(r));
+    return "";
+}
+
+// The names of the parts kept beside the place's journal: RutaPendiente and
+// its numbered kin. Only a place that reaches other folders leaves any.
+// Throws DiarioSinLeer when the folder cannot be read.
+std::vector<std::string> Pendientes(const LugarDiario& l)
+{
+    std::vector<std::string> v;
+    if (l.Raices().size() < 2) return v;
+    const int fd = Abre(AT_FDCWD, l.Carpeta().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto sinLeer = [&](int err) {
+        return DiarioSinLeer(l.MensajeSinLeer(l.Carpeta(), TextoErrorSistema(err), false), err);
+    };
+    if (fd < 0) {
+        if (Ausente(errno)) return v;
+        throw sinLeer(errno);
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int err = errno;
+        ::close(fd);
+        throw sinLeer(err);
+    }
+    const std::string base = l.RutaPendiente().filename().string();
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n == base || (n.size() > base.size() + 1 && n.compare(0, base.size() + 1, base + "-") == 0 &&
+                          n.find_first_not_of("0123456789", base.size() + 1) == std::string::npos))
+            v.push_back(n);
+    }
+    const int err = errno;
+    ::closedir(dir);
+    if (err) throw sinLeer(err);
+    // The oldest first, as they were kept.
+    std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
+        return std::pair(a.size(), a) < std::pair(b.size(), b);
+    });
+    return v;
+}
+
+// The parts kept whose folder is the place's again followed, each as its
+// journal would have been; the others stay as they are, with their copies.
+void RecuperaPendientes(const LugarDiario& lugar)
+{
+    for (const std::string& n : Pendientes(lugar)) {
+        const LugarDiario parte = lugar.ConNombre(n);
+        Diario d, perdido;
+        size_t hechas = 0;
+        try {
+            d = LeeResuelto(parte, perdido, &hechas);
+        } catch (const DiarioIlegible&) {
+            // Named when it was kept; it stays for whoever looks into it,
+            // and stops nothing.
+            continue;
+        }
+        if (Entradas(d) == 0 && hechas == 0) continue; // its folder is still not the place's
+        ConfirmaDiario(parte);
+        if (Entradas(perdido) > 0)
+            if (const std::string error = GuardaPendiente(lugar, perdido); !error.empty())
+                throw ErrorTabla("No se puede guardar aparte lo que queda de un cambio de tablas "
+                                 "interrumpido en " +
+                                 Mostrable(lugar.Carpeta()) + ": " + error + ".");
+        if (d.fase == FaseDiario::Hecho)
+            Termina(parte, d);
+        else if (fs::path fallida; !Deshaz(parte, d, &fallida))
+            throw SinConfirmar(fallida, errno ? errno : EIO);
+    }
+}
+
+// The places made in this process, whose journals the clean-ups of killed
+// writers ask about (DiarioLoNecesita): the latest few, by their journal (a
+// program has one or two; a long run of tests, many, long gone).
+struct LugaresHechos
+{
+    std::mutex cerrojo;
+    std::deque<LugarDiario> lugares;
+};
+
+LugaresHechos& Lugares()
+{
+    static LugaresHechos l;
+    return l;
+}
+
+void Registra(const LugarDiario& l)
+{
+    // From the first place on, the clean-ups of killed writers ask the
+    // journals before they remove a temporary.
+    static const bool guarda = (InstalaTemporalNecesario(DiarioLoNecesita), true);
+    (void)guarda;
+    constexpr size_t kMaximo = 16;
+    LugaresHechos& r = Lugares();
+    const std::lock_guard<std::mutex> g(r.cerrojo);
+    std::erase_if(r.lugares, [&](const LugarDiario& o) { return o.Ruta() == l.Ruta(); });
+    r.lugares.push_back(l);
+    if (r.lugares.size() > kMaximo) r.lugares.pop_front();
 }
 
 } // namespace
@@ -851,6 +1236,14 @@ LugarDiario::LugarDiario(const fs::path& carpeta, std::string nombre, Forma form
     raices_.push_back(CarpetaNormal(carpeta));
     for (const fs::path& c : otrasCarpetas)
         raices_.push_back(CarpetaNormal(c));
+    Registra(*this);
+}
+
+LugarDiario LugarDiario::ConNombre(std::string nombre) const
+{
+    LugarDiario l = *this;
+    l.nombre_ = std::move(nombre);
+    return l;
 }
 
 std::optional<Ubicacion> LugarDiario::Ubica(const fs::path& p) const
@@ -894,6 +1287,19 @@ std::string LugarDiario::MensajeIlegible(const std::string& causa) const
 {
     return "No se entiende el registro de cambios de la carpeta " + Mostrable(Carpeta()) + " (" + causa +
            "): " + queNoSeToca_ + " no se tocan.";
+}
+
+std::string LugarDiario::MensajeSinLeer(const fs::path& carpeta, const std::string& causa,
+                                        bool registro) const
+{
+    return std::string(registro ? "No se puede leer el registro de cambios de la carpeta "
+                                : "No se puede leer la carpeta ") +
+           Mostrable(carpeta) + " (" + causa +
+           "): lo que quedara a medias de un cambio de tablas interrumpido no se puede terminar ni deshacer "
+           "ahora, y " +
+           queNoSeToca_ +
+           " se quedan como est\xE1n, con las copias de las anteriores; se intentar\xE1 de nuevo la "
+           "pr\xF3xima vez que se abra.";
 }
 
 bool HayDiario(const LugarDiario& lugar)
@@ -974,26 +1380,47 @@ void ReservaTabla(ReservaTablas& tenidas, const LugarDiario& lugar, const fs::pa
 } // namespace
 
 bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
-                    const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
+                    const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra,
+                    std::string* sinLimpiar)
 {
+    Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}, {}};
+    auto noSeColocan = [&](int err, const fs::path& tabla = {}) {
+        return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
+                          (tabla.empty() ? "" : " (" + Mostrable(tabla.filename()) + ")") + ": " +
+                          TextoErrorSistema(err) + ".");
+    };
+    // What each file is, so that a recovery moves back only these files. An
+    // old table's name may be a symbolic link: the link goes aside as itself
+    // and its target (a file, or nothing) stays as it is; what is no file
+    // there, or behind the link, is named and refused before anything is
+    // held or moved, and never opened.
+    for (auto* lista : {&d.salen, &d.entran})
+        for (Traslado& t : *lista) {
+            const fs::path& tabla = TablaDe(d, *lista, t);
+            struct stat st;
+            if (const int err = Estado(lugar, t.de, st)) throw noSeColocan(err, tabla);
+            bool archivo = S_ISREG(st.st_mode);
+            if (S_ISLNK(st.st_mode) && lista == &d.salen) {
+                Fd fd;
+                std::string n;
+                struct stat destino;
+                archivo = !AbrePadre(lugar, t.de, false, fd, n) ||
+                          ::fstatat(*fd, n.c_str(), &destino, 0) != 0 || S_ISREG(destino.st_mode);
+            }
+            if (!archivo) {
+                const std::optional<Ubicacion> u = lugar.Ubica(t.de);
+                throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
+                                 " (" + Mostrable(tabla.filename()) + "): " + Mostrable(tabla.filename()) +
+                                 " " + TextoNoEsArchivo(lugar.Raices()[u->raiz] / u->rel) + ".");
+            }
+            t.id = IdDe(st);
+        }
     // The tables that go aside are held until the new set is in place: one
     // another program keeps stops the change, with the message of a held
     // table, before anything moves.
     ReservaTablas tenidas;
     for (const Traslado& t : salenDados)
         ReservaTabla(tenidas, lugar, t.de);
-    Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}, {}};
-    auto noSeColocan = [&](int err, const fs::path& tabla = {}) {
-        return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
-                          (tabla.empty() ? "" : " (" + Mostrable(tabla.filename()) + ")") + ": " +
-                          TextoErrorSistema(err));
-    };
-    // What each file is, so that a recovery moves back only these files.
-    for (auto* lista : {&d.salen, &d.entran})
-        for (Traslado& t : *lista) {
-            t.id = Id(lugar, t.de);
-            if (!t.id.Conocida()) throw noSeColocan(ENOENT, TablaDe(d, *lista, t));
-        }
     // The new files reach the disk before any name points at them: one the
     // disk does not confirm fails the change before anything moves.
     // A file of each folder the moves touch stands for its folder.
@@ -1044,17 +1471,24 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
         // says, for a later recovery.
         if (hechoEnDisco && !EscribeDiario(lugar, d))
             throw ErrorTabla(std::string(e.what()) +
-                             ". El disco no confirma lo escrito: el cambio se terminar\xE1 o se "
+                             " El disco no confirma lo escrito: el cambio se terminar\xE1 o se "
                              "deshar\xE1 la pr\xF3xima vez que se abra la carpeta.");
-        (void)Deshaz(lugar, d); // throws, keeping the journal, when it cannot
+        try {
+            (void)Deshaz(lugar, d); // throws, keeping the journal, when it cannot
+        } catch (const SinLimpiar&) {
+            // The old set is back: the failure to say is the change's own,
+            // and the next recovery removes what is left of the work.
+        }
         throw;
     }
     Paso("hecho");
     try {
         Termina(lugar, d);
-    } catch (const ErrorTabla&) {
+    } catch (const ErrorTabla& e) {
         // The new set is in place; the journal left behind only finishes the
-        // clean-up at the next recovery.
+        // clean-up at the next recovery, and the user is told what stays
+        // until then.
+        if (sinLimpiar) *sinLimpiar = e.what();
     }
     // The journal's removal on disk. Should the disk not confirm it, the new
     // set stays (the journal, back after a power cut, only finishes the
@@ -1077,7 +1511,11 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     } catch (const SinConfirmar& e) {
         return FalloReemplazo{FalloReemplazo{}.indice, TextoErrorSistema(e.Error())};
     } catch (const DiarioIlegible& e) {
-        if (HayDiario(lugar)) return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
+        try {
+            if (HayDiario(lugar)) return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
+        } catch (const ErrorTabla& e2) {
+            return FalloReemplazo{FalloReemplazo{}.indice, e2.what()};
+        }
         previo = e.what();
     } catch (const ErrorTabla& e) {
         return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
@@ -1132,7 +1570,8 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         Reemplazo r{Absoluta(p.destino), Absoluta(p.temporal), {}, {}, {}};
         if (const int err = RetieneTemporal(lugar, r.temporal, p.fd, retenidos.emplace_back(), r.idTemporal))
             return falla(i, err);
-        if (Estado(lugar, r.destino, st)) {
+        const int err = Estado(lugar, r.destino, st);
+        if (err == 0) {
             if (S_ISDIR(st.st_mode)) return falla(i, EISDIR);
             r.respaldo = NombreTemporalJunto(r.destino);
             r.idRespaldo = IdDe(st);
@@ -1142,9 +1581,10 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
                 !AbrePadre(lugar, r.destino, false, de, nDe) || !AbrePadre(lugar, r.respaldo, false, a, nA) ||
                 ::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0)
                 return falla(i, errno);
-        } else if (errno != ENOENT) {
-            // The way to the file is barred (a link on it, a folder missing).
-            return falla(i, errno);
+        } else if (err != ENOENT) {
+            // The way to the file is barred (a link on it, a folder missing),
+            // or cannot be looked at now.
+            return falla(i, err);
         }
         v.push_back(r);
         destinos.push_back(r.destino);
@@ -1185,9 +1625,11 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
     return std::nullopt;
 }
 
-Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado)
+namespace {
+
+// The place's own journal recovered, when there is one.
+Recuperado RecuperaPrincipal(const LugarDiario& lugar, std::string* apartado)
 {
-    if (!HayDiario(lugar)) return Recuperado::Nada;
     Diario d, perdido;
     try {
         d = LeeResuelto(lugar, perdido);
@@ -1200,21 +1642,66 @@ Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado)
     ConfirmaDiario(lugar);
     // What cannot be followed here is named, and kept aside for whoever
     // looks into it; the rest is followed, and the journal goes.
-    if (!perdido.reemplazos.empty() || !perdido.salen.empty() || !perdido.entran.empty()) {
-        std::string m = MensajePerdido(perdido);
-        if (const ResultadoEscritura r =
-                EscribeArchivo(lugar.RutaApartada(), TextoDiario(perdido), Enlace::Reemplaza);
-            !r)
-            m += " (No se puede guardar aparte lo que queda de ese cambio: " + TextoErrorSistema(Causa(r)) +
-                 ".)";
+    // Kept before the rest is followed and the journal goes: a part that
+    // cannot be kept keeps the journal.
+    if (Entradas(perdido) > 0) {
+        const std::string m = MensajePerdido(perdido);
+        if (const std::string error = GuardaPendiente(lugar, perdido); !error.empty())
+            throw ErrorTabla(m + " No se puede guardar aparte lo que queda de ese cambio (" + error +
+                             "): se intentar\xE1 de nuevo la pr\xF3xima vez.");
         if (apartado) *apartado = m;
     }
     if (d.fase == FaseDiario::Hecho) {
         Termina(lugar, d);
         return Recuperado::Terminado;
     }
-    if (!Deshaz(lugar, d)) throw SinConfirmar(lugar, errno ? errno : EIO);
+    if (fs::path fallida; !Deshaz(lugar, d, &fallida)) throw SinConfirmar(fallida, errno ? errno : EIO);
     return Recuperado::Deshecho;
+}
+
+} // namespace
+
+Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado)
+{
+    const Recuperado r = HayDiario(lugar) ? RecuperaPrincipal(lugar, apartado) : Recuperado::Nada;
+    RecuperaPendientes(lugar);
+    return r;
+}
+
+bool DiarioLoNecesita(const fs::path& p)
+{
+    std::vector<LugarDiario> lugares;
+    {
+        LugaresHechos& r = Lugares();
+        const std::lock_guard<std::mutex> g(r.cerrojo);
+        lugares.assign(r.lugares.begin(), r.lugares.end());
+    }
+    const std::string nombre = p.filename().string();
+    for (const LugarDiario& l : lugares) {
+        std::vector<std::string> diarios{l.Ruta().filename().string()};
+        try {
+            const std::vector<std::string> partes = Pendientes(l);
+            diarios.insert(diarios.end(), partes.begin(), partes.end());
+        } catch (const DiarioSinLeer&) {
+            return true;
+        }
+        for (const std::string& n : diarios) {
+            std::string texto, causa;
+            int err = 0;
+            const LecturaDiario leido = LeeBytes(l.ConNombre(n), texto, causa, err);
+            // One that cannot be read could name it; the place's own names
+            // only what lies in its folders, a part kept any folder.
+            if (leido == LecturaDiario::Fallida && (n != diarios.front() || l.Ubica(p))) return true;
+            if (leido != LecturaDiario::Leida) continue;
+            const std::optional<Diario> d = Analiza(texto);
+            if (!d) continue;
+            for (const Reemplazo& r : d->reemplazos)
+                if (r.temporal.filename() == nombre ||
+                    (!r.respaldo.empty() && r.respaldo.filename() == nombre))
+                    return true;
+        }
+    }
+    return false;
 }
 
 bool ConfirmaCarpetaDiario(const LugarDiario& lugar)
@@ -1225,6 +1712,16 @@ bool ConfirmaCarpetaDiario(const LugarDiario& lugar)
 void FijaCorteDiario(std::function<void(const std::string& paso)> corte)
 {
     Corte() = std::move(corte);
+}
+
+LlamadaAbreDiario InstalaLlamadaAbreDiario(LlamadaAbreDiario f)
+{
+    return LlamadaAbre.Instala(std::move(f));
+}
+
+LlamadaLeeDiario InstalaLlamadaLeeDiario(LlamadaLeeDiario f)
+{
+    return LlamadaLee.Instala(std::move(f));
 }
 
 } // namespace plat

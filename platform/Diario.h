@@ -124,7 +124,9 @@ class LugarDiario
     using Forma = std::function<bool(const Diario&, const LugarDiario&)>;
 
     // `queNoSeToca` names, for the refusal message, what a refused journal
-    // leaves alone ("las tablas de la carpeta").
+    // leaves alone ("las tablas de la carpeta"). A place made is remembered
+    // for the rest of the process (the latest few), so that the clean-ups of
+    // killed writers ask its journals first (DiarioLoNecesita).
     LugarDiario(const std::filesystem::path& carpeta, std::string nombre, Forma forma,
                 std::string queNoSeToca, const std::vector<std::filesystem::path>& otrasCarpetas = {});
 
@@ -142,9 +144,22 @@ class LugarDiario
     // message of every journal refused, naming the user's folder and `causa`,
     // why (the system's reason, or that its text is no journal of ours).
     std::string MensajeIlegible(const std::string& causa) const;
-    // Where a journal that cannot be followed is set aside, so that it blocks
-    // nothing after it has been named.
+    // "No se puede leer ... de la carpeta ...": a journal, or a folder its
+    // entries lie in, that cannot be read now (the system's reason `causa`):
+    // kept, with every copy it names, for the next recovery. `registro` when
+    // it is the journal itself, else the folder `carpeta`.
+    std::string MensajeSinLeer(const std::filesystem::path& carpeta, const std::string& causa,
+                               bool registro) const;
+    // Where a journal refused is set aside, so that it blocks nothing after
+    // it has been named: the first of these names that is free, then the
+    // same with "-2", "-3"..., never one over another.
     std::filesystem::path RutaApartada() const { return Carpeta() / (nombre_ + "-apartado"); }
+    // Where a part of a journal in a folder that is gone is kept, as a
+    // journal of its own, until that folder is the place's again: the first
+    // free name of the same kind.
+    std::filesystem::path RutaPendiente() const { return Carpeta() / (nombre_ + "-pendiente"); }
+    // The same place, for the journal `nombre` in its folder (a part kept).
+    LugarDiario ConNombre(std::string nombre) const;
 
   private:
     std::vector<std::filesystem::path> raices_;
@@ -152,18 +167,35 @@ class LugarDiario
     Forma forma_;
 };
 
-// A journal refused (its shape, its size, a link, a read that fails): its
-// message is the place's MensajeIlegible().
+// A journal read whole and found to be none of the program's (its shape,
+// its size, a link, what is no file): its message is the place's
+// MensajeIlegible().
 class DiarioIlegible : public ErrorTabla
 {
   public:
     using ErrorTabla::ErrorTabla;
 };
 
+// A journal, or a folder its entries lie in, that cannot be read now (a disk
+// error, no descriptor left): an error is no absence and no garbage, so the
+// journal stays, with every copy it names, for a later recovery. Its message
+// is the place's MensajeSinLeer(); `Error()` the system's error.
+class DiarioSinLeer : public ErrorTabla
+{
+  public:
+    DiarioSinLeer(const std::string& mensaje, int err) : ErrorTabla(mensaje), err_(err) {}
+    int Error() const { return err_; }
+
+  private:
+    int err_;
+};
+
 // Whether anything (a dangling link too) stands at the journal's name.
+// Throws DiarioSinLeer when its folder cannot be looked at.
 bool HayDiario(const LugarDiario& lugar);
-// The journal read and checked. Throws DiarioIlegible, also when the file
-// is there but cannot be read, or changed size while it was read.
+// The journal read and checked. Throws DiarioIlegible for one refused,
+// DiarioSinLeer when it is there but cannot be read (or changed size while
+// it was read).
 Diario LeeDiario(const LugarDiario& lugar);
 // The journal's text; the paths must lie in the place and have no tab or
 // line break.
@@ -176,16 +208,23 @@ std::string TextoDiario(const Diario& d);
 void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra);
 
 // Every `salen` file goes aside, then every `entran` file takes its place;
-// then the files set aside and `obra` are removed. Returns with the new set in
-// place: false when the disk did not confirm the end of the change (the new
-// set stays; a journal back after a power cut only finishes the clean-up).
+// then the files set aside and `obra` are removed. A `salen` file may be a
+// symbolic link (to a file, or to nothing): the link goes aside and its
+// target stays as it is; what is no file at its name (a pipe, a device, a
+// folder, or a link to one) is refused, named, before anything moves.
+// Returns with the new set in place: false when the disk did not confirm the
+// end of the change (the new set stays; a journal back after a power cut only
+// finishes the clean-up). When what was set aside or built cannot all be
+// removed, the journal stays for the next recovery to finish it and
+// `sinLimpiar` gets what the user is told.
 // Throws ErrorTabla with the old set back in place, also when the disk does
 // not confirm the new files or their names before the new set is whole. When
 // even that cannot be confirmed, the files stay as the journal on disk says
 // (old, or new once it may say "hecho") and the journal is kept for the next
 // recovery.
 bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen,
-                    const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
+                    const std::vector<Traslado>& entran, const std::vector<Obra>& obra,
+                    std::string* sinLimpiar = nullptr);
 
 // ---- files replaced by their temporaries (Tarvel's import and export) ----
 
@@ -235,13 +274,26 @@ enum class Recuperado { Nada, Deshecho, Terminado };
 // confirmed the state it names. A part of the journal in a folder that is no
 // longer there (or no longer the place's: the exchange folder given anew
 // holds none of its files) cannot be followed: the rest is, the part is kept
-// in the journal set aside (RutaApartada) and `apartado` gets the message
-// naming that folder, its tables and what to do. Throws DiarioIlegible for a
-// journal refused: nothing else changes, and the journal is set aside so
-// that it blocks nothing after being named; ErrorTabla when a file cannot be
-// put back or the disk does not confirm the journal or the old set's names
-// (the journal then stays, and the files set aside with it).
+// as a journal of its own (RutaPendiente) and `apartado` gets the message
+// naming that folder, its tables and what to do; the parts kept are followed
+// by every recovery once their folder is the place's again (their copies
+// stay until then). A part whose folder is still where the journal found it,
+// the same folder, holding nothing of the run, had nothing left to do.
+// Throws DiarioIlegible for a journal refused: nothing else changes, and the
+// journal is set aside so that it blocks nothing after being named;
+// DiarioSinLeer when the journal, a part kept or a folder they lie in cannot
+// be read now, ErrorTabla when a file cannot be put back or the disk does not
+// confirm the journal or the old set's names (the journal then stays, and the
+// files set aside with it).
 Recuperado RecuperaDiario(const LugarDiario& lugar, std::string* apartado = nullptr);
+
+// Whether the temporary `p` (a new file not yet in place, a copy aside of an
+// old one) may still be needed by a journal: one of a place made in this
+// process, or a part of it kept, names it, or is there and cannot be read to
+// tell. The clean-ups of killed writers (TemporalesHuerfanos.h, where it is
+// installed as their TemporalNecesario once a place is made) leave such a
+// temporary alone.
+bool DiarioLoNecesita(const std::filesystem::path& p);
 
 // The journal's folder flushed: false (errno set) while the disk has not
 // confirmed it, and so not that a journal removed there is gone for good.
@@ -251,8 +303,20 @@ bool ConfirmaCarpetaDiario(const LugarDiario& lugar);
 
 // Test seam: called after each step of CambiaArchivos that changes the disk
 // (the journal written, a file moved, a folder synced, what was set aside
-// removed), with the step's name. A test stops the process there, as a kill
-// would.
+// removed), and of a recovery's undo once the old set is back, with the
+// step's name. A test stops the process there, as a kill would.
 void FijaCorteDiario(std::function<void(const std::string& paso)> corte);
+
+// ---- faults on purpose (tests) ----
+// The calls through which the journals, and every folder and file they name,
+// are opened and read: openat (a folder given whole opened from AT_FDCWD) and
+// read, unless a test puts others in their place: a disk that fails once
+// (EIO), a process out of descriptors (EMFILE). -1 with errno, as the
+// system's. Each installer takes an empty function for the system's call and
+// returns the one it replaces.
+using LlamadaAbreDiario = std::function<int(int carpeta, const char* nombre, int flags)>;
+using LlamadaLeeDiario = std::function<long(int fd, void* datos, std::size_t n)>;
+LlamadaAbreDiario InstalaLlamadaAbreDiario(LlamadaAbreDiario f);
+LlamadaLeeDiario InstalaLlamadaLeeDiario(LlamadaLeeDiario f);
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/TemporalesHuerfanos.h"
 
 #include "platform/CerrojoEnArchivo.h"
+#include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMarcaAntigua = ".tmp";
+
+constinit Reemplazable<TemporalNecesario> Necesario;
 
 bool Digitos(std::string_view s)
 {
@@ -141,8 +144,10 @@ template <class Acepta> int BorraEn(const fs::path& dir, Acepta&& acepta, bool c
         }
     }
     int borrados = 0;
+    // A journal not yet followed may need a temporary (the copy aside of an
+    // old table is the only one there is), or, unread, may name it.
     for (const fs::path& c : candidatos)
-        borrados += Borra(c) ? 1 : 0;
+        borrados += !(Necesario && Necesario(c)) && Borra(c) ? 1 : 0;
     for (const fs::path& r : registros)
         (void)BorraCerrojo(r);
     return borrados;
@@ -166,6 +171,11 @@ fs::path DestinoDeTemporal(const fs::path& p)
         alguno = true;
     }
     return alguno ? p.parent_path() / nombre : p;
+}
+
+TemporalNecesario InstalaTemporalNecesario(TemporalNecesario f)
+{
+    return Necesario.Instala(std::move(f));
 }
 
 int BorraTemporalesHuerfanos(const fs::path& destino, Antiguos antiguos)

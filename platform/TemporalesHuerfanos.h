@@ -4,8 +4,10 @@
 // The suite's writers name their temporaries "<target>.velmora-tmp<pid>_<n>"
 // (NombreTemporalJunto), a name no user's file has; only those, and the ones
 // that earlier versions named "<target>.tmp<pid>_<n>" beside files the
-// program itself writes, are ever removed.
+// program itself writes, are ever removed, and never one that a journal not
+// yet followed names or, unread, could name (TemporalNecesario).
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,14 @@ inline constexpr std::string_view kMarcaTemporal = ".velmora-tmp";
 // A message about a file being written names the user's file, not the
 // temporary the work went through.
 std::filesystem::path DestinoDeTemporal(const std::filesystem::path& p);
+
+// Whether a temporary of a writer no longer running must stay all the same:
+// a journal not yet followed may need it (the copy aside of an old table is
+// then the only one). The journals' unit (plat::DiarioLoNecesita) installs it
+// as soon as a journal's place is made; none is installed before.
+using TemporalNecesario = std::function<bool(const std::filesystem::path& temporal)>;
+// Installs `f` (empty: none) and returns the one it replaces.
+TemporalNecesario InstalaTemporalNecesario(TemporalNecesario f);
 
 // Whether to take the older names "<target>.tmp<pid>_<n>" too: only where the
 // caller owns the folder and writes the target itself.

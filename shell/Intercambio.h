@@ -131,9 +131,11 @@ bool HoraHasta(const std::string& inicio, const std::string& minutos, std::strin
 // temporaries of writers no longer running go. Run at the program's start.
 void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp);
 // At the program's start: a set of tables an import or export was putting in
-// place when it was killed goes back to the old set, then the temporaries go.
-// "" or the message (Windows-1252) of what could not be put back, which leaves
-// the files as they are.
+// place when it was killed goes back to the old set (a part kept earlier for
+// an exchange folder that was gone, too, once that folder is the one given),
+// then the temporaries go. "" or the message (Windows-1252) of a part that
+// cannot be followed now, or of what could not be put back or read (the
+// journal then stays, and every temporary with it).
 std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp);
 
 // ---- converters ----

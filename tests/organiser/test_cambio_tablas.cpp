@@ -9,6 +9,8 @@
 
 #include "common/CarpetaGrupos.h"
 #include "common/EnHijo.h"
+#include "common/FalloDeLectura.h"
+#include "common/FotoCarpeta.h"
 #include "common/ProcesoQueRetiene.h"
 #include "common/RegistroDisco.h"
 #include "common/Restaura.h"
@@ -24,6 +26,7 @@
 #include "platform/CerrojoCarpeta.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +54,9 @@ Foto Fotografia(const fs::path& carpeta)
     for (const fs::directory_entry& d : fs::recursive_directory_iterator(carpeta)) {
         const std::string rel = fs::relative(d.path(), carpeta).generic_string();
         std::string datos = "/";
-        if (!d.is_directory()) {
+        if (d.is_symlink()) {
+            datos = "-> " + fs::read_symlink(d.path()).string();
+        } else if (!d.is_directory()) {
             EXPECT_TRUE(plat::LeeArchivo(d.path(), datos)) << rel;
         }
         f[rel] = datos;
@@ -121,6 +126,36 @@ int CortaEn(int corte, const std::function<void()>& operacion)
     tvtest::EsperaHijo(hijo, estado);
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     return pasos;
+}
+
+// Runs `operacion` in a child process that dies (_exit, no clean-up of any
+// kind) right after the first step of the swap (or of its recovery) whose
+// name begins with `paso`; false when it ended first.
+bool CortaEnElPaso(const std::string& paso, const std::function<void()>& operacion)
+{
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        FijaCorteCambio([&](const std::string& p) {
+            if (p.rfind(paso, 0) == 0) ::_exit(9);
+        });
+        try {
+            operacion();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    EXPECT_TRUE(tvtest::EsperaHijo(hijo, estado));
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 9;
+}
+
+// The messages of a start of Grupos, in one text.
+std::string Arranca(const fs::path& programa)
+{
+    std::string m;
+    for (const std::string& s : RecuperaCarpetas(programa))
+        m += s;
+    return m;
 }
 
 // A school as the converter leaves it, `alumnos` students of one course.
@@ -453,6 +488,10 @@ TEST_P(CambioTablas, UnDiscoQueSigueFallandoTrasElPrimerMovimientoGuardaElRegist
                 error = plat::TextoExcepcion(ex);
             }
             if (fallada) {
+                // Each sentence ends before the next begins.
+                if (const size_t at = error.find(" Las tablas de la carpeta"); at != std::string::npos) {
+                    EXPECT_EQ(error[at - 1], '.') << error;
+                }
                 if (!error.empty()) {
                     EXPECT_TRUE(fs::exists(datos / kDiarioCambio)) << error;
                     // One that may say "hecho" stands over the new set: the
@@ -488,6 +527,201 @@ TEST_P(CambioTablas, UnDiscoQueSigueFallandoTrasElPrimerMovimientoGuardaElRegist
         EXPECT_TRUE(despues == viejo || despues == nuevo) << error << "\n" << Nombres(despues);
         if (HasFailure()) break;
     }
+}
+
+// A swap killed as its first new table moved in, then each call through
+// which the next start looks at the journal and the folder failing in turn,
+// once (a disk error, no descriptor left): that start either puts the old
+// set back whole and says nothing, or names the folder and why, keeping the
+// journal (never set aside as one not understood, never taken for none); the
+// start after puts the old set back whole.
+TEST_P(CambioTablas, UnFalloAlLeerUnaVezNoDejaLaCarpetaAMedias)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque) GTEST_SKIP() << "the start is what recovers";
+    const Foto viejo = Fotografia(datos);
+    ASSERT_TRUE(CortaEnElPaso("entra ", [&] { Opera(); }));
+    ASSERT_TRUE(fs::exists(datos / kDiarioCambio));
+    ASSERT_NE(TablasEnUso(Fotografia(datos)), TablasEnUso(viejo));
+    const tvtest::CarpetaTemporal guarda;
+    const tvtest::FotoEnlazada muerto({datos}, guarda / "muerto");
+    const Foto trasMuerte = Fotografia(datos);
+    const int llamadas = tvtest::LlamadasDeLectura([&] { EXPECT_EQ(Arranca(programa.Ruta()), ""); });
+    EXPECT_TRUE(Fotografia(datos) == viejo);
+    ASSERT_GT(llamadas, 3);
+    std::set<std::string> dichos;
+    tvtest::FallaCadaLlamada(
+        llamadas, [&] { muerto.Pon(); }, [&] { return Arranca(programa.Ruta()); },
+        [&](const std::string& m, const std::string& que, int k, int err) {
+            if (m.empty()) {
+                EXPECT_TRUE(Fotografia(datos) == viejo) << Nombres(Fotografia(datos));
+            } else {
+                // The folder named, the data folder or another one the
+                // start could not look into.
+                EXPECT_NE(m.find(plat::TextoErrorSistema(err)), std::string::npos) << m;
+                EXPECT_NE(m.find(que.empty() || que == "lectura" ? datos.string() : que), std::string::npos)
+                    << m;
+                EXPECT_EQ(m.find("No se entiende"), std::string::npos) << m;
+                // The journal not read, or the folder not opened at the
+                // first look: nothing was done, the journal and all it
+                // names stay.
+                if (que == "lectura" || k == 1) {
+                    EXPECT_TRUE(Fotografia(datos) == trasMuerte) << Nombres(Fotografia(datos));
+                    dichos.insert(que);
+                }
+            }
+            EXPECT_EQ(Arranca(programa.Ruta()), "");
+            EXPECT_TRUE(Fotografia(datos) == viejo) << Nombres(Fotografia(datos));
+        });
+    EXPECT_EQ(dichos, (std::set<std::string>{"lectura", datos.string()}));
+}
+
+// A swap killed as its first old table went aside (or its first new one
+// came in), the next start cut once the old tables were back but before its
+// journal went, and the folder then copied (a backup): the copy's start
+// leaves its tables where they are, and the original is never touched.
+TEST_P(CambioTablas, UnaCopiaTrasUnArranqueCortadoConservaSusTablas)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque) GTEST_SKIP() << "the start is what recovers a copy";
+    const Foto viejo = Fotografia(datos);
+    const fs::path copia = programa / "Copia";
+    for (const char* paso : {"sale ", "entra "}) {
+        SCOPED_TRACE(paso);
+        Restaura(datos, viejo);
+        ASSERT_TRUE(CortaEnElPaso(paso, [&] { Opera(); }));
+        ASSERT_TRUE(CortaEnElPaso("devuelto", [&] { RecuperaCarpeta(datos); }));
+        ASSERT_TRUE(fs::exists(datos / kDiarioCambio));
+        ASSERT_EQ(TablasEnUso(Fotografia(datos)), TablasEnUso(viejo));
+        fs::remove_all(copia);
+        fs::copy(datos, copia, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const Foto original = Fotografia(datos);
+        EXPECT_EQ(RecuperaCarpeta(copia), "");
+        EXPECT_TRUE(Fotografia(copia) == viejo) << Nombres(Fotografia(copia));
+        EXPECT_TRUE(Fotografia(datos) == original);
+        EXPECT_EQ(RecuperaCarpeta(datos), "");
+        EXPECT_TRUE(Fotografia(datos) == viejo) << Nombres(Fotografia(datos));
+    }
+    fs::remove_all(copia);
+}
+
+// The clean-up of a swap whose new set is whole failing once (a disk error
+// as the folder is opened to remove what was set aside): the swap is done
+// and says so with the folder and why, and its journal stays, so that the
+// next start removes what was set aside (no "ant" table nor work folder left
+// until the next import).
+TEST_P(CambioTablas, UnFalloAlLimpiarSeDiceYLoTerminaElArranque)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque) GTEST_SKIP() << "the start is what finishes it";
+    const Foto viejo = Fotografia(datos);
+    ASSERT_NO_THROW(Opera());
+    ASSERT_TRUE(cajas.Cajas().empty());
+    const Foto nuevo = Fotografia(datos);
+    Restaura(datos, viejo);
+    bool hecho = false, fallada = false;
+    FijaCorteCambio([&](const std::string& paso) { hecho = hecho || paso == "hecho"; });
+    {
+        const auto abre = tvtest::Instalado(plat::InstalaLlamadaAbreDiario,
+                                            [&](int carpeta, const char* nombre, int flags) {
+                                                if (hecho && !fallada) {
+                                                    fallada = true;
+                                                    errno = EIO;
+                                                    return -1;
+                                                }
+                                                return ::openat(carpeta, nombre, flags);
+                                            });
+        EXPECT_NO_THROW(Opera());
+    }
+    FijaCorteCambio(nullptr);
+    ASSERT_TRUE(fallada);
+    ASSERT_EQ(cajas.Cajas().size(), 1u) << "a plain success";
+    const std::string& texto = cajas.Cajas()[0].texto;
+    EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+    EXPECT_NE(texto.find(datos.string()), std::string::npos) << texto;
+    EXPECT_NE(texto.find(plat::TextoErrorSistema(EIO)), std::string::npos) << texto;
+    EXPECT_TRUE(fs::exists(datos / kDiarioCambio));
+    const Foto ahora = Fotografia(datos);
+    for (const auto& [rel, bytes] : TablasEnUso(nuevo))
+        EXPECT_TRUE(ahora.count(rel) && ahora.at(rel) == bytes) << rel;
+    EXPECT_EQ(Arranca(programa.Ruta()), "");
+    EXPECT_TRUE(Fotografia(datos) == nuevo) << Nombres(Fotografia(datos));
+}
+
+// A course table's name that is a symbolic link, as the import, the groups
+// rebuilt and the types saved meet it: to a file elsewhere, the table
+// written takes the link's place; to nothing, the same, or, where the work
+// needs the old table's rows, a refusal saying it is missing; to a pipe or a
+// device, a refusal naming the table and what it is, the pipe never opened.
+// What the link points to never changes, and a refusal changes nothing.
+TEST_P(CambioTablas, UnEnlaceEnLugarDeUnaTablaSeSustituyeOSeRechaza)
+{
+    const std::string cual = std::get<0>(GetParam());
+    const std::map<std::string, std::string> tablas = {
+        {"importacion", "prof.dbf"}, {"tipos del curso", "tipos.dbf"}, {"grupos", "grupos.dbf"}};
+    if (!tablas.count(cual) || (cual == "importacion" && std::get<1>(GetParam()) != Siguiente::Arranque))
+        GTEST_SKIP() << "one case of each writer of a course table";
+    const std::string tabla = tablas.at(cual);
+    const fs::path ruta = plat::BuscaEnCarpeta(datos, tabla), fuera = programa / "fuera";
+    ASSERT_TRUE(fs::is_regular_file(ruta));
+    const Foto viejo = Fotografia(datos);
+    enum class Destino { Archivo, Nada, Tuberia, Dispositivo };
+    for (const Destino destino : {Destino::Archivo, Destino::Nada, Destino::Tuberia, Destino::Dispositivo}) {
+        SCOPED_TRACE("destino " + std::to_string(static_cast<int>(destino)));
+        Restaura(datos, viejo);
+        fs::remove_all(fuera);
+        fs::create_directories(fuera);
+        const fs::path objetivo = destino == Destino::Archivo   ? fuera / "tabla.dbf"
+                                  : destino == Destino::Nada    ? fuera / "no-existe.dbf"
+                                  : destino == Destino::Tuberia ? fuera / "tuberia"
+                                                                : fs::path("/dev/null");
+        if (destino == Destino::Archivo)
+            fs::rename(ruta, objetivo);
+        else
+            fs::remove(ruta);
+        if (destino == Destino::Tuberia) {
+            ASSERT_EQ(::mkfifo(objetivo.c_str(), 0600), 0);
+        }
+        fs::create_symlink(objetivo, ruta);
+        const tvtest::FotoCarpeta objetivoAntes = tvtest::Fotografia(fuera);
+        const Foto antes = Fotografia(datos);
+        cajas.Limpia();
+        std::string error;
+        try {
+            Opera();
+        } catch (const std::exception& ex) {
+            error = plat::TextoExcepcion(ex);
+        }
+        EXPECT_TRUE(tvtest::Fotografia(fuera) == objetivoAntes);
+        if (destino == Destino::Dispositivo) {
+            EXPECT_TRUE(fs::is_character_file(objetivo));
+        }
+        EXPECT_FALSE(fs::exists(datos / kDiarioCambio));
+        if (error.empty()) {
+            // Written in the link's place.
+            EXPECT_TRUE(destino == Destino::Archivo || destino == Destino::Nada);
+            const fs::path escrita = plat::BuscaEnCarpeta(datos, tabla);
+            EXPECT_FALSE(fs::is_symlink(escrita));
+            EXPECT_TRUE(fs::is_regular_file(escrita));
+            for (const auto& e : fs::directory_iterator(datos))
+                EXPECT_FALSE(e.is_symlink()) << e.path();
+        } else {
+            // Refused for what is there, the user's table named; nothing
+            // changed.
+            EXPECT_NE(destino, Destino::Archivo) << error;
+            EXPECT_NE(plat::MinusculasAscii(error).find(tabla), std::string::npos) << error;
+            EXPECT_EQ(error.find("copia nueva"), std::string::npos) << error;
+            if (destino == Destino::Tuberia) {
+                EXPECT_NE(error.find("tuber\xED"
+                                     "a"),
+                          std::string::npos)
+                    << error;
+            }
+            if (destino == Destino::Dispositivo) {
+                EXPECT_NE(error.find("dispositivo"), std::string::npos) << error;
+            }
+            EXPECT_TRUE(Fotografia(datos) == antes) << Nombres(Fotografia(datos));
+        }
+        if (HasFailure()) break;
+    }
+    fs::remove_all(fuera);
 }
 
 INSTANTIATE_TEST_SUITE_P(, CambioTablas,

@@ -4,6 +4,7 @@
 #include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
+#include "common/FalloDeLectura.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
 #include "common/ListadoFallido.h"
@@ -2321,6 +2322,78 @@ TEST_F(IntercambioGrupos, MatadoYConLaCarpetaDelProgramaMovidaOCopiadaSeRecupera
     EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
 }
 
+// Whether a journal of the program folder is there, or anything set aside
+// beside it.
+bool HayRegistros(const fs::path& prog)
+{
+    for (const auto& e : fs::directory_iterator(prog))
+        if (e.path().filename().string().rfind(".cambio-intercambio", 0) == 0) return true;
+    return false;
+}
+
+// A change killed by `mata` as its second table moved in, then each call
+// through which the next start looks at the journal and its folders failing
+// in turn, once (a disk error, no descriptor left): that start either puts
+// the old tables back whole and says nothing, or names the folder it could
+// not read and why, never taking the journal for none or for garbage nor
+// cleaning up the copies of the old tables; the start after puts them back
+// whole. `tablas` is the folder whose tables the change writes.
+void CompruebaUnFalloAlArrancar(const fs::path& carpeta, const fs::path& prog, const fs::path& qtemp,
+                                const fs::path& tablas, const std::function<void()>& mata)
+{
+    const auto antes = Contenido(tablas);
+    mata();
+    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+    ASSERT_NE(Contenido(tablas), antes);
+    const tvtest::FotoEnlazada muerto({prog, qtemp}, carpeta / "muerto");
+    const tvtest::FotoCarpeta trasProg = tvtest::Fotografia(prog), trasQtemp = tvtest::Fotografia(qtemp);
+    const int llamadas = tvtest::LlamadasDeLectura([&] { EXPECT_EQ(RecuperaIntercambio(prog, qtemp), ""); });
+    EXPECT_EQ(Contenido(tablas), antes);
+    ASSERT_GT(llamadas, 3);
+    std::set<std::string> dichos;
+    tvtest::FallaCadaLlamada(
+        llamadas, [&] { muerto.Pon(); }, [&] { return RecuperaIntercambio(prog, qtemp); },
+        [&](const std::string& m, const std::string& que, int k, int err) {
+            if (m.empty()) {
+                EXPECT_EQ(Contenido(tablas), antes);
+                EXPECT_FALSE(HayRegistros(prog));
+            } else {
+                EXPECT_NE(m.find(plat::TextoErrorSistema(err)), std::string::npos) << m;
+                // The folder that could not be opened, or the journal that
+                // could not be read, named: never "no se entiende".
+                EXPECT_EQ(m.find("No se entiende"), std::string::npos) << m;
+                const std::string nombrada =
+                    que == "lectura" ? "registro de cambios de la carpeta " + prog.string() : que;
+                if (!que.empty()) {
+                    EXPECT_NE(m.find(nombrada), std::string::npos) << m;
+                    dichos.insert(que == "lectura" ? que : fs::path(que).filename().string());
+                }
+            }
+            // The very first look, at the program folder: nothing moves,
+            // nothing goes.
+            if (k == 1) {
+                EXPECT_EQ(que, prog.string());
+                EXPECT_TRUE(tvtest::Fotografia(prog) == trasProg);
+                EXPECT_TRUE(tvtest::Fotografia(qtemp) == trasQtemp);
+            }
+            EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+            EXPECT_EQ(Contenido(tablas), antes);
+            EXPECT_FALSE(HayRegistros(prog));
+        });
+    const std::set<std::string> todos = {prog.filename().string(), qtemp.filename().string(), "lectura"};
+    EXPECT_EQ(dichos, todos);
+}
+
+TEST_F(IntercambioGrupos, UnaImportacionMatadaYUnFalloAlLeerSeRecuperaAlArrancarDespues)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    M().CierraTablas();
+    Importacion imp;
+    ASSERT_TRUE(PreparaImportacion(imp));
+    CompruebaUnFalloAlArrancar(carpeta.Ruta(), prog, qtemp, prog,
+                               [&] { MataEnElMovimiento(2, [&] { AplicaImportacion(imp, prog); }); });
+}
+
 // With every rename failing from the second on, the failed import and export
 // cannot put their old tables back: the message says which folder was left
 // part-changed and that the next start puts the old tables back, which it
@@ -2415,6 +2488,104 @@ TEST_F(Exportacion, LasCopiasDeLasTablasAnterioresSeQuedanSiElDiscoNoConfirmaElF
         aparte += e.path().filename().string().find(".velmora-tmp") != std::string::npos;
     EXPECT_GT(aparte, 0) << "the copies aside went before the disk confirmed the journal gone";
     EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+}
+
+TEST_F(Exportacion, UnaExportacionMatadaYUnFalloAlLeerSeRecuperaAlArrancarDespues)
+{
+    TablasDeIntercambio();
+    CompruebaUnFalloAlArrancar(carpeta.Ruta(), prog, qtemp, qtemp,
+                               [&] { MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); }); });
+}
+
+// An exchange export killed, then a start that could not open the program
+// folder (the journal kept): until a start follows the journal, no clean-up
+// of killed writers' temporaries, the exchange's own nor a table writer's,
+// takes the copies of the old tables it names; the next start puts them
+// back.
+TEST_F(Exportacion, LaLimpiezaDeTemporalesDejaLasCopiasQueNombraUnRegistro)
+{
+    TablasDeIntercambio();
+    const auto antes = Contenido(qtemp);
+    MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
+    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+    {
+        tvtest::FalloDeLectura falla(1, EIO);
+        EXPECT_NE(RecuperaIntercambio(prog, qtemp), "");
+    }
+    const tvtest::FotoCarpeta muerto = tvtest::Fotografia(qtemp);
+    BorraTemporalesIntercambio(prog, qtemp);
+    for (const auto& [nombre, bytes] : antes)
+        plat::BorraTemporalesHuerfanos(qtemp / nombre, plat::Antiguos::Si);
+    EXPECT_TRUE(tvtest::Fotografia(qtemp) == muerto);
+    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+    EXPECT_EQ(Contenido(qtemp), antes);
+}
+
+// An exchange export killed as its fourth table moves in, then a start with
+// another exchange folder, or with none where it was (a stick taken out):
+// each names the folder and its tables and keeps that part of the change,
+// its copies of the old tables with it, one part never over another. Once a
+// start finds the folder again, its old tables are back, whole.
+TEST_F(Exportacion, UnaParteApartadaSeRecuperaCuandoVuelveSuCarpeta)
+{
+    TablasDeIntercambio();
+    const fs::path q2 = carpeta / "QTEMP-2", otra = carpeta / "QTEMP-otra", fuera = carpeta / "fuera";
+    fs::create_directories(otra);
+    fs::copy(qtemp, q2, fs::copy_options::recursive);
+    const auto antes = Contenido(qtemp);
+    ASSERT_EQ(Contenido(q2), antes);
+    for (const fs::path& q : {qtemp, q2}) {
+        SCOPED_TRACE(q.filename().string());
+        MataEnElMovimiento(3, [&] { ExportaIntercambio(prog, q); });
+        ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+        ASSERT_NE(Contenido(q), antes);
+        // The first with another folder; the second with its own gone.
+        if (q == q2) fs::rename(q2, fuera);
+        const std::string m = RecuperaIntercambio(prog, q == q2 ? q2 : otra);
+        EXPECT_NE(m.find(q.string()), std::string::npos) << m;
+        EXPECT_NE(m.find("velmora-tmp"), std::string::npos) << m;
+        EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+    }
+    // Kept, they stop nothing and are said once.
+    EXPECT_EQ(RecuperaIntercambio(prog, otra), "");
+    EXPECT_TRUE(fs::is_empty(otra));
+    fs::rename(fuera, q2);
+    for (const fs::path& q : {qtemp, q2}) {
+        SCOPED_TRACE(q.filename().string());
+        EXPECT_EQ(RecuperaIntercambio(prog, q), "");
+        EXPECT_EQ(Contenido(q), antes);
+    }
+    EXPECT_FALSE(HayRegistros(prog));
+}
+
+// An exchange export killed, its next start cut once the old tables were
+// back but before its journal went, then the program and exchange folders
+// copied elsewhere: the copy's start finds nothing to put back and says
+// nothing (the copy's journal names the original exchange folder, which is
+// whole), and no file of the originals changes.
+TEST_F(Exportacion, UnaCopiaTrasUnArranqueCortadoNoAvisaDeTablasAMedias)
+{
+    TablasDeIntercambio();
+    const auto antes = Contenido(qtemp);
+    MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
+    EXPECT_FALSE(EnHijo({}, [&] {
+        plat::FijaCorteDiario([](const std::string& paso) {
+            if (paso == "devuelto") ::_exit(9);
+        });
+        (void)RecuperaIntercambio(prog, qtemp);
+    }));
+    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
+    ASSERT_EQ(Contenido(qtemp), antes);
+    const fs::path copiaProg = carpeta / "copia" / "programa", copiaQ = carpeta / "copia" / "QTEMP";
+    fs::create_directories(copiaProg.parent_path());
+    fs::copy(prog, copiaProg, fs::copy_options::recursive);
+    fs::copy(qtemp, copiaQ, fs::copy_options::recursive);
+    const tvtest::FotoCarpeta origProg = tvtest::Fotografia(prog), origQ = tvtest::Fotografia(qtemp);
+    EXPECT_EQ(RecuperaIntercambio(copiaProg, copiaQ), "");
+    EXPECT_FALSE(HayRegistros(copiaProg));
+    EXPECT_EQ(Contenido(copiaQ), antes);
+    EXPECT_TRUE(tvtest::Fotografia(prog) == origProg);
+    EXPECT_TRUE(tvtest::Fotografia(qtemp) == origQ);
 }
 
 } // namespace
