@@ -24,6 +24,50 @@ bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo)
     return false;
 }
 
+bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo, std::string& porQue)
+{
+    porQue.clear();
+    return EjecutaOrden(
+        [&] {
+            try {
+                orden();
+            } catch (const AbortoSilencioso&) {
+                throw;
+            } catch (const std::exception& e) {
+                porQue = TextoExcepcion(e);
+                throw;
+            } catch (...) {
+                porQue = TextoExcepcion(std::exception());
+                throw;
+            }
+        },
+        titulo);
+}
+
+int EjecutaOInforma(const std::function<int()>& cuerpo, const std::string& titulo)
+{
+    int codigo = 1;
+    EjecutaOrden([&] { codigo = cuerpo(); }, titulo);
+    return codigo;
+}
+
+void CierraTablaDiciendo(Tabla& t, const std::string& titulo)
+{
+    EjecutaOrden(
+        [&t] {
+            try {
+                t.Cierra();
+            } catch (...) {
+                if (t.Activa()) {
+                    t.Cancela();
+                    t.Cierra();
+                }
+                throw;
+            }
+        },
+        titulo);
+}
+
 std::string TituloDeError(const std::exception& e, const std::string& titulo)
 {
     if (dynamic_cast<const ErrorTabla*>(&e) &&
