@@ -2,6 +2,7 @@
 // the row order the teacher table gives the all-entity view, the entity of
 // the single view, and a layout change taking effect at once.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/EscuelaPrueba.h"
 #include "common/Restaura.h"
 #include "common/SolucionGenerada.h"
@@ -81,7 +82,7 @@ TEST_F(MarcoSoluc, SeisVistasSeAbrenSobreElHorarioGenerado)
     TMarcoSoluc w(nullptr, 0);
     w.resize(1000, 520);
     w.show();
-    const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString capturas = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(capturas);
     const char* nombres[] = {"", "prof", "grupo", "aula", "profes", "grupos", "aulas"};
     for (int v = 1; v <= NumVistas; ++v) {
