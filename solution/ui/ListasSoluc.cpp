@@ -8,9 +8,9 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
-#include "platform/ErrorSistema.h"
 #include "platform/Orden.h"
 #include "platform/Win1252.h"
+#include "platform/qt/ListaNoHecha.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
@@ -331,12 +331,7 @@ void ListasMarcoSoluc::Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* c
         r->setWordWrap(true);
         r->horizontalHeader()->setSectionsClickable(true);
         // Where the grid stands when the list could not be made.
-        auto* aviso = new QLabel(pagina);
-        aviso->setObjectName(QStringLiteral("labListaNoHecha"));
-        aviso->setWordWrap(true);
-        aviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        aviso->setMargin(8);
-        aviso->hide();
+        QLabel* aviso = plat::CreaAvisoLista(pagina);
         auto* l2 = new QVBoxLayout(pagina);
         l2->setContentsMargins(0, 0, 0, 0);
         l2->addWidget(aviso);
@@ -501,18 +496,17 @@ void ListasMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
     // that fails) is never shown as it stands, part of a list or an old one
     // that would pass for the whole: its page says why instead, and so does
     // the box.
+    std::string porQue;
     const bool hecha = plat::EjecutaOrden(
         [&] {
             CursorOcupado cursor;
-            try {
-                if (DataMod) RellenaLista(*DataMod, l);
-            } catch (const std::exception& e) {
-                MuestraLista(l, plat::TextoExcepcion(e));
-                throw;
-            }
+            if (DataMod) RellenaLista(*DataMod, l);
         },
-        IdiomaActual().TituloAtencion);
-    if (!hecha) return;
+        IdiomaActual().TituloAtencion, porQue);
+    if (!hecha) {
+        if (!porQue.empty()) MuestraLista(l, porQue);
+        return;
+    }
     MuestraLista(l, {});
     // The fill puts the table back in the order of its numbers: no title of
     // it stands for the order any more.
@@ -529,11 +523,7 @@ void ListasMarcoSoluc::MuestraLista(TListaSolucion l, const std::string& porQue)
     QLabel* aviso = avisosListas_[Indice(l)];
     plat::RejillaTabla* r = rejillasListas_[Indice(l)];
     if (!aviso || !r) return;
-    if (!porQue.empty())
-        aviso->setText(
-            plat::AQString(TraduceTexto("SListaNoHecha", "No se ha podido hacer la lista.") + "\n" + porQue));
-    aviso->setVisible(!porQue.empty());
-    r->setVisible(porQue.empty());
+    plat::MuestraListaOAviso(r, *aviso, porQue.empty() ? std::string() : TextoListaNoHecha(porQue));
 }
 
 // ---- captions, columns, font ----
