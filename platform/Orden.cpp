@@ -24,9 +24,9 @@ bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo)
     return false;
 }
 
-bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo, std::string& porQue)
+bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo,
+                  const std::function<void(const std::string& porQue)>& enSuLugar)
 {
-    porQue.clear();
     return EjecutaOrden(
         [&] {
             try {
@@ -34,10 +34,10 @@ bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo,
             } catch (const AbortoSilencioso&) {
                 throw;
             } catch (const std::exception& e) {
-                porQue = TextoExcepcion(e);
+                enSuLugar(TextoExcepcion(e));
                 throw;
             } catch (...) {
-                porQue = TextoExcepcion(std::exception());
+                enSuLugar(TextoExcepcion(std::exception()));
                 throw;
             }
         },

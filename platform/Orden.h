@@ -18,10 +18,12 @@ class Tabla;
 // other exception as the program's unexpected error), or on a silent abort
 // (AbortoSilencioso), whose rule has already said why.
 bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo = "Error");
-// The same, and `porQue` says what the box said (empty when the command ran
-// to its end or stopped silently): for a window that shows it in place of
-// what the command could not make.
-bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo, std::string& porQue);
+// The same, and `enSuLugar` is given what the box will say, before the box
+// is shown: a window puts it in place of what the command could not make, so
+// that nothing stands there meanwhile as if it were made. Not called when
+// the command runs to its end or stops silently.
+bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo,
+                  const std::function<void(const std::string& porQue)>& enSuLugar);
 
 // The title of the box that tells error `e`, which its caller would title
 // `titulo`: a table another program keeps is one situation, told under one

@@ -94,12 +94,14 @@ void TDialogoSeleccion::MuestraDepartamento(bool visible)
 void TDialogoSeleccion::AnadeDepartamentos(const std::string& base, const std::string& tabla,
                                            const std::string& indice)
 {
-    std::string porQue;
-    plat::EjecutaOrden([&] { EdDepart->addItems(Departamentos(base, tabla, indice)); },
-                       modelo::IdiomaActual().TituloAtencion, porQue);
     avisoDepart_->clear();
-    plat::MuestraListaOAviso(nullptr, *avisoDepart_,
-                             porQue.empty() ? std::string() : modelo::TextoListaNoHecha(porQue));
+    plat::MuestraListaOAviso(nullptr, *avisoDepart_, {});
+    plat::EjecutaOrden([&] { EdDepart->addItems(Departamentos(base, tabla, indice)); },
+                       modelo::IdiomaActual().TituloAtencion,
+                       [this](const std::string& porQue) {
+                           plat::MuestraListaOAviso(nullptr, *avisoDepart_,
+                                                    modelo::TextoListaNoHecha(porQue));
+                       });
 }
 
 QString SufijoVista(int vista)

@@ -496,17 +496,13 @@ void ListasMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
     // that fails) is never shown as it stands, part of a list or an old one
     // that would pass for the whole: its page says why instead, and so does
     // the box.
-    std::string porQue;
     const bool hecha = plat::EjecutaOrden(
         [&] {
             CursorOcupado cursor;
             if (DataMod) RellenaLista(*DataMod, l);
         },
-        IdiomaActual().TituloAtencion, porQue);
-    if (!hecha) {
-        if (!porQue.empty()) MuestraLista(l, porQue);
-        return;
-    }
+        IdiomaActual().TituloAtencion, [&](const std::string& porQue) { MuestraLista(l, porQue); });
+    if (!hecha) return;
     MuestraLista(l, {});
     // The fill puts the table back in the order of its numbers: no title of
     // it stands for the order any more.

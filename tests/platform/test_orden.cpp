@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/LoteEnSitio.h"
@@ -124,8 +125,9 @@ TEST(Orden, ElCuerpoDeUnProgramaAcabaComoUnaOrden)
 }
 
 // A window that shows in place of what a command could not make why it
-// could not is given the text of the box, the same words; nothing when the
-// command ran to its end or a rule stopped it (having said why).
+// could not is given the text of the box, the same words, before the box is
+// up (nothing stands meanwhile as if it were made); nothing when the command
+// ran to its end or a rule stopped it (having said why).
 TEST(Orden, ElPorQueEsLoQueDiceLaCaja)
 {
     const struct
@@ -142,10 +144,22 @@ TEST(Orden, ElPorQueEsLoQueDiceLaCaja)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
-        plat::Contestador caja;
-        std::string porQue = "de antes";
-        EXPECT_EQ(plat::EjecutaOrden(c.orden, "Atenci\xF3n", porQue), c.acaba);
-        EXPECT_EQ(porQue, caja.Cajas().empty() ? std::string() : caja.Cajas()[0].texto);
+        std::vector<std::string> visto; // what the window had been given when each box came
+        std::vector<std::string> cajas;
+        std::string porQue;
+        bool acaba = false;
+        {
+            const auto manejador = tvtest::Instalado(plat::InstalaManejadorMensajes,
+                                                     plat::ManejadorMensajes([&](const plat::CajaMensaje& m) {
+                                                         visto.push_back(porQue);
+                                                         cajas.push_back(m.texto);
+                                                         return plat::Respuesta::Aceptar;
+                                                     }));
+            acaba = plat::EjecutaOrden(c.orden, "Atenci\xF3n", [&](const std::string& p) { porQue += p; });
+        }
+        EXPECT_EQ(acaba, c.acaba);
+        EXPECT_EQ(visto, cajas);
+        EXPECT_EQ(porQue, cajas.empty() ? std::string() : cajas[0]);
     }
 }
 
