@@ -128,17 +128,7 @@ void TDataMod::CierraTablas()
     // silence; and nothing of it leaves here, which runs from the
     // destructor too.
     for (plat::Tabla* t : tablas_)
-        plat::EjecutaOrden([t] {
-            try {
-                t->Cierra();
-            } catch (...) {
-                if (t->Activa()) {
-                    t->Cancela();
-                    t->Cierra();
-                }
-                throw;
-            }
-        });
+        plat::CierraTablaDiciendo(*t, "Error");
 }
 
 void TDataMod::VaciaErrores()

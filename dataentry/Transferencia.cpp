@@ -12,6 +12,7 @@
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
 #include "platform/CampoFijo.h"
+#include "platform/Orden.h"
 #include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
@@ -144,20 +145,16 @@ class Escritura
     }
     ~Escritura()
     {
-        try {
-            PublicaPendiente(t_);
-        } catch (...) {
-        }
+        // Every write ends with Termina, which posts its last row: a row still
+        // in edit here is one of a write that has thrown, whose error goes on
+        // to its caller, so it is dropped, never written half made.
+        if (t_.Activa() && t_.Estado() != plat::EstadoTabla::Navegando)
+            plat::EjecutaOrden([this] { t_.Cancela(); });
         lote_.reset();
         // Events back on before the first row and the controls: the frame
         // hears the rewritten table as it would any change.
         sinEventos_.reset();
-        if (t_.Activa()) {
-            try {
-                t_.Primero();
-            } catch (...) {
-            }
-        }
+        if (t_.Activa()) plat::EjecutaOrden([this] { t_.Primero(); });
         t_.ActivaControles();
         Reabre();
     }
@@ -171,14 +168,13 @@ class Escritura
     }
 
   private:
+    // A table that cannot be opened again is said: its grid would show no
+    // rows as if it had none.
     void Reabre() noexcept
     {
-        try {
-            if (gemelaActiva_) gemela_->Abre();
-            for (Tabla* s : solucion_)
-                s->Abre();
-        } catch (...) {
-        }
+        if (gemelaActiva_) plat::EjecutaOrden([this] { gemela_->Abre(); });
+        for (Tabla* s : solucion_)
+            plat::EjecutaOrden([s] { s->Abre(); });
     }
 
     TDataMod& m_;

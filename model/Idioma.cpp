@@ -130,6 +130,11 @@ std::string TraduceTexto(const std::string& clave, const std::string& defecto)
     return TraduceTextoSeccion("Otros", clave, defecto);
 }
 
+std::string TextoListaNoHecha(const std::string& porQue)
+{
+    return TraduceTexto("SListaNoHecha", "No se ha podido hacer la lista.") + "\n" + porQue;
+}
+
 // ---- formatting ----
 
 namespace {

@@ -99,6 +99,10 @@ void TraduceTexto(std::string& resultado, const std::string& clave, const std::s
 void TraduceTextoSeccion(std::string& resultado, const std::string& seccion, const std::string& clave,
                          const std::string& defecto, char* buffer, std::size_t tam = LongTextoMensaje);
 
+// What a window shows in place of a list it could not read: "No se ha podido
+// hacer la lista." and, on a line of its own, why.
+std::string TextoListaNoHecha(const std::string& porQue);
+
 // The raw value of a key (empty value or missing key gives the default).
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto);
 

@@ -6,6 +6,7 @@
 // sentence. Windows-1252, as every text of the programs; lower case, to
 // follow a colon or stand in brackets.
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -20,6 +21,15 @@ class ErrorPrograma : public std::runtime_error
   public:
     using std::runtime_error::runtime_error;
 };
+
+// An errno value and its text.
+struct TextoDeError
+{
+    int err;
+    const char* texto;
+};
+// Every errno value the programs name, each once, with its text.
+std::span<const TextoDeError> TextosDeErrores();
 
 // The text of errno value `err`; one the programs do not name gives its number.
 std::string TextoErrorSistema(int err);

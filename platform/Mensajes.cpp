@@ -1,10 +1,8 @@
 #include "platform/Mensajes.h"
 
-#include "platform/ErrorSistema.h"
 #include "platform/Reemplazable.h"
 
 #include <cstdio>
-#include <exception>
 
 namespace plat {
 namespace {
@@ -52,16 +50,6 @@ Contestador::Contestador(Respuesta porDefecto) : porDefecto_(porDefecto)
 Contestador::~Contestador()
 {
     InstalaManejadorMensajes(anterior_);
-}
-
-int EjecutaOInforma(const std::function<int()>& cuerpo, const std::string& titulo)
-{
-    try {
-        return cuerpo();
-    } catch (const std::exception& e) {
-        MuestraMensaje(TipoMensaje::Error, titulo, TextoExcepcion(e));
-    }
-    return 1;
 }
 
 } // namespace plat

@@ -34,11 +34,6 @@ ManejadorMensajes InstalaManejadorMensajes(ManejadorMensajes m);
 Respuesta MuestraMensaje(TipoMensaje tipo, const std::string& titulo, const std::string& texto,
                          Botones botones = Botones::Aceptar);
 
-// Runs a program's body: what it returns, or, when an error escapes it, the
-// error shown in a box titled `titulo` and 1, so that the program's end says
-// it failed.
-int EjecutaOInforma(const std::function<int()>& cuerpo, const std::string& titulo);
-
 // Scripted answers for tests: installs itself for its lifetime, records every
 // box, and answers with the queued answers in order (then with `porDefecto`).
 class Contestador

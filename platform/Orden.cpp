@@ -50,6 +50,53 @@ bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo)
     return hecha;
 }
 
+bool EjecutaOrden(const std::function<void()>& orden, const std::string& titulo,
+                  const std::function<void(const std::string& porQue)>& enSuLugar)
+{
+    return EjecutaOrden(
+        [&] {
+            try {
+                orden();
+            } catch (const AbortoSilencioso&) {
+                throw;
+            } catch (const std::exception& e) {
+                enSuLugar(TextoExcepcion(e));
+                throw;
+            } catch (...) {
+                enSuLugar(TextoExcepcion(std::exception()));
+                throw;
+            }
+        },
+        titulo);
+}
+
+int EjecutaOInforma(const std::function<int()>& cuerpo, const std::string& titulo)
+{
+    int codigo = 1;
+    // The program's whole run is no command of the user's: counted as one,
+    // every command inside it would be an inner one, and what the tables met
+    // on the way would wait for the program's end to be said.
+    EjecutaSinAvisos([&] { codigo = cuerpo(); }, titulo);
+    return codigo;
+}
+
+void CierraTablaDiciendo(Tabla& t, const std::string& titulo)
+{
+    EjecutaOrden(
+        [&t] {
+            try {
+                t.Cierra();
+            } catch (...) {
+                if (t.Activa()) {
+                    t.Cancela();
+                    t.Cierra();
+                }
+                throw;
+            }
+        },
+        titulo);
+}
+
 std::string TituloDeError(const std::exception& e, const std::string& titulo)
 {
     if (dynamic_cast<const ErrorTabla*>(&e) &&

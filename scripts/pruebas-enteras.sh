@@ -5,19 +5,28 @@
 # program gets the environment and folder CTest gives its tests. Extra
 # arguments go to every program, e.g.
 #     scripts/pruebas-enteras.sh --gtest_shuffle --gtest_repeat=3
-# TV_PARALELO programs run at once (3 unless set); a program's output goes to
-# BUILD/enteras/NAME.log and each program's line says how it ended and, when
-# shuffled, with which seeds. TV_COMPILACION names another build folder (a
-# Release build, say; build/test unless set). Each program has TV_LIMITE
-# seconds (1200 unless set): one that runs out is killed and counted as
-# failed, so a hang never holds the run.
+# TV_PARALELO programs run at once (3 unless set); each program's line says
+# how it ended and, when shuffled, with which seeds. TV_COMPILACION names
+# another build folder (a Release build, say; build/test unless set): its own
+# test programs run, and they start that build's programs, whatever tree they
+# were compiled in. A program's output goes to TV_SALIDA/NAME.log and the
+# window tests' captures to TV_SALIDA/capturas; without TV_SALIDA, to
+# BUILD/enteras and the build's capturas/, as CTest leaves them. Each program
+# has TV_LIMITE seconds (1200 unless set): one that runs out is killed and
+# counted as failed, so a hang never holds the run.
+# Folders given relative are the caller's.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-RAIZ=$PWD
+RAIZ=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(realpath "${TV_COMPILACION:-$RAIZ/build/test}")
 LIMITE=${TV_LIMITE:-1200}
-SALIDA=$BUILD/enteras
-mkdir -p "$SALIDA"
+if [ -n "${TV_SALIDA:-}" ]; then
+  mkdir -p "$TV_SALIDA" || exit 2
+  SALIDA=$(realpath "$TV_SALIDA")
+  export TV_CAPTURAS=$SALIDA/capturas
+else
+  SALIDA=$BUILD/enteras
+fi
+mkdir -p "$SALIDA" || exit 2
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"

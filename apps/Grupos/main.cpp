@@ -5,7 +5,7 @@
 #include "organiser/ui/ControlaForm.h"
 #include "platform/Archivos.h"
 #include "platform/Memoria.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/PlataformaQt.h"
 
 #include <QApplication>

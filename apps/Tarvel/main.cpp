@@ -6,6 +6,7 @@
 #include "platform/CerrojoCarpeta.h"
 #include "platform/Memoria.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/PlataformaQt.h"
 #include "shell/ui/MainForm.h"

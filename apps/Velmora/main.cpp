@@ -3,7 +3,7 @@
 #include "launcher/ui/FormQInter.h"
 #include "platform/Archivos.h"
 #include "platform/Memoria.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/PlataformaQt.h"
 
 #include <QApplication>

@@ -88,15 +88,7 @@ bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::str
 
 bool OperacionTabla(const std::function<void()>& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, plat::TituloDeError(e, IdiomaActual().TituloAtencion),
-                             e.what());
-    }
-    return false;
+    return plat::EjecutaOrden(f, IdiomaActual().TituloAtencion);
 }
 
 // ---- edit ----

@@ -19,8 +19,9 @@
 
 class QToolButton;
 
-// Runs a table operation of a window: a refusal (a silent abort) keeps the
-// row without a word, an engine error is shown. true when it ran through.
+// Runs a table operation of a window as every command runs (EjecutaOrden),
+// under the windows' "Atención": a refusal (a silent abort) keeps the row
+// without a word, any error is shown. true when it ran through.
 bool OperacionTabla(const std::function<void()>& f);
 
 // Posts a row left in edit or insert state.

@@ -256,16 +256,13 @@ void FiltroMarco::EstadoBotonFiltro()
 void FiltroMarco::AplicaFiltroDialogo()
 {
     plat::Tabla& t = m_.TablaAsig;
-    if (!filtroDialogo_.Vacio() && t.Activa()) {
-        try {
+    if (!filtroDialogo_.Vacio() && t.Activa() && !plat::EjecutaOrden([&] {
             t.FijaFiltro(filtroDialogo_);
             t.FijaFiltrada(true);
-        } catch (const plat::ErrorTabla& e) {
-            // A criterion on a field the table lacks: no criteria then.
-            filtroDialogo_.Limpia();
-            t.FijaFiltrada(false);
-            plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
-        }
+        })) {
+        // A criterion on a field the table lacks: no criteria then.
+        filtroDialogo_.Limpia();
+        t.FijaFiltrada(false);
     }
     EstadoBotonFiltro();
 }

@@ -839,10 +839,9 @@ void PaginasMarco::TabAsigProfShow()
     marco_.FijaRejillaActual(Rejilla("DBGridAsigDeProf"));
     marco_.DesactivaEdicion();
     marco_.ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
-    try {
-        m_.TablaAsigProf.FijaIndice(IndiceAsigProf);
-    } catch (const plat::ErrorTabla&) {
-    }
+    // An order the table cannot take is said; the page shows the rows just
+    // written, in the order they have.
+    plat::EjecutaOrden([&] { m_.TablaAsigProf.FijaIndice(IndiceAsigProf); });
     RecargaModelos(&m_.TablaAsigProf);
 }
 
@@ -948,10 +947,9 @@ void PaginasMarco::OrdenaEntidades(char tipo, int tag)
     for (plat::Tabla* t : tablas) {
         if (!t->Activa()) continue;
         PublicaPendiente(*t);
-        try {
-            t->FijaIndice(indice);
-        } catch (const plat::ErrorTabla&) {
-        }
+        // Every table of the kind has each of these tags (tested): what fails
+        // here ends the command, said by its EjecutaOrden.
+        t->FijaIndice(indice);
     }
     if (ServiciosDelMarco().OrdenaSolucion) ServiciosDelMarco().OrdenaSolucion(tipo, indice);
     ::VaciarErrores(Escuela());
@@ -989,10 +987,9 @@ void PaginasMarco::AnadeDesdePlantilla(char tipo)
         LeeAulas(m_);
     } else {
         LeeNomAsig(m_);
-        try {
-            m_.TablaAsig.FijaIndice("N");
-        } catch (const plat::ErrorTabla&) {
-        }
+        // The lines' table has the tag (tested): a row that cannot be posted
+        // ends the command, said, as the read below would end it.
+        m_.TablaAsig.FijaIndice("N");
         LeeAsig(m_);
         LeeGrupos(m_);
     }

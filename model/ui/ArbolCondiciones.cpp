@@ -2,7 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -258,22 +258,20 @@ void IrAFilaConfGen(plat::Tabla& t, int fila)
 std::unique_ptr<plat::Tabla> AbreTablaConfGen(bool crea)
 {
     if (crea && !CreaConfGenSiFalta()) return nullptr;
-    try {
-        auto t = std::make_unique<plat::Tabla>(plat::DirPrograma().string(), TablaConfGenNombre);
-        if (!crea && !t->Existe()) return nullptr;
-        t->Abre();
-        // The preset in force is the row with the current weights, so a run
-        // starts where the last one was left.
-        const TPresetPesos actuales = PesosActuales();
-        for (t->Primero(); !t->Eof(); t->Siguiente()) {
-            TPresetPesos p;
-            if (PresetActual(*t, p) && MismosPesos(p, actuales)) return t;
-        }
-        t->Primero();
-        return t;
-    } catch (const plat::ErrorTabla&) {
-        return nullptr;
+    auto t = std::make_unique<plat::Tabla>(plat::DirPrograma().string(), TablaConfGenNombre);
+    // Only nothing at the name is no table: what is there and is no file (a
+    // pipe) is opened, and refused with its reason.
+    if (!crea && plat::PresenciaEn(t->Ruta()) == plat::Presencia::Nada) return nullptr;
+    t->Abre();
+    // The preset in force is the row with the current weights, so a run
+    // starts where the last one was left.
+    const TPresetPesos actuales = PesosActuales();
+    for (t->Primero(); !t->Eof(); t->Siguiente()) {
+        TPresetPesos p;
+        if (PresetActual(*t, p) && MismosPesos(p, actuales)) return t;
     }
+    t->Primero();
+    return t;
 }
 
 TNavegadorPresets::TNavegadorPresets(QWidget* padre) : QWidget(padre)
@@ -329,10 +327,8 @@ void TNavegadorPresets::FijaTabla(plat::Tabla* t)
 void TNavegadorPresets::Mueve(const std::function<void(plat::Tabla&)>& f)
 {
     if (!tabla_ || !tabla_->Activa()) return;
-    try {
-        f(*tabla_);
-    } catch (const plat::ErrorTabla&) {
-    }
+    // A move that fails is said; the row shown is the one the table stays on.
+    plat::EjecutaOrden([&] { f(*tabla_); }, IdiomaActual().TituloAtencion);
     Refresca();
     emit Movido();
 }
@@ -420,23 +416,24 @@ TFormConfGenAv2::TFormConfGenAv2(plat::Tabla& tabla, QWidget* dueno) : QDialog(d
     connect(BOK, &QPushButton::clicked, this, &TFormConfGenAv2::BOKClick);
     setFixedSize(sizeHint().expandedTo(QSize(460, 230)));
 
-    // Opens on the preset in force.
-    try {
-        if (tabla_.Activa()) {
-            int fila = 0;
-            const TPresetPesos actuales = PesosActuales();
-            int encontrada = -1;
-            for (tabla_.Primero(); !tabla_.Eof(); tabla_.Siguiente(), ++fila) {
-                TPresetPesos p;
-                if (PresetActual(tabla_, p) && MismosPesos(p, actuales)) {
-                    encontrada = fila;
-                    break;
+    // Opens on the preset in force; a table that cannot be walked is said,
+    // and the editor shows the row it stays on.
+    if (tabla_.Activa())
+        plat::EjecutaOrden(
+            [this] {
+                int fila = 0;
+                const TPresetPesos actuales = PesosActuales();
+                int encontrada = -1;
+                for (tabla_.Primero(); !tabla_.Eof(); tabla_.Siguiente(), ++fila) {
+                    TPresetPesos p;
+                    if (PresetActual(tabla_, p) && MismosPesos(p, actuales)) {
+                        encontrada = fila;
+                        break;
+                    }
                 }
-            }
-            IrAFilaConfGen(tabla_, encontrada < 0 ? 0 : encontrada);
-        }
-    } catch (const plat::ErrorTabla&) {
-    }
+                IrAFilaConfGen(tabla_, encontrada < 0 ? 0 : encontrada);
+            },
+            IdiomaActual().TituloAtencion);
     MuestraFila();
 }
 
@@ -462,27 +459,28 @@ bool TFormConfGenAv2::PublicaSiCambia()
     c.Prefer = SEPrefer->value();
     c.Alter = SEAlter->value();
     c.Ponder = SEPonder->value();
-    try {
-        TPresetPesos fila;
-        const bool hay = !nueva_ && PresetActual(tabla_, fila);
-        if (hay && MismosPesos(fila, c) && fila.Descripcion == c.Descripcion) return true;
-        if (!hay && !nueva_ && c.Descripcion.empty() && MismosPesos(c, TPresetPesos{})) return true;
-        if (hay)
-            tabla_.Edita();
-        else
-            tabla_.Anade();
-        PonCamposPreset(tabla_, c);
-        tabla_.Publica();
-        nueva_ = false;
-        return true;
-    } catch (const plat::ErrorTabla& e) {
-        try {
-            tabla_.Cancela();
-        } catch (const plat::ErrorTabla&) {
-        }
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
-        return false;
-    }
+    return plat::EjecutaOrden(
+        [&] {
+            TPresetPesos fila;
+            const bool hay = !nueva_ && PresetActual(tabla_, fila);
+            if (hay && MismosPesos(fila, c) && fila.Descripcion == c.Descripcion) return;
+            if (!hay && !nueva_ && c.Descripcion.empty() && MismosPesos(c, TPresetPesos{})) return;
+            try {
+                if (hay)
+                    tabla_.Edita();
+                else
+                    tabla_.Anade();
+                PonCamposPreset(tabla_, c);
+                tabla_.Publica();
+            } catch (...) {
+                // The table keeps the row it holds; the editor keeps what was
+                // typed, to be written again or left.
+                if (tabla_.Activa() && tabla_.Estado() != plat::EstadoTabla::Navegando) tabla_.Cancela();
+                throw;
+            }
+            nueva_ = false;
+        },
+        IdiomaActual().TituloAtencion);
 }
 
 void TFormConfGenAv2::BOKClick()
@@ -491,13 +489,11 @@ void TFormConfGenAv2::BOKClick()
 }
 
 namespace {
+// A move or delete that fails is said; the editor shows the row the table
+// stays on.
 template <class F> void Navega(plat::Tabla& t, F&& f)
 {
-    if (!t.Activa()) return;
-    try {
-        f(t);
-    } catch (const plat::ErrorTabla&) {
-    }
+    if (t.Activa()) plat::EjecutaOrden([&] { f(t); }, IdiomaActual().TituloAtencion);
 }
 } // namespace
 

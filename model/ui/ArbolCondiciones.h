@@ -65,8 +65,9 @@ void ConectaRadioCondiciones(QTreeWidget* arbol);
 
 // Opens the presets table of the program folder (created with the stock
 // presets when missing, unless `crea` is false) and puts it on the first row
-// with the current weights, else on the first row. Null when the table
-// cannot be opened, or is missing and not to be made.
+// with the current weights, else on the first row. Null when it is missing
+// and not to be made, or could not be made; ErrorTabla, saying why, when it
+// is there and cannot be read: never taken for a folder without presets.
 std::unique_ptr<plat::Tabla> AbreTablaConfGen(bool crea = true);
 // The preset on the current row; false on no row.
 bool PresetActual(plat::Tabla& t, modelo::TPresetPesos& p);

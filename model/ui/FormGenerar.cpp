@@ -121,8 +121,10 @@ TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
                       labProhib, labPot, labTextoGen, labCombEncontradas})
         l->clear();
     // The stock presets' table is made once the run has read the data
-    // (LeeTablas): a run that stops there leaves the folder as it was.
-    tablaConfGen_ = AbreTablaConfGen(false);
+    // (LeeTablas): a run that stops there leaves the folder as it was. One
+    // there that cannot be read is said once, and never made over.
+    confGenIlegible_ = !plat::EjecutaOrden([this] { tablaConfGen_ = AbreTablaConfGen(false); },
+                                           IdiomaActual().TituloAtencion);
     NavegadorConfGen->FijaTabla(tablaConfGen_.get());
     TrackBarPotencia->setValue(std::clamp<int>(Escuela().Potencia, 1, 6));
     {
@@ -364,10 +366,8 @@ void TFormGenerar::AplicaAsistente(const OpcionesAsistente& o)
     if (CBGenAvanzada->isChecked() != (Escuela().ParamGen.Avanzada != 0))
         CBGenAvanzada->setChecked(Escuela().ParamGen.Avanzada != 0);
     if (fila >= 0 && tablaConfGen_) {
-        try {
-            IrAFilaConfGen(*tablaConfGen_, fila);
-        } catch (const plat::ErrorTabla&) {
-        }
+        // Said when the table cannot go there; the navigator shows where it is.
+        plat::EjecutaOrden([&] { IrAFilaConfGen(*tablaConfGen_, fila); }, IdiomaActual().TituloAtencion);
         NavegadorConfGen->Refresca();
     }
 }
@@ -588,8 +588,9 @@ int TFormGenerar::EligeCombinacion()
 void TFormGenerar::LeeTablas()
 {
     if (servicios_.LeeTablas) servicios_.LeeTablas();
-    if (!tablaConfGen_) {
-        tablaConfGen_ = AbreTablaConfGen();
+    if (!tablaConfGen_ && !confGenIlegible_) {
+        confGenIlegible_ = !plat::EjecutaOrden([this] { tablaConfGen_ = AbreTablaConfGen(); },
+                                               IdiomaActual().TituloAtencion);
         NavegadorConfGen->FijaTabla(tablaConfGen_.get());
     }
     // The groups may have changed with the tables.

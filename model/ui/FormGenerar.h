@@ -174,6 +174,7 @@ class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
     ServiciosGeneracion servicios_;
     plat::FuncionBomba bombaAnterior_;
     std::unique_ptr<plat::Tabla> tablaConfGen_;
+    bool confGenIlegible_ = false; // the presets' table is there and could not be read
     modelo::BotonesGeneracion botones_ = modelo::BotonesGeneracion::Inactivos;
     int ejecutando_ = 0;
     bool cierrePendiente_ = false;

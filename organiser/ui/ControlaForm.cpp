@@ -13,6 +13,7 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -214,10 +215,9 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
 TControlaForm::~TControlaForm()
 {
     delete ventanaPaso_.data();
-    try {
-        database_.Cierra();
-    } catch (const std::exception&) {
-    }
+    // The step's window has closed its own tables; a row some other left
+    // pending is said, not lost in silence, and nothing leaves here.
+    plat::EjecutaOrden([this] { database_.Cierra(); }, kAtencion);
 }
 
 bool TControlaForm::event(QEvent* e)
@@ -266,16 +266,16 @@ void TControlaForm::AbrePaso()
         return;
     }
     QWidget* w = nullptr;
-    try {
-        // Emptied after the start: still no blank window in its place.
-        const FabricaVentanaPaso& fabrica = FabricaDe(d->Ventana);
-        if (!fabrica)
-            throw plat::ErrorPrograma(std::string("Falta la ventana ") + NombreVentanaPaso(d->Ventana));
-        w = fabrica(this);
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
-        return;
-    }
+    const bool hecha = plat::EjecutaOrden(
+        [&] {
+            // Emptied after the start: still no blank window in its place.
+            const FabricaVentanaPaso& fabrica = FabricaDe(d->Ventana);
+            if (!fabrica)
+                throw plat::ErrorPrograma(std::string("Falta la ventana ") + NombreVentanaPaso(d->Ventana));
+            w = fabrica(this);
+        },
+        kAtencion);
+    if (!hecha) return;
     ventanaPaso_ = w;
     if (!d->Modal) {
         w->show();
@@ -284,13 +284,8 @@ void TControlaForm::AbrePaso()
     if (auto* dialogo = qobject_cast<QDialog*>(w)) {
         const int resultado = dialogo->exec();
         // The listing options lead to their report's preview.
-        if (auto* listado = qobject_cast<TSelecListadosForm*>(w); listado && resultado == QDialog::Accepted) {
-            try {
-                listado->Listar(estado_.TncActual, kBaseDatos);
-            } catch (const std::exception& e) {
-                plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
-            }
-        }
+        if (auto* listado = qobject_cast<TSelecListadosForm*>(w); listado && resultado == QDialog::Accepted)
+            plat::EjecutaOrden([&] { listado->Listar(estado_.TncActual, kBaseDatos); }, kAtencion);
     } else {
         w->show();
     }
@@ -380,12 +375,7 @@ template <class F> void TControlaForm::SobreTablaActiva(F&& f)
             r->TerminaEdicion();
             break;
         }
-    try {
-        f(*t);
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, plat::TextoExcepcion(e));
-    }
+    plat::EjecutaOrden([&] { f(*t); }, kAtencion);
 }
 
 void TControlaForm::InsertaClick()

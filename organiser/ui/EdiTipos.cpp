@@ -5,7 +5,7 @@
 #include "organiser/ui/Fondo.h"
 #include "organiser/ui/TiposForm.h"
 #include "organiser/ui/VistaAgrupada.h"
-#include "platform/ErrorSistema.h"
+#include "platform/Orden.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -98,10 +98,9 @@ TEdicionCopia::~TEdicionCopia()
 {
     if (wwDBGridTipGrup) wwDBGridTipGrup->FijaModelo(nullptr);
     modelo_.reset();
-    try {
-        tabla_->Cierra();
-    } catch (const std::exception&) {
-    }
+    // done() has posted or dropped the row before the dialog could close;
+    // one left by any other end is said, not lost in silence.
+    plat::CierraTablaDiciendo(*tabla_, organizador::kAtencion);
 }
 
 void TEdicionCopia::CreaRejilla(std::vector<plat::ColumnaRejilla> columnas)
@@ -134,13 +133,8 @@ void TEdicionCopia::Prepara(QComboBox* cb, const char* campo, const std::string&
     if (!valores.contains(elegido)) elegido = valores.isEmpty() ? kTodos : valores.front();
     cb->setCurrentText(elegido);
     Elige(elegido);
-    connect(cb, &QComboBox::textActivated, this, [this](const QString& t) {
-        try {
-            Elige(t);
-        } catch (const std::exception& e) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
-        }
-    });
+    connect(cb, &QComboBox::textActivated, this,
+            [this](const QString& t) { plat::EjecutaOrden([&] { Elige(t); }, organizador::kAtencion); });
 }
 
 void TEdicionCopia::Elige(const QString& texto)
@@ -160,7 +154,8 @@ void TEdicionCopia::Elige(const QString& texto)
 void TEdicionCopia::done(int r)
 {
     // An edit in progress is kept, as leaving the row would keep it.
-    try {
+    // A row a rule refused (it has said why) is gone: the dialog closes.
+    const auto guarda = [this] {
         if (wwDBGridTipGrup) wwDBGridTipGrup->TerminaEdicion();
         if (tabla_->Activa() && tabla_->Estado() != plat::EstadoTabla::Navegando) {
             if (tabla_->Modificado())
@@ -168,11 +163,9 @@ void TEdicionCopia::done(int r)
             else
                 tabla_->Cancela();
         }
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
+    };
+    if (!plat::EjecutaOrden([&] { plat::SinAborto(guarda); }, organizador::kAtencion))
         return; // the dialog stays so the row can be mended
-    }
     QDialog::done(r);
 }
 
@@ -251,10 +244,8 @@ TEdiTiposForm2::TEdiTiposForm2(TTiposForm& w)
 TEdiTiposForm2::~TEdiTiposForm2()
 {
     tabla_->AlNuevoRegistro = nullptr;
-    try {
-        asigcur_->Cierra();
-    } catch (const std::exception&) {
-    }
+    // The lookup's table is only read; closed as every table a window leaves.
+    plat::CierraTablaDiciendo(*asigcur_, organizador::kAtencion);
 }
 
 void TEdiTiposForm2::Elige(const QString& texto)
@@ -266,14 +257,13 @@ void TEdiTiposForm2::Elige(const QString& texto)
 
 void TEdiTiposForm2::AnadeFila()
 {
-    try {
-        wwDBGridTipGrup->TerminaEdicion();
-        tabla_->Anade();
-        wwDBGridTipGrup->setCurrentIndex(modelo_->index(modelo_->FilaActual(), 0));
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
-    }
+    plat::EjecutaOrden(
+        [this] {
+            wwDBGridTipGrup->TerminaEdicion();
+            tabla_->Anade();
+            wwDBGridTipGrup->setCurrentIndex(modelo_->index(modelo_->FilaActual(), 0));
+        },
+        organizador::kAtencion);
 }
 
 QRect TEdiTiposForm2::Colocacion() const

@@ -63,11 +63,10 @@ TFormEditor::~TFormEditor()
     for (plat::RejillaTabla* r : rejillas_)
         r->FijaModelo(nullptr);
     modelos_.clear();
+    // closeEvent has closed them when the window closed; a window freed
+    // without closing says what its tables could not write.
     for (auto& t : tablas_)
-        try {
-            t->Cierra();
-        } catch (const std::exception&) {
-        }
+        plat::CierraTablaDiciendo(*t, organizador::kAtencion);
 }
 
 organizador::EstadoOrganizador& TFormEditor::Estado()
@@ -125,8 +124,10 @@ void TFormEditor::closeEvent(QCloseEvent* e)
     if (!cerrada_) {
         cerrada_ = true;
         Protegido([this] { FormClose(); });
+        // A row that cannot be written is said and dropped here, not
+        // tried and said again when the window is freed.
         for (auto& t : tablas_)
-            Protegido([&t] { t->Cierra(); });
+            plat::CierraTablaDiciendo(*t, organizador::kAtencion);
     }
     e->accept();
 }

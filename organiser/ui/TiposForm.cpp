@@ -8,8 +8,7 @@
 #include "organiser/ui/TrasladarForm.h"
 #include "organiser/ui/VentanasGrupos.h"
 #include "organiser/ui/VistaAgrupada.h"
-#include "platform/ErrorSistema.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -123,12 +122,17 @@ QPushButton* Boton(QWidget* parent, const char* nombre, const QString& texto)
 
 template <class F> void TTiposForm::Protegido(F&& f)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, plat::TextoExcepcion(e));
-    }
+    plat::EjecutaOrden(
+        [&] {
+            try {
+                f();
+            } catch (...) {
+                // The box is not shown under a waiting cursor.
+                QApplication::restoreOverrideCursor();
+                throw;
+            }
+        },
+        organizador::kAtencion);
 }
 
 TTiposForm::TTiposForm(TControlaForm* owner) : TTiposForm(owner, owner->Estado())

@@ -1,7 +1,11 @@
 #include "printing/ui/DialogoSeleccion.h"
 
+#include "model/Idioma.h"
+#include "platform/Archivos.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/qt/ListaNoHecha.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/Horarios.h"
@@ -14,8 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 using namespace impresion;
 
@@ -65,6 +67,8 @@ TDialogoSeleccion::TDialogoSeleccion(const char* nombre, const TNombresSeleccion
     depart->addWidget(LDepart);
     depart->addWidget(EdDepart, 1);
     columna_->addLayout(depart);
+    avisoDepart_ = plat::CreaAvisoLista(Draw3D1);
+    columna_->addWidget(avisoDepart_);
 }
 
 void TDialogoSeleccion::AnadeBotones()
@@ -84,6 +88,20 @@ void TDialogoSeleccion::MuestraDepartamento(bool visible)
 {
     LDepart->setVisible(visible);
     EdDepart->setVisible(visible);
+    avisoDepart_->setVisible(visible && !avisoDepart_->text().isEmpty());
+}
+
+void TDialogoSeleccion::AnadeDepartamentos(const std::string& base, const std::string& tabla,
+                                           const std::string& indice)
+{
+    avisoDepart_->clear();
+    plat::MuestraListaOAviso(nullptr, *avisoDepart_, {});
+    plat::EjecutaOrden([&] { EdDepart->addItems(Departamentos(base, tabla, indice)); },
+                       modelo::IdiomaActual().TituloAtencion,
+                       [this](const std::string& porQue) {
+                           plat::MuestraListaOAviso(nullptr, *avisoDepart_,
+                                                    modelo::TextoListaNoHecha(porQue));
+                       });
 }
 
 QString SufijoVista(int vista)
@@ -101,18 +119,17 @@ QString SufijoVista(int vista)
 QStringList Departamentos(const std::string& base, const std::string& tabla, const std::string& indice)
 {
     QStringList v;
-    try {
-        plat::Tabla t(base, tabla);
-        if (!t.Existe()) return v;
-        t.Abre();
-        if (!indice.empty()) t.FijaIndice(indice);
-        const plat::Campo* dep = t.BuscaCampo("DEP");
-        for (int f = 0; dep && f < t.FilasVisibles(); ++f) {
-            const std::string d = plat::RecortaDerecha(t.TextoEnFila(f, dep->Indice()), plat::EspaciosYNulos);
-            if (!d.empty()) v << plat::AQString(d);
-        }
-        t.Cierra();
-    } catch (const std::exception&) {
+    plat::Tabla t(base, tabla);
+    // Only nothing at the name is no table: what is there and is no file (a
+    // pipe) is opened, and refused with its reason.
+    if (plat::PresenciaEn(t.Ruta()) == plat::Presencia::Nada) return v;
+    t.Abre();
+    if (!indice.empty()) t.FijaIndice(indice);
+    const plat::Campo* dep = t.BuscaCampo("DEP");
+    for (int f = 0; dep && f < t.FilasVisibles(); ++f) {
+        const std::string d = plat::RecortaDerecha(t.TextoEnFila(f, dep->Indice()), plat::EspaciosYNulos);
+        if (!d.empty()) v << plat::AQString(d);
     }
+    t.Cierra();
     return v;
 }

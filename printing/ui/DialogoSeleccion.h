@@ -37,6 +37,11 @@ class TDialogoSeleccion : public QDialog
     void AnadeBotones();
     // Shows the department row only for teachers' timetables.
     void MuestraDepartamento(bool visible);
+    // Adds the departments of table `tabla` of database `base` (see
+    // Departamentos) to the department box. A table that cannot be read is
+    // said, and its place under the box says why: the box offers no list
+    // then, never a part of one, and takes a department typed.
+    void AnadeDepartamentos(const std::string& base, const std::string& tabla, const std::string& indice);
 
     // What the dialogs build on and read back: the panel their own controls
     // go on, the block's boxes, and OK, which each dialog connects.
@@ -53,6 +58,7 @@ class TDialogoSeleccion : public QDialog
     QLabel* LDesde = nullptr;
     QLabel* LHasta = nullptr;
     QLabel* LDepart = nullptr;
+    QLabel* avisoDepart_ = nullptr; // why the department box has no list
     QPushButton* BCancelar = nullptr;
     QVBoxLayout* columna_ = nullptr;
 };
@@ -62,6 +68,7 @@ class TDialogoSeleccion : public QDialog
 QString SufijoVista(int vista);
 
 // The departments (field DEP of the department table `tabla` in `base`), in
-// the order of index `indice` (empty: the table's); none when the table is
-// missing or unreadable, which leaves the choice to typing.
+// the order of index `indice` (empty: the table's); none when there is no
+// such table, which leaves the choice to typing. ErrorTabla when it is there
+// and cannot be read.
 QStringList Departamentos(const std::string& base, const std::string& tabla, const std::string& indice);

@@ -42,7 +42,7 @@ TFormSelecClip::TFormSelecClip(const QString& pagina, QWidget* owner)
     setWindowTitle(windowTitle() + SufijoVista(vista));
     setFixedSize(470, 390);
     EdDepart->addItem(QString());
-    EdDepart->addItems(Departamentos("Tarvel", "Depart.dbf", "DEP"));
+    AnadeDepartamentos("Tarvel", "Depart.dbf", "DEP");
     EdDepart->setCurrentIndex(0);
     MuestraDepartamento(vista == 1 || vista == 4);
 

@@ -93,7 +93,7 @@ void TFormSelecImprimir::FormCreate()
     if (profes) {
         if (DataMod) {
             const plat::Tabla& t = DataMod->TablaDepart;
-            EdDepart->addItems(Departamentos(t.BaseDatos(), t.NombreTabla(), ""));
+            AnadeDepartamentos(t.BaseDatos(), t.NombreTabla(), "");
         }
         EdDepart->setCurrentIndex(-1);
         EdDepart->setEditText(QString());

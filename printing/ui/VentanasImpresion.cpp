@@ -2,7 +2,7 @@
 
 #include "dataentry/Modulo.h"
 #include "model/Idioma.h"
-#include "platform/Mensajes.h"
+#include "platform/Orden.h"
 
 #include <QDialog>
 
@@ -29,14 +29,12 @@ int EjecutaDialogoImpresion(QDialog& d)
 bool PublicaEdicionesPendientes()
 {
     if (!DataMod) return true;
-    try {
-        for (plat::Tabla* t : DataMod->Tablas())
-            if (t->Activa() &&
-                (t->Estado() == plat::EstadoTabla::Editando || t->Estado() == plat::EstadoTabla::Insertando))
-                t->Publica();
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
-        return false;
-    }
-    return true;
+    return plat::EjecutaOrden(
+        [] {
+            for (plat::Tabla* t : DataMod->Tablas())
+                if (t->Activa() && (t->Estado() == plat::EstadoTabla::Editando ||
+                                    t->Estado() == plat::EstadoTabla::Insertando))
+                    t->Publica();
+        },
+        IdiomaActual().TituloAtencion);
 }

@@ -136,20 +136,7 @@ std::function<void()> OrdenSesion(std::function<void()> orden)
 
 void CierraTablaDiciendo(plat::Tabla& t)
 {
-    plat::EjecutaOrden(
-        [&t] {
-            try {
-                t.CancelaRango();
-                t.Cierra();
-            } catch (...) {
-                if (t.Activa()) {
-                    t.Cancela();
-                    t.Cierra();
-                }
-                throw;
-            }
-        },
-        IdiomaActual().TituloAtencion);
+    plat::CierraTablaDiciendo(t, IdiomaActual().TituloAtencion);
 }
 
 std::array<std::string, 3> TextosDe(const CombosEntidades& c)

@@ -44,9 +44,8 @@ struct EstadoVentanaSesion
 // table another program keeps, a full disk) is said and the window goes on.
 std::function<void()> OrdenSesion(std::function<void()> orden);
 
-// Closes a table (its range first) as a window goes, from its destructor: a
-// row left in edit that cannot be posted is said through the message service, the table closed
-// without it, and nothing thrown.
+// Closes a table as a window goes, from its destructor, as
+// plat::CierraTablaDiciendo does, under the windows' "Atención".
 void CierraTablaDiciendo(plat::Tabla& t);
 
 // A label that shows data, and a button with its hint.

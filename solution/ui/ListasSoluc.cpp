@@ -8,9 +8,9 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
-#include "platform/ErrorSistema.h"
 #include "platform/Orden.h"
 #include "platform/Win1252.h"
+#include "platform/qt/ListaNoHecha.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
@@ -331,12 +331,7 @@ void ListasMarcoSoluc::Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* c
         r->setWordWrap(true);
         r->horizontalHeader()->setSectionsClickable(true);
         // Where the grid stands when the list could not be made.
-        auto* aviso = new QLabel(pagina);
-        aviso->setObjectName(QStringLiteral("labListaNoHecha"));
-        aviso->setWordWrap(true);
-        aviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        aviso->setMargin(8);
-        aviso->hide();
+        QLabel* aviso = plat::CreaAvisoLista(pagina);
         auto* l2 = new QVBoxLayout(pagina);
         l2->setContentsMargins(0, 0, 0, 0);
         l2->addWidget(aviso);
@@ -504,14 +499,9 @@ void ListasMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
     const bool hecha = plat::EjecutaOrden(
         [&] {
             CursorOcupado cursor;
-            try {
-                if (DataMod) RellenaLista(*DataMod, l);
-            } catch (const std::exception& e) {
-                MuestraLista(l, plat::TextoExcepcion(e));
-                throw;
-            }
+            if (DataMod) RellenaLista(*DataMod, l);
         },
-        IdiomaActual().TituloAtencion);
+        IdiomaActual().TituloAtencion, [&](const std::string& porQue) { MuestraLista(l, porQue); });
     if (!hecha) return;
     MuestraLista(l, {});
     // The fill puts the table back in the order of its numbers: no title of
@@ -529,11 +519,7 @@ void ListasMarcoSoluc::MuestraLista(TListaSolucion l, const std::string& porQue)
     QLabel* aviso = avisosListas_[Indice(l)];
     plat::RejillaTabla* r = rejillasListas_[Indice(l)];
     if (!aviso || !r) return;
-    if (!porQue.empty())
-        aviso->setText(
-            plat::AQString(TraduceTexto("SListaNoHecha", "No se ha podido hacer la lista.") + "\n" + porQue));
-    aviso->setVisible(!porQue.empty());
-    r->setVisible(porQue.empty());
+    plat::MuestraListaOAviso(r, *aviso, porQue.empty() ? std::string() : TextoListaNoHecha(porQue));
 }
 
 // ---- captions, columns, font ----

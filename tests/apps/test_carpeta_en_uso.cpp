@@ -4,6 +4,7 @@
 // that was killed holds nothing; Tarvels on two folders, and Grupos beside
 // Tarvel on one, work side by side.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/FotoCarpeta.h"
 #include "platform/Archivos.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const fs::path kBin = fs::path(TV_BINARY_DIR) / "bin";
+const fs::path kBin = tvtest::CarpetaProgramas();
 
 // A program of the suite started in `carpeta` (its program folder), its
 // standard error kept in `errores`; killed and reaped when the test ends,

@@ -9,7 +9,7 @@
 #include "common/FotoCarpeta.h"
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
-#include "common/TarvelAbierto.h"
+#include "common/TarvelActivo.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
 #include "model/ParamGen.h"
@@ -40,18 +40,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OrdenRehusada : public tvtest::ConTarvelAbierto
+class OrdenRehusada : public tvtest::ConTarvelActivo
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ConTarvelAbierto::SetUp());
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QTest::qWait(50);
-        Escuela().DatosModificados = Escuela().SolucionModificada = 0;
-        caja->Limpia();
-    }
     // What the user has: the data set in memory, the window's title, the data
     // frame and its page, and the rows the subject names' and the lines'
     // grids show with the current one.

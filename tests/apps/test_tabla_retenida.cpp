@@ -12,7 +12,7 @@
 #include "common/OtroEnElHueco.h"
 #include "common/Restaura.h"
 #include "common/TablasDbf.h"
-#include "common/TarvelAbierto.h"
+#include "common/TarvelActivo.h"
 #include "common/TeclasAlFoco.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
@@ -388,18 +388,9 @@ INSTANTIATE_TEST_SUITE_P(Menus, TablaRetenida, ::testing::ValuesIn(Ordenes),
 
 // ---- values typed into the data frame ----
 
-class TecleoRetenido : public tvtest::ConTarvelAbierto
+class TecleoRetenido : public tvtest::ConTarvelActivo
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ConTarvelAbierto::SetUp());
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QTest::qWait(50);
-        Escuela().DatosModificados = Escuela().SolucionModificada = 0;
-        caja->Limpia();
-    }
     void Pagina(PaginaMarco p)
     {
         Datos()->MuestraPagina(p);

@@ -2,7 +2,9 @@
 // Window tests that meet modal dialogs as a user does: act on the next modal
 // window once it is up (programs run their modal steps in nested loops), find
 // a window that is still alive by its component name, and keep a capture of
-// a window under build/test/capturas/.
+// a window among the build's captures (CarpetaCapturas).
+#include "Compilacion.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
@@ -70,7 +72,7 @@ template <class T = QWidget> T* VentanaViva(const char* nombre)
 
 inline void Captura(QWidget* w, const char* nombre)
 {
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre)));
 }

@@ -2,6 +2,8 @@
 // Reading what a report wrote, as a user's tools see it: the text of a PDF
 // through poppler's pdftotext -layout, its page sizes through pdfinfo, and
 // pixels of a PNG. Tests compare contents and sizes, never whole images.
+#include "Compilacion.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -73,14 +75,6 @@ inline InfoPdf LeeInfoPdf(const std::filesystem::path& pdf)
         }
     }
     return r;
-}
-
-// The folder where tests leave their captures (build/test/capturas).
-inline std::filesystem::path CarpetaCapturas()
-{
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
-    QDir().mkpath(carpeta);
-    return carpeta.toStdString();
 }
 
 // Whether a pixel is dark (a line or a letter) on a white page.

@@ -10,6 +10,7 @@
 #include "model/Conexiones.h"
 #include "model/Escuela.h"
 #include "model/ServiciosDatos.h"
+#include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 
 #include <gtest/gtest.h>
@@ -583,6 +584,35 @@ TEST_F(Transferencia, LasEscriturasDejanLaGemelaComoEstaba)
     EXPECT_EQ(FilasDelModulo().Prof[4], 5);
     EXPECT_EQ(Escuela().NumProfes, 6);
     EXPECT_EQ(M().TablaProf.NumSecuencia(), 1);
+}
+
+// A write stopped at a row (a rule refuses it) reaches its caller with its
+// error; the row it was making is not written, half made, after it, and the
+// table, its controls and its list twin are back as a finished write leaves
+// them, with nothing more said.
+TEST_F(Transferencia, UnaEscrituraParadaEnUnaFilaNoLaEscribeYDejaLaTablaComoEstaba)
+{
+    tvtest::CreaEscuelaPrueba();
+    M().TablaProfList.Abre();
+    plat::Tabla& t = M().TablaProf;
+    const std::string tercero = TXT(Escuela().Profes[2].ABREV);
+    int intentos = 0;
+    t.AntesDePublicar = [&](plat::Tabla& f) {
+        if (f("ABREV").ComoTexto() == tercero) {
+            ++intentos;
+            throw plat::ErrorTabla("Tabla Prof.dbf: no cabe");
+        }
+    };
+    plat::Contestador caja;
+    EXPECT_THROW(EscribeProfes(M()), plat::ErrorTabla);
+    t.AntesDePublicar = nullptr;
+    EXPECT_EQ(intentos, 1) << "the row is not tried again";
+    EXPECT_TRUE(caja.Cajas().empty());
+    EXPECT_EQ(t.Estado(), plat::EstadoTabla::Navegando);
+    EXPECT_FALSE(t.ControlesDesactivados());
+    EXPECT_TRUE(M().TablaProfList.Activa());
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        EXPECT_NE(t("ABREV").ComoTexto(), tercero);
 }
 
 // ---- the data module's side of the data services ----

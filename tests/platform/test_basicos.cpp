@@ -10,6 +10,7 @@
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/OrdenaShell.h"
 #include "platform/Procesos.h"
 #include "platform/Reemplazable.h"

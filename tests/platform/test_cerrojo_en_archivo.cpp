@@ -244,3 +244,28 @@ TEST(CerrojoEnArchivo, UnDiscoSinCerrojosSeDiceUnaVezPorCarpeta)
         }
     }
 }
+
+// The program's own run (its body, under EjecutaOInforma) is no command: a
+// command inside it says what it met when it ends, not when the program does.
+TEST(CerrojoEnArchivo, ElCuerpoDelProgramaNoRetrasaElAviso)
+{
+    CarpetaTemporal a;
+    CreaArchivoDbf(a / "t.dbf", {{"A", TipoCampo::Caracter, 8}});
+    tvtest::SinCerrojos sin;
+    Contestador cajas;
+    size_t trasLaOrden = 0;
+    EXPECT_EQ(EjecutaOInforma(
+                  [&] {
+                      EXPECT_TRUE(EjecutaOrden([&] {
+                          ArchivoDbf d;
+                          d.Abre(a / "t.dbf");
+                          d.Anade(d.RegistroVacio());
+                      }));
+                      trasLaOrden = cajas.Cajas().size();
+                      return 0;
+                  },
+                  "Tarvel"),
+              0);
+    EXPECT_EQ(trasLaOrden, 1u);
+    EXPECT_EQ(cajas.Cajas().size(), 1u);
+}

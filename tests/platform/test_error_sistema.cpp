@@ -129,6 +129,26 @@ TEST(ErrorSistema, NingunErrorDeLinuxSeDiceConSuNumero)
     EXPECT_EQ(textos.size(), 131u - 1u);
 }
 
+// The table the texts come from names each error once (a second row for a
+// number would never be read, and its text would be lost without a word),
+// names every number errno holds on Linux and no other, and each row's text
+// is what is said of its number.
+TEST(ErrorSistema, LaTablaNombraCadaErrorUnaVez)
+{
+    std::set<int> vistos;
+    for (const plat::TextoDeError& t : plat::TextosDeErrores()) {
+        SCOPED_TRACE("errno " + std::to_string(t.err));
+        EXPECT_TRUE(vistos.insert(t.err).second) << "named twice";
+        EXPECT_TRUE(t.err >= 1 && t.err <= 133 && t.err != 41 && t.err != 58) << "no error of Linux";
+        EXPECT_NE(std::string(t.texto), "");
+        EXPECT_EQ(plat::TextoErrorSistema(t.err), t.texto);
+    }
+    for (int err = 1; err <= 133; ++err) {
+        if (err == 41 || err == 58) continue;
+        EXPECT_EQ(vistos.count(err), 1u) << "errno " << err << " has no text";
+    }
+}
+
 // An exception of the standard library's never shows its own (English) text:
 // a file system error says its cause in Spanish and names the file; the
 // programs' own exceptions keep their texts.

@@ -2,6 +2,7 @@
 // templates into a program folder, and leaves a template the user already
 // has as it is.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace {
 
 int Ejecuta(const fs::path& carpeta)
 {
-    const std::string orden = std::string(TV_BINARY_DIR) + "/bin/plantillas-base '" + TV_SOURCE_DIR +
-                              "/resources/plantillas' '" + carpeta.string() + "' 2>&1";
+    const std::string orden = (tvtest::CarpetaProgramas() / "plantillas-base").string() + " '" +
+                              TV_SOURCE_DIR + "/resources/plantillas' '" + carpeta.string() + "' 2>&1";
     return std::system(orden.c_str());
 }
 

@@ -1,6 +1,7 @@
 // Editing through the data frame: a teacher's new abbreviation reaches its
 // lines, the row commands and the commands they leave enabled, and the
 // subject-line filter bar.
+#include "common/Compilacion.h"
 #include "common/DuenoDetenido.h"
 #include "common/MarcoPrueba.h"
 #include "common/Restaura.h"
@@ -184,7 +185,7 @@ TEST_F(EdicionMarco, LaBarraFiltraLasLineasYLasNumeraDesdeUno)
     EXPECT_FALSE(Activa("MFiltro")) << "the bar and the filter dialog exclude each other";
     {
         // For review: the page filtered by the bar.
-        const QString carpeta = QStringLiteral(TV_BINARY_DIR "/capturas");
+        const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
         QDir().mkpath(carpeta);
         QApplication::processEvents();
         EXPECT_TRUE(f.grab().save(carpeta + QStringLiteral("/asignaturas_filtradas.png")));
@@ -250,7 +251,7 @@ TEST_F(EdicionMarco, LaBusquedaSigueLaColumnaActualYAvisaAlFinal)
     ASSERT_EQ(caja.Cajas().size(), 1u);
     EXPECT_EQ(caja.Cajas()[0].texto, "Se ha llegado al final de la lista");
     {
-        const QString carpeta = QStringLiteral(TV_BINARY_DIR "/capturas");
+        const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
         QDir().mkpath(carpeta);
         QApplication::processEvents();
         EXPECT_TRUE(dialogo->grab().save(carpeta + QStringLiteral("/dialogo_buscar.png")));

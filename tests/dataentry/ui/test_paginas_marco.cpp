@@ -345,21 +345,44 @@ TEST_F(ConMarco, LosBotonesDeOrdenOrdenanTablasYVentanaDeSolucion)
         char tipo;
         plat::Tabla* tabla;
         plat::Tabla* lista;
+        plat::Tabla* copia;
         const char* indice;
     };
+    // Every button on every table of its kind (the bulk-add dialogs' copy
+    // too): each has the tag, so none of them has anything to say.
     const Caso casos[] = {
-        {PaginaMarco::Profes, "BDepartProf", 'P', &M().TablaProf, &M().TablaProfList, "DEPART"},
-        {PaginaMarco::Grupos, "BGrupGrup", 'G', &M().TablaGrup, &M().TablaGrupList, "TNCG"},
-        {PaginaMarco::Aulas, "BEdifAula", 'A', &M().TablaAula, &M().TablaAulaList, "EDIFICIO"},
-        {PaginaMarco::Aulas, "BNomAula", 'A', &M().TablaAula, &M().TablaAulaList, "NOMBRE"},
+        {PaginaMarco::Profes, "BNumProf", 'P', &M().TablaProf, &M().TablaProfList, &M().TablaProfTemp, "N"},
+        {PaginaMarco::Profes, "BAbrevProf", 'P', &M().TablaProf, &M().TablaProfList, &M().TablaProfTemp,
+         "ABREV"},
+        {PaginaMarco::Profes, "BNombreProf", 'P', &M().TablaProf, &M().TablaProfList, &M().TablaProfTemp,
+         "NOMBRE"},
+        {PaginaMarco::Profes, "BDepartProf", 'P', &M().TablaProf, &M().TablaProfList, &M().TablaProfTemp,
+         "DEPART"},
+        {PaginaMarco::Grupos, "BNumGrup", 'G', &M().TablaGrup, &M().TablaGrupList, &M().TablaGrupTemp, "N"},
+        {PaginaMarco::Grupos, "BAbrevGrup", 'G', &M().TablaGrup, &M().TablaGrupList, &M().TablaGrupTemp,
+         "ABREV"},
+        {PaginaMarco::Grupos, "BGrupGrup", 'G', &M().TablaGrup, &M().TablaGrupList, &M().TablaGrupTemp,
+         "TNCG"},
+        {PaginaMarco::Aulas, "BNumAula", 'A', &M().TablaAula, &M().TablaAulaList, &M().TablaAulaTemp, "N"},
+        {PaginaMarco::Aulas, "BAbrevAula", 'A', &M().TablaAula, &M().TablaAulaList, &M().TablaAulaTemp,
+         "ABREV"},
+        {PaginaMarco::Aulas, "BEdifAula", 'A', &M().TablaAula, &M().TablaAulaList, &M().TablaAulaTemp,
+         "EDIFICIO"},
+        {PaginaMarco::Aulas, "BNomAula", 'A', &M().TablaAula, &M().TablaAulaList, &M().TablaAulaTemp,
+         "NOMBRE"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.boton);
         f.MuestraPagina(c.pagina);
+        for (plat::Tabla* t : {c.lista, c.copia})
+            if (!t->Activa()) t->Abre();
         ordenadas.clear();
+        plat::Contestador caja;
         f.findChild<QPushButton*>(QString::fromLatin1(c.boton))->click();
+        EXPECT_TRUE(caja.Cajas().empty()) << caja.Cajas().front().texto;
         EXPECT_EQ(c.tabla->Indice(), c.indice);
         EXPECT_EQ(c.lista->Indice(), c.indice);
+        EXPECT_EQ(c.copia->Indice(), c.indice);
         ASSERT_EQ(ordenadas.size(), 1u);
         EXPECT_EQ(ordenadas[0], std::make_pair(c.tipo, std::string(c.indice)));
     }
@@ -670,6 +693,39 @@ TEST_F(ConMarco, LasLineasDeCadaRegistroSonLasQueDaUnFiltroNuevo)
     int n = 0;
     for (fresca.Primero(); !fresca.Eof(); fresca.Siguiente())
         EXPECT_EQ(fresca("N").ComoEntero(), ++n);
+}
+
+// The groups' bulk-add reads the lines again in their numbers' order: the
+// lines' table has that tag, so there is nothing to say.
+TEST_F(ConMarco, AnadirGruposRecorreLasLineasPorSuNumeroSinAviso)
+{
+    tvtest::CreaEscuelaPrueba();
+    ServiciosDelMarco().AnadirDesdePlantilla = [](QWidget*, char) {};
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Grupos);
+    M().TablaAsig.FijaIndice("ASIG");
+    plat::Contestador caja;
+    f.findChild<QPushButton*>(QStringLiteral("BAnadirGrupo"))->click();
+    EXPECT_TRUE(caja.Cajas().empty()) << caja.Cajas().front().texto;
+    EXPECT_EQ(M().TablaAsig.Indice(), "N");
+}
+
+// The teachers' subjects page is written afresh and put in the order the
+// user chose last: an order the table cannot take is said, not dropped, and
+// the page shows the rows just written.
+TEST_F(ConMarco, UnOrdenQueLaTablaNoTieneSeDiceYLaPaginaMuestraSusFilas)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    const tvtest::Restaura orden(IndiceAsigProf, std::string("NOHAY"));
+    plat::Contestador caja;
+    f.MuestraPagina(PaginaMarco::AsigProf);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_NE(caja.Cajas()[0].texto.find("NOHAY"), std::string::npos) << caja.Cajas()[0].texto;
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::AsigProf);
+    EXPECT_EQ(FilasRejilla("DBGridAsigDeProf"), Escuela().NumAsigProf);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // data module's table object: the view reads only what it shows, scrolling
 // keeps the current record, and a cell edit fires the table's change event,
 // is posted and reaches the model through the read-record transfer.
+#include "common/Compilacion.h"
 #include "common/EscuelaCompleta.h"
 #include "common/ModuloPrueba.h"
 #include "dataentry/Transferencia.h"
@@ -122,7 +123,7 @@ TEST_F(ConModulo, RejillaDeLineasALaCapacidadCompleta)
     EXPECT_EQ(Escuela().LineasAsig[id].IdProf, 123);
     EXPECT_EQ(modelo.data(celda).toString(), QStringLiteral("P123"));
 
-    const QString dir = QStringLiteral(TV_BINARY_DIR "/capturas");
+    const QString dir = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(dir);
     EXPECT_TRUE(vista.grab().save(dir + QStringLiteral("/lineas-6000.png")));
     // Under a real X server (xvfb-run, QT_QPA_PLATFORM=xcb) the window can be

@@ -1,6 +1,7 @@
 // The launcher's window against stand-in servers on 127.0.0.1: the offer,
 // the download and its refusals, and starting the programs.
 #include "common/ActualizacionPrueba.h"
+#include "common/Compilacion.h"
 #include "common/ControlDeVentana.h"
 #include "launcher/ui/FormQInter.h"
 #include "platform/Archivos.h"
@@ -152,7 +153,7 @@ TEST_F(VentanaLanzador, OfreceLaActualizacion)
     EXPECT_EQ(kInstalador, v.InstaladorOfrecido());
     SinCuentas(v);
 
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("/velmora-oferta.png")));
 }

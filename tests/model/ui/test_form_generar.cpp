@@ -2,6 +2,7 @@
 // "&Generar" run to its end, "&Parar" and "S&altar Sesión" pressed during the
 // search, the time limit per session and the automatic restart on a clock the
 // test moves, the buttons of each phase, and closing while a run is going.
+#include "common/Compilacion.h"
 #include "common/ControlDeVentana.h"
 #include "common/FormularioGeneracion.h"
 #include "common/ModalPrueba.h"
@@ -323,7 +324,7 @@ TEST_F(DialogoGeneracion, UnaSemanaAnchaLlenaElMosaicoYMuestraSoloLasCeldasQueCa
 TEST_F(DialogoGeneracion, SeGuardaUnaCapturaDelDialogoEnMitadDeUnaCorrida)
 {
     auto f = Abre();
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     const QString ruta = carpeta + QStringLiteral("/generar_en_marcha.png");
     QFile::remove(ruta);

@@ -10,6 +10,8 @@
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormGenerar.h"
+#include "platform/Archivos.h"
+#include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -24,6 +26,10 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
 
 using namespace form_prueba;
 using namespace modelo;
@@ -350,6 +356,51 @@ TEST_F(CondicionesDialogo, ElDialogoAbreEnElPresetVigenteYLeeLosPesosDeLaFilaMos
     EXPECT_EQ(PresetMostrado(f), "uno");
     BotonPresets(f, "nbLast")->click();
     EXPECT_EQ(PresetMostrado(f), "tres");
+}
+
+// A presets table that is there and cannot be read is said when the dialog
+// opens, never shown as a folder without presets, and never made over when
+// the run has read the data: the navigator offers nothing, and the file
+// stays as it is.
+TEST_F(CondicionesDialogo, UnaTablaDePresetsIlegibleSeDiceYNoSeRehace)
+{
+    const plat::fs::path ruta = plat::BuscaEnCarpeta(plat::DirPrograma(), TablaConfGenNombre);
+    const struct
+    {
+        const char* que;
+        std::function<void()> pon;
+        std::function<bool()> sigue;
+    } casos[] = {
+        {"no es una tabla",
+         [&] { std::ofstream(ruta, std::ios::binary | std::ios::trunc) << "no es una tabla"; },
+         [&] {
+             std::ifstream leido(ruta, std::ios::binary);
+             return std::string(std::istreambuf_iterator<char>(leido), {}) == "no es una tabla";
+         }},
+        {"una tuberia",
+         [&] {
+             plat::fs::remove(ruta);
+             ASSERT_EQ(::mkfifo(ruta.c_str(), 0600), 0);
+         },
+         [&] { return plat::fs::is_fifo(plat::fs::symlink_status(ruta)); }},
+    };
+    Escuela().ParamGen.Avanzada = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_NO_FATAL_FAILURE(c.pon());
+        plat::Contestador caja;
+        TFormGenerar f;
+        ASSERT_EQ(caja.Cajas().size(), 1u);
+        EXPECT_EQ(caja.Cajas()[0].tipo, plat::TipoMensaje::Error);
+        EXPECT_EQ(f.TablaConfGen(), nullptr);
+        EXPECT_EQ(PresetMostrado(f), QString());
+        for (const char* b : {"nbFirst", "nbPrior", "nbNext", "nbLast"})
+            EXPECT_FALSE(BotonPresets(f, b)->isEnabled()) << b;
+        f.LeeTablas(); // as the run does once it has read the data
+        EXPECT_EQ(caja.Cajas().size(), 1u) << "said once";
+        EXPECT_EQ(f.TablaConfGen(), nullptr);
+        EXPECT_TRUE(c.sigue()) << "the file was made over";
+    }
 }
 
 TEST_F(CondicionesDialogo, ElEditorDePresetsAbreConLosPesosVigentesYEscribeSuFila)

@@ -25,6 +25,7 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
+#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
 #include "printing/informe/VistaPrevia.h"

@@ -275,6 +275,30 @@ TEST_F(EdicionTipos, LaListaDeAlumnosSigueALosTraslados)
     EXPECT_EQ(lista().size(), 1);
 }
 
+// A types dialog freed with a row it could not write (its window goes
+// before the dialog closes) says so as it goes, as every command's error is
+// said; the working copy keeps the rows it had.
+TEST_F(EdicionTipos, UnDialogoQueSeVaConUnaFilaSinEscribirLoDice)
+{
+    const auto filas = [&] {
+        plat::Tabla t(Dir().string(), "tipos2");
+        t.Abre();
+        return t.NumRegistros();
+    };
+    const auto antes = filas();
+    {
+        TEdiTiposForm2 d(*w);
+        d.AnadeFila();
+        d.Tabla()("NALUM").FijaEntero(3);
+        d.Tabla().AntesDePublicar = [](plat::Tabla&) { throw plat::ErrorTabla("Tabla tipos2: no cabe"); };
+        cajas.Limpia();
+    }
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("Tabla tipos2: no cabe", cajas.Cajas()[0].texto);
+    EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
+    EXPECT_EQ(antes, filas());
+}
+
 TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
 {
     const int ultimo = w->Paso().UltimoNTipos;

@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -606,4 +607,54 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
     });
     Menu("Localizar")->trigger();
     EXPECT_EQ(QStringLiteral("B"), actual(g, "ABREV"));
+}
+
+// A row an editor cannot write (a rule refuses it) is said once as the editor
+// closes and dropped there, never tried again in silence as the window is
+// freed; a window freed without closing (the wizard's end) says it as it
+// goes, and so does the wizard for a row of its data folder still pending.
+// The data folder keeps the rows it had.
+TEST_F(Editores, UnaFilaQueNoSePuedeEscribirSeDiceUnaVezAlIrseLaVentana)
+{
+    const auto filas = LeeFilas(datos, "prof", {"ABREV", "NOMBRE"});
+    const auto pendiente = [&](plat::Tabla& t) {
+        t.Primero();
+        t.Edita();
+        t("NOMBRE").FijaTexto("Nadie");
+        t.AntesDePublicar = [](plat::Tabla&) { throw plat::ErrorTabla("Tabla prof: no cabe"); };
+    };
+    const auto dice = [&](size_t veces) {
+        ASSERT_EQ(veces, cajas.Cajas().size());
+        for (const plat::CajaMensaje& c : cajas.Cajas()) {
+            EXPECT_EQ("Tabla prof: no cabe", c.texto);
+            EXPECT_EQ("Atenci\xF3n", c.titulo);
+        }
+        cajas.Limpia();
+    };
+    for (const bool cerrada : {true, false}) {
+        SCOPED_TRACE(cerrada ? "closed" : "freed");
+        Menu("MIProfes")->trigger();
+        ASSERT_NE(nullptr, Rejilla("DBGridProfes"));
+        pendiente(Rejilla("DBGridProfes")->Modelo()->TablaBase());
+        cajas.Limpia();
+        QPointer<QWidget> v = w->VentanaPaso();
+        if (cerrada) {
+            v->close();
+            ASSERT_NO_FATAL_FAILURE(dice(1));
+        }
+        delete v.data();
+        ASSERT_NO_FATAL_FAILURE(dice(cerrada ? 0 : 1));
+        EXPECT_EQ(filas, LeeFilas(datos, "prof", {"ABREV", "NOMBRE"}));
+    }
+
+    plat::Tabla t(organizador::kBaseDatos, "prof");
+    t.Abre();
+    pendiente(t);
+    cajas.Limpia();
+    dueno.reset();
+    w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(dice(1));
+    t.AntesDePublicar = nullptr;
+    t.Cancela();
+    EXPECT_EQ(filas, LeeFilas(datos, "prof", {"ABREV", "NOMBRE"}));
 }

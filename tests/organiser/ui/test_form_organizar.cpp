@@ -2,6 +2,7 @@
 // before it, a run started from its buttons, "&Parar", and what closing it
 // writes (or does not).
 #include "common/CarpetaGrupos.h"
+#include "common/Compilacion.h"
 #include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "organiser/ui/FormOrganizar.h"
@@ -172,8 +173,8 @@ TEST_F(FormOrganizarPrueba, UnaCorridaColocaAlCursoYSeEscribeAlCerrar)
         }
     }
     EXPECT_TRUE(cajas.Cajas().empty());
-    QDir().mkpath(QStringLiteral(TV_BINARY_DIR "/capturas"));
-    EXPECT_TRUE(captura.save(QStringLiteral(TV_BINARY_DIR "/capturas/form_organizar.png")));
+    EXPECT_TRUE(
+        captura.save(QString::fromStdString((tvtest::CarpetaCapturas() / "form_organizar.png").string())));
 }
 
 TEST_F(FormOrganizarPrueba, CerrarSinCorridaNoEscribeNada)

@@ -1,6 +1,7 @@
 // The step-5 window on a fixture course: its views and grids after opening,
 // the students behind a selected group header and then a row, the wait box,
 // and the write-back when it closes.
+#include "common/Compilacion.h"
 #include "organiser/ui/TiposForm.h"
 
 #include "common/ControlDeVentana.h"
@@ -132,7 +133,7 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
     EXPECT_EQ((QStringList{"FRA", "1"}), Fila(cuentaTipos, 2));
     EXPECT_EQ((QStringList{"LEN", "1"}), Fila(cuentaTipos, 3));
 
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     w->resize(1200, 700);
     EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/tipos.png")));

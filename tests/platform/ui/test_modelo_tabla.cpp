@@ -1,6 +1,7 @@
 // The grid model over a table object, its delegates and the grid view, on a
 // 6000-row subject-line table (offscreen).
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/TablaAsig.h"
 #include "common/Teclas.h"
 #include "platform/Mensajes.h"
@@ -209,7 +210,7 @@ TEST_F(RejillaSeisMil, LaRejillaLeeSoloLoVisibleYEditaPorLaTabla)
     EXPECT_EQ(t->NumSecuencia(), Filas - 1);
 
     // The capture, for a person to look at.
-    const QString dir = QStringLiteral(TV_BINARY_DIR "/capturas");
+    const QString dir = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(dir);
     EXPECT_TRUE(vista.grab().save(dir + QStringLiteral("/rejilla-6000.png")));
     t->AlCambiarDatos = nullptr;

@@ -1,6 +1,7 @@
 // What the runner writes, read back as a user's tools read it: the PDF's
 // text and page sizes through poppler, pixels of the PNG pages.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/HojaPrueba.h"
 #include "common/PdfPrueba.h"
 #include "printing/informe/Render.h"
@@ -149,7 +150,7 @@ TEST(Salida, CapturaDeUnaPagina)
     largo.texto = "Un texto que no cabe en su rect\xE1ngulo se corta en su borde";
     largo.x = 255, largo.y = 6, largo.ancho = 110, largo.alto = 14;
     d.Anade(largo);
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     std::string error;
     auto png = InformeAPng(r.inf, (carpeta + "/informe.png").toStdString(), 96, &error, Fijas);

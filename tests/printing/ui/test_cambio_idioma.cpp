@@ -1,5 +1,6 @@
 // The printed-texts dialog: words, day names and hour rows.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "model/Escuela.h"
@@ -218,7 +219,7 @@ TEST_F(CambioIdioma, PorLaOrdenYCaptura)
         EXPECT_EQ(tvtest::VentanaViva<TFormCambioIdioma>("FormCambioIdioma"), &d);
         d.show();
         QApplication::processEvents();
-        const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+        const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
         QDir().mkpath(carpeta);
         vista = d.grab().save(carpeta + "/cambio-textos.png");
         return static_cast<int>(QDialog::Rejected);

@@ -1,5 +1,6 @@
 // The clipboard selection dialog: its boxes, the caption per page, the
 // department box for teachers, and the options it hands to the copy.
+#include "common/Compilacion.h"
 #include "common/ControlDeVentana.h"
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
@@ -123,7 +124,7 @@ TEST(FormSelecClip, ElPasoRespondeAceptarOCancelarConElDialogoTraducido)
         f.show();
         QApplication::processEvents();
         if (!captura) {
-            const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+            const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
             QDir().mkpath(carpeta);
             captura = f.grab().save(carpeta + QStringLiteral("/selec-clip.png"));
         }

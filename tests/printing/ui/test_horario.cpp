@@ -8,11 +8,14 @@
 #include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
 #include "model/Escuela.h"
+#include "platform/ErrorSistema.h"
+#include "platform/Mensajes.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/FormSelecImprimir.h"
 #include "printing/ui/Horario.h"
 #include "printing/ui/Impresion.h"
+#include "printing/ui/VentanasImpresion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,9 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using namespace inf;
@@ -603,6 +608,26 @@ TEST_F(HorarioConModulo, RegistrosDeLaTablaEnElOrdenDelModulo)
     const auto nEva = std::find(textos.begin(), textos.end(), "Eva Sanz");
     EXPECT_TRUE(std::find(textos.begin(), nEva, "N\xBA 1") != nEva) << "Eva Sanz is the first printed";
     EXPECT_EQ(t.NumRegistro(), actual) << "the work table did not move";
+}
+
+// What is on screen is written before a print: a row that cannot be is said
+// as any command's error, whatever its kind (here the system's), and the
+// print does not go on; nothing of it leaves the print command.
+TEST_F(HorarioConModulo, UnaFilaQueNoSePuedeEscribirAntesDeImprimirSeDice)
+{
+    plat::Tabla& t = M().TablaProf;
+    t.Primero();
+    t.Edita();
+    t("NOMBRE").FijaTexto("Luisa Gil");
+    t.AntesDePublicar = [](plat::Tabla&) { throw std::system_error(EIO, std::generic_category()); };
+    plat::Contestador caja;
+    bool publicadas = true;
+    EXPECT_NO_THROW(publicadas = PublicaEdicionesPendientes());
+    EXPECT_FALSE(publicadas);
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_EQ(caja.Cajas()[0].texto, plat::TextoErrorSistema(EIO));
+    t.AntesDePublicar = nullptr;
+    t.Cancela();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The print command's printing side: the paper dialog, the list reports it
 // runs, the preview and the file exports.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
@@ -44,7 +45,7 @@ using T = plat::TipoCampo;
 
 std::filesystem::path Capturas()
 {
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     return carpeta.toStdString();
 }

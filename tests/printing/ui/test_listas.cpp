@@ -1,5 +1,6 @@
 // The data lists on small tables, printed as the user gets them.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/PdfPrueba.h"
 #include "common/TablaAsig.h"
 #include "printing/informe/Maquetacion.h"
@@ -81,7 +82,7 @@ TEST_F(Listas, AsignaturasEnPdf)
     t.FijaIndice("ASIG"); // what the grid shows: by subject
     op.pagina.orientacion = Orientacion::Horizontal;
     TFormListas l(ListaDatos::Asig, t, CamposTablaAsig(), op);
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     std::filesystem::path pdf = (carpeta + "/lista-asignaturas.pdf").toStdString();
     std::string error;
@@ -179,7 +180,7 @@ TEST_F(Listas, ProfesoresAnchosSeCortanEnElBordeConMarca)
     // N 6 + NOMBRE 40 + ABREV 4 + 10 + 10 + DEPART 40 + PREF 30 characters
     // pass the 718 pixels of A4 portrait at Arial 8.
     EXPECT_TRUE(l.Columnas().faltan);
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     std::filesystem::path pdf = (carpeta + "/lista-profesores.pdf").toStdString();
     std::string error;
     QDir().mkpath(carpeta);

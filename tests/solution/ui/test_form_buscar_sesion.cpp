@@ -1,5 +1,6 @@
 // The session search dialog and the room choice dialog, built offscreen over
 // the data module's list tables, filled, accepted and cancelled.
+#include "common/Compilacion.h"
 #include "common/ModuloPrueba.h"
 #include "model/PruebaCeldaManual.h"
 #include "model/ServiciosSolucion.h"
@@ -28,7 +29,7 @@ namespace {
 
 void Captura(QWidget& w, const char* nombre)
 {
-    const std::filesystem::path dir = std::filesystem::path(TV_BINARY_DIR) / "capturas";
+    const std::filesystem::path dir = tvtest::CarpetaCapturas();
     std::filesystem::create_directories(dir);
     w.adjustSize();
     const QString ruta = QString::fromStdString((dir / nombre).string());

@@ -1,6 +1,7 @@
 // The cell-layout dialog driven through its buttons, the blue band and the
 // handle widget that moves and resizes its items.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/HorarioDibujo.h"
 #include "shell/Configuracion.h"
 #include "solution/VistaSoluc.h"
@@ -127,7 +128,7 @@ TEST_F(ConfCelda, ElTiradorMueveYRedimensionaLosElementosYLaBanda)
     EXPECT_FALSE(Boton(d, "BBorrar")->isEnabled()) << "the band is selected";
     Arrastra(Banda(d), QPoint(50, 10), QPoint(20, 6));
     EXPECT_EQ(Banda(d)->pos(), QPoint(2, 2));
-    const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString capturas = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(capturas);
     EXPECT_TRUE(d.grab().save(capturas + QStringLiteral("/conf-celda.png")));
     Boton(d, "BOK")->click();

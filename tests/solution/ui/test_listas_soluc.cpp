@@ -3,6 +3,7 @@
 // columns, title-click order and red title, the row commands with a scripted
 // editor and generation, and the comments stored before a save or a close.
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/DiscoLleno.h"
 #include "common/EdicionManual.h"
 #include "common/EscuelaPrueba.h"
@@ -124,7 +125,7 @@ class ListasMarco : public tvtest::SolucionGenerada
     }
     static void Captura(QWidget& w, const char* nombre)
     {
-        const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+        const QString capturas = QString::fromStdString(tvtest::CarpetaCapturas().string());
         QDir().mkpath(capturas);
         EXPECT_TRUE(w.grab().save(capturas + QLatin1Char('/') + QString::fromLatin1(nombre)));
     }

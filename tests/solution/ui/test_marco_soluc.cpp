@@ -4,6 +4,7 @@
 // end with a row of its own tables the disk refuses.
 #include "common/CajasEnHijo.h"
 #include "common/CarpetaTemporal.h"
+#include "common/Compilacion.h"
 #include "common/DiscoLleno.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModuloPrueba.h"
@@ -87,7 +88,7 @@ TEST_F(MarcoSoluc, SeisVistasSeAbrenSobreElHorarioGenerado)
     TMarcoSoluc w(nullptr, 0);
     w.resize(1000, 520);
     w.show();
-    const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString capturas = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(capturas);
     const char* nombres[] = {"", "prof", "grupo", "aula", "profes", "grupos", "aulas"};
     for (int v = 1; v <= NumVistas; ++v) {

@@ -1,6 +1,7 @@
 // The editing side of a solution window on the small hand-editing school:
 // drags with the mouse on its grids, the double click, the cell a click
 // selects, the popup's enabling and the summary of two floating windows.
+#include "common/Compilacion.h"
 #include "common/EdicionManual.h"
 #include "common/ModalPrueba.h"
 #include "model/Escuela.h"
@@ -120,7 +121,7 @@ TEST_F(MarcoEdicion, ArrastrarLaSegundaHoraMueveElAnilloDesdeSuPrimeraCelda)
     EXPECT_EQ(Escuela().Sesiones[doble + 1].Posicion, Celda(2, 4));
     EXPECT_EQ(Escuela().Grupos[g].Ocupacion[Celda(0, 0)], -1);
 
-    const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString capturas = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(capturas);
     EXPECT_TRUE(w.grab().save(capturas + QStringLiteral("/marco_soluc_arrastre.png")));
 

@@ -1,5 +1,6 @@
 // The draw grid as a widget: the order in which its hooks see the mouse and
 // the keys, and a small timetable painted offscreen.
+#include "common/Compilacion.h"
 #include "common/HorarioDibujo.h"
 #include "model/Escuela.h"
 #include "solution/ui/PintaVista.h"
@@ -216,7 +217,7 @@ TEST(RejillaDibujo, HorarioPintadoFueraDePantalla)
             blanco = blanco || QColor(img.pixel(x, y)).lightness() > 200;
     EXPECT_TRUE(blanco);
 
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    const QString carpeta = QString::fromStdString(tvtest::CarpetaCapturas().string());
     QDir().mkpath(carpeta);
     EXPECT_TRUE(r.grab().save(carpeta + QStringLiteral("/rejilla-horario.png")));
 }
