@@ -1152,6 +1152,21 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
     return true;
 }
 
+bool ReleeYAplicaImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPrograma,
+                             const Semana& semana, Importacion& imp, std::string* error)
+{
+    plat::ReservaTablas conex;
+    const auto retiene = [&](const fs::path& p) {
+        return p.empty() || SinFallo(error, [&] { conex.Reserva(p); });
+    };
+    if (!retiene(imp.Conex)) return false;
+    const fs::path antes = imp.Conex;
+    if (!LeeImportacion(rutina, qtemp, dirPrograma, semana, imp, error)) return false;
+    // Found under another spelling since: that one is the table written.
+    if (imp.Conex != antes && !retiene(imp.Conex)) return false;
+    return AplicaImportacion(imp, dirPrograma, error);
+}
+
 // ---- export ----
 
 namespace {

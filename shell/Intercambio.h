@@ -78,6 +78,12 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
 // (the work tables of `dirPrograma`), the day names and hour texts go into the
 // model, and CONEX gets its connection numbers.
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error = nullptr);
+// Both steps again, once the data set has given way: `imp` is what a first
+// `LeeImportacion` found. CONEX, whose numbers the import reads from its rows
+// and writes back by row, is held from before that read to its write, so that
+// no other program's change of it in between is written over.
+bool ReleeYAplicaImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPrograma,
+                             const Semana& semana, Importacion& imp, std::string* error = nullptr);
 
 // What is said of the exchange folder `qtemp` when no folder is there to be
 // read or written (no final stop): "No existe la carpeta de intercambio …",

@@ -435,8 +435,7 @@ void MImportardatosClick(LadoPrincipal& w)
     // The week the parameters now give shapes the hour rows and sessions.
     // Nothing is written unless all of it can be.
     const bool ok =
-        intercambio::LeeImportacion(rutina, qtemp, plat::DirPrograma(), SemanaActual(), imp, &error) &&
-        intercambio::AplicaImportacion(imp, plat::DirPrograma(), &error);
+        intercambio::ReleeYAplicaImportacion(rutina, qtemp, plat::DirPrograma(), SemanaActual(), imp, &error);
     QApplication::restoreOverrideCursor();
     estado->clear();
     if (!ok) {

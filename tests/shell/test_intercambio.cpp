@@ -10,6 +10,7 @@
 #include "common/ListadoFallido.h"
 #include "common/ModuloPrueba.h"
 #include "common/NoArchivo.h"
+#include "common/OtroEnElHueco.h"
 #include "common/RegistroDisco.h"
 #include "common/RegistroFalso.h"
 #include "common/Restaura.h"
@@ -1361,6 +1362,36 @@ TEST_F(IntercambioGrupos, LaTablaImportadaQueEntraEsLaQueSeAseguraYSeRetiene)
     ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
     CompruebaQueEntraLoAsegurado({prog, qtemp},
                                  [&](std::string* e) { return AplicaImportacion(imp, prog, e); });
+}
+
+// The import reads CONEX's rows to number its connections and writes the
+// numbers back by row: another program that asks for CONEX once the rows are
+// read (when the first work table is written) does not get it, and the
+// numbers land on the rows they were read from.
+TEST_F(IntercambioGrupos, ConexSeRetieneDesdeQueSeLeeHastaQueSeEscribe)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Importacion imp;
+    ASSERT_TRUE(PreparaImportacion(imp));
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(200));
+    tvtest::OtroEnElHueco otro(qtemp / "CONEX.DBF");
+    const std::string trabajo = fs::canonical(prog).string() + "/";
+    const auto cerrojo = tvtest::Instalado(plat::InstalaLlamadaCerrojo, [&](int fd, int op) {
+        char ruta[PATH_MAX] = {};
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), ruta, sizeof ruta - 1);
+        if ((op & LOCK_EX) && n > 0 && std::string(ruta, static_cast<size_t>(n)).rfind(trabajo, 0) == 0)
+            otro.Intenta();
+        return ::flock(fd, op);
+    });
+    std::string error;
+    EXPECT_TRUE(ReleeYAplicaImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+    ASSERT_TRUE(otro.Intento());
+    EXPECT_FALSE(otro.LaTomo());
+    otro.Suelta();
+    std::vector<std::string> ncon;
+    for (const auto& f : LeeFilas(qtemp / "CONEX.DBF"))
+        ncon.push_back(f.at("NCON"));
+    EXPECT_EQ(ncon, (std::vector<std::string>{"2", "1"}));
 }
 
 // The exchange folder as the environment may give it, with a trailing "/"
