@@ -232,7 +232,7 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::s
             semillas.push_back({semilla, plat::BuscaEnCarpeta(destino, semilla.filename().string())});
     } catch (const plat::ErrorTabla& e) {
         if (error) *error = "No se puede crear la plantilla " + nombre + ": " + e.what();
-        if (nueva) fs::remove_all(destino, ec);
+        if (nueva) plat::BorraCarpetaVacia(destino);
         return 0;
     }
     std::vector<fs::path> copiados;
