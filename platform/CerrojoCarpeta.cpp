@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@ namespace {
 struct Tenidas
 {
     std::mutex m;
-    std::vector<std::pair<dev_t, ino_t>> carpetas;
+    std::vector<IdentidadArchivo> carpetas;
 };
 
 Tenidas& LasTenidas()
@@ -42,16 +43,13 @@ CerrojoCarpeta::CerrojoCarpeta(const std::filesystem::path& carpeta) : carpeta_(
         sinAbrir_ = true;
         return;
     }
-    if (struct stat st{}; ::fstat(fd_, &st) == 0) {
-        dispositivo_ = st.st_dev;
-        nodo_ = st.st_ino;
-    }
+    if (const std::optional<IdentidadArchivo> id = IdentidadDe(fd_)) id_ = *id;
     // flock, not a record lock: it belongs to this open folder alone, so no
     // other open and close of the folder by this process (a flush) drops it.
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
         Tenidas& t = LasTenidas();
         const std::lock_guard<std::mutex> g(t.m);
-        t.carpetas.emplace_back(dispositivo_, nodo_);
+        t.carpetas.push_back(id_);
         estado_ = Estado::Tomado;
         return;
     }
@@ -67,7 +65,7 @@ CerrojoCarpeta::~CerrojoCarpeta()
     {
         Tenidas& t = LasTenidas();
         const std::lock_guard<std::mutex> g(t.m);
-        const auto it = std::find(t.carpetas.begin(), t.carpetas.end(), std::make_pair(dispositivo_, nodo_));
+        const auto it = std::find(t.carpetas.begin(), t.carpetas.end(), id_);
         if (it != t.carpetas.end()) t.carpetas.erase(it);
     }
     ::close(fd_);
@@ -81,8 +79,7 @@ bool CerrojoCarpeta::LaTieneEsteProceso(const std::filesystem::path& carpeta)
     if (::stat(carpeta.c_str(), &st) != 0) return false;
     Tenidas& t = LasTenidas();
     const std::lock_guard<std::mutex> g(t.m);
-    return std::find(t.carpetas.begin(), t.carpetas.end(), std::make_pair(st.st_dev, st.st_ino)) !=
-           t.carpetas.end();
+    return std::find(t.carpetas.begin(), t.carpetas.end(), IdentidadDeEstado(st)) != t.carpetas.end();
 }
 
 bool CerrojoCarpeta::Es(const std::filesystem::path& carpeta) const
@@ -90,7 +87,7 @@ bool CerrojoCarpeta::Es(const std::filesystem::path& carpeta) const
     struct stat st
     {
     };
-    return nodo_ != 0 && ::stat(carpeta.c_str(), &st) == 0 && st.st_dev == dispositivo_ && st.st_ino == nodo_;
+    return id_.Conocida() && ::stat(carpeta.c_str(), &st) == 0 && IdentidadDeEstado(st) == id_;
 }
 
 std::string CerrojoCarpeta::TextoEnUso(std::string_view programa) const

@@ -9,6 +9,8 @@
 // the folder's (its device and inode, whatever path reaches it: a link, a
 // relative path, a bind mount), not a file's in it: it is taken before
 // anything there is touched.
+#include "platform/IdentidadArchivo.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -57,8 +59,7 @@ class CerrojoCarpeta
     int fd_ = -1;
     int error_ = 0;
     // The folder's identity, once open.
-    dev_t dispositivo_ = 0;
-    ino_t nodo_ = 0;
+    IdentidadArchivo id_;
     bool sinAbrir_ = false;
     Estado estado_ = Estado::SinCerrojo;
 };

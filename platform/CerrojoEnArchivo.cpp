@@ -1,6 +1,7 @@
 #include "platform/CerrojoEnArchivo.h"
 
 #include "platform/Bombeo.h"
+#include "platform/IdentidadArchivo.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
 
@@ -73,7 +74,7 @@ namespace {
 struct Avisos
 {
     std::mutex m;
-    std::set<std::pair<dev_t, ino_t>> carpetas;
+    std::set<IdentidadArchivo> carpetas;
     std::set<std::string> sinIdentidad;
     std::vector<std::string> pendientes;
 };
@@ -108,7 +109,7 @@ void AvisaSinCerrojos(const fs::path& archivo)
     const bool conIdentidad = ::stat(carpeta.c_str(), &st) == 0;
     Avisos& a = LosAvisos();
     const std::lock_guard<std::mutex> l(a.m);
-    const bool nueva = conIdentidad ? a.carpetas.emplace(st.st_dev, st.st_ino).second
+    const bool nueva = conIdentidad ? a.carpetas.insert(IdentidadDeEstado(st)).second
                                     : a.sinIdentidad.insert(carpeta.lexically_normal().string()).second;
     if (nueva) a.pendientes.push_back(TextoSinCerrojos(carpeta));
 }
@@ -132,17 +133,6 @@ void OlvidaAvisosSinCerrojos()
 // ---- the lock kept as a file ----
 
 namespace {
-
-using Identidad = std::pair<dev_t, ino_t>;
-
-std::optional<Identidad> IdentidadDe(int fd)
-{
-    struct stat st
-    {
-    };
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return Identidad{st.st_dev, st.st_ino};
-}
 
 // Up to `maximo` bytes of the file open as `fd`, from its start.
 std::string LeeCorto(int fd, size_t maximo)
@@ -271,8 +261,8 @@ struct Tenidos
 {
     std::mutex m;
     pid_t de = 0;
-    std::map<Identidad, bool> porArchivo;
-    std::map<Identidad, bool>& ParaReserva()
+    std::map<IdentidadArchivo, bool> porArchivo;
+    std::map<IdentidadArchivo, bool>& ParaReserva()
     {
         if (de != ::getpid()) {
             porArchivo.clear();
@@ -299,7 +289,7 @@ enum class Juicio {
 struct Visto
 {
     Juicio juicio = Juicio::Error;
-    Identidad id{};
+    IdentidadArchivo id{};
     int error = 0;
 };
 
@@ -322,7 +312,7 @@ Visto Juzga(int carpeta, const std::string& nombre)
         v.error = EINVAL;
         return v;
     }
-    v.id = {st.st_dev, st.st_ino};
+    v.id = IdentidadDeEstado(st);
     {
         Tenidos& t = LosTenidos();
         const std::lock_guard<std::mutex> l(t.m);
@@ -399,7 +389,7 @@ int CreaCerrojo(int carpeta, const std::string& nombre)
 // Removes the lock file `nombre`, seen as `id` and left behind: under a
 // lock of its own, so that of two that found it so, the second finds the
 // first's new lock there and leaves it. False when another was at it.
-bool Rompe(int carpeta, const std::string& nombre, const Identidad& id)
+bool Rompe(int carpeta, const std::string& nombre, const IdentidadArchivo& id)
 {
     const std::string rompe = nombre + "-rompe";
     const int fd = CreaCerrojo(carpeta, rompe);
@@ -443,7 +433,7 @@ void CerrojoEnArchivo::Toma(std::chrono::milliseconds espera)
     for (int vuelta = 0;; ++vuelta) {
         const int fd = CreaCerrojo(carpeta_, nombre_);
         if (fd >= 0) {
-            if (const std::optional<Identidad> id = IdentidadDe(fd)) {
+            if (const std::optional<IdentidadArchivo> id = IdentidadDe(fd)) {
                 Tenidos& t = LosTenidos();
                 const std::lock_guard<std::mutex> l(t.m);
                 t.ParaReserva()[*id] = false;
@@ -491,14 +481,14 @@ bool CerrojoEnArchivo::SigueSiendoSuyo() const
     struct stat st
     {
     };
-    const std::optional<Identidad> id = IdentidadDe(fd_);
+    const std::optional<IdentidadArchivo> id = IdentidadDe(fd_);
     return id && ::fstatat(carpeta_, nombre_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           Identidad{st.st_dev, st.st_ino} == *id;
+           IdentidadDeEstado(st) == *id;
 }
 
 void CerrojoEnArchivo::ParaUnaReserva()
 {
-    const std::optional<Identidad> id = IdentidadDe(fd_);
+    const std::optional<IdentidadArchivo> id = IdentidadDe(fd_);
     if (!id) return;
     Tenidos& t = LosTenidos();
     const std::lock_guard<std::mutex> l(t.m);
@@ -508,7 +498,7 @@ void CerrojoEnArchivo::ParaUnaReserva()
 void CerrojoEnArchivo::Suelta()
 {
     if (fd_ >= 0) {
-        if (const std::optional<Identidad> id = IdentidadDe(fd_)) {
+        if (const std::optional<IdentidadArchivo> id = IdentidadDe(fd_)) {
             try {
                 Tenidos& t = LosTenidos();
                 const std::lock_guard<std::mutex> l(t.m);

@@ -3,6 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
+#include "platform/IdentidadArchivo.h"
 #include "platform/LoteEnSitio.h"
 #include "platform/Win1252.h"
 
@@ -122,7 +123,7 @@ void RenombraArchivosDeTabla(const fs::path& dbf, const fs::path& destino, const
     {
     }, propio{};
     if (::stat(existente.c_str(), &suyo) == 0 &&
-        (::stat(dbf.c_str(), &propio) != 0 || suyo.st_dev != propio.st_dev || suyo.st_ino != propio.st_ino))
+        (::stat(dbf.c_str(), &propio) != 0 || !MismoArchivo(suyo, propio)))
         throw ErrorTabla("Ya existe una tabla " + RutaMostrable(destino.stem()));
     // The table, its memo file and its index go under the new name together,
     // each rename as the disk allows it: one that fails puts back those done

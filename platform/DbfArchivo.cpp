@@ -2,6 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
+#include "platform/IdentidadArchivo.h"
 #include "platform/LoteEnSitio.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
@@ -393,8 +394,7 @@ struct LecturaDeTabla
 // header and rows read (or the error the read ended in).
 struct HuellaLectura
 {
-    dev_t dispositivo = 0;
-    ino_t nodo = 0;
+    IdentidadArchivo id;
     int64_t tamano = 0, mtime = 0;
     std::optional<Deshacer> pendiente;
     std::string datos, error;
@@ -407,7 +407,7 @@ struct HuellaLectura
                     return false;
             return true;
         };
-        return dispositivo == o.dispositivo && nodo == o.nodo && tamano == o.tamano && mtime == o.mtime &&
+        return id == o.id && tamano == o.tamano && mtime == o.mtime &&
                pendiente.has_value() == o.pendiente.has_value() &&
                (!pendiente || iguales(*pendiente, *o.pendiente)) && datos == o.datos && error == o.error;
     }
@@ -439,8 +439,7 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
     if (!l.SinCerrojo())
         return LeeTablaAcotada(fd, ruta, static_cast<uint64_t>(l.st.st_size), datos, l.Pendiente());
     const auto lee = [&](HuellaLectura& h, EstructuraDbf& e) {
-        h.dispositivo = l.st.st_dev;
-        h.nodo = l.st.st_ino;
+        h.id = IdentidadDeEstado(l.st);
         h.tamano = static_cast<int64_t>(l.st.st_size);
         h.mtime = MTime(l.st);
         if (const Deshacer* d = l.Pendiente()) h.pendiente = *d;
@@ -502,7 +501,9 @@ class SustituidosAqui
     }
 
   private:
-    using ClaveSustituido = std::tuple<dev_t, ino_t, int64_t>;
+    // A file, and the moment it last changed: an inode freed and given to
+    // another file since is no file this program replaced.
+    using ClaveSustituido = std::pair<IdentidadArchivo, int64_t>;
     struct Uno
     {
         std::mutex m;
@@ -516,7 +517,7 @@ class SustituidosAqui
     }
     static ClaveSustituido Clave(const struct stat& st)
     {
-        return {st.st_dev, st.st_ino,
+        return {IdentidadDeEstado(st),
                 static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
     }
 };
@@ -759,7 +760,7 @@ EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, const TablaReten
         {
         }, suyo{};
         if (destino.Tomado() && ::fstat(fd.fd, &propio) == 0 && ::fstat(destino.Fd(), &suyo) == 0 &&
-            propio.st_dev == suyo.st_dev && propio.st_ino == suyo.st_ino) {
+            MismoArchivo(propio, suyo)) {
             const std::optional<Deshacer> pendiente =
                 de == Apertura::Trabajo ? LeeDeshacer(fd.fd, static_cast<uint64_t>(propio.st_size))
                                         : std::nullopt;
@@ -1176,7 +1177,7 @@ std::string ArchivoDbf::Sustituida() const
         if (::stat(ruta.c_str(), &nombre) != 0)
             return errno == ENOENT ? "otro programa la ha borrado desde que se abri\xF3"
                                    : "no se puede comprobar en el disco " + Causa(errno);
-        if (abierto.st_dev == nombre.st_dev && abierto.st_ino == nombre.st_ino) return {};
+        if (MismoArchivo(abierto, nombre)) return {};
         if (SustituidosAqui::Es(abierto))
             return "otra parte de este programa la ha sustituido desde que se abri\xF3";
         return "otro programa la ha sustituido desde que se abri\xF3";
@@ -1204,8 +1205,7 @@ bool ArchivoDbf::RecargaSiCambio()
     {
     }, propio{};
     if (::stat(ruta_.c_str(), &st) != 0 || ::fstat(fd_, &propio) != 0) return false;
-    if (st.st_ino == propio.st_ino && st.st_dev == propio.st_dev && MTime(st) == mtime_ &&
-        static_cast<int64_t>(st.st_size) == tamano_)
+    if (MismoArchivo(st, propio) && MTime(st) == mtime_ && static_cast<int64_t>(st.st_size) == tamano_)
         return false;
     Carga();
     return true;

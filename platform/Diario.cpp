@@ -155,23 +155,18 @@ bool Hay(const LugarDiario& l, const fs::path& p)
     return Mira(l, p, st);
 }
 
-IdArchivo IdDe(const struct stat& st)
-{
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // The identity of what a journal moves at `p`: a plain file, or a symbolic
 // link (moved as itself, its target untouched); unknown for anything else.
-IdArchivo Id(const LugarDiario& l, const fs::path& p)
+IdentidadArchivo Id(const LugarDiario& l, const fs::path& p)
 {
     struct stat st;
     if (!Mira(l, p, st) || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return {};
-    return IdDe(st);
+    return IdentidadDeEstado(st);
 }
 
 // The identity of the folder at `p`, as it stands now; unknown when none is
 // there, `err` then getting the error of the look.
-IdArchivo IdCarpeta(const fs::path& p, int* err = nullptr)
+IdentidadArchivo IdCarpeta(const fs::path& p, int* err = nullptr)
 {
     const Fd fd(Abre(AT_FDCWD, p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat st;
@@ -179,15 +174,15 @@ IdArchivo IdCarpeta(const fs::path& p, int* err = nullptr)
         if (err) *err = errno;
         return {};
     }
-    return IdDe(st);
+    return IdentidadDeEstado(st);
 }
 
 // The same for the k-th folder of the place, which a recovery must reach:
 // throws DiarioSinLeer when the look cannot tell.
-IdArchivo IdRaiz(const LugarDiario& l, size_t k)
+IdentidadArchivo IdRaiz(const LugarDiario& l, size_t k)
 {
     int err = 0;
-    const IdArchivo id = IdCarpeta(l.Raices()[k], &err);
+    const IdentidadArchivo id = IdCarpeta(l.Raices()[k], &err);
     if (!id.Conocida() && !Ausente(err))
         throw DiarioSinLeer(l.MensajeSinLeer(l.Raices()[k], TextoErrorSistema(err), false), err);
     return id;
@@ -224,7 +219,7 @@ class Prueba
   private:
     static bool AlgunoEnSuSitio(const LugarDiario& l, const Diario& d)
     {
-        auto es = [&](const fs::path& p, const IdArchivo& id) {
+        auto es = [&](const fs::path& p, const IdentidadArchivo& id) {
             return id.Conocida() && l.Ubica(p) && Id(l, p) == id;
         };
         for (const auto* lista : {&d.salen, &d.entran})
@@ -239,7 +234,7 @@ class Prueba
 
 // Whether `p` holds the file the journal recorded as `id`: always where the
 // files are known by their names.
-bool EsElMismo(const LugarDiario& l, const fs::path& p, const IdArchivo& id, const Prueba& probado)
+bool EsElMismo(const LugarDiario& l, const fs::path& p, const IdentidadArchivo& id, const Prueba& probado)
 {
     return !probado.PorIdentidad(l, p) || (id.Conocida() && Id(l, p) == id);
 }
@@ -364,7 +359,8 @@ bool SincronizaArchivo(const LugarDiario& l, const fs::path& p)
 // `fd` is the writer's descriptor of the temporary (or -1); when it still
 // holds the file at the name, its lock stands. `propio` holds the file;
 // `id` gets its identity. 0 or the system's error.
-int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, TemporalRetenido& propio, IdArchivo& id)
+int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, TemporalRetenido& propio,
+                    IdentidadArchivo& id)
 {
     Fd padre;
     std::string n;
@@ -373,7 +369,7 @@ int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, TemporalRet
     struct stat st;
     if (::fstat(propio.Fd(), &st) != 0) return errno;
     if (!SondaPermite(PasoDisco::Sincronizacion, p) || ::fsync(propio.Fd()) != 0) return errno ? errno : EIO;
-    id = IdDe(st);
+    id = IdentidadDeEstado(st);
     return 0;
 }
 
@@ -390,16 +386,16 @@ bool MismoNombre(const fs::path& a, const fs::path& b)
 
 // ---- the text ----
 
-std::string TextoId(const IdArchivo& id)
+std::string TextoId(const IdentidadArchivo& id)
 {
     return id.Conocida() ? std::to_string(id.dispositivo) + ":" + std::to_string(id.nodo) : std::string();
 }
 
-std::optional<IdArchivo> LeeId(const std::string& t)
+std::optional<IdentidadArchivo> LeeId(const std::string& t)
 {
     const size_t dos = t.find(':');
     if (dos == std::string::npos) return std::nullopt;
-    IdArchivo id;
+    IdentidadArchivo id;
     const char* fin = t.data() + t.size();
     const auto a = std::from_chars(t.data(), t.data() + dos, id.dispositivo);
     const auto b = std::from_chars(t.data() + dos + 1, fin, id.nodo);
@@ -460,7 +456,7 @@ std::optional<Diario> Analiza(const std::string& texto)
                 return std::nullopt;
             RaizDiario r{c[2], {}};
             if (!c[3].empty()) {
-                const std::optional<IdArchivo> id = LeeId(c[3]);
+                const std::optional<IdentidadArchivo> id = LeeId(c[3]);
                 if (!id) return std::nullopt;
                 r.id = *id;
             }
@@ -477,7 +473,7 @@ std::optional<Diario> Analiza(const std::string& texto)
             if (c.size() != 3 && c.size() != 4) return std::nullopt;
             Traslado t{c[1], c[2], {}};
             if (c.size() == 4) {
-                const std::optional<IdArchivo> id = LeeId(c[3]);
+                const std::optional<IdentidadArchivo> id = LeeId(c[3]);
                 if (!id) return std::nullopt;
                 t.id = *id;
                 ++conId;
@@ -491,8 +487,8 @@ std::optional<Diario> Analiza(const std::string& texto)
             if (c.size() != 4 && c.size() != 6) return std::nullopt;
             Reemplazo r{c[1], c[2], c[3], {}, {}};
             if (c.size() == 6) {
-                const std::optional<IdArchivo> t = LeeId(c[4]);
-                const std::optional<IdArchivo> a = c[5].empty() ? IdArchivo{} : LeeId(c[5]);
+                const std::optional<IdentidadArchivo> t = LeeId(c[4]);
+                const std::optional<IdentidadArchivo> a = c[5].empty() ? IdentidadArchivo{} : LeeId(c[5]);
                 // The copy aside has an identity exactly when there is one.
                 if (!t || !a || a->Conocida() == r.respaldo.empty()) return std::nullopt;
                 r.idTemporal = *t;
@@ -1413,7 +1409,7 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
                                  " (" + Mostrable(tabla.filename()) + "): " + Mostrable(tabla.filename()) +
                                  " " + TextoNoEsArchivo(lugar.Raices()[u->raiz] / u->rel) + ".");
             }
-            t.id = IdDe(st);
+            t.id = IdentidadDeEstado(st);
         }
     // The tables that go aside are held until the new set is in place: one
     // another program keeps stops the change, with the message of a held
@@ -1574,7 +1570,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         if (err == 0) {
             if (S_ISDIR(st.st_mode)) return falla(i, EISDIR);
             r.respaldo = NombreTemporalJunto(r.destino);
-            r.idRespaldo = IdDe(st);
+            r.idRespaldo = IdentidadDeEstado(st);
             Fd de, a;
             std::string nDe, nA;
             if (!SondaPermite(PasoDisco::Renombrado, r.respaldo) ||

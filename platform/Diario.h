@@ -37,6 +37,7 @@
 // files are then known by their names, as in those journals.
 #include "platform/Carpeta.h"
 #include "platform/DbfArchivo.h"
+#include "platform/IdentidadArchivo.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,14 +52,6 @@ namespace plat {
 // as unreadable, never read into memory.
 inline constexpr std::uintmax_t kTamanoMaximoDiario = 1u << 20;
 
-// A file on disk as a rename keeps it and a copy does not.
-struct IdArchivo
-{
-    std::uint64_t dispositivo = 0, nodo = 0;
-    bool Conocida() const { return nodo != 0; }
-    friend bool operator==(const IdArchivo&, const IdArchivo&) = default;
-};
-
 enum class FaseDiario {
     Obra,   // the new set is being built; nothing of the old one moved yet
     Cambio, // files are moving: undone by a recovery
@@ -69,7 +62,7 @@ enum class FaseDiario {
 struct Traslado
 {
     std::filesystem::path de, a;
-    IdArchivo id{};
+    IdentidadArchivo id{};
 };
 
 // What a run builds before it moves anything: removed when the run ends, is
@@ -86,14 +79,14 @@ struct Obra
 struct Reemplazo
 {
     std::filesystem::path destino, temporal, respaldo;
-    IdArchivo idTemporal{}, idRespaldo{};
+    IdentidadArchivo idTemporal{}, idRespaldo{};
 };
 
 // A folder of the journal's place as it was when the journal was written.
 struct RaizDiario
 {
     std::filesystem::path ruta;
-    IdArchivo id{};
+    IdentidadArchivo id{};
 };
 
 struct Diario

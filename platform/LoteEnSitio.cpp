@@ -1,6 +1,7 @@
 #include "platform/LoteEnSitio.h"
 
 #include "platform/Archivos.h"
+#include "platform/IdentidadArchivo.h"
 #include "platform/TemporalRetenido.h"
 
 #include <algorithm>
@@ -295,9 +296,7 @@ TablaEnSuNombre::TablaEnSuNombre(const std::filesystem::path& dbf, bool exclusiv
         struct stat ahora
         {
         };
-        if (::stat(dbf.c_str(), &ahora) == 0 && ahora.st_dev == abierto.st_dev &&
-            ahora.st_ino == abierto.st_ino)
-            return;
+        if (::stat(dbf.c_str(), &ahora) == 0 && MismoArchivo(ahora, abierto)) return;
         Suelta();
     }
     ocupado_ = true;
@@ -316,17 +315,10 @@ void TablaEnSuNombre::Suelta()
 
 namespace {
 
-using ClaveArchivo = IdentidadArchivo;
-
-std::optional<ClaveArchivo> ClaveDe(int fd)
-{
-    return IdentidadDe(fd);
-}
-
 struct Reservas
 {
     std::mutex m;
-    std::map<ClaveArchivo, std::weak_ptr<CerrojoReservado>> porArchivo;
+    std::map<IdentidadArchivo, std::weak_ptr<CerrojoReservado>> porArchivo;
 };
 
 Reservas& LasReservas()
@@ -343,7 +335,7 @@ constinit std::atomic<int> Retenidos{0};
 struct CerrojoReservado
 {
     std::vector<int> fds;
-    std::vector<ClaveArchivo> claves;
+    std::vector<IdentidadArchivo> claves;
     // Where the disk keeps no locks: the table's lock file, for the name
     // whatever file a write puts there.
     std::unique_ptr<CerrojoEnArchivo> archivo;
@@ -353,7 +345,7 @@ struct CerrojoReservado
         try {
             Reservas& r = LasReservas();
             const std::lock_guard<std::mutex> l(r.m);
-            for (const ClaveArchivo& c : claves)
+            for (const IdentidadArchivo& c : claves)
                 if (auto it = r.porArchivo.find(c); it != r.porArchivo.end() && it->second.expired())
                     r.porArchivo.erase(it);
         } catch (...) {
@@ -370,7 +362,7 @@ struct CerrojoReservado
 
 std::shared_ptr<CerrojoReservado> ReservaCerrojo(int fd)
 {
-    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
     if (!clave) {
         ::close(fd);
         return nullptr;
@@ -411,7 +403,7 @@ std::shared_ptr<CerrojoReservado> TablaEnSuNombre::Reserva()
 bool ArchivoReservado(int fd)
 {
     if (Retenidos.load() == 0) return false;
-    const std::optional<ClaveArchivo> clave = ClaveDe(fd);
+    const std::optional<IdentidadArchivo> clave = IdentidadDe(fd);
     if (!clave) return false;
     Reservas& r = LasReservas();
     const std::lock_guard<std::mutex> l(r.m);
@@ -422,7 +414,7 @@ bool ArchivoReservado(int fd)
 void SigueReserva(int viejo, int nuevo)
 {
     if (Retenidos.load() == 0) return;
-    const std::optional<ClaveArchivo> deViejo = ClaveDe(viejo), deNuevo = ClaveDe(nuevo);
+    const std::optional<IdentidadArchivo> deViejo = IdentidadDe(viejo), deNuevo = IdentidadDe(nuevo);
     if (!deViejo || !deNuevo) return;
     Reservas& r = LasReservas();
     std::shared_ptr<CerrojoReservado> reserva;

@@ -23,7 +23,7 @@ bool Sostiene(int fd, const struct stat& st)
     struct stat suyo
     {
     };
-    return fd >= 0 && ::fstat(fd, &suyo) == 0 && suyo.st_dev == st.st_dev && suyo.st_ino == st.st_ino;
+    return fd >= 0 && ::fstat(fd, &suyo) == 0 && MismoArchivo(suyo, st);
 }
 
 // The lock on `fd`, the file `nombre` of the folder open as `carpeta`: 0,
@@ -87,15 +87,6 @@ void Olvida(int fd)
 }
 
 } // namespace
-
-std::optional<IdentidadArchivo> IdentidadDe(int fd)
-{
-    struct stat st
-    {
-    };
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return IdentidadArchivo{st.st_dev, st.st_ino};
-}
 
 bool RetenidoEnEsteProceso(int fd)
 {

@@ -18,6 +18,7 @@
 // Every failure is the system's error number, never a descriptor of -1 taken
 // for a file held.
 #include "platform/CerrojoEnArchivo.h"
+#include "platform/IdentidadArchivo.h"
 
 #include <filesystem>
 #include <memory>
@@ -74,11 +75,6 @@ class TemporalRetenido
     // Where the disk keeps no locks: the file's lock file.
     std::unique_ptr<CerrojoEnArchivo> registro_;
 };
-
-// A file's identity (its device and inode), by which the holds of this
-// process are kept; none when the file open as `fd` cannot be examined.
-using IdentidadArchivo = std::pair<dev_t, ino_t>;
-std::optional<IdentidadArchivo> IdentidadDe(int fd);
 
 // Whether a hold of this process (its own lock, not one borrowed from a
 // titular) keeps the file open as `fd`: a lock asked of that file in this
