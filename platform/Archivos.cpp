@@ -38,8 +38,8 @@ std::string Plegado(std::string_view s)
     return MayusculasCp1252(RutaMostrable(s));
 }
 
-// A temporary is named as the file it is written for.
-std::string Mostrable(const fs::path& p)
+// A path as a message names it, a temporary by the file it is written for.
+std::string DestinoMostrable(const fs::path& p)
 {
     return RutaMostrable(DestinoDeTemporal(p));
 }
@@ -50,7 +50,7 @@ std::string CarpetaMostrable(const fs::path& archivo)
 {
     std::error_code ec;
     const fs::path absoluta = fs::absolute(archivo, ec);
-    return Mostrable((ec ? archivo : absoluta).parent_path());
+    return DestinoMostrable((ec ? archivo : absoluta).parent_path());
 }
 
 // All of `n` bytes written; false (errno set) when the disk took no more.
@@ -229,6 +229,28 @@ fs::path NombreTemporalJunto(const fs::path& destino)
     return destino.parent_path() / nombre;
 }
 
+std::optional<NombreTemporal> AnalizaNombreTemporal(std::string_view nombre, bool antiguas)
+{
+    constexpr std::string_view kMarcaAntigua = ".tmp";
+    const auto digitos = [](std::string_view s) {
+        return !s.empty() && s.size() <= 10 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (const std::string_view marca : {kMarcaTemporal, kMarcaAntigua}) {
+        if (marca == kMarcaAntigua && !antiguas) break;
+        const size_t m = nombre.rfind(marca);
+        if (m == std::string_view::npos || m == 0) continue;
+        const std::string_view resto = nombre.substr(m + marca.size());
+        const size_t guion = resto.find('_');
+        if (guion == std::string_view::npos || !digitos(resto.substr(0, guion)) ||
+            !digitos(resto.substr(guion + 1)))
+            continue;
+        return NombreTemporal{std::string(nombre.substr(0, m)), std::string(resto.substr(0, guion)),
+                              marca == kMarcaAntigua};
+    }
+    return std::nullopt;
+}
+
 bool SincronizaCarpeta(const fs::path& dir)
 {
     const fs::path d = dir.empty() ? fs::path(".") : dir;
@@ -321,14 +343,15 @@ ResultadoEscritura EscrituraAparte::Abre()
     const bool enlace = hay && S_ISLNK(anterior.st_mode);
     const bool existe = hay && !enlace;
     if (existe && !S_ISREG(anterior.st_mode))
-        return Falla(FinEscritura::NoEscrito, EISDIR, Mostrable(real_) + " no es un archivo");
+        return Falla(FinEscritura::NoEscrito, EISDIR, DestinoMostrable(real_) + " no es un archivo");
     if (struct stat destino{}; enlace && ::stat(real_.c_str(), &destino) == 0 && !S_ISREG(destino.st_mode))
-        return Falla(FinEscritura::NoEscrito, EISDIR, Mostrable(real_) + " " + TextoNoEsArchivo(real_));
+        return Falla(FinEscritura::NoEscrito, EISDIR,
+                     DestinoMostrable(real_) + " " + TextoNoEsArchivo(real_));
     // A read-only file stays as it is: the rename would replace it whatever
     // its mode, since only the folder's permissions count for that.
     if (existe && ((anterior.st_mode & 0222) == 0 || ::access(real_.c_str(), W_OK) != 0)) {
         ResultadoEscritura r =
-            Falla(FinEscritura::NoEscrito, EACCES, Mostrable(real_) + " es de solo lectura");
+            Falla(FinEscritura::NoEscrito, EACCES, DestinoMostrable(real_) + " es de solo lectura");
         r.soloLectura = true;
         return r;
     }
@@ -378,7 +401,7 @@ bool EscrituraAparte::Escribe(std::string_view datos)
 ResultadoEscritura EscrituraAparte::Confirma()
 {
     if (!retenido_.Retenido())
-        return Falla(FinEscritura::NoEscrito, EBADF, "no se ha podido escribir " + Mostrable(real_));
+        return Falla(FinEscritura::NoEscrito, EBADF, "no se ha podido escribir " + DestinoMostrable(real_));
     const int fd = retenido_.Fd();
     int err = errorEscritura_;
     if (err == 0 && modo_ && ::fchmod(fd, *modo_) != 0) err = errno;
@@ -389,7 +412,7 @@ ResultadoEscritura EscrituraAparte::Confirma()
     if (err != 0) {
         retenido_.Suelta();
         return Falla(FinEscritura::NoEscrito, err,
-                     "error al escribir " + Mostrable(real_) + " (" + TextoErrorSistema(err) + ")");
+                     "error al escribir " + DestinoMostrable(real_) + " (" + TextoErrorSistema(err) + ")");
     }
     colocado_ = true;
     retenido_.Suelta();
@@ -399,7 +422,7 @@ ResultadoEscritura EscrituraAparte::Confirma()
     if (duradero_ && !SincronizaCarpeta(real_.parent_path())) {
         err = errno ? errno : EIO;
         return Falla(FinEscritura::SinConfirmar, err,
-                     "se ha escrito " + Mostrable(real_) +
+                     "se ha escrito " + DestinoMostrable(real_) +
                          ", pero no se ha podido asegurar en el disco la carpeta (" + TextoErrorSistema(err) +
                          ")");
     }
@@ -460,7 +483,8 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
 {
     datos.clear();
     const auto falla = [&](std::string que) {
-        if (error) *error = "El archivo " + Mostrable(origen) + " no se puede leer: " + std::move(que) + ".";
+        if (error)
+            *error = "El archivo " + DestinoMostrable(origen) + " no se puede leer: " + std::move(que) + ".";
         return Lectura::Ilegible;
     };
     // Not blocking: a pipe at the name would wait for a writer before its

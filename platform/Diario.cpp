@@ -62,11 +62,6 @@ bool Ausente(int err)
     return err == ENOENT || err == ENOTDIR || err == ELOOP || err == EINVAL;
 }
 
-std::string Mostrable(const fs::path& p)
-{
-    return RutaMostrable(p);
-}
-
 // A descriptor, closed with the object.
 class Fd
 {
@@ -627,11 +622,6 @@ fs::path ParaEscribir(const LugarDiario& l, const fs::path& p)
     return u->raiz == 0 ? u->rel : l.Raices()[u->raiz] / u->rel;
 }
 
-// A path as read, placed under the folders the place gives now: one below a
-// folder of the journal's L lines goes below the place's folder of that
-// rank (nothing when the place has none); others stay as they are (relative
-// ones lie in the journal's folder; absolute ones of journals of earlier
-// versions are placed as they stand).
 // `p` below the folder `r`: the steps after it; nothing for a path that
 // does not lie below it.
 std::optional<fs::path> Bajo(const fs::path& r, const fs::path& p)
@@ -648,24 +638,38 @@ std::optional<fs::path> Bajo(const fs::path& r, const fs::path& p)
     return rel;
 }
 
+// The deepest of `carpetas` that holds the absolute path `p`, and the steps
+// below it: nothing when none holds it.
+std::optional<Ubicacion> UbicaEntre(const std::vector<fs::path>& carpetas, const fs::path& p)
+{
+    std::optional<Ubicacion> mejor;
+    size_t largo = 0;
+    for (size_t k = 0; k < carpetas.size(); ++k) {
+        const fs::path& r = carpetas[k];
+        const size_t n = static_cast<size_t>(std::distance(r.begin(), r.end()));
+        std::optional<fs::path> bajo = Bajo(r, p);
+        if (!bajo || (mejor && n <= largo)) continue;
+        mejor = Ubicacion{k, std::move(*bajo)};
+        largo = n;
+    }
+    return mejor;
+}
+
+// A path as read, placed under the folders the place gives now: one below a
+// folder of the journal's L lines goes below the place's folder of that
+// rank (nothing when the place has none); others stay as they are (relative
+// ones lie in the journal's folder; absolute ones of journals of earlier
+// versions are placed as they stand).
 std::optional<fs::path> Resuelve(const LugarDiario& l, const Diario& d, const fs::path& p)
 {
     if (!p.is_absolute()) return p;
-    std::optional<size_t> mejor;
-    fs::path rel;
-    size_t largo = 0;
-    for (size_t k = 0; k < d.raices.size(); ++k) {
-        const fs::path& r = d.raices[k].ruta;
-        const size_t n = static_cast<size_t>(std::distance(r.begin(), r.end()));
-        const std::optional<fs::path> bajo = Bajo(r, p);
-        if (!bajo || (mejor && n <= largo)) continue;
-        rel = *bajo;
-        mejor = k;
-        largo = n;
-    }
-    if (!mejor) return p;
-    if (*mejor >= l.Raices().size()) return std::nullopt;
-    return l.Raices()[*mejor] / rel;
+    std::vector<fs::path> escritas;
+    for (const RaizDiario& r : d.raices)
+        escritas.push_back(r.ruta);
+    const std::optional<Ubicacion> u = UbicaEntre(escritas, p);
+    if (!u) return p;
+    if (u->raiz >= l.Raices().size()) return std::nullopt;
+    return l.Raices()[u->raiz] / u->rel;
 }
 
 // The journal written over the one before; the write's result, which says
@@ -675,7 +679,7 @@ std::optional<fs::path> Resuelve(const LugarDiario& l, const Diario& d, const fs
 ResultadoEscritura EscribeDiario(const LugarDiario& l, const Diario& d)
 {
     if (!EnElLugar(l, d) || !l.Acepta(d))
-        throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(l.Carpeta()) +
+        throw ErrorTabla("No se pueden sustituir las tablas de " + RutaMostrable(l.Carpeta()) +
                          ": nombres de archivo no previstos.");
     Diario e = d;
     e.raices = RaicesDe(l);
@@ -707,7 +711,7 @@ class SinConfirmar : public ErrorTabla
     SinConfirmar(const LugarDiario& l, int err) : SinConfirmar(l.Carpeta(), err) {}
     // The folder `carpeta` of the change the disk did not confirm.
     SinConfirmar(const fs::path& carpeta, int err)
-        : ErrorTabla("El disco no confirma lo escrito en " + Mostrable(carpeta) + " (" +
+        : ErrorTabla("El disco no confirma lo escrito en " + RutaMostrable(carpeta) + " (" +
                      TextoErrorSistema(err) +
                      "): el cambio de tablas que qued\xF3 a medias se terminar\xE1 cuando lo confirme."),
           err_(err)
@@ -742,7 +746,7 @@ void ConfirmaDiario(const LugarDiario& l)
 void BorraDiario(const LugarDiario& l)
 {
     if (const std::error_code ec = QuitaArchivo(l, l.Ruta()))
-        throw ErrorTabla("No se puede terminar el cambio de tablas de " + Mostrable(l.Carpeta()) + ": " +
+        throw ErrorTabla("No se puede terminar el cambio de tablas de " + RutaMostrable(l.Carpeta()) + ": " +
                          TextoErrorSistema(ec) + ".");
 }
 
@@ -795,7 +799,7 @@ bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, con
             ec = QuitaArchivo(l, it->destino); // a new file that had moved in where none was
         }
         if (ec && ok && error)
-            *error = "No se puede devolver la tabla anterior " + Mostrable(it->destino) + ": " +
+            *error = "No se puede devolver la tabla anterior " + RutaMostrable(it->destino) + ": " +
                      TextoErrorSistema(ec) + ".";
         ok = ok && !ec;
     }
@@ -826,8 +830,8 @@ bool Deshaz(const LugarDiario& l, const Diario& d, fs::path* fallida = nullptr)
         " La carpeta queda a medias (unas tablas nuevas y otras anteriores) hasta que "
         "se puedan devolver: se intentar\xE1 de nuevo la pr\xF3xima vez que se abra.";
     auto noVuelve = [&](const fs::path& tabla, const std::string& causa) {
-        return ErrorTabla("No se pueden devolver las tablas anteriores de " + Mostrable(l.Carpeta()) + " (" +
-                          Mostrable(tabla.filename()) + "): " + causa + "." + aMedias);
+        return ErrorTabla("No se pueden devolver las tablas anteriores de " + RutaMostrable(l.Carpeta()) +
+                          " (" + RutaMostrable(tabla.filename()) + "): " + causa + "." + aMedias);
     };
     if (std::string error; !DeshazReemplazos(l, d.reemplazos, probado, &error))
         throw ErrorTabla(error + aMedias);
@@ -853,7 +857,7 @@ bool Deshaz(const LugarDiario& l, const Diario& d, fs::path* fallida = nullptr)
     // recovery to remove: the old set is back all the same.
     if (const std::error_code ec = BorraObra(l, d.obra))
         throw SinLimpiar(
-            "Las tablas anteriores de " + Mostrable(l.Carpeta()) +
+            "Las tablas anteriores de " + RutaMostrable(l.Carpeta()) +
             " vuelven a estar en su sitio, pero no se ha podido terminar de quitar lo que se hizo "
             "para cambiarlas (" +
             TextoErrorSistema(ec) + "): lo que quede se quitar\xE1 la pr\xF3xima vez que se abra.");
@@ -1042,10 +1046,10 @@ std::string MensajePerdido(const Diario& perdido)
     for (const auto& [carpeta, tablas] : porCarpeta) {
         std::string lista;
         for (const std::string& t : tablas)
-            lista += (lista.empty() ? "" : ", ") + Mostrable(t);
+            lista += (lista.empty() ? "" : ", ") + RutaMostrable(t);
         m += std::string(m.empty() ? "" : "\n") +
              "Un cambio de tablas interrumpido pudo dejar a medias las tablas " + lista + " de la carpeta " +
-             Mostrable(carpeta) +
+             RutaMostrable(carpeta) +
              " (unas nuevas y otras anteriores), y no se pueden devolver las anteriores: esa carpeta ya no "
              "est\xE1 ah\xED o ya no es la que se usa. Cuando vuelva a ser la que se usa, se devolver\xE1n "
              "en ella las anteriores la pr\xF3xima vez que se arranque el programa o se importe o exporte; "
@@ -1104,7 +1108,7 @@ void Termina(const LugarDiario& l, const Diario& d)
     anota(BorraObra(l, d.obra));
     if (primero)
         throw SinLimpiar(
-            "Las tablas nuevas de " + Mostrable(l.Carpeta()) +
+            "Las tablas nuevas de " + RutaMostrable(l.Carpeta()) +
             " ya est\xE1n en su sitio, pero no se ha podido terminar de quitar las anteriores y lo que se "
             "hizo para cambiarlas (" +
             TextoErrorSistema(primero) +
@@ -1186,7 +1190,7 @@ void RecuperaPendientes(const LugarDiario& lugar)
             if (const std::string error = GuardaPendiente(lugar, perdido); !error.empty())
                 throw ErrorTabla("No se puede guardar aparte lo que queda de un cambio de tablas "
                                  "interrumpido en " +
-                                 Mostrable(lugar.Carpeta()) + ": " + error + ".");
+                                 RutaMostrable(lugar.Carpeta()) + ": " + error + ".");
         if (d.fase == FaseDiario::Hecho)
             Termina(parte, d);
         else if (fs::path fallida; !Deshaz(parte, d, &fallida))
@@ -1246,25 +1250,7 @@ std::optional<Ubicacion> LugarDiario::Ubica(const fs::path& p) const
 {
     if (!PasosLimpios(p)) return std::nullopt;
     if (p.is_relative()) return Ubicacion{0, p};
-    std::optional<Ubicacion> mejor;
-    size_t largo = 0;
-    for (size_t i = 0; i < raices_.size(); ++i) {
-        const fs::path& r = raices_[i];
-        auto ir = r.begin(), ip = p.begin();
-        while (ir != r.end() && ip != p.end() && *ir == *ip) {
-            ++ir;
-            ++ip;
-        }
-        if (ir != r.end() || ip == p.end()) continue;
-        const size_t n = static_cast<size_t>(std::distance(r.begin(), r.end()));
-        if (mejor && n <= largo) continue;
-        fs::path rel;
-        for (; ip != p.end(); ++ip)
-            rel /= *ip;
-        mejor = Ubicacion{i, rel};
-        largo = n;
-    }
-    return mejor;
+    return UbicaEntre(raices_, p);
 }
 
 std::optional<fs::path> LugarDiario::CarpetaDe(const fs::path& p) const
@@ -1281,7 +1267,7 @@ bool LugarDiario::Acepta(const Diario& d) const
 
 std::string LugarDiario::MensajeIlegible(const std::string& causa) const
 {
-    return "No se entiende el registro de cambios de la carpeta " + Mostrable(Carpeta()) + " (" + causa +
+    return "No se entiende el registro de cambios de la carpeta " + RutaMostrable(Carpeta()) + " (" + causa +
            "): " + queNoSeToca_ + " no se tocan.";
 }
 
@@ -1290,7 +1276,7 @@ std::string LugarDiario::MensajeSinLeer(const fs::path& carpeta, const std::stri
 {
     return std::string(registro ? "No se puede leer el registro de cambios de la carpeta "
                                 : "No se puede leer la carpeta ") +
-           Mostrable(carpeta) + " (" + causa +
+           RutaMostrable(carpeta) + " (" + causa +
            "): lo que quedara a medias de un cambio de tablas interrumpido no se puede terminar ni deshacer "
            "ahora, y " +
            queNoSeToca_ +
@@ -1356,7 +1342,7 @@ void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
     Diario d;
     d.obra = obra;
     if (const ResultadoEscritura r = EscribeDiario(lugar, d); !r)
-        throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(lugar.Carpeta()) + ": " +
+        throw ErrorTabla("No se pueden sustituir las tablas de " + RutaMostrable(lugar.Carpeta()) + ": " +
                          TextoErrorSistema(Causa(r)) + ".");
     Paso("obra");
 }
@@ -1381,8 +1367,8 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
 {
     Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}, {}};
     auto noSeColocan = [&](int err, const fs::path& tabla = {}) {
-        return ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
-                          (tabla.empty() ? "" : " (" + Mostrable(tabla.filename()) + ")") + ": " +
+        return ErrorTabla("No se pueden colocar las tablas nuevas en " + RutaMostrable(lugar.Carpeta()) +
+                          (tabla.empty() ? "" : " (" + RutaMostrable(tabla.filename()) + ")") + ": " +
                           TextoErrorSistema(err) + ".");
     };
     // What each file is, so that a recovery moves back only these files. An
@@ -1405,9 +1391,10 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
             }
             if (!archivo) {
                 const std::optional<Ubicacion> u = lugar.Ubica(t.de);
-                throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
-                                 " (" + Mostrable(tabla.filename()) + "): " + Mostrable(tabla.filename()) +
-                                 " " + TextoNoEsArchivo(lugar.Raices()[u->raiz] / u->rel) + ".");
+                throw ErrorTabla("No se pueden colocar las tablas nuevas en " +
+                                 RutaMostrable(lugar.Carpeta()) + " (" + RutaMostrable(tabla.filename()) +
+                                 "): " + RutaMostrable(tabla.filename()) + " " +
+                                 TextoNoEsArchivo(lugar.Raices()[u->raiz] / u->rel) + ".");
             }
             t.id = IdentidadDeEstado(st);
         }

@@ -22,15 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMarcaAntigua = ".tmp";
-
 constinit Reemplazable<TemporalNecesario> Necesario;
-
-bool Digitos(std::string_view s)
-{
-    return !s.empty() && s.size() <= 10 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // A temporary's name taken apart: the target it was written for and whether
 // it bears the older names only.
@@ -54,29 +46,17 @@ std::optional<bool> Muerto(std::string_view digitos)
 std::optional<Temporal> Analiza(std::string_view nombre)
 {
     Temporal t;
+    std::string resto(nombre);
     bool alguno = false;
-    for (;;) {
-        bool quitado = false;
-        for (const std::string_view marca : {kMarcaTemporal, kMarcaAntigua}) {
-            const size_t m = nombre.rfind(marca);
-            if (m == std::string_view::npos || m == 0) continue;
-            const std::string_view resto = nombre.substr(m + marca.size());
-            const size_t guion = resto.find('_');
-            if (guion == std::string_view::npos || !Digitos(resto.substr(0, guion)) ||
-                !Digitos(resto.substr(guion + 1)))
-                continue;
-            const std::optional<bool> muerto = Muerto(resto.substr(0, guion));
-            if (!muerto) return std::nullopt;
-            if (!*muerto) return std::nullopt;
-            if (marca == kMarcaTemporal) t.antiguo = false;
-            nombre = nombre.substr(0, m);
-            quitado = alguno = true;
-            break;
-        }
-        if (!quitado) break;
+    while (const std::optional<NombreTemporal> n = AnalizaNombreTemporal(resto, true)) {
+        const std::optional<bool> muerto = Muerto(n->pid);
+        if (!muerto || !*muerto) return std::nullopt;
+        if (!n->antiguo) t.antiguo = false;
+        resto = n->destino;
+        alguno = true;
     }
     if (!alguno) return std::nullopt;
-    t.destino = std::string(nombre);
+    t.destino = std::move(resto);
     return t;
 }
 
@@ -159,15 +139,8 @@ fs::path DestinoDeTemporal(const fs::path& p)
 {
     std::string nombre = p.filename().string();
     bool alguno = false;
-    for (;;) {
-        const size_t m = nombre.rfind(kMarcaTemporal);
-        if (m == std::string::npos || m == 0) break;
-        const std::string_view resto = std::string_view(nombre).substr(m + kMarcaTemporal.size());
-        const size_t guion = resto.find('_');
-        if (guion == std::string_view::npos || !Digitos(resto.substr(0, guion)) ||
-            !Digitos(resto.substr(guion + 1)))
-            break;
-        nombre.resize(m);
+    while (const std::optional<NombreTemporal> n = AnalizaNombreTemporal(nombre)) {
+        nombre = n->destino;
         alguno = true;
     }
     return alguno ? p.parent_path() / nombre : p;

@@ -2,10 +2,11 @@
 // Temporaries that writers killed midway left beside their targets.
 //
 // The suite's writers name their temporaries "<target>.velmora-tmp<pid>_<n>"
-// (NombreTemporalJunto), a name no user's file has; only those, and the ones
-// that earlier versions named "<target>.tmp<pid>_<n>" beside files the
-// program itself writes, are ever removed, and never one that a journal not
-// yet followed names or, unread, could name (TemporalNecesario).
+// (NombreTemporalJunto, taken apart by AnalizaNombreTemporal), a name no user's file has; only those, and the
+// ones that earlier versions named "<target>.tmp<pid>_<n>" beside files the program itself writes, are ever
+// removed, and never one that a journal not yet followed names or, unread, could name (TemporalNecesario).
+#include "platform/Archivos.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace plat {
-
-// What marks the suite's temporaries: no user's file is named like them, so
-// the clean-up of killed writers never takes one of those.
-inline constexpr std::string_view kMarcaTemporal = ".velmora-tmp";
 
 // The file a temporary of the suite's writers stands for: "<target>" of
 // "<target>.velmora-tmp<pid>_<n>" (nested ones too); any other path as it is.

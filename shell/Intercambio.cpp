@@ -703,17 +703,8 @@ template <size_t N> bool TablaDe(const char* const (&raices)[N], const fs::path&
 // "<name>.velmora-tmp<pid>_<n>".
 bool TemporalDe(const plat::LugarDiario& l, const fs::path& t, const fs::path& destino)
 {
-    const std::string n = t.filename().string(),
-                      base = destino.filename().string() + std::string(plat::kMarcaTemporal);
-    if (l.CarpetaDe(t) != l.CarpetaDe(destino) || n.size() <= base.size() ||
-        n.compare(0, base.size(), base) != 0)
-        return false;
-    const std::string resto = n.substr(base.size());
-    const size_t guion = resto.find('_');
-    auto digitos = [](const std::string& s) {
-        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-    };
-    return guion != std::string::npos && digitos(resto.substr(0, guion)) && digitos(resto.substr(guion + 1));
+    const std::optional<plat::NombreTemporal> n = plat::AnalizaNombreTemporal(t.filename().string());
+    return n && n->destino == destino.filename().string() && l.CarpetaDe(t) == l.CarpetaDe(destino);
 }
 
 // Only what the import and the exports write: each entry a table of its own

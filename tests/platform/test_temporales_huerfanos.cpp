@@ -193,6 +193,50 @@ TEST(TemporalesHuerfanos, UnTemporalSeNombraPorSuDestino)
         EXPECT_EQ(DestinoDeTemporal(c.nombre), c.destino) << c.nombre;
 }
 
+// The one reading of a temporary's name, which the clean-ups, the messages
+// and the exchange's journal check all go through: what the writers make
+// reads back as its target and pid; what only looks like it is no temporary.
+TEST(TemporalesHuerfanos, ElNombreDeUnTemporalSeLeeComoSeEscribe)
+{
+    const std::string propio = std::to_string(::getpid());
+    const struct
+    {
+        std::string nombre;
+        bool antiguas;
+        std::optional<NombreTemporal> leido;
+    } casos[] = {
+        {NombreTemporalJunto("/q/CONEX.DBF").filename().string(), false, NombreTemporal{"CONEX.DBF", propio}},
+        {"Aula.dbf.velmora-tmp123_0", false, NombreTemporal{"Aula.dbf", "123"}},
+        {"Aula.dbf.velmora-tmp1_2.velmora-tmp3_4", false, NombreTemporal{"Aula.dbf.velmora-tmp1_2", "3"}},
+        {"Aula.dbf.velmora-tmp4294967295_4294967295", false, NombreTemporal{"Aula.dbf", "4294967295"}},
+        {"Aula.dbf.tmp5_6", true, NombreTemporal{"Aula.dbf", "5", true}},
+        {"Aula.dbf.tmp5_6.velmora-tmp7_8", true, NombreTemporal{"Aula.dbf.tmp5_6", "7"}},
+        {"Aula.dbf.velmora-tmp5_6.tmp7_8", true, NombreTemporal{"Aula.dbf.velmora-tmp5_6", "7", true}},
+        // Near misses.
+        {"Aula.dbf.tmp5_6", false, std::nullopt}, // the older name, not asked for
+        {"Aula.dbf", true, std::nullopt},
+        {"Aula.dbf.velmora-tmp", true, std::nullopt},
+        {"Aula.dbf.velmora-tmp12", true, std::nullopt},            // no counter
+        {"Aula.dbf.velmora-tmp_3", true, std::nullopt},            // no pid
+        {"Aula.dbf.velmora-tmp1_", true, std::nullopt},            // an empty counter
+        {"Aula.dbf.velmora-tmp1_x", true, std::nullopt},           // a counter that is no number
+        {"Aula.dbf.velmora-tmp-1_2", true, std::nullopt},          // a sign
+        {"Aula.dbf.velmora-tmp1_2_3", true, std::nullopt},         // a second counter
+        {"Aula.dbf.velmora-tmp12345678901_2", true, std::nullopt}, // no pid has eleven digits
+        {".velmora-tmp1_2", true, std::nullopt},                   // no target
+        {".tmp1_2", true, std::nullopt},
+        {"Aula.dbf.VELMORA-TMP1_2", true, std::nullopt}, // the mark is written one way
+    };
+    for (const auto& c : casos) {
+        const std::optional<NombreTemporal> n = AnalizaNombreTemporal(c.nombre, c.antiguas);
+        ASSERT_EQ(n.has_value(), c.leido.has_value()) << c.nombre;
+        if (!n) continue;
+        EXPECT_EQ(n->destino, c.leido->destino) << c.nombre;
+        EXPECT_EQ(n->pid, c.leido->pid) << c.nombre;
+        EXPECT_EQ(n->antiguo, c.leido->antiguo) << c.nombre;
+    }
+}
+
 // Where the disk keeps no locks, a writer holds its temporary through a
 // lock file that names it: the clean-up leaves the temporary of a writer at
 // work, of this process or another, and takes that of a writer killed
