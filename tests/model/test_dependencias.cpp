@@ -1611,17 +1611,43 @@ char Anterior(const std::string& codigo, size_t p, size_t* donde = nullptr)
     return i == std::string::npos ? '\0' : codigo[i];
 }
 
-// The names `codigo` gives std::filesystem: its own, and every alias it
-// declares (`namespace stdfs = std::filesystem;`).
+// The aliases of std::filesystem among `codigos`, on top of `nombres`: every
+// `namespace x = std::filesystem;`, and every alias of one already known
+// (`namespace y = x;`, `namespace z = plat::fs;`), to the last.
+std::set<std::string> AliasDeFilesystem(const std::vector<std::string>& codigos,
+                                        std::set<std::string> nombres)
+{
+    static const std::regex alias(R"(\bnamespace\s+(\w+)\s*=\s*((::\s*)?\w+\s*::\s*)*(\w+)\s*;)");
+    for (size_t antes = 0; antes != nombres.size();) {
+        antes = nombres.size();
+        for (const std::string& codigo : codigos) {
+            if (codigo.find("namespace") == std::string::npos) continue;
+            for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), alias);
+                 it != std::sregex_iterator(); ++it)
+                if (nombres.count((*it)[4])) nombres.insert((*it)[1]);
+        }
+    }
+    return nombres;
+}
+
+// The aliases the tree's files declare: one declared in a header reaches
+// every file that includes it, however far.
+const std::set<std::string>& AliasDelArbol()
+{
+    static const std::set<std::string> alias = [] {
+        std::vector<std::string> codigos;
+        for (const std::string& a : LeeArbol().archivos)
+            codigos.push_back(SoloCodigo(TextoDe(fs::path(TV_SOURCE_DIR) / a)));
+        return AliasDeFilesystem(codigos, {"filesystem", "fs"});
+    }();
+    return alias;
+}
+
+// The names `codigo` gives std::filesystem: its own, the tree's aliases and
+// every alias it declares (`namespace stdfs = std::filesystem;`).
 std::set<std::string> NombresDeFilesystem(const std::string& codigo)
 {
-    std::set<std::string> r{"filesystem", "fs"};
-    static const std::regex alias(
-        R"(\bnamespace\s+(\w+)\s*=\s*(::\s*)?std\s*::\s*(\w+\s*::\s*)?filesystem\s*;)");
-    for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), alias); it != std::sregex_iterator();
-         ++it)
-        r.insert((*it)[1]);
-    return r;
+    return AliasDeFilesystem({codigo}, AliasDelArbol());
 }
 
 // What qualifies the name at `p`: "." for a member's (`x.open`, `x->open`),
@@ -1654,6 +1680,45 @@ bool NombreAjeno(const std::string& codigo, size_t p,
 {
     const std::string c = Calificador(codigo, p);
     return c == "." || (!c.empty() && c != "::" && c != "std" && !sistema.count(c));
+}
+
+// For a member call at `p` (`x.rename(`, `QDir(d).remove(`), the Qt class
+// of files or folders its object is ("QDir", "QFile", ...), else "": a
+// temporary made there (`QDir(d)`, `QFile{n}`, `QDir::current()`) or a
+// variable `codigo` declares of that class.
+std::string ObjetoDeArchivoQt(const std::string& codigo, size_t p)
+{
+    static const std::set<std::string> clases{"QDir", "QFile", "QSaveFile", "QTemporaryFile"};
+    size_t i;
+    const char c = Anterior(codigo, p, &i);
+    if (c == '>' && i > 0 && codigo[i - 1] == '-')
+        --i;
+    else if (c != '.')
+        return "";
+    size_t fin;
+    char x = Anterior(codigo, i, &fin);
+    if (x == ')' || x == '}') {
+        const char abre = x == ')' ? '(' : '{';
+        int hondo = 0;
+        for (; fin != std::string::npos; --fin) {
+            hondo += codigo[fin] == x ? 1 : codigo[fin] == abre ? -1 : 0;
+            if (hondo == 0) break;
+            if (fin == 0) return "";
+        }
+        x = Anterior(codigo, fin, &fin);
+    }
+    if (fin == std::string::npos || !DePalabra(x)) return "";
+    size_t ini = fin;
+    while (ini > 0 && DePalabra(codigo[ini - 1]))
+        --ini;
+    const std::string palabra = codigo.substr(ini, fin - ini + 1);
+    if (clases.count(palabra)) return palabra;
+    const std::string c2 = Calificador(codigo, ini);
+    static const std::set<std::string> hechas{"current", "home", "root", "temp"};
+    if (clases.count(c2) && hechas.count(palabra)) return c2; // QDir::current()
+    for (const std::string& k : clases)
+        if (std::regex_search(codigo, std::regex("\\b" + k + "\\s*[*&]?\\s*" + palabra + "\\b"))) return k;
+    return "";
 }
 
 // Whether the line holding `p` is the preprocessor's (`#include <QFile>`).
@@ -1892,15 +1957,21 @@ std::vector<Encontrado> EscriturasDeArchivo(const std::string& codigo, const std
 {
     std::set<Encontrado> r;
     const std::set<std::string> sistema = NombresDeFilesystem(codigo);
-    for (const char* f : {"rename", "renameat", "renameat2"})
+    // A hard link puts a file at a name as a rename does (after an unlink,
+    // over a table).
+    for (const char* f : {"rename", "renameat", "renameat2", "link", "linkat"})
         for (size_t p : Palabras(codigo, f)) {
             const std::string c = Calificador(codigo, p);
-            if (Siguiente(codigo, p, f) != '(' || EnLineaDelPreprocesador(codigo, p) || c == ".") continue;
-            if (!c.empty() && c != "::" && c != "std" && c != "QFile" && c != "QDir" && !sistema.count(c))
+            if (Siguiente(codigo, p, f) != '(' || EnLineaDelPreprocesador(codigo, p)) continue;
+            // A member's rename is a file's when its object is a QDir or a QFile.
+            const std::string objeto = c == "." ? ObjetoDeArchivoQt(codigo, p) : "";
+            if (c == "." && objeto.empty()) continue;
+            if (c != "." && !c.empty() && c != "::" && c != "std" && c != "QFile" && c != "QDir" &&
+                !sistema.count(c))
                 continue;
+            const std::string quien = !objeto.empty() ? objeto + "::" : c.size() > 2 ? c + "::" : "";
             if (!soloTablas || NombraTabla(codigo, textos, p))
-                r.insert({LineaDe(codigo, p),
-                          std::string("renames a file with ") + (c.size() > 2 ? c + "::" : "") + f + "()"});
+                r.insert({LineaDe(codigo, p), std::string("renames a file with ") + quien + f + "()"});
         }
     for (const char* f : {"EscribeArchivo", "EscribeArchivoAtomico", "EscribeEnArchivo"})
         for (size_t p : Palabras(codigo, f)) {
@@ -1921,11 +1992,21 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
         {"::renameat(fd, n.c_str(), fd, m.c_str());\nstd::filesystem::rename(a, b);", {1, 2}},
         {"namespace stdfs = std::filesystem;\nstdfs::rename(a, b);\nQFile::rename(x, y);", {2, 3}},
         {"plat::EscribeArchivoAtomico(dir / \"Asig.dbf\", bytes);", {1}},
+        // A folder's or a file's object renames too, made there or declared.
+        {"QDir(d).rename(a, b);\nQDir{d}.rename(a, b);\nQDir::current().rename(a, b);", {1, 2, 3}},
+        {"QDir carpeta(d);\nQFile f(n);\ncarpeta.rename(a, b);\nf.rename(b);\nQFile* g = &f;\ng->rename(c);",
+         {3, 4, 6}},
+        // std::filesystem under an alias of an alias; the hard links that put a file at a name.
+        {"namespace a = std::filesystem;\nnamespace b = a;\nb::rename(x, y);", {3}},
+        {"::unlink(t.c_str());\n::link(n.c_str(), t.c_str());\n::linkat(d, n, d, t, 0);", {2, 3}},
         {"if (!EscribeArchivo(\n        carpeta / \"TIPOS.DBT\", d))", {1}},
         {"EscribeEnArchivo(ruta / \"x.mdx\", fd, datos, 0);", {1}},
         // Not a table's write, or no rename.
         {"plat::EscribeArchivoAtomico(dir / \"VELMORA.CFG\", t);\nplat::EscribeArchivoAtomico(p, d);", {}},
         {"f.rename(x);\nt.RenombraTabla(\"AsigTemp\");\nstd::string rename;", {}},
+        {"QString n(d);\nn.rename(x);\nQDir::cleanPath(a).rename(b);\nQDirIterator it(d);\nit.rename(z);",
+         {}},
+        {"QDir(d).exists(n);\nenlace.link(x);\nnamespace c = std::chrono;\nc::rename(x);", {}},
         {"// fs::rename(a, b);\nconst char* t = \"::rename(x.dbf)\";", {}},
     };
     CompruebaPlantados(producto,
@@ -1941,6 +2022,13 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
                        ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
                            return EscriturasDeArchivo(codigo, textos, true);
                        }));
+    // An alias declared in one file (a header) names std::filesystem in every
+    // other, and so does an alias of it.
+    const std::set<std::string> alias = AliasDeFilesystem(
+        {"namespace rfs = std::filesystem;", "namespace otro = ::plat::rfs;\nnamespace q = Qt;"},
+        {"filesystem", "fs"});
+    EXPECT_EQ(alias, (std::set<std::string>{"filesystem", "fs", "otro", "rfs"}));
+    EXPECT_TRUE(NombresDeFilesystem("int x;").count("fs"));
     EXPECT_TRUE(DeLaCapaDeTablas("platform/DbfArchivo.cpp"));
     EXPECT_TRUE(DeLaCapaDeTablas("platform/LoteEnSitio.h"));
     EXPECT_FALSE(DeLaCapaDeTablas("platform/Diario.cpp"));
@@ -2001,14 +2089,19 @@ std::vector<Encontrado> BorradosDeArchivo(const std::string& codigo, const std::
             if (Siguiente(codigo, p, f, &i) != '(') continue;
             // Only a folder's object removes what it holds by that name.
             const bool deCarpeta = std::string_view(f) == "removeRecursively";
-            if (!deCarpeta && (c == "." || (!c.empty() && c != "::" && c != "std" && c != "QFile" &&
-                                            c != "QDir" && !sistema.count(c))))
+            // A member's removal is a file's when its object is a QDir or a QFile.
+            const std::string objeto = c == "." && !deCarpeta ? ObjetoDeArchivoQt(codigo, p) : "";
+            if (!deCarpeta && objeto.empty() &&
+                (c == "." ||
+                 (!c.empty() && c != "::" && c != "std" && c != "QFile" && c != "QDir" && !sistema.count(c))))
                 continue;
-            if (std::string_view(f) == "remove" && c != "QFile" && c != "QDir" &&
+            if (std::string_view(f) == "remove" && objeto.empty() && c != "QFile" && c != "QDir" &&
                 Argumentos(codigo, i).size() > 2)
                 continue;
-            anota(p,
-                  std::string("removes a file with ") + (c.empty() || c == "::" ? "" : c + "::") + f + "()");
+            const std::string quien = !objeto.empty()          ? objeto + "::"
+                                      : c.empty() || c == "::" ? ""
+                                                               : c + "::";
+            anota(p, std::string("removes a file with ") + quien + f + "()");
         }
     for (size_t p : Palabras(codigo, "BorraArchivo")) {
         const std::string c = Calificador(codigo, p);
@@ -2038,10 +2131,14 @@ TEST(Estructura, ElBorradoDeTablasSeVe)
         {"std::remove(ruta.c_str());\nremove(x);\nQFile::remove(nombre);", {1, 2, 3}},
         {"namespace stdfs = std::filesystem;\nstdfs::remove(a);\nQDir(d).removeRecursively();", {2, 3}},
         {"plat::BorraArchivo(dir / \"Prof.dbf\");\nBorraArchivo(\n    c / \"x.MDX\");", {1, 2}},
+        // A folder's or a file's object removes too; std::filesystem under an alias of an alias.
+        {"QDir(d).remove(n);\nQFile f(n);\nf.remove();\nQDir* c = &d;\nc->remove(n);", {1, 3, 5}},
+        {"namespace a = std::filesystem;\nnamespace b = a;\nb::remove(x);\nb::remove_all(y);", {3, 4}},
         // No file's removal, or no table's.
         {"v.erase(std::remove(v.begin(), v.end(), x), v.end());\nlista.remove(3);", {}},
         {"plat::BorraArchivo(ruta);\nplat::BorraArchivo(dir / \"Estado1.DAT\");", {}},
         {"plat::BorraArchivosDeTabla(dbf);\nplat::BorraCarpetaVacia(d);\nt.BorraTabla();", {}},
+        {"QStringList l;\nl.remove(0);\nQDir::cleanPath(a).remove(1);\nfilas.remove(2);", {}},
         {"#include <cstdio>\n// fs::remove(a);\nconst char* t = \"::unlink(x.dbf)\";", {}},
     };
     CompruebaPlantados(producto,
@@ -2173,6 +2270,7 @@ struct Declaracion
     Ambito ambito;
     bool publica = false; // in a class: under public access
     int clase = -1;       // in a class: its index in Declaraciones::clases
+    std::string crudo;    // as written, its blocks whole
 };
 
 struct ClaseLeida
@@ -2340,13 +2438,14 @@ std::string SinEtiquetas(const std::string& s)
 }
 
 // Whether the statement declares something static: `static` or
-// `thread_local` among the keywords that lead it, in any order and after
-// any attribute (`[[maybe_unused]] static`, `constinit static`, `const static`).
+// `thread_local` among the specifiers before its declarator, in any order
+// and after any attribute (`[[maybe_unused]] static`, `constinit static`,
+// `const static`), the type's name included (`int static x`,
+// `std::vector<int> static v`).
 bool EmpiezaEstatica(const std::string& s)
 {
     const std::string t = Normal(SinAdornos(SinEtiquetas(Normal(s))));
-    static const std::regex estatica(
-        R"(^((const|volatile|constexpr|constinit|inline|alignas|__attribute__|thread_local|static) )*(static|thread_local) )");
+    static const std::regex estatica(R"(^([\w:\*&]+ )*(static|thread_local) )");
     return std::regex_search(t, estatica);
 }
 
@@ -2412,7 +2511,7 @@ class LectorDeclaraciones
         }
     }
 
-    void Emite(Ambito a, int clase, bool publica, const std::string& s, int inicio)
+    void Emite(Ambito a, int clase, bool publica, const std::string& s, int inicio, size_t desde)
     {
         std::string t = Normal(s);
         if (!t.empty() && t.back() == ';') t = Normal(t.substr(0, t.size() - 1));
@@ -2421,7 +2520,7 @@ class LectorDeclaraciones
             if (!EmpiezaEstatica(t)) return;
             t = SinEtiquetas(t);
         }
-        r_.declaraciones.push_back({inicio, t, a, publica, clase});
+        r_.declaraciones.push_back({inicio, t, a, publica, clase, Normal(c_.substr(desde, i_ + 1 - desde))});
     }
 
     // The statements of a block from i_ (past its `{`, or the file's start)
@@ -2430,6 +2529,7 @@ class LectorDeclaraciones
     {
         std::string s;
         int inicio = linea_, parentesis = 0;
+        size_t desde = i_;
         bool alPrincipio = true;
         static const std::regex macroQt(R"(^Q_[A-Z_]+( ?\(.*\))?$)");
         static const std::regex acceso(
@@ -2457,7 +2557,10 @@ class LectorDeclaraciones
                 ++i_;
                 return;
             }
-            if (s.empty()) inicio = linea_;
+            if (s.empty()) {
+                inicio = linea_;
+                desde = i_;
+            }
             if (x == '{') {
                 Llave(a, s, inicio, parentesis);
                 continue;
@@ -2474,7 +2577,7 @@ class LectorDeclaraciones
             parentesis += (x == '(' || x == '[') ? 1 : (x == ')' || x == ']') ? -1 : 0;
             s += x;
             if (x == ';' && parentesis <= 0) {
-                Emite(a, clase, publica, s, inicio);
+                Emite(a, clase, publica, s, inicio, desde);
                 s.clear();
                 parentesis = 0;
             }
@@ -2549,8 +2652,9 @@ bool EsVariable(const std::string& s)
     static const std::regex tipo(
         R"(^((inline|static|constexpr|const|thread_local|mutable|extern|volatile) )*(class|struct|union|enum)\b)");
     if (std::regex_search(t, tipo)) {
-        // A type declared or defined; a variable only when a declarator follows its body.
-        const size_t p = t.rfind("{}");
+        // A type declared or defined; a variable only when a declarator follows its body
+        // (the first block: a brace initialiser may follow the declarator).
+        const size_t p = t.find("{}");
         static const std::regex declarador(R"(^ ?[\*& ]*\w)");
         return p != std::string::npos && std::regex_search(t.substr(p + 2), declarador);
     }
@@ -2562,6 +2666,8 @@ bool EsVariable(const std::string& s)
     const size_t igual = Asignacion(u), llave = u.find("{}");
     if ((igual != std::string::npos && igual < par) || (llave != std::string::npos && llave < par))
         return true;
+    // No parameter holds a new-expression: `T* const p(new T)` is a variable.
+    if (!Palabras(u.substr(par), "new").empty()) return true;
     static const std::regex puntero(R"(^\s*(\w+\s*::\s*)*[\*&\^])");
     return std::regex_search(u.substr(par + 1), puntero);
 }
@@ -2585,24 +2691,57 @@ std::string SinIniciador(const std::string& s)
     return Normal(u.substr(0, corte));
 }
 
-// Whether the variable `s` declares can never change: constexpr, or const
-// itself (a pointer const past its last `*`, a reference to const).
-// A const pointer to an object of its own it made (`T* const p = new T`)
-// changes as that object does: it is no constant.
-bool EsConstante(const std::string& s)
+// Whether the variable `s` declares (`crudo`: as written, its blocks whole)
+// can never change: constexpr, or const itself (a pointer const past its
+// last `*`, a reference to const). A const pointer to an object of its own
+// it made (`T* const p = new T`, `{new T}`, `(new T)`) changes as that
+// object does, and so does what a const smart pointer owns (`const
+// std::unique_ptr<T>`) and a const object's mutable member (of a class
+// among `conMutable`, or of one defined in the declaration): no constant.
+bool EsConstante(const std::string& s, const std::string& crudo = "",
+                 const std::set<std::string>& conMutable = {})
 {
     const std::string t = SinIniciador(s);
     if (!Palabras(t, "constexpr").empty()) return true;
+    if (!Palabras(crudo, "mutable").empty()) return false;
+    for (const std::string& c : conMutable)
+        if (!Palabras(t, c).empty()) return false;
     const size_t p = t.find_last_of("*&");
-    if (p == std::string::npos) return !Palabras(t, "const").empty();
+    if (p == std::string::npos) {
+        for (const char* inteligente : {"unique_ptr", "shared_ptr"}) {
+            const std::string u = SinCabeceraPlantilla(s);
+            for (size_t k : Palabras(u, inteligente)) {
+                size_t i;
+                if (Siguiente(u, k, inteligente, &i) != '<') continue;
+                const std::string objeto = ArgumentosPlantilla(u, i)[0];
+                if (objeto.compare(0, 5, "const") != 0 &&
+                    (objeto.size() < 5 || objeto.compare(objeto.size() - 5, 5, "const") != 0))
+                    return false;
+            }
+        }
+        return !Palabras(t, "const").empty();
+    }
     if (t[p] == '*') {
         if (Palabras(t.substr(p + 1), "const").empty()) return false;
         const std::string u = SinAdornos(SinCabeceraPlantilla(s));
         const size_t igual = Asignacion(u);
-        const bool hecho = igual != std::string::npos && Palabras(u.substr(igual), "new").size() > 0;
+        const size_t tras = std::min(igual, u.find_first_of("({", t.size() > 0 ? t.size() - 1 : 0));
+        const bool hecho = (tras != std::string::npos && !Palabras(u.substr(tras), "new").empty()) ||
+                           !Palabras(crudo, "new").empty();
         return !hecho || !Palabras(t.substr(0, p), "const").empty();
     }
     return !Palabras(t.substr(0, p), "const").empty();
+}
+
+// The classes `d` defines with a mutable data member.
+std::set<std::string> ClasesConMutable(const Declaraciones& d)
+{
+    std::set<std::string> r;
+    for (const Declaracion& x : d.declaraciones)
+        if (x.ambito == Ambito::Clase && x.clase >= 0 && !Palabras(x.texto, "mutable").empty() &&
+            EsVariable(x.texto) && !d.clases[static_cast<size_t>(x.clase)].nombre.empty())
+            r.insert(d.clases[static_cast<size_t>(x.clase)].nombre);
+    return r;
 }
 
 // -- The engine's mutable globals --
@@ -2625,13 +2764,16 @@ bool DelMotor(const std::string& archivo)
     return c && !c->qt && (c->capa == Capa::Modelo || c->capa == Capa::Subsistemas);
 }
 
-// The mutable globals `codigo` (SoloCodigo's) declares.
-std::vector<Encontrado> GlobalesMutables(const std::string& codigo)
+// The mutable globals `codigo` (SoloCodigo's) declares; `conMutable`: the
+// classes of other files with a mutable data member.
+std::vector<Encontrado> GlobalesMutables(const std::string& codigo, std::set<std::string> conMutable = {})
 {
     std::vector<Encontrado> r;
-    for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones) {
+    const Declaraciones todas = DeclaracionesDe(codigo);
+    conMutable.merge(ClasesConMutable(todas));
+    for (const Declaracion& d : todas.declaraciones) {
         const bool variable = d.ambito == Ambito::Funcion || EsVariable(d.texto);
-        if (!variable || EsConstante(d.texto)) continue;
+        if (!variable || EsConstante(d.texto, d.crudo, conMutable)) continue;
         const std::string especificadores = SinIniciador(d.texto);
         const auto tiene = [&](const char* p) { return !Palabras(especificadores, p).empty(); };
         // An extern declaration's variable is where it is defined; a class's
@@ -2824,6 +2966,23 @@ TEST(Estructura, LosGlobalesMutablesSeVen)
         {"namespace modelo {\nstruct T\n{\n    static int cuenta;\n    static inline std::string t;\n};\n"
          "int T::cuenta = 0;\nnamespace detalle {\nextern T* Actual;\n}\nT* detalle::Actual = nullptr;\n}",
          {5, 7, 11}},
+        // The type's name before `static`.
+        {"namespace modelo {\nvoid f()\n{\n    int static x;\n    std::vector<int> static v;\n"
+         "    unsigned const static n = 0;\n    int* p = static_cast<int*>(q);\n}\n}",
+         {4, 5}},
+        // What a const pointer or a const smart pointer owns, made there: it changes.
+        {"namespace modelo {\nstatic T* const p{new T};\nstatic T* const q(new T);\nT* const r{&h};\n"
+         "void f()\n{\n    static T* const a{new T};\n    static T* const b(new T);\n"
+         "    static T* const c{&h};\n    static const T* const d{new T};\n}\n}",
+         {2, 3, 7, 8}},
+        {"namespace modelo {\nconst std::unique_ptr<T> p = std::make_unique<T>();\n"
+         "const std::shared_ptr<const T> q;\nstd::unique_ptr<T> const r;\nconst std::unique_ptr<const T> s;\n"
+         "std::shared_ptr<T const> const t;\n}",
+         {2, 4}},
+        // A const object with a mutable member, of a class of its file, of another's, or defined there.
+        {"namespace modelo {\nstruct Cache\n{\n    mutable std::map<int, int> m;\n};\nconst Cache cache;\n"
+         "const struct\n{\n    mutable int n;\n} cuenta{};\nconst Otra otra;\nconst Ajena ajena;\n}",
+         {6, 7, 12}},
         // What never changes, or is no variable.
         {"namespace modelo {\nconstexpr int N = 3;\nconst std::string t = \"x\";\n"
          "const char* const nombres[] = {\"a\"};\nstatic const std::regex r(\"x\");\n}",
@@ -2844,18 +3003,23 @@ TEST(Estructura, LosGlobalesMutablesSeVen)
          {}},
         {"namespace modelo {\nX::X() : a_(0)\n{\n}\nvoid Y::f() noexcept\n{\n    int z{0};\n}\n}", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) { return GlobalesMutables(SoloCodigo(texto)); });
+    CompruebaPlantados(casos,
+                       [](const char* texto) { return GlobalesMutables(SoloCodigo(texto), {"Ajena"}); });
+    EXPECT_EQ(ClasesConMutable(DeclaracionesDe("struct A\n{\n    mutable int n;\n    int m;\n};\nclass B\n{\n"
+                                               "    int k;\n    void f() const;\n};")),
+              (std::set<std::string>{"A"}));
 }
 
 // The mutable globals of `archivo` (its code `codigo`) no allowance covers:
 // each allowance covers one variable, so a second one with the same text in
 // the file is not covered. `usados` receives the allowances used.
 std::vector<Encontrado> GlobalesSinPermiso(const std::string& archivo, const std::string& codigo,
-                                           std::set<const Permiso*>& usados)
+                                           std::set<const Permiso*>& usados,
+                                           const std::set<std::string>& conMutable = {})
 {
     std::vector<Encontrado> r;
     std::set<const Permiso*> enEste;
-    for (const Encontrado& e : GlobalesMutables(codigo)) {
+    for (const Encontrado& e : GlobalesMutables(codigo, conMutable)) {
         const Permiso* p = Cubre(kGlobalesDelMotor, archivo, e.que);
         if (p && enEste.insert(p).second)
             usados.insert(p);
@@ -2883,10 +3047,15 @@ TEST(Estructura, ElMotorNoGuardaEstadoEnGlobales)
     const fs::path raiz(TV_SOURCE_DIR);
     std::set<const Permiso*> usados;
     size_t leidos = 0;
+    // The classes with a mutable member the engine's code can reach.
+    std::set<std::string> conMutable;
+    for (const std::string& a : LeeArbol().archivos)
+        if (DelMotor(a) || a.compare(0, 9, "platform/") == 0)
+            conMutable.merge(ClasesConMutable(DeclaracionesDe(SoloCodigo(TextoDe(raiz / a)))));
     for (const std::string& a : LeeArbol().archivos) {
         if (!DelMotor(a)) continue;
         ++leidos;
-        for (const Encontrado& e : GlobalesSinPermiso(a, SoloCodigo(TextoDe(raiz / a)), usados))
+        for (const Encontrado& e : GlobalesSinPermiso(a, SoloCodigo(TextoDe(raiz / a)), usados, conMutable))
             ADD_FAILURE() << a << ":" << e.linea << " \"" << e.que
                           << "\" is a mutable global of the engine: keep it in the object that owns the work "
                              "(the run, the school, the organiser's state)";
