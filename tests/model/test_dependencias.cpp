@@ -3295,4 +3295,728 @@ TEST(Estructura, LasVentanasNoTienenMiembrosPublicos)
     EXPECT_GT(ventanas.size(), 60u);
 }
 
+// ---- One door for each job ----
+//
+// A job the project does in one place is done there only: names are ordered
+// by plat::ComparaTexto (platform/OrdenTexto.h), a folder is locked by
+// plat::CerrojoCarpeta and a file by the table layer's lock, every
+// whole-file writer says whether it follows a link, a window shows what a
+// table operation met (plat::EjecutaOrden), a destructor lets no error out,
+// and a window reaches another through what the program installs, never by
+// its class's name or its title. A second way of any of them, found in the
+// product's code, fails here with its file and line.
+
+// What a finder of these rules sees at `p`: the code, not a preprocessor line.
+struct Anotador
+{
+    const std::string& codigo;
+    std::set<Encontrado> r;
+    void operator()(size_t p, const std::string& que)
+    {
+        if (!EnLineaDelPreprocesador(codigo, p)) r.insert({LineaDe(codigo, p), que});
+    }
+    std::vector<Encontrado> Lista() const { return {r.begin(), r.end()}; }
+};
+
+// Where the bracket opening at `abre` closes, or npos.
+size_t Cierra(const std::string& codigo, size_t abre)
+{
+    const char a = codigo[abre], c = a == '(' ? ')' : a == '[' ? ']' : '}';
+    int hondo = 0;
+    for (size_t i = abre; i < codigo.size(); ++i) {
+        hondo += codigo[i] == a ? 1 : codigo[i] == c ? -1 : 0;
+        if (hondo == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// -- The order of names --
+//
+// A list of names reads in the order the tables' indexes keep (letters
+// first, accents aside, Ñ after N): plat::ComparaTexto, ComparaTextoSinCaso
+// and the orders OrdenNombres and OrdenNombresSinCaso, in
+// platform/OrdenTexto.h. Any other order of texts is a second one: the
+// locale's (localeAwareCompare, QCollator, strcoll, std::collate), a
+// comparison whose sign is read (`strcmp(a, b) < 0`, `a.compare(b)` kept or
+// ordered) or that folds case on its own (`compare(a, b,
+// Qt::CaseInsensitive)`, strcasecmp), a sort whose comparator orders texts
+// with `<` or whose range is a list of names sorted by std::string's `<`,
+// and a list of texts sorted by Qt. A comparison read only for equality
+// (`== 0`, `!= 0`, `!strcmp`) orders nothing.
+
+bool NombreDeTexto(const std::string& nombre)
+{
+    static const std::regex texto(R"(nombre|texto|titulo|name|abrev|etiqueta|palabra)", std::regex::icase);
+    return std::regex_search(nombre, texto);
+}
+
+std::vector<Encontrado> OrdenesDeNombres(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (const char* f : {"localeAwareCompare", "QCollator", "QCollatorSortKey", "strcoll", "wcscoll",
+                          "strxfrm", "wcsxfrm", "collate"})
+        for (size_t p : Palabras(codigo, f))
+            anota(p, std::string("orders texts by the locale with ") + f);
+    for (const char* f : {"compare", "strcmp", "strncmp", "strcasecmp", "strncasecmp", "stricmp", "wcscmp",
+                          "_stricmp", "qstrcmp"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            const size_t fin = Cierra(codigo, i);
+            if (fin == std::string::npos) continue;
+            std::string argumentos;
+            for (const std::string& a : Argumentos(codigo, i))
+                argumentos += a + ",";
+            if (argumentos.find("Qt::Case") != std::string::npos) {
+                anota(p, std::string("compares texts minding or folding case on its own with ") + f);
+                continue;
+            }
+            // Read only for equality: `== 0`, `!= 0`, `0 ==`, `!strcmp(`.
+            const size_t tras = codigo.find_first_not_of(" \t\n", fin + 1);
+            // Where the expression that calls it starts: past its object (`a.`,
+            // `c[i].t->`, `f(x).`) and qualifiers (`QString::`).
+            size_t inicio = p;
+            for (;;) {
+                size_t k;
+                const char x = Anterior(codigo, inicio, &k);
+                if (x == '.' || (x == ':' && k > 0 && codigo[k - 1] == ':') ||
+                    (x == '>' && k > 0 && codigo[k - 1] == '-')) {
+                    size_t j;
+                    char y = Anterior(codigo, x == '.' ? k : k - 1, &j);
+                    while (y == ')' || y == ']') {
+                        size_t abre = j;
+                        for (int hondo = 0; abre != std::string::npos; --abre) {
+                            hondo += codigo[abre] == y ? 1 : codigo[abre] == (y == ')' ? '(' : '[') ? -1 : 0;
+                            if (hondo == 0 || abre == 0) break;
+                        }
+                        y = Anterior(codigo, abre, &j);
+                    }
+                    if (j == std::string::npos || !DePalabra(y)) break;
+                    while (j > 0 && DePalabra(codigo[j - 1]))
+                        --j;
+                    inicio = j;
+                    continue;
+                }
+                break;
+            }
+            size_t antes;
+            const char a = Anterior(codigo, inicio, &antes);
+            const bool igualdad =
+                (tras != std::string::npos &&
+                 (codigo.compare(tras, 2, "==") == 0 || codigo.compare(tras, 2, "!=") == 0)) ||
+                (antes != std::string::npos && antes > 0 &&
+                 (codigo.compare(antes - 1, 2, "==") == 0 || codigo.compare(antes - 1, 2, "!=") == 0)) ||
+                a == '!';
+            if (!igualdad) anota(p, std::string("orders texts by the sign of ") + f);
+        }
+    for (const char* f : {"sort", "stable_sort", "partial_sort", "partial_sort_copy", "nth_element"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            const std::vector<std::string> args = Argumentos(codigo, i);
+            const std::string c = Calificador(codigo, p);
+            if (c == ".") {
+                // A list sorting itself (QStringList, std::list): by Qt's order of texts or by `<`.
+                size_t fin;
+                const char x = Anterior(codigo, p, &fin);
+                size_t ini = x == '>' ? fin - 1 : fin;
+                const size_t finObjeto = ini;
+                while (ini > 0 && DePalabra(codigo[ini - 1]))
+                    --ini;
+                const std::string objeto = codigo.substr(ini, finObjeto - ini);
+                bool comparador = false;
+                for (const std::string& a : args)
+                    comparador = comparador || (!a.empty() && a[0] == '[');
+                if (args[0].find("Qt::Case") != std::string::npos ||
+                    (NombreDeTexto(objeto) && !comparador && args[0].empty()))
+                    anota(p, "sorts a list of texts by an order of its own");
+                else if (comparador)
+                    for (const std::string& a : args)
+                        if (!a.empty() && a[0] == '[') {
+                            const std::string cuerpo = a.substr(std::min(a.find('{'), a.size()));
+                            const std::string cabeza = a.substr(0, std::min(a.find('{'), a.size()));
+                            static const std::regex textoTipo(
+                                R"(\b(string|QString|string_view|wstring|char)\b)");
+                            if (cuerpo.find("ComparaTexto") == std::string::npos &&
+                                std::regex_search(cabeza, textoTipo))
+                                anota(p, "sorts texts with a comparator of its own");
+                        }
+                continue;
+            }
+            if (!c.empty() && c != "std" && c != "ranges" && c != "::") continue;
+            bool comparador = false;
+            for (size_t k = 1; k < args.size(); ++k) {
+                const std::string& a = args[k];
+                if (a.empty() || a[0] != '[') {
+                    if (a.find("Orden") != std::string::npos || a.find("ComparaTexto") != std::string::npos ||
+                        a.find("less") != std::string::npos || a.find("greater") != std::string::npos)
+                        comparador = true;
+                    continue;
+                }
+                comparador = true;
+                const size_t llave = a.find('{');
+                if (llave == std::string::npos) continue;
+                const std::string cabeza = a.substr(0, llave), cuerpo = a.substr(llave);
+                if (cuerpo.find("ComparaTexto") != std::string::npos ||
+                    cuerpo.find("OrdenNombres") != std::string::npos)
+                    continue;
+                static const std::regex textoTipo(R"(\b(string|QString|string_view|wstring|char)\b)");
+                static const std::regex ordena(R"([^<>\-=]\s*(<|>|<=|>=)\s*[^<>=])");
+                static const std::regex miembroTexto(
+                    R"((\w*(nombre|texto|titulo|name|abrev|etiqueta|palabra)\w*)\s*(\(\s*\))?\s*(<|>)[^<>])",
+                    std::regex::icase);
+                const bool compara = std::regex_search(cuerpo, ordena) ||
+                                     cuerpo.find("compare") != std::string::npos ||
+                                     cuerpo.find("strcmp") != std::string::npos;
+                if ((std::regex_search(cabeza, textoTipo) && compara) ||
+                    std::regex_search(cuerpo, miembroTexto))
+                    anota(p, "sorts texts with a comparator of its own");
+            }
+            if (comparador || args.empty()) continue;
+            // A range of names sorted by `<`: `std::sort(nombres.begin(), ...)`, `ranges::sort(nombres)`.
+            static const std::regex rango(R"(^(\w+)\s*(\.|->)\s*(c?begin)\s*\(\s*\)$|^(\w+)$)");
+            std::smatch m;
+            if (std::regex_match(args[0], m, rango) && NombreDeTexto(m[1].matched ? m[1].str() : m[4].str()))
+                anota(p, "sorts a list of names by std::string's <");
+        }
+    return anota.Lista();
+}
+
+// The orders of texts outside platform/OrdenTexto that stay, with why.
+const Permiso kOrdenesDeTextos[] = {
+    {"platform/Tabla.cpp", "const int d = p.claves[i].compare(p.claves[j]);",
+     "the index's own order: two sort keys made of ComparaTexto's weights, compared byte for byte"},
+    {"launcher/Version.cpp", "if (int c = na.compare(nb)) return c < 0 ? -1 : 1;",
+     "two versions compared number by number (digits of the same length), no names"},
+    {"launcher/Version.cpp", "if (int c = a.compare(b)) return c < 0 ? -1 : 1;",
+     "the same versions' last tie, byte for byte"},
+    {"tools/plantillas-base.cpp", "std::sort(textos.begin(), textos.end());",
+     "the tool that writes the stock templates reads their text files in a fixed order: paths, no names "
+     "shown"},
+    {"platform/Diario.cpp", "std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {",
+     "the journal's numbered parts (name-1, name-2, ..., name-10) in the order they were kept: by their "
+     "numbers' length, then bytes, no name shown to the user"},
+};
+
+bool DeLaOrdenDeNombres(const std::string& archivo)
+{
+    static const std::regex unidad(R"(^platform/OrdenTexto\.(h|cpp)$)");
+    return std::regex_match(archivo, unidad);
+}
+
+TEST(Estructura, UnaSegundaOrdenDeNombresSeVe)
+{
+    const Plantado casos[] = {
+        {"if (a.localeAwareCompare(b) < 0)\n    return true;\nQCollator c;", {1, 3}},
+        {"return QString::compare(a, b, Qt::CaseInsensitive) < 0;\nif (x.compare(y, Qt::CaseInsensitive) == "
+         "0) {}",
+         {1, 2}},
+        {"return std::strcmp(a.Nombre, b.Nombre) < 0;\nconst int d = a.compare(b);\nif (strcoll(a, b) > 0) "
+         "{}",
+         {1, 2, 3}},
+        {"if (strcasecmp(a, b) < 0) {}\nreturn strncasecmp(x, y, 3) > 0;", {1, 2}},
+        {"std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) { return a < b; });",
+         {1}},
+        {"std::stable_sort(l.begin(), l.end(),\n    [](const QString& a, const QString& b) {\n        return "
+         "a.toLower() < b.toLower();\n    });",
+         {1}},
+        {"std::sort(v.begin(), v.end(), [](const Fila& a, const Fila& b) { return a.nombre < b.nombre; });\n"
+         "std::ranges::sort(v, [](const Fila& a, const Fila& b) { return a.Titulo() > b.Titulo(); });",
+         {1, 2}},
+        {"std::sort(nombres.begin(), nombres.end());\nstd::ranges::sort(titulos);", {1, 2}},
+        {"lista.sort(Qt::CaseInsensitive);\nnombres.sort();", {1, 2}},
+        // The one order, equality, and orders of what is no text.
+        {"std::sort(v.begin(), v.end(), plat::OrdenNombres());\nstd::set<std::string, plat::OrdenNombres> s;",
+         {}},
+        {"std::stable_sort(o.begin(), o.end(), [this](int a, int b) {\n    return "
+         "plat::ComparaTextoSinCaso(c[a].t, "
+         "c[b].t) < 0;\n});",
+         {}},
+        {"if (std::strcmp(a, \"x\") == 0 || !strcmp(b, c) || 0 != a.compare(b)) {}\n"
+         "if (n.compare(0, base.size(), base) != 0) {}",
+         {}},
+        {"std::sort(v.begin(), v.end());\nstd::sort(sel.begin(), sel.end(), [&t](const Marcador& a, const "
+         "Marcador& b) {\n    return t.ComparaMarcadores(a, b) < 0;\n});",
+         {}},
+        {"std::sort(v.begin(), v.end(), [](const E& a, const E& b) { return a.slot < b.slot; });\n"
+         "std::sort(v.begin(), v.end(), std::greater<int>());",
+         {}},
+        {"if (t.startsWith(x, Qt::CaseInsensitive)) {}\nconst auto c = std::compare_three_way();", {}},
+        {"if (strcasecmp(tipo.c_str(), \"Grup\") == 0) {}\nstd::sort(claves_.begin(), claves_.end());", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return OrdenesDeNombres(SoloCodigo(texto)); });
+    EXPECT_TRUE(DeLaOrdenDeNombres("platform/OrdenTexto.h"));
+    EXPECT_FALSE(DeLaOrdenDeNombres("platform/Orden.h"));
+}
+
+TEST(Estructura, LosNombresSeOrdenanDeUnaSolaManera)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || DeLaOrdenDeNombres(a)) continue;
+        ++leidos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a));
+        const std::vector<std::string> lineas = Lineas(codigo);
+        for (const Encontrado& e : OrdenesDeNombres(codigo)) {
+            if (const Permiso* p =
+                    Cubre(kOrdenesDeTextos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+                usados.insert(p);
+            else
+                ADD_FAILURE()
+                    << a << ":" << e.linea << " " << e.que
+                    << ": names are ordered and compared by plat::ComparaTexto, ComparaTextoSinCaso or "
+                       "OrdenNombres (platform/OrdenTexto.h), the order the tables' indexes keep";
+        }
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    SinPermisosSobrantes(kOrdenesDeTextos, usados, "to order texts");
+}
+
+// -- Locks --
+//
+// A folder is locked by plat::CerrojoCarpeta (platform/CerrojoCarpeta.h),
+// which holds it for the program's life and names who holds it; a table's
+// file by the table layer's lock with its bounded wait (platform/
+// CerrojoEnArchivo.h, used by the layer). A lock taken anywhere else
+// (`flock`, `lockf`, an fcntl record lock, a QLockFile) is a second lock,
+// which the first neither sees nor waits for.
+
+std::vector<Encontrado> Cerrojos(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (const char* f : {"flock", "lockf", "lockf64"})
+        for (size_t p : Palabras(codigo, f))
+            if (Siguiente(codigo, p, f) == '(' && !NombreAjeno(codigo, p))
+                anota(p, std::string("locks a file or folder with ") + f + "()");
+    for (size_t p : Palabras(codigo, "fcntl")) {
+        size_t i;
+        if (Siguiente(codigo, p, "fcntl", &i) != '(' || NombreAjeno(codigo, p)) continue;
+        const auto args = Argumentos(codigo, i);
+        if (args.size() >= 2 && std::regex_search(args[1], std::regex(R"(\bF_(OFD_)?SETLKW?(64)?\b)")))
+            anota(p, "locks a file or folder with an fcntl record lock");
+    }
+    for (size_t p : Palabras(codigo, "QLockFile"))
+        if (!NombreAjeno(codigo, p)) anota(p, "locks a file or folder with a QLockFile");
+    return anota.Lista();
+}
+
+// The one unit that locks a folder and the one that locks a table's file
+// (the table layer's, wherever the layer keeps it).
+bool DeLosCerrojos(const std::string& archivo)
+{
+    static const std::regex unidades(R"(^platform/(CerrojoCarpeta|CerrojoEnArchivo)\.(h|cpp)$)");
+    return std::regex_match(archivo, unidades) || DeLaCapaDeTablas(archivo);
+}
+
+TEST(Estructura, UnSegundoCerrojoSeVe)
+{
+    const Plantado casos[] = {
+        {"if (::flock(fd, LOCK_EX | LOCK_NB) != 0)\n    return;\nflock(d, LOCK_UN);", {1, 3}},
+        {"lockf(fd, F_TLOCK, 0);\n::fcntl(fd, F_SETLK, &l);\nfcntl(fd,\n    F_OFD_SETLKW, &l);", {1, 2, 3}},
+        {"QLockFile cerrojo(carpeta + QStringLiteral(\"/.cerrojo\"));", {1}},
+        // What takes no lock.
+        {"::fcntl(fd, F_GETFL);\nfcntl(fd, F_SETFD, FD_CLOEXEC);\n::fcntl(fd, F_GETLK, &l);", {}},
+        {"plat::CerrojoCarpeta c(dir);\nCerrojoTabla t(fd);\nobj.flock(x);\n// ::flock(fd, LOCK_EX);", {}},
+        {"#include <sys/file.h>\nconst char* t = \"flock(fd)\";", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return Cerrojos(SoloCodigo(texto)); });
+    EXPECT_TRUE(DeLosCerrojos("platform/CerrojoCarpeta.cpp"));
+    EXPECT_TRUE(DeLosCerrojos("platform/CerrojoEnArchivo.h"));
+    EXPECT_FALSE(DeLosCerrojos("platform/Diario.cpp"));
+    EXPECT_FALSE(DeLosCerrojos("shell/CerrojoCarpeta.cpp"));
+}
+
+TEST(Estructura, SoloSusUnidadesCierranCarpetasYArchivos)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || DeLosCerrojos(a)) continue;
+        ++leidos;
+        for (const Encontrado& e : Cerrojos(SoloCodigo(TextoDe(raiz / a))))
+            ADD_FAILURE()
+                << a << ":" << e.linea << " " << e.que
+                << ": a folder is locked by plat::CerrojoCarpeta, a table's file by the table layer's "
+                   "lock (platform/CerrojoEnArchivo.h)";
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+}
+
+// -- Links --
+//
+// Every whole-file writer and reader (platform/Archivos.h: EscrituraAparte,
+// EscribeArchivo, EscribeArchivoAtomico, LeeArchivoAcotado, CopiarArchivo)
+// is told by each caller whether it follows a link at the name (plat::Enlace):
+// a table's is replaced, a user's file followed. A default (an argument's,
+// `Enlace enlace = Enlace::Sigue`, or a member's, `Enlace enlace{}`) lets a
+// new caller follow a link without saying so.
+
+std::vector<Encontrado> EnlacesPorDefecto(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    static const std::regex argumento(
+        R"([(,]\s*(const\s+)?((::)?\s*\w+\s*::\s*)*Enlace\s*&?\s*(\w+\s*)?=[^=])");
+    for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), argumento);
+         it != std::sregex_iterator(); ++it)
+        anota(static_cast<size_t>(it->position(0)) + it->str(0).find("Enlace"),
+              "gives a link's handling (plat::Enlace) a default argument");
+    if (codigo.find("Enlace") == std::string::npos) return anota.Lista();
+    static const std::regex miembro(
+        R"(^((mutable|const|static|inline|constexpr) )*((\w+ ?:: ?)*)Enlace \w+ ?(=|\{\}))");
+    for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones)
+        if (d.ambito == Ambito::Clase && std::regex_search(d.texto, miembro))
+            anota.r.insert({d.linea, "gives a link's handling (plat::Enlace) a default member value"});
+    return anota.Lista();
+}
+
+TEST(Estructura, UnEnlacePorDefectoSeVe)
+{
+    const Plantado casos[] = {
+        {"int CopiarArchivo(const std::string& d, const std::string& o, Enlace enlace = Enlace::Sigue);",
+         {1}},
+        {"bool EscribeArchivoAtomico(const fs::path& d, std::string_view t,\n    plat::Enlace = "
+         "plat::Enlace::Reemplaza);",
+         {2}},
+        {"void f(int a, const Enlace e = Enlace::Sigue)\n{\n}", {1}},
+        {"struct Opciones\n{\n    Enlace enlace = Enlace::Sigue;\n    plat::Enlace otro{Enlace::Reemplaza};\n"
+         "    Enlace tercero{};\n};",
+         {3, 4, 5}},
+        // Every caller says it; a local variable or a member without default.
+        {"int CopiarArchivo(const std::string& d, const std::string& o, Enlace enlace);\n"
+         "struct Opciones\n{\n    Enlace enlace;\n};",
+         {}},
+        {"void f()\n{\n    Enlace e = sigue ? Enlace::Sigue : Enlace::Reemplaza;\n    g(x, e == "
+         "Enlace::Sigue);\n}",
+         {}},
+        {"EscribeArchivo(d, t, Enlace::Reemplaza);\nif (enlace == Enlace::Sigue) {}", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return EnlacesPorDefecto(SoloCodigo(texto)); });
+}
+
+TEST(Estructura, NingunEnlaceTienePorDefecto)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a)) continue;
+        ++leidos;
+        for (const Encontrado& e : EnlacesPorDefecto(SoloCodigo(TextoDe(raiz / a))))
+            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                          << ": every caller says whether a link at the name is followed";
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+}
+
+// -- Errors in windows and destructors --
+//
+// A window shows what a table operation met (plat::EjecutaOrden): an empty
+// catch drops it, and a list that could not be read shows as if whole. A
+// catch left empty on purpose says why in a comment inside it. A destructor
+// lets no error out (it would end the program): one that closes a table
+// says what the table could not write (plat::CierraTablaDiciendo, or the
+// close run through plat::EjecutaOrden); none throws, calls a table's
+// throwing operation outside a try, or is `noexcept(false)`.
+
+// The empty catches of `texto` (the file as written), none with a comment inside.
+std::vector<Encontrado> CapturasVacias(const std::string& texto)
+{
+    const std::string codigo = SoloCodigo(texto);
+    const std::vector<std::string> crudas = Lineas(texto);
+    Anotador anota{codigo, {}};
+    for (size_t p : Palabras(codigo, "catch")) {
+        size_t i;
+        if (Siguiente(codigo, p, "catch", &i) != '(') continue;
+        const size_t cierra = Cierra(codigo, i);
+        if (cierra == std::string::npos) continue;
+        const size_t llave = codigo.find_first_not_of(" \t\n", cierra + 1);
+        if (llave == std::string::npos || codigo[llave] != '{') continue;
+        const size_t fin = Cierra(codigo, llave);
+        if (fin == std::string::npos || codigo.find_first_not_of(" \t\n", llave + 1) != fin) continue;
+        // What a table operation throws: anything, a standard exception, an error.
+        const std::string tipo = Recorta(codigo.substr(i + 1, cierra - i - 1));
+        if (tipo != "..." && tipo.find("exception") == std::string::npos &&
+            tipo.find("Error") == std::string::npos)
+            continue;
+        bool porque = false;
+        for (int l = LineaDe(codigo, llave); l <= LineaDe(codigo, fin); ++l) {
+            const std::string& c = crudas[static_cast<size_t>(l - 1)];
+            porque = porque || c.find("//") != std::string::npos || c.find("/*") != std::string::npos;
+        }
+        if (!porque) anota(p, "drops what it catches (" + tipo + ")");
+    }
+    return anota.Lista();
+}
+
+// A table's operations that can throw (plat::Tabla, plat::BaseDatos).
+const std::set<std::string> kOperacionesQueLanzan = {
+    "Abre",           "Cierra", "Publica", "CreaTabla", "BorraTabla", "VaciaTabla", "RenombraTabla",
+    "EmpaquetaTabla", "Anade",  "Edita",   "Borra",     "Inserta",    "Refresca",
+};
+
+// A destructor's body with what a try, a catch or a lambda's body holds
+// blanked out (line breaks kept, so that a place in it is the body's).
+std::string FueraDeTry(const std::string& cuerpo)
+{
+    std::string r = cuerpo;
+    const auto blanquea = [&](size_t desde, size_t hasta) {
+        for (size_t k = desde; k <= hasta && k < r.size(); ++k)
+            if (r[k] != '\n') r[k] = ' ';
+    };
+    for (size_t i = 0; i < cuerpo.size(); ++i) {
+        size_t llave = std::string::npos;
+        for (const char* k : {"try", "catch"}) {
+            const size_t n = std::strlen(k);
+            if ((i == 0 || !DePalabra(cuerpo[i - 1])) && cuerpo.compare(i, n, k) == 0 &&
+                (i + n == cuerpo.size() || !DePalabra(cuerpo[i + n])))
+                llave = cuerpo.find('{', i);
+        }
+        if (cuerpo[i] == '[') {
+            // A lambda: past its capture and its parameters to its body.
+            const size_t fin = Cierra(cuerpo, i);
+            const size_t j = fin == std::string::npos ? fin : cuerpo.find_first_not_of(" \t\n", fin + 1);
+            if (j != std::string::npos && cuerpo[j] == '{') llave = j;
+            if (j != std::string::npos && cuerpo[j] == '(') {
+                const size_t k = Cierra(cuerpo, j);
+                const size_t l = k == std::string::npos ? k : cuerpo.find('{', k);
+                const size_t m = k == std::string::npos ? k : cuerpo.find_first_of(";)", k + 1);
+                if (l != std::string::npos && (m == std::string::npos || l < m)) llave = l;
+            }
+        }
+        const size_t fin = llave == std::string::npos ? llave : Cierra(cuerpo, llave);
+        if (fin == std::string::npos) continue;
+        blanquea(i, fin);
+        i = fin;
+    }
+    return r;
+}
+
+std::vector<Encontrado> DestructoresQueLanzan(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (size_t p = codigo.find('~'); p != std::string::npos; p = codigo.find('~', p + 1)) {
+        const size_t n = codigo.find_first_not_of(" \t\n", p + 1);
+        if (n == std::string::npos ||
+            !(std::isalpha(static_cast<unsigned char>(codigo[n])) || codigo[n] == '_'))
+            continue;
+        size_t fn = n;
+        while (fn < codigo.size() && DePalabra(codigo[fn]))
+            ++fn;
+        const size_t abre = codigo.find_first_not_of(" \t\n", fn);
+        if (abre == std::string::npos || codigo[abre] != '(') continue;
+        // A destructor declared or defined (after `X::`, a statement's end, a
+        // block's brace or `virtual`), with no parameters: no `~` of a value.
+        size_t antes;
+        const char a = Anterior(codigo, p, &antes);
+        const bool virtual_ =
+            antes != std::string::npos && antes >= 6 && codigo.compare(antes - 6, 7, "virtual") == 0;
+        if (!(a == '\0' || a == ';' || a == '{' || a == '}' || a == ':' || virtual_)) continue;
+        const size_t cierra = Cierra(codigo, abre);
+        if (cierra == std::string::npos) continue;
+        const std::string parametros = Recorta(codigo.substr(abre + 1, cierra - abre - 1));
+        if (!parametros.empty() && parametros != "void") continue;
+        const size_t fin = codigo.find_first_of("{;=", cierra);
+        if (fin == std::string::npos) continue;
+        std::string calificadores = codigo.substr(cierra + 1, fin - cierra - 1);
+        calificadores.erase(
+            std::remove_if(calificadores.begin(), calificadores.end(),
+                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+            calificadores.end());
+        if (calificadores.find("noexcept(false)") != std::string::npos)
+            anota(p, "declares a destructor that lets errors out (noexcept(false))");
+        if (codigo[fin] != '{') continue;
+        const size_t finCuerpo = Cierra(codigo, fin);
+        if (finCuerpo == std::string::npos) continue;
+        const std::string cuerpo = FueraDeTry(codigo.substr(fin, finCuerpo - fin + 1));
+        const size_t base = fin;
+        for (size_t q : Palabras(cuerpo, "throw"))
+            anota(base + q, "throws from a destructor");
+        for (const std::string& op : kOperacionesQueLanzan)
+            for (size_t q : Palabras(cuerpo, op))
+                if (Siguiente(cuerpo, q, op) == '(')
+                    anota(base + q, "calls a table's " + op + "() from a destructor outside a try");
+    }
+    return anota.Lista();
+}
+
+TEST(Estructura, UnErrorDejadoCaerEnUnaVentanaSeVe)
+{
+    const Plantado casos[] = {
+        {"try {\n    t.FijaIndice(i);\n} catch (...) {\n}", {3}},
+        {"try {\n    t.Abre();\n} catch (const plat::ErrorTabla&) {}\ncatch (const std::exception& e) { }",
+         {3, 4}},
+        {"try { Lee(t); }\ncatch (const plat::ErrorTabla&)\n{\n\n}", {2}},
+        // One that reports or says why it has nothing to lose; a rethrow.
+        {"try {\n    t.FijaIndice(i);\n} catch (const plat::ErrorTabla& e) {\n    Informa(e);\n}", {}},
+        {"try {\n    t.Cierra();\n} catch (...) {\n    // nothing is pending: the table is only read\n}", {}},
+        {"try { f(); } catch (...) { /* the probe's answer is the failure itself */ }", {}},
+        {"try {\n    Edita();\n} catch (const AbortoSilencioso&) {\n}", {}},
+        {"try { f(); } catch (...) {\n    t.Cancela();\n    throw;\n}\nconst char* c = \"catch (...) {}\";",
+         {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return CapturasVacias(texto); });
+}
+
+TEST(Estructura, NingunaVentanaDejaCaerUnError)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    const std::set<std::string> ventanas = CarpetasDeVentanas();
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        const Carpeta* c = CarpetaDe(a);
+        if (!DelProducto(a) || !c || !ventanas.count(c->ruta)) continue;
+        ++leidos;
+        for (const Encontrado& e : CapturasVacias(TextoDe(raiz / a)))
+            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                          << ": a window shows what a table operation met (plat::EjecutaOrden); a catch left "
+                             "empty on purpose says why inside it";
+    }
+    EXPECT_GT(leidos, 50u) << "the windows' files were not read";
+}
+
+TEST(Estructura, UnDestructorQueDejaSalirUnErrorSeVe)
+{
+    const Plantado casos[] = {
+        {"TForm::~TForm()\n{\n    tabla_.Cierra();\n}", {3}},
+        {"struct E\n{\n    ~E() noexcept(false) {}\n    virtual ~F() noexcept (false);\n};", {3, 4}},
+        {"Escritura::~Escritura()\n{\n    if (pendiente_)\n        throw plat::ErrorTabla(\"x\");\n}", {4}},
+        {"TEd::~TEd()\n{\n    if (t_->Activa()) {\n        t_->Publica();\n    }\n}", {4}},
+        // What lets nothing out: said, caught, run through the command runner.
+        {"TForm::~TForm()\n{\n    plat::CierraTablaDiciendo(*tabla_, kAtencion);\n}", {}},
+        {"TC::~TC()\n{\n    plat::EjecutaOrden([this] { database_.Cierra(); }, kAtencion);\n}", {}},
+        {"E::~E()\n{\n    try {\n        t.Cierra();\n    } catch (...) {\n        Dice();\n    }\n}", {}},
+        {"TForm::~TForm() = default;\nvirtual ~T();\nint m = ~mascara(x);\np->~T();\nx = ~(a | b);", {}},
+        {"void f()\n{\n    t.Cierra();\n}", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return DestructoresQueLanzan(SoloCodigo(texto)); });
+}
+
+// The destructors' calls that stay, with why.
+const Permiso kDestructoresPermitidos[] = {
+    {"platform/DbfArchivo.cpp", "Cierra();",
+     "ArchivoDbf's own close, which ends a pending batch under a catch of its own and only closes its files"},
+    {"dataentry/AnadirGrupo.cpp", "TablaGrup2.Cierra();",
+     "the row is dropped (Cancela) just before, so the close has nothing to post and cannot fail"},
+};
+
+TEST(Estructura, NingunDestructorDejaSalirUnError)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a)) continue;
+        ++leidos;
+        const std::string codigo = SoloCodigo(TextoDe(raiz / a));
+        const std::vector<std::string> lineas = Lineas(codigo);
+        for (const Encontrado& e : DestructoresQueLanzan(codigo)) {
+            if (const Permiso* p =
+                    Cubre(kDestructoresPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+                usados.insert(p);
+            else
+                ADD_FAILURE()
+                    << a << ":" << e.linea << " " << e.que
+                    << ": an error in a destructor ends the program; say it (plat::CierraTablaDiciendo, "
+                       "plat::EjecutaOrden) or catch it there";
+        }
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    SinPermisosSobrantes(kDestructoresPermitidos, usados, "to call a table's operation from a destructor");
+}
+
+// -- Windows found by name --
+//
+// A window reaches another through what the program installs at start (the
+// services structs and factories each subsystem's windows are given) or
+// through a typed pointer (qobject_cast of a widget it holds). Finding one
+// by its class's name (`inherits("...")`, `metaObject()->className()`,
+// `typeid(...).name()`) or by its title (`windowTitle()` compared, as in a
+// scan of QApplication::topLevelWidgets) finds nothing, silently, once the
+// class is renamed or the title translated.
+
+std::vector<Encontrado> VentanasPorNombre(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (const char* f : {"inherits", "className"})
+        for (size_t p : Palabras(codigo, f))
+            if (Siguiente(codigo, p, f) == '(')
+                anota(p, std::string("tells a window by its class's name (") + f + ")");
+    for (size_t p : Palabras(codigo, "typeid")) {
+        size_t i;
+        if (Siguiente(codigo, p, "typeid", &i) != '(') continue;
+        const size_t fin = Cierra(codigo, i);
+        const size_t j = fin == std::string::npos ? fin : codigo.find_first_not_of(" \t\n", fin + 1);
+        if (j != std::string::npos && codigo[j] == '.' &&
+            codigo.compare(codigo.find_first_not_of(" \t\n", j + 1), 4, "name") == 0)
+            anota(p, "tells a window by its class's name (typeid(...).name())");
+    }
+    static const std::regex comparado(
+        R"(^\s*(==|!=|\.\s*(compare|startsWith|endsWith|contains|indexOf|toStdString|toUtf8|toLatin1)\b))");
+    for (const char* f : {"windowTitle", "windowIconText", "windowFilePath"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            const size_t fin = Cierra(codigo, i);
+            if (fin == std::string::npos) continue;
+            size_t antes;
+            size_t inicio = p;
+            // Past the object (`w->`, `ventana.`) to what comes before it.
+            for (char x = Anterior(codigo, inicio, &antes); x == '.' || x == '>';
+                 x = Anterior(codigo, inicio, &antes)) {
+                size_t k = x == '>' ? antes - 1 : antes;
+                Anterior(codigo, k, &k);
+                if (k == std::string::npos || !DePalabra(codigo[k])) break;
+                while (k > 0 && DePalabra(codigo[k - 1]))
+                    --k;
+                inicio = k;
+            }
+            Anterior(codigo, inicio, &antes);
+            const bool antesCompara =
+                antes != std::string::npos && antes > 0 &&
+                (codigo.compare(antes - 1, 2, "==") == 0 || codigo.compare(antes - 1, 2, "!=") == 0);
+            if (antesCompara || std::regex_search(codigo.substr(fin + 1, 40), comparado))
+                anota(p, std::string("tells a window by its title (") + f + ")");
+        }
+    return anota.Lista();
+}
+
+TEST(Estructura, UnaVentanaBuscadaPorSuNombreSeVe)
+{
+    const Plantado casos[] = {
+        {"for (QWidget* w : QApplication::topLevelWidgets())\n    if (w->windowTitle() == titulo) return w;",
+         {2}},
+        {"if (w->inherits(\"TMarcoSoluc\"))\n    return;\nif (QLatin1String(\"TForm\") == "
+         "w->metaObject()->className()) {}",
+         {1, 3}},
+        {"if (std::strcmp(o->metaObject()->className(), \"TMainForm\") == 0) {}", {1}},
+        {"if (typeid(*w).name() == std::string(\"TForm\")) {}\nif (v.windowTitle().startsWith(t)) {}",
+         {1, 2}},
+        {"auto* f = qobject_cast<TForm*>(w);\nif (titulo != ventana->windowTitle()) {}", {2}},
+        // What reads a title to show it, or reaches a window by its type.
+        {"setWindowTitle(windowTitle() + SufijoVista(v));\nif (titulo_.isEmpty()) titulo_ = windowTitle();",
+         {}},
+        {"const int a = QFontMetrics(f).horizontalAdvance(windowTitle()) + 160;\n"
+         "if (auto* m = qobject_cast<TMarcoSoluc*>(w)) m->RepintaVistas();",
+         {}},
+        {"servicios_.VentanaDeSlot(i);\n// w->inherits(\"X\")\nconst char* t = \"className()\";", {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return VentanasPorNombre(SoloCodigo(texto)); });
+}
+
+TEST(Estructura, NingunaVentanaSeBuscaPorSuNombre)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a)) continue;
+        ++leidos;
+        for (const Encontrado& e : VentanasPorNombre(SoloCodigo(TextoDe(raiz / a))))
+            ADD_FAILURE()
+                << a << ":" << e.linea << " " << e.que
+                << ": a window reaches another through what the program installs, or a typed pointer";
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+}
+
 } // namespace
