@@ -1940,8 +1940,11 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 // platform (the table layer renames tables, platform/Archivos.h other files
 // through its atomic write). The platform's plain writes (`EscribeArchivo`,
 // `EscribeArchivoAtomico`, `EscribeEnArchivo`) given a table's name written
-// out are a table's write outside its lock, anywhere but the table layer; so
-// are, in the platform's other files, an open or a rename given one.
+// out are a table's write outside its lock, anywhere but the table layer, and
+// so are Qt's writers given one (an image's or a painter's `save`,
+// QSettings, QImageWriter, QPdfWriter, QTextDocumentWriter); so is, in the
+// platform's other files, an open given one, and every rename or link there
+// is listed with what it moves.
 
 bool DeLaCapaDeTablas(const std::string& archivo)
 {
@@ -1973,6 +1976,11 @@ std::vector<Encontrado> EscriturasDeArchivo(const std::string& codigo, const std
             if (!soloTablas || NombraTabla(codigo, textos, p))
                 r.insert({LineaDe(codigo, p), std::string("renames a file with ") + quien + f + "()"});
         }
+    for (const char* q :
+         {"save", "QSettings", "QImageWriter", "QPdfWriter", "QTextDocumentWriter", "setOutputFileName"})
+        for (size_t p : Palabras(codigo, q))
+            if (!EnLineaDelPreprocesador(codigo, p) && NombraTabla(codigo, textos, p))
+                r.insert({LineaDe(codigo, p), std::string("writes a table's file with Qt's ") + q});
     for (const char* f : {"EscribeArchivo", "EscribeArchivoAtomico", "EscribeEnArchivo"})
         for (size_t p : Palabras(codigo, f)) {
             const std::string c = Calificador(codigo, p);
@@ -1999,6 +2007,13 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
         // std::filesystem under an alias of an alias; the hard links that put a file at a name.
         {"namespace a = std::filesystem;\nnamespace b = a;\nb::rename(x, y);", {3}},
         {"::unlink(t.c_str());\n::link(n.c_str(), t.c_str());\n::linkat(d, n, d, t, 0);", {2, 3}},
+        // Qt's writers aimed at a table's name.
+        {"imagen.save(carpeta + QStringLiteral(\"/PROF.DBF\"), \"PNG\");\n"
+         "QSettings s(dir + QLatin1String(\"/asig.dbt\"), QSettings::IniFormat);",
+         {1, 2}},
+        {"QImageWriter w(QString::fromStdString((d / \"x.dbf\").string()));\nQPdfWriter p(n + "
+         "\"/Aula.DBF\");",
+         {1, 2}},
         {"if (!EscribeArchivo(\n        carpeta / \"TIPOS.DBT\", d))", {1}},
         {"EscribeEnArchivo(ruta / \"x.mdx\", fd, datos, 0);", {1}},
         // Not a table's write, or no rename.
@@ -2007,6 +2022,8 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
         {"QString n(d);\nn.rename(x);\nQDir::cleanPath(a).rename(b);\nQDirIterator it(d);\nit.rename(z);",
          {}},
         {"QDir(d).exists(n);\nenlace.link(x);\nnamespace c = std::chrono;\nc::rename(x);", {}},
+        {"img.save(&b, \"PNG\");\np.save();\nQSettings s(QStringLiteral(\"x.ini\"), QSettings::IniFormat);",
+         {}},
         {"// fs::rename(a, b);\nconst char* t = \"::rename(x.dbf)\";", {}},
     };
     CompruebaPlantados(producto,
@@ -2017,6 +2034,7 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
     const Plantado plataforma[] = {
         {"fs::rename(dir / \"Asig.dbf\", destino);", {1}},
         {"::renameat(fd, n.c_str(), fd, m.c_str());\nfs::rename(a, b, ec);", {}},
+        {"img.save(QStringLiteral(\"/d/Prof.dbf\"));", {1}},
     };
     CompruebaPlantados(plataforma,
                        ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
@@ -2035,9 +2053,24 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
     EXPECT_FALSE(DeLaCapaDeTablas("shell/Tabla.cpp"));
 }
 
+// The renames and links in the platform outside the table layer, each with
+// what it moves: a name held in a variable may be a table's as well.
+const Permiso kRenombradosPermitidos[] = {
+    {"platform/Archivos.cpp", "if (err == 0 && ::rename(temporal_.c_str(), real_.c_str()) != 0) err = errno;",
+     "the write aside's last step: a plain file written whole, renamed over its name"},
+    {"platform/CopiaTabla.cpp", "return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;",
+     "the table layer's rename of a table's files (its unit joins the layer)"},
+    {"platform/Diario.cpp", "if (::renameat(*fdDe, nDe.c_str(), *fdA, nA.c_str()) != 0)",
+     "a journal's rename of what its record names, to be undone (to go with the journal's split)"},
+    {"platform/Diario.cpp", "::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0)",
+     "the journal's backup of a file at a second name before it is replaced (to go with the journal's "
+     "split)"},
+};
+
 TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
 {
     const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
     size_t leidos = 0;
     for (const std::string& a : LeeArbol().archivos) {
         if (!DelProducto(a) || DeLaCapaDeTablas(a)) continue;
@@ -2045,17 +2078,24 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
         const bool plataforma = a.compare(0, 9, "platform/") == 0;
         std::vector<std::string> textos;
         const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
-        std::vector<Encontrado> halladas = EscriturasDeArchivo(codigo, textos, plataforma);
+        std::vector<Encontrado> halladas = EscriturasDeArchivo(codigo, textos);
         // The platform's opens are its own, but for a table's.
         if (plataforma)
             for (const Encontrado& e : AperturasDeArchivo(codigo, textos, true))
                 halladas.push_back(e);
-        for (const Encontrado& e : halladas)
-            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
-                          << ": a table is written through the one door of the table layer (plat::Tabla, "
-                             "ArchivoDbf, CopiaDbf), any other file through platform/Archivos.h";
+        const std::vector<std::string> lineas = Lineas(codigo);
+        for (const Encontrado& e : halladas) {
+            if (const Permiso* p =
+                    Cubre(kRenombradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+                usados.insert(p);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                              << ": a table is written through the one door of the table layer (plat::Tabla, "
+                                 "ArchivoDbf, CopiaDbf), any other file through platform/Archivos.h";
+        }
     }
     EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    SinPermisosSobrantes(kRenombradosPermitidos, usados, "to rename a file");
 }
 
 // -- Table removals --
@@ -2070,8 +2110,9 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
 // and `removeRecursively` (`std::remove` given a range is the algorithm, no
 // file's); so does the platform's plain removal (`BorraArchivo`) given a
 // table's name written out. In the platform's other files outside the table
-// layer, a removal given a table's name written out. A folder removed only
-// while empty (plat::BorraCarpetaVacia) holds no table.
+// layer every removal is listed below with what it removes, since a name
+// held in a variable may be a table's as well. A folder removed only while
+// empty (plat::BorraCarpetaVacia) holds no table.
 
 std::vector<Encontrado> BorradosDeArchivo(const std::string& codigo, const std::vector<std::string>& textos,
                                           bool soloTablas = false)
@@ -2121,6 +2162,39 @@ const Permiso kBorradosPermitidos[] = {
      "the tool that writes the stock language file runs the windows on a program folder of its own in the "
      "system's temporary folder, made afresh here"},
     {"tools/IdiomaBase.cpp", "fs::remove_all(dir_, ec);", "and removes that folder of its own at its end"},
+    // The platform's own files, outside the table layer.
+    {"platform/Archivos.cpp", "fs::remove(p, ec);",
+     "BorraArchivo, the plain files' removal (a table's name given to it is refused above)"},
+    {"platform/Archivos.cpp", "fs::remove(temporal_, ec);", "a write aside's own temporary, never placed"},
+    {"platform/Carpeta.cpp", "(void)::unlink(prueba.c_str());",
+     "the folder write check's own probe file, made new (O_EXCL) just before"},
+    {"platform/CerrojoEnArchivo.cpp", "::unlinkat(carpeta, nombre.c_str(), 0);",
+     "a lock file of its own it could not finish writing"},
+    {"platform/CerrojoEnArchivo.cpp",
+     "if (otro.juicio == Juicio::Abandonado) ::unlinkat(carpeta, rompe.c_str(), 0);",
+     "a breaker's mark left by a program that is gone"},
+    {"platform/CerrojoEnArchivo.cpp",
+     "if (ahora.juicio == Juicio::Abandonado && ahora.id == id) ::unlinkat(carpeta, nombre.c_str(), 0);",
+     "a lock file left by a program that is gone, still the one judged"},
+    {"platform/CerrojoEnArchivo.cpp", "::unlinkat(carpeta, rompe.c_str(), 0);", "its own breaker's mark"},
+    {"platform/CerrojoEnArchivo.cpp",
+     "if (de_ == ::getpid() && SigueSiendoSuyo()) ::unlinkat(carpeta_, nombre_.c_str(), 0);",
+     "its own lock file, let go"},
+    {"platform/CopiaTabla.cpp", "if (::unlink(p.c_str()) != 0 && errno != ENOENT)",
+     "BorraArchivosDeTabla, the table layer's removal (its unit joins the layer)"},
+    {"platform/Diario.cpp",
+     "if (::unlinkat(*fd, n.c_str(), 0) != 0) return errno == ENOENT ? std::error_code() : "
+     "ErrorDe(errno);",
+     "a journal's own part, or what its record names to undo (to go with the journal's split)"},
+    {"platform/Diario.cpp",
+     "return ::unlinkat(padre, nombre, 0) == 0 || errno == ENOENT ? std::error_code() : ErrorDe(errno);",
+     "a file of a work folder the journal made, removed with the folder (to go with the journal's split)"},
+    {"platform/Diario.cpp",
+     "if (::unlinkat(padre, nombre, AT_REMOVEDIR) != 0 && errno != ENOENT && !primero) primero = "
+     "ErrorDe(errno);",
+     "a work folder the journal made (to go with the journal's split)"},
+    {"platform/TemporalesHuerfanos.cpp", "const bool borrado = libre && ::unlink(p.c_str()) == 0;",
+     "a temporary of the program's own left by one that is gone, held while it is removed"},
 };
 
 TEST(Estructura, ElBorradoDeTablasSeVe)
@@ -2168,7 +2242,7 @@ TEST(Estructura, SoloLaCapaDeTablasBorraLasTablas)
         std::vector<std::string> textos;
         const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
         const std::vector<std::string> lineas = Lineas(codigo);
-        for (const Encontrado& e : BorradosDeArchivo(codigo, textos, a.compare(0, 9, "platform/") == 0)) {
+        for (const Encontrado& e : BorradosDeArchivo(codigo, textos)) {
             if (const Permiso* p =
                     Cubre(kBorradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
                 usados.insert(p);
