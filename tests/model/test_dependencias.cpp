@@ -1617,15 +1617,21 @@ char Anterior(const std::string& codigo, size_t p, size_t* donde = nullptr)
 std::set<std::string> AliasDeFilesystem(const std::vector<std::string>& codigos,
                                         std::set<std::string> nombres)
 {
-    static const std::regex alias(R"(\bnamespace\s+(\w+)\s*=\s*((::\s*)?\w+\s*::\s*)*(\w+)\s*;)");
+    static const std::regex alias(R"(^namespace\s+(\w+)\s*=\s*((::\s*)?\w+\s*::\s*)*(\w+)\s*;)");
+    // Each alias's statement, matched alone: the whole tree is read.
+    std::vector<std::pair<std::string, std::string>> pares; // alias, the last name it stands for
+    for (const std::string& codigo : codigos)
+        for (size_t p : Palabras(codigo, "namespace")) {
+            const size_t fin = codigo.find_first_of(";{", p);
+            std::smatch m;
+            const std::string s = codigo.substr(p, fin == std::string::npos ? fin : fin - p + 1);
+            if (s.find('=') != std::string::npos && std::regex_match(s, m, alias))
+                pares.emplace_back(m[1], m[4]);
+        }
     for (size_t antes = 0; antes != nombres.size();) {
         antes = nombres.size();
-        for (const std::string& codigo : codigos) {
-            if (codigo.find("namespace") == std::string::npos) continue;
-            for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), alias);
-                 it != std::sregex_iterator(); ++it)
-                if (nombres.count((*it)[4])) nombres.insert((*it)[1]);
-        }
+        for (const auto& [nuevo, de] : pares)
+            if (nombres.count(de)) nombres.insert(nuevo);
     }
     return nombres;
 }
