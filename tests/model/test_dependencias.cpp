@@ -31,6 +31,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -3410,6 +3411,50 @@ size_t Cierra(const std::string& codigo, size_t abre)
     return std::string::npos;
 }
 
+// Every finding of `halla` (given a file's text as written) in the
+// product's files that `entra` admits, but those an allowance among
+// `permisos` covers (its line's code, trimmed); `regla` says what to do
+// instead. An allowance that covers nothing any more fails too.
+template <class Entra, class Halla>
+void RevisaProducto(Entra entra, Halla halla, std::span<const Permiso> permisos, const std::string& regla,
+                    size_t minimo = 100)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || !entra(a)) continue;
+        ++leidos;
+        const std::string texto = TextoDe(raiz / a);
+        const std::vector<std::string> lineas = Lineas(SoloCodigo(texto));
+        for (const Encontrado& e : halla(texto)) {
+            const std::string linea = Recorta(lineas[static_cast<size_t>(e.linea - 1)]);
+            const Permiso* cubre = nullptr;
+            for (const Permiso& p : permisos)
+                if (a == p.archivo && (!p.que || linea == p.que)) cubre = &p;
+            if (cubre)
+                usados.insert(cubre);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que << ": " << regla;
+        }
+    }
+    EXPECT_GT(leidos, minimo) << "the product's files were not read";
+    for (const Permiso& p : permisos)
+        EXPECT_TRUE(usados.count(&p)) << p.archivo << ": " << (p.que ? p.que : "") << " is allowed ("
+                                      << p.porque << ") but no longer found";
+}
+
+// A finder of code (SoloCodigo's) given a file's text as written.
+template <auto Halla> std::vector<Encontrado> EnCodigo(const std::string& texto)
+{
+    return Halla(SoloCodigo(texto));
+}
+
+bool Todos(const std::string&)
+{
+    return true;
+}
+
 // -- The order of names --
 //
 // A list of names reads in the order the tables' indexes keep (letters
@@ -3624,34 +3669,18 @@ TEST(Estructura, UnaSegundaOrdenDeNombresSeVe)
         {"if (t.startsWith(x, Qt::CaseInsensitive)) {}\nconst auto c = std::compare_three_way();", {}},
         {"if (strcasecmp(tipo.c_str(), \"Grup\") == 0) {}\nstd::sort(claves_.begin(), claves_.end());", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) { return OrdenesDeNombres(SoloCodigo(texto)); });
+    CompruebaPlantados(casos, EnCodigo<OrdenesDeNombres>);
     EXPECT_TRUE(DeLaOrdenDeNombres("platform/OrdenTexto.h"));
     EXPECT_FALSE(DeLaOrdenDeNombres("platform/Orden.h"));
 }
 
 TEST(Estructura, LosNombresSeOrdenanDeUnaSolaManera)
 {
-    const fs::path raiz(TV_SOURCE_DIR);
-    std::set<const Permiso*> usados;
-    size_t leidos = 0;
-    for (const std::string& a : LeeArbol().archivos) {
-        if (!DelProducto(a) || DeLaOrdenDeNombres(a)) continue;
-        ++leidos;
-        const std::string codigo = SoloCodigo(TextoDe(raiz / a));
-        const std::vector<std::string> lineas = Lineas(codigo);
-        for (const Encontrado& e : OrdenesDeNombres(codigo)) {
-            if (const Permiso* p =
-                    Cubre(kOrdenesDeTextos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
-                usados.insert(p);
-            else
-                ADD_FAILURE()
-                    << a << ":" << e.linea << " " << e.que
-                    << ": names are ordered and compared by plat::ComparaTexto, ComparaTextoSinCaso or "
-                       "OrdenNombres (platform/OrdenTexto.h), the order the tables' indexes keep";
-        }
-    }
-    EXPECT_GT(leidos, 100u) << "the product's files were not read";
-    SinPermisosSobrantes(kOrdenesDeTextos, usados, "to order texts");
+    RevisaProducto(
+        [](const std::string& a) { return !DeLaOrdenDeNombres(a); }, EnCodigo<OrdenesDeNombres>,
+        kOrdenesDeTextos,
+        "names are ordered and compared by plat::ComparaTexto, ComparaTextoSinCaso or OrdenNombres "
+        "(platform/OrdenTexto.h), the order the tables' indexes keep");
 }
 
 // -- Locks --
@@ -3701,7 +3730,7 @@ TEST(Estructura, UnSegundoCerrojoSeVe)
         {"plat::CerrojoCarpeta c(dir);\nCerrojoTabla t(fd);\nobj.flock(x);\n// ::flock(fd, LOCK_EX);", {}},
         {"#include <sys/file.h>\nconst char* t = \"flock(fd)\";", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) { return Cerrojos(SoloCodigo(texto)); });
+    CompruebaPlantados(casos, EnCodigo<Cerrojos>);
     EXPECT_TRUE(DeLosCerrojos("platform/CerrojoCarpeta.cpp"));
     EXPECT_TRUE(DeLosCerrojos("platform/CerrojoEnArchivo.h"));
     EXPECT_FALSE(DeLosCerrojos("platform/Diario.cpp"));
@@ -3710,18 +3739,9 @@ TEST(Estructura, UnSegundoCerrojoSeVe)
 
 TEST(Estructura, SoloSusUnidadesCierranCarpetasYArchivos)
 {
-    const fs::path raiz(TV_SOURCE_DIR);
-    size_t leidos = 0;
-    for (const std::string& a : LeeArbol().archivos) {
-        if (!DelProducto(a) || DeLosCerrojos(a)) continue;
-        ++leidos;
-        for (const Encontrado& e : Cerrojos(SoloCodigo(TextoDe(raiz / a))))
-            ADD_FAILURE()
-                << a << ":" << e.linea << " " << e.que
-                << ": a folder is locked by plat::CerrojoCarpeta, a table's file by the table layer's "
-                   "lock (platform/CerrojoEnArchivo.h)";
-    }
-    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    RevisaProducto([](const std::string& a) { return !DeLosCerrojos(a); }, EnCodigo<Cerrojos>, {},
+                   "a folder is locked by plat::CerrojoCarpeta, a table's file by the table layer's lock "
+                   "(platform/CerrojoEnArchivo.h)");
 }
 
 // -- Links --
@@ -3772,21 +3792,13 @@ TEST(Estructura, UnEnlacePorDefectoSeVe)
          {}},
         {"EscribeArchivo(d, t, Enlace::Reemplaza);\nif (enlace == Enlace::Sigue) {}", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) { return EnlacesPorDefecto(SoloCodigo(texto)); });
+    CompruebaPlantados(casos, EnCodigo<EnlacesPorDefecto>);
 }
 
 TEST(Estructura, NingunEnlaceTienePorDefecto)
 {
-    const fs::path raiz(TV_SOURCE_DIR);
-    size_t leidos = 0;
-    for (const std::string& a : LeeArbol().archivos) {
-        if (!DelProducto(a)) continue;
-        ++leidos;
-        for (const Encontrado& e : EnlacesPorDefecto(SoloCodigo(TextoDe(raiz / a))))
-            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
-                          << ": every caller says whether a link at the name is followed";
-    }
-    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    RevisaProducto(Todos, EnCodigo<EnlacesPorDefecto>, {},
+                   "every caller says whether a link at the name is followed");
 }
 
 // -- Errors in windows and destructors --
@@ -3940,19 +3952,17 @@ TEST(Estructura, UnErrorDejadoCaerEnUnaVentanaSeVe)
 
 TEST(Estructura, NingunaVentanaDejaCaerUnError)
 {
-    const fs::path raiz(TV_SOURCE_DIR);
     const std::set<std::string> ventanas = CarpetasDeVentanas();
-    size_t leidos = 0;
-    for (const std::string& a : LeeArbol().archivos) {
-        const Carpeta* c = CarpetaDe(a);
-        if (!DelProducto(a) || !c || !ventanas.count(c->ruta)) continue;
-        ++leidos;
-        for (const Encontrado& e : CapturasVacias(TextoDe(raiz / a)))
-            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
-                          << ": a window shows what a table operation met (plat::EjecutaOrden); a catch left "
-                             "empty on purpose says why inside it";
-    }
-    EXPECT_GT(leidos, 50u) << "the windows' files were not read";
+    RevisaProducto(
+        [&](const std::string& a) {
+            const Carpeta* c = CarpetaDe(a);
+            return c && ventanas.count(c->ruta) > 0;
+        },
+        CapturasVacias, {},
+        "a window shows what a table operation met (plat::EjecutaOrden); a catch left empty on purpose says "
+        "why "
+        "inside it",
+        50);
 }
 
 TEST(Estructura, UnDestructorQueDejaSalirUnErrorSeVe)
@@ -3969,7 +3979,7 @@ TEST(Estructura, UnDestructorQueDejaSalirUnErrorSeVe)
         {"TForm::~TForm() = default;\nvirtual ~T();\nint m = ~mascara(x);\np->~T();\nx = ~(a | b);", {}},
         {"void f()\n{\n    t.Cierra();\n}", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) { return DestructoresQueLanzan(SoloCodigo(texto)); });
+    CompruebaPlantados(casos, EnCodigo<DestructoresQueLanzan>);
 }
 
 // The destructors' calls that stay, with why.
@@ -3982,27 +3992,9 @@ const Permiso kDestructoresPermitidos[] = {
 
 TEST(Estructura, NingunDestructorDejaSalirUnError)
 {
-    const fs::path raiz(TV_SOURCE_DIR);
-    std::set<const Permiso*> usados;
-    size_t leidos = 0;
-    for (const std::string& a : LeeArbol().archivos) {
-        if (!DelProducto(a)) continue;
-        ++leidos;
-        const std::string codigo = SoloCodigo(TextoDe(raiz / a));
-        const std::vector<std::string> lineas = Lineas(codigo);
-        for (const Encontrado& e : DestructoresQueLanzan(codigo)) {
-            if (const Permiso* p =
-                    Cubre(kDestructoresPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
-                usados.insert(p);
-            else
-                ADD_FAILURE()
-                    << a << ":" << e.linea << " " << e.que
-                    << ": an error in a destructor ends the program; say it (plat::CierraTablaDiciendo, "
-                       "plat::EjecutaOrden) or catch it there";
-        }
-    }
-    EXPECT_GT(leidos, 100u) << "the product's files were not read";
-    SinPermisosSobrantes(kDestructoresPermitidos, usados, "to call a table's operation from a destructor");
+    RevisaProducto(Todos, EnCodigo<DestructoresQueLanzan>, kDestructoresPermitidos,
+                   "an error in a destructor ends the program; say it (plat::CierraTablaDiciendo, "
+                   "plat::EjecutaOrden) or catch it there");
 }
 
 // -- Windows found by name --
@@ -4081,22 +4073,13 @@ TEST(Estructura, UnaVentanaBuscadaPorSuNombreSeVe)
          {}},
         {"servicios_.VentanaDeSlot(i);\n// w->inherits(\"X\")\nconst char* t = \"className()\";", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) { return VentanasPorNombre(SoloCodigo(texto)); });
+    CompruebaPlantados(casos, EnCodigo<VentanasPorNombre>);
 }
 
 TEST(Estructura, NingunaVentanaSeBuscaPorSuNombre)
 {
-    const fs::path raiz(TV_SOURCE_DIR);
-    size_t leidos = 0;
-    for (const std::string& a : LeeArbol().archivos) {
-        if (!DelProducto(a)) continue;
-        ++leidos;
-        for (const Encontrado& e : VentanasPorNombre(SoloCodigo(TextoDe(raiz / a))))
-            ADD_FAILURE()
-                << a << ":" << e.linea << " " << e.que
-                << ": a window reaches another through what the program installs, or a typed pointer";
-    }
-    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    RevisaProducto(Todos, EnCodigo<VentanasPorNombre>, {},
+                   "a window reaches another through what the program installs, or a typed pointer");
 }
 
 } // namespace
