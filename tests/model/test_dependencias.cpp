@@ -3475,6 +3475,82 @@ bool NombreDeTexto(const std::string& nombre)
     return std::regex_search(nombre, texto);
 }
 
+// Whether a comparator (its head: parameters; its body) orders texts by a
+// `<` or a comparison of its own rather than by plat::ComparaTexto: its
+// parameters are texts and it compares them, or it compares a member or
+// call named for a text (`a.nombre < b.nombre`, `a.Titulo() > b.Titulo()`).
+bool ComparaTextosASuManera(const std::string& cabeza, const std::string& cuerpo)
+{
+    if (cuerpo.find("ComparaTexto") != std::string::npos || cuerpo.find("OrdenNombres") != std::string::npos)
+        return false;
+    static const std::regex textoTipo(R"(\b(string|QString|string_view|wstring|char)\b)");
+    static const std::regex ordena(R"([^<>\-=]\s*(<=>|<|>|<=|>=)\s*[^<>=])");
+    static const std::regex miembroTexto(
+        R"((\w*(nombre|texto|titulo|name|abrev|etiqueta|palabra)\w*)\s*(\(\s*\))?\s*(<|>)[^<>])",
+        std::regex::icase);
+    const bool compara = std::regex_search(cuerpo, ordena) || cuerpo.find("compare") != std::string::npos ||
+                         cuerpo.find("strcmp") != std::string::npos;
+    return (std::regex_search(cabeza, textoTipo) && compara) || std::regex_search(cuerpo, miembroTexto);
+}
+
+// A lambda's head (capture and parameters) and body, split at its brace.
+std::pair<std::string, std::string> PartesDeLambda(const std::string& a)
+{
+    const size_t llave = std::min(a.find('{'), a.size());
+    return {a.substr(0, llave), a.substr(llave)};
+}
+
+// The sorts of `codigo` that order texts by an order of their own.
+void OrdenacionesDeTextos(const std::string& codigo, Anotador& anota)
+{
+    for (const char* f : {"sort", "stable_sort", "partial_sort", "partial_sort_copy", "nth_element"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            const std::vector<std::string> args = Argumentos(codigo, i);
+            const std::string c = Calificador(codigo, p);
+            if (!c.empty() && c != "." && c != "std" && c != "ranges" && c != "::") continue;
+            // The comparators given: a lambda, or one named for an order.
+            bool comparador = false;
+            for (size_t k = c == "." ? 0 : 1; k < args.size(); ++k) {
+                const std::string& a = args[k];
+                if (a.empty() || a[0] != '[') {
+                    comparador = comparador || a.find("Orden") != std::string::npos ||
+                                 a.find("ComparaTexto") != std::string::npos ||
+                                 a.find("less") != std::string::npos ||
+                                 a.find("greater") != std::string::npos;
+                    continue;
+                }
+                comparador = true;
+                const auto [cabeza, cuerpo] = PartesDeLambda(a);
+                if (ComparaTextosASuManera(cabeza, cuerpo))
+                    anota(p, "sorts texts with a comparator of its own");
+            }
+            if (comparador) continue;
+            // A list sorting itself (QStringList, std::list) by Qt's order or by `<`,
+            // or a range of names sorted by std::string's `<`.
+            std::string lista;
+            if (c == ".") {
+                if (args[0].find("Qt::Case") != std::string::npos) {
+                    anota(p, "sorts a list of texts by Qt's order");
+                    continue;
+                }
+                size_t fin;
+                const char x = Anterior(codigo, p, &fin);
+                size_t ini = x == '>' ? fin - 1 : fin;
+                const size_t finObjeto = ini;
+                while (ini > 0 && DePalabra(codigo[ini - 1]))
+                    --ini;
+                if (args[0].empty()) lista = codigo.substr(ini, finObjeto - ini);
+            } else {
+                static const std::regex rango(R"(^(\w+)\s*(\.|->)\s*(c?begin)\s*\(\s*\)$|^(\w+)$)");
+                std::smatch m;
+                if (!args.empty() && std::regex_match(args[0], m, rango)) lista = m[1].matched ? m[1] : m[4];
+            }
+            if (NombreDeTexto(lista)) anota(p, "sorts a list of names by std::string's <");
+        }
+}
+
 std::vector<Encontrado> OrdenesDeNombres(const std::string& codigo)
 {
     Anotador anota{codigo, {}};
@@ -3534,76 +3610,22 @@ std::vector<Encontrado> OrdenesDeNombres(const std::string& codigo)
                 a == '!';
             if (!igualdad) anota(p, std::string("orders texts by the sign of ") + f);
         }
-    for (const char* f : {"sort", "stable_sort", "partial_sort", "partial_sort_copy", "nth_element"})
-        for (size_t p : Palabras(codigo, f)) {
-            size_t i;
-            if (Siguiente(codigo, p, f, &i) != '(') continue;
-            const std::vector<std::string> args = Argumentos(codigo, i);
-            const std::string c = Calificador(codigo, p);
-            if (c == ".") {
-                // A list sorting itself (QStringList, std::list): by Qt's order of texts or by `<`.
-                size_t fin;
-                const char x = Anterior(codigo, p, &fin);
-                size_t ini = x == '>' ? fin - 1 : fin;
-                const size_t finObjeto = ini;
-                while (ini > 0 && DePalabra(codigo[ini - 1]))
-                    --ini;
-                const std::string objeto = codigo.substr(ini, finObjeto - ini);
-                bool comparador = false;
-                for (const std::string& a : args)
-                    comparador = comparador || (!a.empty() && a[0] == '[');
-                if (args[0].find("Qt::Case") != std::string::npos ||
-                    (NombreDeTexto(objeto) && !comparador && args[0].empty()))
-                    anota(p, "sorts a list of texts by an order of its own");
-                else if (comparador)
-                    for (const std::string& a : args)
-                        if (!a.empty() && a[0] == '[') {
-                            const std::string cuerpo = a.substr(std::min(a.find('{'), a.size()));
-                            const std::string cabeza = a.substr(0, std::min(a.find('{'), a.size()));
-                            static const std::regex textoTipo(
-                                R"(\b(string|QString|string_view|wstring|char)\b)");
-                            if (cuerpo.find("ComparaTexto") == std::string::npos &&
-                                std::regex_search(cabeza, textoTipo))
-                                anota(p, "sorts texts with a comparator of its own");
-                        }
-                continue;
-            }
-            if (!c.empty() && c != "std" && c != "ranges" && c != "::") continue;
-            bool comparador = false;
-            for (size_t k = 1; k < args.size(); ++k) {
-                const std::string& a = args[k];
-                if (a.empty() || a[0] != '[') {
-                    if (a.find("Orden") != std::string::npos || a.find("ComparaTexto") != std::string::npos ||
-                        a.find("less") != std::string::npos || a.find("greater") != std::string::npos)
-                        comparador = true;
-                    continue;
-                }
-                comparador = true;
-                const size_t llave = a.find('{');
-                if (llave == std::string::npos) continue;
-                const std::string cabeza = a.substr(0, llave), cuerpo = a.substr(llave);
-                if (cuerpo.find("ComparaTexto") != std::string::npos ||
-                    cuerpo.find("OrdenNombres") != std::string::npos)
-                    continue;
-                static const std::regex textoTipo(R"(\b(string|QString|string_view|wstring|char)\b)");
-                static const std::regex ordena(R"([^<>\-=]\s*(<|>|<=|>=)\s*[^<>=])");
-                static const std::regex miembroTexto(
-                    R"((\w*(nombre|texto|titulo|name|abrev|etiqueta|palabra)\w*)\s*(\(\s*\))?\s*(<|>)[^<>])",
-                    std::regex::icase);
-                const bool compara = std::regex_search(cuerpo, ordena) ||
-                                     cuerpo.find("compare") != std::string::npos ||
-                                     cuerpo.find("strcmp") != std::string::npos;
-                if ((std::regex_search(cabeza, textoTipo) && compara) ||
-                    std::regex_search(cuerpo, miembroTexto))
-                    anota(p, "sorts texts with a comparator of its own");
-            }
-            if (comparador || args.empty()) continue;
-            // A range of names sorted by `<`: `std::sort(nombres.begin(), ...)`, `ranges::sort(nombres)`.
-            static const std::regex rango(R"(^(\w+)\s*(\.|->)\s*(c?begin)\s*\(\s*\)$|^(\w+)$)");
-            std::smatch m;
-            if (std::regex_match(args[0], m, rango) && NombreDeTexto(m[1].matched ? m[1].str() : m[4].str()))
-                anota(p, "sorts a list of names by std::string's <");
-        }
+    OrdenacionesDeTextos(codigo, anota);
+    // An order of its own for a type: `operator<` or `<=>` that orders texts.
+    for (size_t p : Palabras(codigo, "operator")) {
+        const size_t o = codigo.find_first_not_of(" \t\n", p + 8);
+        if (o == std::string::npos || (codigo[o] != '<' && codigo[o] != '>') ||
+            codigo.compare(o, 2, "<<") == 0 || codigo.compare(o, 2, ">>") == 0)
+            continue;
+        const size_t abre = codigo.find('(', o);
+        const size_t cierra = abre == std::string::npos ? abre : Cierra(codigo, abre);
+        const size_t llave = cierra == std::string::npos ? cierra : codigo.find_first_of("{;", cierra);
+        if (llave == std::string::npos || codigo[llave] != '{') continue;
+        const size_t fin = Cierra(codigo, llave);
+        if (fin != std::string::npos &&
+            ComparaTextosASuManera(codigo.substr(abre, llave - abre), codigo.substr(llave, fin - llave + 1)))
+            anota(p, "orders texts in an operator of its own");
+    }
     return anota.Lista();
 }
 
@@ -3650,6 +3672,10 @@ TEST(Estructura, UnaSegundaOrdenDeNombresSeVe)
          {1, 2}},
         {"std::sort(nombres.begin(), nombres.end());\nstd::ranges::sort(titulos);", {1, 2}},
         {"lista.sort(Qt::CaseInsensitive);\nnombres.sort();", {1, 2}},
+        {"bool operator<(const Fila& a, const Fila& b)\n{\n    return a.nombre < b.nombre;\n}\n"
+         "auto operator<=>(const std::string& a, const T& b) { return a <=> b.t; }",
+         {1, 5}},
+        {"nombres.sort([](const QString& a, const QString& b) { return a < b; });", {1}},
         // The one order, equality, and orders of what is no text.
         {"std::sort(v.begin(), v.end(), plat::OrdenNombres());\nstd::set<std::string, plat::OrdenNombres> s;",
          {}},
@@ -3668,6 +3694,9 @@ TEST(Estructura, UnaSegundaOrdenDeNombresSeVe)
          {}},
         {"if (t.startsWith(x, Qt::CaseInsensitive)) {}\nconst auto c = std::compare_three_way();", {}},
         {"if (strcasecmp(tipo.c_str(), \"Grup\") == 0) {}\nstd::sort(claves_.begin(), claves_.end());", {}},
+        {"bool operator<(const Celda& a, const Celda& b) { return a.hora < b.hora; }\n"
+         "friend auto operator<=>(const Id&, const Id&) = default;\nstd::cout << nombre;",
+         {}},
     };
     CompruebaPlantados(casos, EnCodigo<OrdenesDeNombres>);
     EXPECT_TRUE(DeLaOrdenDeNombres("platform/OrdenTexto.h"));
