@@ -7,9 +7,11 @@
 // uses, every folder of C++ files is a row of the layer table, no window
 // finds a control by its name or calls a method by its name as text, only
 // the platform opens a table's file, the engine keeps no state in a mutable
-// global, and no window has a public data member. A move that breaks the
-// layout fails here with the file and the include or line, or the unit and
-// the symbols, that break it.
+// global, no window has a public data member, and a job done in one place
+// (the order of names, a lock, a link's handling, a window's error, finding
+// a window) is done nowhere else. A move that breaks the layout fails here
+// with the file and the include or line, or the unit and the symbols, that
+// break it.
 #include "common/CarpetaTemporal.h"
 
 #include <gtest/gtest.h>
