@@ -3,6 +3,7 @@
 #include "dataentry/Modulo.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
+#include "platform/Orden.h"
 #include "platform/Tabla.h"
 
 #include <cstdio>
@@ -68,9 +69,10 @@ struct Abierta
     {
         if (abrio) t.Abre();
     }
+    // A row the scope left pending is said, not let out of a destructor.
     ~Abierta()
     {
-        if (abrio) t.Cierra();
+        if (abrio) plat::CierraTablaDiciendo(t, "Error");
     }
     Abierta(const Abierta&) = delete;
     Abierta& operator=(const Abierta&) = delete;

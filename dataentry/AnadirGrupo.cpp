@@ -6,6 +6,7 @@
 #include "dataentry/Plantillas.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
+#include "platform/Orden.h"
 #include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
 
@@ -339,9 +340,10 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
     struct Refresca
     {
         plat::Tabla& t;
+        // A table it cannot read again is said, not let out of a destructor.
         ~Refresca()
         {
-            if (t.Activa()) t.Refresca();
+            if (t.Activa()) plat::EjecutaOrden([this] { t.Refresca(); });
         }
     } refresca{TablaGrup2};
 

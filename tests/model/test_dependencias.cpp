@@ -7,9 +7,11 @@
 // uses, every folder of C++ files is a row of the layer table, no window
 // finds a control by its name or calls a method by its name as text, only
 // the platform opens a table's file, the engine keeps no state in a mutable
-// global, and no window has a public data member. A move that breaks the
-// layout fails here with the file and the include or line, or the unit and
-// the symbols, that break it.
+// global, no window has a public data member, and a job done in one place
+// (the order of names, a lock, a link's handling, a window's error, finding
+// a window) is done nowhere else. A move that breaks the layout fails here
+// with the file and the include or line, or the unit and the symbols, that
+// break it.
 #include "common/CarpetaTemporal.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1611,17 +1614,49 @@ char Anterior(const std::string& codigo, size_t p, size_t* donde = nullptr)
     return i == std::string::npos ? '\0' : codigo[i];
 }
 
-// The names `codigo` gives std::filesystem: its own, and every alias it
-// declares (`namespace stdfs = std::filesystem;`).
+// The aliases of std::filesystem among `codigos`, on top of `nombres`: every
+// `namespace x = std::filesystem;`, and every alias of one already known
+// (`namespace y = x;`, `namespace z = plat::fs;`), to the last.
+std::set<std::string> AliasDeFilesystem(const std::vector<std::string>& codigos,
+                                        std::set<std::string> nombres)
+{
+    static const std::regex alias(R"(^namespace\s+(\w+)\s*=\s*((::\s*)?\w+\s*::\s*)*(\w+)\s*;)");
+    // Each alias's statement, matched alone: the whole tree is read.
+    std::vector<std::pair<std::string, std::string>> pares; // alias, the last name it stands for
+    for (const std::string& codigo : codigos)
+        for (size_t p : Palabras(codigo, "namespace")) {
+            const size_t fin = codigo.find_first_of(";{", p);
+            std::smatch m;
+            const std::string s = codigo.substr(p, fin == std::string::npos ? fin : fin - p + 1);
+            if (s.find('=') != std::string::npos && std::regex_match(s, m, alias))
+                pares.emplace_back(m[1], m[4]);
+        }
+    for (size_t antes = 0; antes != nombres.size();) {
+        antes = nombres.size();
+        for (const auto& [nuevo, de] : pares)
+            if (nombres.count(de)) nombres.insert(nuevo);
+    }
+    return nombres;
+}
+
+// The aliases the tree's files declare: one declared in a header reaches
+// every file that includes it, however far.
+const std::set<std::string>& AliasDelArbol()
+{
+    static const std::set<std::string> alias = [] {
+        std::vector<std::string> codigos;
+        for (const std::string& a : LeeArbol().archivos)
+            codigos.push_back(SoloCodigo(TextoDe(fs::path(TV_SOURCE_DIR) / a)));
+        return AliasDeFilesystem(codigos, {"filesystem", "fs"});
+    }();
+    return alias;
+}
+
+// The names `codigo` gives std::filesystem: its own, the tree's aliases and
+// every alias it declares (`namespace stdfs = std::filesystem;`).
 std::set<std::string> NombresDeFilesystem(const std::string& codigo)
 {
-    std::set<std::string> r{"filesystem", "fs"};
-    static const std::regex alias(
-        R"(\bnamespace\s+(\w+)\s*=\s*(::\s*)?std\s*::\s*(\w+\s*::\s*)?filesystem\s*;)");
-    for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), alias); it != std::sregex_iterator();
-         ++it)
-        r.insert((*it)[1]);
-    return r;
+    return AliasDeFilesystem({codigo}, AliasDelArbol());
 }
 
 // What qualifies the name at `p`: "." for a member's (`x.open`, `x->open`),
@@ -1654,6 +1689,45 @@ bool NombreAjeno(const std::string& codigo, size_t p,
 {
     const std::string c = Calificador(codigo, p);
     return c == "." || (!c.empty() && c != "::" && c != "std" && !sistema.count(c));
+}
+
+// For a member call at `p` (`x.rename(`, `QDir(d).remove(`), the Qt class
+// of files or folders its object is ("QDir", "QFile", ...), else "": a
+// temporary made there (`QDir(d)`, `QFile{n}`, `QDir::current()`) or a
+// variable `codigo` declares of that class.
+std::string ObjetoDeArchivoQt(const std::string& codigo, size_t p)
+{
+    static const std::set<std::string> clases{"QDir", "QFile", "QSaveFile", "QTemporaryFile"};
+    size_t i;
+    const char c = Anterior(codigo, p, &i);
+    if (c == '>' && i > 0 && codigo[i - 1] == '-')
+        --i;
+    else if (c != '.')
+        return "";
+    size_t fin;
+    char x = Anterior(codigo, i, &fin);
+    if (x == ')' || x == '}') {
+        const char abre = x == ')' ? '(' : '{';
+        int hondo = 0;
+        for (; fin != std::string::npos; --fin) {
+            hondo += codigo[fin] == x ? 1 : codigo[fin] == abre ? -1 : 0;
+            if (hondo == 0) break;
+            if (fin == 0) return "";
+        }
+        x = Anterior(codigo, fin, &fin);
+    }
+    if (fin == std::string::npos || !DePalabra(x)) return "";
+    size_t ini = fin;
+    while (ini > 0 && DePalabra(codigo[ini - 1]))
+        --ini;
+    const std::string palabra = codigo.substr(ini, fin - ini + 1);
+    if (clases.count(palabra)) return palabra;
+    const std::string c2 = Calificador(codigo, ini);
+    static const std::set<std::string> hechas{"current", "home", "root", "temp"};
+    if (clases.count(c2) && hechas.count(palabra)) return c2; // QDir::current()
+    for (const std::string& k : clases)
+        if (std::regex_search(codigo, std::regex("\\b" + k + "\\s*[*&]?\\s*" + palabra + "\\b"))) return k;
+    return "";
 }
 
 // Whether the line holding `p` is the preprocessor's (`#include <QFile>`).
@@ -1875,8 +1949,11 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 // platform (the table layer renames tables, platform/Archivos.h other files
 // through its atomic write). The platform's plain writes (`EscribeArchivo`,
 // `EscribeArchivoAtomico`, `EscribeEnArchivo`) given a table's name written
-// out are a table's write outside its lock, anywhere but the table layer; so
-// are, in the platform's other files, an open or a rename given one.
+// out are a table's write outside its lock, anywhere but the table layer, and
+// so are Qt's writers given one (an image's or a painter's `save`,
+// QSettings, QImageWriter, QPdfWriter, QTextDocumentWriter); so is, in the
+// platform's other files, an open given one, and every rename or link there
+// is listed with what it moves.
 
 bool DeLaCapaDeTablas(const std::string& archivo)
 {
@@ -1892,16 +1969,27 @@ std::vector<Encontrado> EscriturasDeArchivo(const std::string& codigo, const std
 {
     std::set<Encontrado> r;
     const std::set<std::string> sistema = NombresDeFilesystem(codigo);
-    for (const char* f : {"rename", "renameat", "renameat2"})
+    // A hard link puts a file at a name as a rename does (after an unlink,
+    // over a table).
+    for (const char* f : {"rename", "renameat", "renameat2", "link", "linkat"})
         for (size_t p : Palabras(codigo, f)) {
             const std::string c = Calificador(codigo, p);
-            if (Siguiente(codigo, p, f) != '(' || EnLineaDelPreprocesador(codigo, p) || c == ".") continue;
-            if (!c.empty() && c != "::" && c != "std" && c != "QFile" && c != "QDir" && !sistema.count(c))
+            if (Siguiente(codigo, p, f) != '(' || EnLineaDelPreprocesador(codigo, p)) continue;
+            // A member's rename is a file's when its object is a QDir or a QFile.
+            const std::string objeto = c == "." ? ObjetoDeArchivoQt(codigo, p) : "";
+            if (c == "." && objeto.empty()) continue;
+            if (c != "." && !c.empty() && c != "::" && c != "std" && c != "QFile" && c != "QDir" &&
+                !sistema.count(c))
                 continue;
+            const std::string quien = !objeto.empty() ? objeto + "::" : c.size() > 2 ? c + "::" : "";
             if (!soloTablas || NombraTabla(codigo, textos, p))
-                r.insert({LineaDe(codigo, p),
-                          std::string("renames a file with ") + (c.size() > 2 ? c + "::" : "") + f + "()"});
+                r.insert({LineaDe(codigo, p), std::string("renames a file with ") + quien + f + "()"});
         }
+    for (const char* q :
+         {"save", "QSettings", "QImageWriter", "QPdfWriter", "QTextDocumentWriter", "setOutputFileName"})
+        for (size_t p : Palabras(codigo, q))
+            if (!EnLineaDelPreprocesador(codigo, p) && NombraTabla(codigo, textos, p))
+                r.insert({LineaDe(codigo, p), std::string("writes a table's file with Qt's ") + q});
     for (const char* f : {"EscribeArchivo", "EscribeArchivoAtomico", "EscribeEnArchivo"})
         for (size_t p : Palabras(codigo, f)) {
             const std::string c = Calificador(codigo, p);
@@ -1921,11 +2009,30 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
         {"::renameat(fd, n.c_str(), fd, m.c_str());\nstd::filesystem::rename(a, b);", {1, 2}},
         {"namespace stdfs = std::filesystem;\nstdfs::rename(a, b);\nQFile::rename(x, y);", {2, 3}},
         {"plat::EscribeArchivoAtomico(dir / \"Asig.dbf\", bytes);", {1}},
+        // A folder's or a file's object renames too, made there or declared.
+        {"QDir(d).rename(a, b);\nQDir{d}.rename(a, b);\nQDir::current().rename(a, b);", {1, 2, 3}},
+        {"QDir carpeta(d);\nQFile f(n);\ncarpeta.rename(a, b);\nf.rename(b);\nQFile* g = &f;\ng->rename(c);",
+         {3, 4, 6}},
+        // std::filesystem under an alias of an alias; the hard links that put a file at a name.
+        {"namespace a = std::filesystem;\nnamespace b = a;\nb::rename(x, y);", {3}},
+        {"::unlink(t.c_str());\n::link(n.c_str(), t.c_str());\n::linkat(d, n, d, t, 0);", {2, 3}},
+        // Qt's writers aimed at a table's name.
+        {"imagen.save(carpeta + QStringLiteral(\"/PROF.DBF\"), \"PNG\");\n"
+         "QSettings s(dir + QLatin1String(\"/asig.dbt\"), QSettings::IniFormat);",
+         {1, 2}},
+        {"QImageWriter w(QString::fromStdString((d / \"x.dbf\").string()));\nQPdfWriter p(n + "
+         "\"/Aula.DBF\");",
+         {1, 2}},
         {"if (!EscribeArchivo(\n        carpeta / \"TIPOS.DBT\", d))", {1}},
         {"EscribeEnArchivo(ruta / \"x.mdx\", fd, datos, 0);", {1}},
         // Not a table's write, or no rename.
         {"plat::EscribeArchivoAtomico(dir / \"VELMORA.CFG\", t);\nplat::EscribeArchivoAtomico(p, d);", {}},
         {"f.rename(x);\nt.RenombraTabla(\"AsigTemp\");\nstd::string rename;", {}},
+        {"QString n(d);\nn.rename(x);\nQDir::cleanPath(a).rename(b);\nQDirIterator it(d);\nit.rename(z);",
+         {}},
+        {"QDir(d).exists(n);\nenlace.link(x);\nnamespace c = std::chrono;\nc::rename(x);", {}},
+        {"img.save(&b, \"PNG\");\np.save();\nQSettings s(QStringLiteral(\"x.ini\"), QSettings::IniFormat);",
+         {}},
         {"// fs::rename(a, b);\nconst char* t = \"::rename(x.dbf)\";", {}},
     };
     CompruebaPlantados(producto,
@@ -1936,20 +2043,43 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
     const Plantado plataforma[] = {
         {"fs::rename(dir / \"Asig.dbf\", destino);", {1}},
         {"::renameat(fd, n.c_str(), fd, m.c_str());\nfs::rename(a, b, ec);", {}},
+        {"img.save(QStringLiteral(\"/d/Prof.dbf\"));", {1}},
     };
     CompruebaPlantados(plataforma,
                        ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
                            return EscriturasDeArchivo(codigo, textos, true);
                        }));
+    // An alias declared in one file (a header) names std::filesystem in every
+    // other, and so does an alias of it.
+    const std::set<std::string> alias = AliasDeFilesystem(
+        {"namespace rfs = std::filesystem;", "namespace otro = ::plat::rfs;\nnamespace q = Qt;"},
+        {"filesystem", "fs"});
+    EXPECT_EQ(alias, (std::set<std::string>{"filesystem", "fs", "otro", "rfs"}));
+    EXPECT_TRUE(NombresDeFilesystem("int x;").count("fs"));
     EXPECT_TRUE(DeLaCapaDeTablas("platform/DbfArchivo.cpp"));
     EXPECT_TRUE(DeLaCapaDeTablas("platform/LoteEnSitio.h"));
     EXPECT_FALSE(DeLaCapaDeTablas("platform/Diario.cpp"));
     EXPECT_FALSE(DeLaCapaDeTablas("shell/Tabla.cpp"));
 }
 
+// The renames and links in the platform outside the table layer, each with
+// what it moves: a name held in a variable may be a table's as well.
+const Permiso kRenombradosPermitidos[] = {
+    {"platform/Archivos.cpp", "if (err == 0 && ::rename(temporal_.c_str(), real_.c_str()) != 0) err = errno;",
+     "the write aside's last step: a plain file written whole, renamed over its name"},
+    {"platform/CopiaTabla.cpp", "return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;",
+     "the table layer's rename of a table's files (its unit joins the layer)"},
+    {"platform/Diario.cpp", "if (::renameat(*fdDe, nDe.c_str(), *fdA, nA.c_str()) != 0)",
+     "a journal's rename of what its record names, to be undone (to go with the journal's split)"},
+    {"platform/Diario.cpp", "::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0)",
+     "the journal's backup of a file at a second name before it is replaced (to go with the journal's "
+     "split)"},
+};
+
 TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
 {
     const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
     size_t leidos = 0;
     for (const std::string& a : LeeArbol().archivos) {
         if (!DelProducto(a) || DeLaCapaDeTablas(a)) continue;
@@ -1957,17 +2087,24 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
         const bool plataforma = a.compare(0, 9, "platform/") == 0;
         std::vector<std::string> textos;
         const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
-        std::vector<Encontrado> halladas = EscriturasDeArchivo(codigo, textos, plataforma);
+        std::vector<Encontrado> halladas = EscriturasDeArchivo(codigo, textos);
         // The platform's opens are its own, but for a table's.
         if (plataforma)
             for (const Encontrado& e : AperturasDeArchivo(codigo, textos, true))
                 halladas.push_back(e);
-        for (const Encontrado& e : halladas)
-            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
-                          << ": a table is written through the one door of the table layer (plat::Tabla, "
-                             "ArchivoDbf, CopiaDbf), any other file through platform/Archivos.h";
+        const std::vector<std::string> lineas = Lineas(codigo);
+        for (const Encontrado& e : halladas) {
+            if (const Permiso* p =
+                    Cubre(kRenombradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
+                usados.insert(p);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                              << ": a table is written through the one door of the table layer (plat::Tabla, "
+                                 "ArchivoDbf, CopiaDbf), any other file through platform/Archivos.h";
+        }
     }
     EXPECT_GT(leidos, 100u) << "the product's files were not read";
+    SinPermisosSobrantes(kRenombradosPermitidos, usados, "to rename a file");
 }
 
 // -- Table removals --
@@ -1982,8 +2119,9 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
 // and `removeRecursively` (`std::remove` given a range is the algorithm, no
 // file's); so does the platform's plain removal (`BorraArchivo`) given a
 // table's name written out. In the platform's other files outside the table
-// layer, a removal given a table's name written out. A folder removed only
-// while empty (plat::BorraCarpetaVacia) holds no table.
+// layer every removal is listed below with what it removes, since a name
+// held in a variable may be a table's as well. A folder removed only while
+// empty (plat::BorraCarpetaVacia) holds no table.
 
 std::vector<Encontrado> BorradosDeArchivo(const std::string& codigo, const std::vector<std::string>& textos,
                                           bool soloTablas = false)
@@ -2001,14 +2139,19 @@ std::vector<Encontrado> BorradosDeArchivo(const std::string& codigo, const std::
             if (Siguiente(codigo, p, f, &i) != '(') continue;
             // Only a folder's object removes what it holds by that name.
             const bool deCarpeta = std::string_view(f) == "removeRecursively";
-            if (!deCarpeta && (c == "." || (!c.empty() && c != "::" && c != "std" && c != "QFile" &&
-                                            c != "QDir" && !sistema.count(c))))
+            // A member's removal is a file's when its object is a QDir or a QFile.
+            const std::string objeto = c == "." && !deCarpeta ? ObjetoDeArchivoQt(codigo, p) : "";
+            if (!deCarpeta && objeto.empty() &&
+                (c == "." ||
+                 (!c.empty() && c != "::" && c != "std" && c != "QFile" && c != "QDir" && !sistema.count(c))))
                 continue;
-            if (std::string_view(f) == "remove" && c != "QFile" && c != "QDir" &&
+            if (std::string_view(f) == "remove" && objeto.empty() && c != "QFile" && c != "QDir" &&
                 Argumentos(codigo, i).size() > 2)
                 continue;
-            anota(p,
-                  std::string("removes a file with ") + (c.empty() || c == "::" ? "" : c + "::") + f + "()");
+            const std::string quien = !objeto.empty()          ? objeto + "::"
+                                      : c.empty() || c == "::" ? ""
+                                                               : c + "::";
+            anota(p, std::string("removes a file with ") + quien + f + "()");
         }
     for (size_t p : Palabras(codigo, "BorraArchivo")) {
         const std::string c = Calificador(codigo, p);
@@ -2028,6 +2171,39 @@ const Permiso kBorradosPermitidos[] = {
      "the tool that writes the stock language file runs the windows on a program folder of its own in the "
      "system's temporary folder, made afresh here"},
     {"tools/IdiomaBase.cpp", "fs::remove_all(dir_, ec);", "and removes that folder of its own at its end"},
+    // The platform's own files, outside the table layer.
+    {"platform/Archivos.cpp", "fs::remove(p, ec);",
+     "BorraArchivo, the plain files' removal (a table's name given to it is refused above)"},
+    {"platform/Archivos.cpp", "fs::remove(temporal_, ec);", "a write aside's own temporary, never placed"},
+    {"platform/Carpeta.cpp", "(void)::unlink(prueba.c_str());",
+     "the folder write check's own probe file, made new (O_EXCL) just before"},
+    {"platform/CerrojoEnArchivo.cpp", "::unlinkat(carpeta, nombre.c_str(), 0);",
+     "a lock file of its own it could not finish writing"},
+    {"platform/CerrojoEnArchivo.cpp",
+     "if (otro.juicio == Juicio::Abandonado) ::unlinkat(carpeta, rompe.c_str(), 0);",
+     "a breaker's mark left by a program that is gone"},
+    {"platform/CerrojoEnArchivo.cpp",
+     "if (ahora.juicio == Juicio::Abandonado && ahora.id == id) ::unlinkat(carpeta, nombre.c_str(), 0);",
+     "a lock file left by a program that is gone, still the one judged"},
+    {"platform/CerrojoEnArchivo.cpp", "::unlinkat(carpeta, rompe.c_str(), 0);", "its own breaker's mark"},
+    {"platform/CerrojoEnArchivo.cpp",
+     "if (de_ == ::getpid() && SigueSiendoSuyo()) ::unlinkat(carpeta_, nombre_.c_str(), 0);",
+     "its own lock file, let go"},
+    {"platform/CopiaTabla.cpp", "if (::unlink(p.c_str()) != 0 && errno != ENOENT)",
+     "BorraArchivosDeTabla, the table layer's removal (its unit joins the layer)"},
+    {"platform/Diario.cpp",
+     "if (::unlinkat(*fd, n.c_str(), 0) != 0) return errno == ENOENT ? std::error_code() : "
+     "ErrorDe(errno);",
+     "a journal's own part, or what its record names to undo (to go with the journal's split)"},
+    {"platform/Diario.cpp",
+     "return ::unlinkat(padre, nombre, 0) == 0 || errno == ENOENT ? std::error_code() : ErrorDe(errno);",
+     "a file of a work folder the journal made, removed with the folder (to go with the journal's split)"},
+    {"platform/Diario.cpp",
+     "if (::unlinkat(padre, nombre, AT_REMOVEDIR) != 0 && errno != ENOENT && !primero) primero = "
+     "ErrorDe(errno);",
+     "a work folder the journal made (to go with the journal's split)"},
+    {"platform/TemporalesHuerfanos.cpp", "const bool borrado = libre && ::unlink(p.c_str()) == 0;",
+     "a temporary of the program's own left by one that is gone, held while it is removed"},
 };
 
 TEST(Estructura, ElBorradoDeTablasSeVe)
@@ -2038,10 +2214,14 @@ TEST(Estructura, ElBorradoDeTablasSeVe)
         {"std::remove(ruta.c_str());\nremove(x);\nQFile::remove(nombre);", {1, 2, 3}},
         {"namespace stdfs = std::filesystem;\nstdfs::remove(a);\nQDir(d).removeRecursively();", {2, 3}},
         {"plat::BorraArchivo(dir / \"Prof.dbf\");\nBorraArchivo(\n    c / \"x.MDX\");", {1, 2}},
+        // A folder's or a file's object removes too; std::filesystem under an alias of an alias.
+        {"QDir(d).remove(n);\nQFile f(n);\nf.remove();\nQDir* c = &d;\nc->remove(n);", {1, 3, 5}},
+        {"namespace a = std::filesystem;\nnamespace b = a;\nb::remove(x);\nb::remove_all(y);", {3, 4}},
         // No file's removal, or no table's.
         {"v.erase(std::remove(v.begin(), v.end(), x), v.end());\nlista.remove(3);", {}},
         {"plat::BorraArchivo(ruta);\nplat::BorraArchivo(dir / \"Estado1.DAT\");", {}},
         {"plat::BorraArchivosDeTabla(dbf);\nplat::BorraCarpetaVacia(d);\nt.BorraTabla();", {}},
+        {"QStringList l;\nl.remove(0);\nQDir::cleanPath(a).remove(1);\nfilas.remove(2);", {}},
         {"#include <cstdio>\n// fs::remove(a);\nconst char* t = \"::unlink(x.dbf)\";", {}},
     };
     CompruebaPlantados(producto,
@@ -2071,7 +2251,7 @@ TEST(Estructura, SoloLaCapaDeTablasBorraLasTablas)
         std::vector<std::string> textos;
         const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
         const std::vector<std::string> lineas = Lineas(codigo);
-        for (const Encontrado& e : BorradosDeArchivo(codigo, textos, a.compare(0, 9, "platform/") == 0)) {
+        for (const Encontrado& e : BorradosDeArchivo(codigo, textos)) {
             if (const Permiso* p =
                     Cubre(kBorradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
                 usados.insert(p);
@@ -2173,6 +2353,7 @@ struct Declaracion
     Ambito ambito;
     bool publica = false; // in a class: under public access
     int clase = -1;       // in a class: its index in Declaraciones::clases
+    std::string crudo;    // as written, its blocks whole
 };
 
 struct ClaseLeida
@@ -2340,13 +2521,14 @@ std::string SinEtiquetas(const std::string& s)
 }
 
 // Whether the statement declares something static: `static` or
-// `thread_local` among the keywords that lead it, in any order and after
-// any attribute (`[[maybe_unused]] static`, `constinit static`, `const static`).
+// `thread_local` among the specifiers before its declarator, in any order
+// and after any attribute (`[[maybe_unused]] static`, `constinit static`,
+// `const static`), the type's name included (`int static x`,
+// `std::vector<int> static v`).
 bool EmpiezaEstatica(const std::string& s)
 {
     const std::string t = Normal(SinAdornos(SinEtiquetas(Normal(s))));
-    static const std::regex estatica(
-        R"(^((const|volatile|constexpr|constinit|inline|alignas|__attribute__|thread_local|static) )*(static|thread_local) )");
+    static const std::regex estatica(R"(^([\w:\*&]+ )*(static|thread_local) )");
     return std::regex_search(t, estatica);
 }
 
@@ -2412,7 +2594,7 @@ class LectorDeclaraciones
         }
     }
 
-    void Emite(Ambito a, int clase, bool publica, const std::string& s, int inicio)
+    void Emite(Ambito a, int clase, bool publica, const std::string& s, int inicio, size_t desde)
     {
         std::string t = Normal(s);
         if (!t.empty() && t.back() == ';') t = Normal(t.substr(0, t.size() - 1));
@@ -2421,7 +2603,7 @@ class LectorDeclaraciones
             if (!EmpiezaEstatica(t)) return;
             t = SinEtiquetas(t);
         }
-        r_.declaraciones.push_back({inicio, t, a, publica, clase});
+        r_.declaraciones.push_back({inicio, t, a, publica, clase, Normal(c_.substr(desde, i_ + 1 - desde))});
     }
 
     // The statements of a block from i_ (past its `{`, or the file's start)
@@ -2430,6 +2612,7 @@ class LectorDeclaraciones
     {
         std::string s;
         int inicio = linea_, parentesis = 0;
+        size_t desde = i_;
         bool alPrincipio = true;
         static const std::regex macroQt(R"(^Q_[A-Z_]+( ?\(.*\))?$)");
         static const std::regex acceso(
@@ -2457,7 +2640,10 @@ class LectorDeclaraciones
                 ++i_;
                 return;
             }
-            if (s.empty()) inicio = linea_;
+            if (s.empty()) {
+                inicio = linea_;
+                desde = i_;
+            }
             if (x == '{') {
                 Llave(a, s, inicio, parentesis);
                 continue;
@@ -2474,7 +2660,7 @@ class LectorDeclaraciones
             parentesis += (x == '(' || x == '[') ? 1 : (x == ')' || x == ']') ? -1 : 0;
             s += x;
             if (x == ';' && parentesis <= 0) {
-                Emite(a, clase, publica, s, inicio);
+                Emite(a, clase, publica, s, inicio, desde);
                 s.clear();
                 parentesis = 0;
             }
@@ -2549,8 +2735,9 @@ bool EsVariable(const std::string& s)
     static const std::regex tipo(
         R"(^((inline|static|constexpr|const|thread_local|mutable|extern|volatile) )*(class|struct|union|enum)\b)");
     if (std::regex_search(t, tipo)) {
-        // A type declared or defined; a variable only when a declarator follows its body.
-        const size_t p = t.rfind("{}");
+        // A type declared or defined; a variable only when a declarator follows its body
+        // (the first block: a brace initialiser may follow the declarator).
+        const size_t p = t.find("{}");
         static const std::regex declarador(R"(^ ?[\*& ]*\w)");
         return p != std::string::npos && std::regex_search(t.substr(p + 2), declarador);
     }
@@ -2562,6 +2749,8 @@ bool EsVariable(const std::string& s)
     const size_t igual = Asignacion(u), llave = u.find("{}");
     if ((igual != std::string::npos && igual < par) || (llave != std::string::npos && llave < par))
         return true;
+    // No parameter holds a new-expression: `T* const p(new T)` is a variable.
+    if (!Palabras(u.substr(par), "new").empty()) return true;
     static const std::regex puntero(R"(^\s*(\w+\s*::\s*)*[\*&\^])");
     return std::regex_search(u.substr(par + 1), puntero);
 }
@@ -2585,24 +2774,57 @@ std::string SinIniciador(const std::string& s)
     return Normal(u.substr(0, corte));
 }
 
-// Whether the variable `s` declares can never change: constexpr, or const
-// itself (a pointer const past its last `*`, a reference to const).
-// A const pointer to an object of its own it made (`T* const p = new T`)
-// changes as that object does: it is no constant.
-bool EsConstante(const std::string& s)
+// Whether the variable `s` declares (`crudo`: as written, its blocks whole)
+// can never change: constexpr, or const itself (a pointer const past its
+// last `*`, a reference to const). A const pointer to an object of its own
+// it made (`T* const p = new T`, `{new T}`, `(new T)`) changes as that
+// object does, and so does what a const smart pointer owns (`const
+// std::unique_ptr<T>`) and a const object's mutable member (of a class
+// among `conMutable`, or of one defined in the declaration): no constant.
+bool EsConstante(const std::string& s, const std::string& crudo = "",
+                 const std::set<std::string>& conMutable = {})
 {
     const std::string t = SinIniciador(s);
     if (!Palabras(t, "constexpr").empty()) return true;
+    if (!Palabras(crudo, "mutable").empty()) return false;
+    for (const std::string& c : conMutable)
+        if (!Palabras(t, c).empty()) return false;
     const size_t p = t.find_last_of("*&");
-    if (p == std::string::npos) return !Palabras(t, "const").empty();
+    if (p == std::string::npos) {
+        for (const char* inteligente : {"unique_ptr", "shared_ptr"}) {
+            const std::string u = SinCabeceraPlantilla(s);
+            for (size_t k : Palabras(u, inteligente)) {
+                size_t i;
+                if (Siguiente(u, k, inteligente, &i) != '<') continue;
+                const std::string objeto = ArgumentosPlantilla(u, i)[0];
+                if (objeto.compare(0, 5, "const") != 0 &&
+                    (objeto.size() < 5 || objeto.compare(objeto.size() - 5, 5, "const") != 0))
+                    return false;
+            }
+        }
+        return !Palabras(t, "const").empty();
+    }
     if (t[p] == '*') {
         if (Palabras(t.substr(p + 1), "const").empty()) return false;
         const std::string u = SinAdornos(SinCabeceraPlantilla(s));
         const size_t igual = Asignacion(u);
-        const bool hecho = igual != std::string::npos && Palabras(u.substr(igual), "new").size() > 0;
+        const size_t tras = std::min(igual, u.find_first_of("({", t.size() > 0 ? t.size() - 1 : 0));
+        const bool hecho = (tras != std::string::npos && !Palabras(u.substr(tras), "new").empty()) ||
+                           !Palabras(crudo, "new").empty();
         return !hecho || !Palabras(t.substr(0, p), "const").empty();
     }
     return !Palabras(t.substr(0, p), "const").empty();
+}
+
+// The classes `d` defines with a mutable data member.
+std::set<std::string> ClasesConMutable(const Declaraciones& d)
+{
+    std::set<std::string> r;
+    for (const Declaracion& x : d.declaraciones)
+        if (x.ambito == Ambito::Clase && x.clase >= 0 && !Palabras(x.texto, "mutable").empty() &&
+            EsVariable(x.texto) && !d.clases[static_cast<size_t>(x.clase)].nombre.empty())
+            r.insert(d.clases[static_cast<size_t>(x.clase)].nombre);
+    return r;
 }
 
 // -- The engine's mutable globals --
@@ -2625,13 +2847,16 @@ bool DelMotor(const std::string& archivo)
     return c && !c->qt && (c->capa == Capa::Modelo || c->capa == Capa::Subsistemas);
 }
 
-// The mutable globals `codigo` (SoloCodigo's) declares.
-std::vector<Encontrado> GlobalesMutables(const std::string& codigo)
+// The mutable globals `codigo` (SoloCodigo's) declares; `conMutable`: the
+// classes of other files with a mutable data member.
+std::vector<Encontrado> GlobalesMutables(const std::string& codigo, std::set<std::string> conMutable = {})
 {
     std::vector<Encontrado> r;
-    for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones) {
+    const Declaraciones todas = DeclaracionesDe(codigo);
+    conMutable.merge(ClasesConMutable(todas));
+    for (const Declaracion& d : todas.declaraciones) {
         const bool variable = d.ambito == Ambito::Funcion || EsVariable(d.texto);
-        if (!variable || EsConstante(d.texto)) continue;
+        if (!variable || EsConstante(d.texto, d.crudo, conMutable)) continue;
         const std::string especificadores = SinIniciador(d.texto);
         const auto tiene = [&](const char* p) { return !Palabras(especificadores, p).empty(); };
         // An extern declaration's variable is where it is defined; a class's
@@ -2824,6 +3049,23 @@ TEST(Estructura, LosGlobalesMutablesSeVen)
         {"namespace modelo {\nstruct T\n{\n    static int cuenta;\n    static inline std::string t;\n};\n"
          "int T::cuenta = 0;\nnamespace detalle {\nextern T* Actual;\n}\nT* detalle::Actual = nullptr;\n}",
          {5, 7, 11}},
+        // The type's name before `static`.
+        {"namespace modelo {\nvoid f()\n{\n    int static x;\n    std::vector<int> static v;\n"
+         "    unsigned const static n = 0;\n    int* p = static_cast<int*>(q);\n}\n}",
+         {4, 5}},
+        // What a const pointer or a const smart pointer owns, made there: it changes.
+        {"namespace modelo {\nstatic T* const p{new T};\nstatic T* const q(new T);\nT* const r{&h};\n"
+         "void f()\n{\n    static T* const a{new T};\n    static T* const b(new T);\n"
+         "    static T* const c{&h};\n    static const T* const d{new T};\n}\n}",
+         {2, 3, 7, 8}},
+        {"namespace modelo {\nconst std::unique_ptr<T> p = std::make_unique<T>();\n"
+         "const std::shared_ptr<const T> q;\nstd::unique_ptr<T> const r;\nconst std::unique_ptr<const T> s;\n"
+         "std::shared_ptr<T const> const t;\n}",
+         {2, 4}},
+        // A const object with a mutable member, of a class of its file, of another's, or defined there.
+        {"namespace modelo {\nstruct Cache\n{\n    mutable std::map<int, int> m;\n};\nconst Cache cache;\n"
+         "const struct\n{\n    mutable int n;\n} cuenta{};\nconst Otra otra;\nconst Ajena ajena;\n}",
+         {6, 7, 12}},
         // What never changes, or is no variable.
         {"namespace modelo {\nconstexpr int N = 3;\nconst std::string t = \"x\";\n"
          "const char* const nombres[] = {\"a\"};\nstatic const std::regex r(\"x\");\n}",
@@ -2844,18 +3086,23 @@ TEST(Estructura, LosGlobalesMutablesSeVen)
          {}},
         {"namespace modelo {\nX::X() : a_(0)\n{\n}\nvoid Y::f() noexcept\n{\n    int z{0};\n}\n}", {}},
     };
-    CompruebaPlantados(casos, [](const char* texto) { return GlobalesMutables(SoloCodigo(texto)); });
+    CompruebaPlantados(casos,
+                       [](const char* texto) { return GlobalesMutables(SoloCodigo(texto), {"Ajena"}); });
+    EXPECT_EQ(ClasesConMutable(DeclaracionesDe("struct A\n{\n    mutable int n;\n    int m;\n};\nclass B\n{\n"
+                                               "    int k;\n    void f() const;\n};")),
+              (std::set<std::string>{"A"}));
 }
 
 // The mutable globals of `archivo` (its code `codigo`) no allowance covers:
 // each allowance covers one variable, so a second one with the same text in
 // the file is not covered. `usados` receives the allowances used.
 std::vector<Encontrado> GlobalesSinPermiso(const std::string& archivo, const std::string& codigo,
-                                           std::set<const Permiso*>& usados)
+                                           std::set<const Permiso*>& usados,
+                                           const std::set<std::string>& conMutable = {})
 {
     std::vector<Encontrado> r;
     std::set<const Permiso*> enEste;
-    for (const Encontrado& e : GlobalesMutables(codigo)) {
+    for (const Encontrado& e : GlobalesMutables(codigo, conMutable)) {
         const Permiso* p = Cubre(kGlobalesDelMotor, archivo, e.que);
         if (p && enEste.insert(p).second)
             usados.insert(p);
@@ -2883,10 +3130,15 @@ TEST(Estructura, ElMotorNoGuardaEstadoEnGlobales)
     const fs::path raiz(TV_SOURCE_DIR);
     std::set<const Permiso*> usados;
     size_t leidos = 0;
+    // The classes with a mutable member the engine's code can reach.
+    std::set<std::string> conMutable;
+    for (const std::string& a : LeeArbol().archivos)
+        if (DelMotor(a) || a.compare(0, 9, "platform/") == 0)
+            conMutable.merge(ClasesConMutable(DeclaracionesDe(SoloCodigo(TextoDe(raiz / a)))));
     for (const std::string& a : LeeArbol().archivos) {
         if (!DelMotor(a)) continue;
         ++leidos;
-        for (const Encontrado& e : GlobalesSinPermiso(a, SoloCodigo(TextoDe(raiz / a)), usados))
+        for (const Encontrado& e : GlobalesSinPermiso(a, SoloCodigo(TextoDe(raiz / a)), usados, conMutable))
             ADD_FAILURE() << a << ":" << e.linea << " \"" << e.que
                           << "\" is a mutable global of the engine: keep it in the object that owns the work "
                              "(the run, the school, the organiser's state)";
@@ -3124,6 +3376,741 @@ TEST(Estructura, LasVentanasNoTienenMiembrosPublicos)
          {"TMainForm", "TMarcoDatos", "TFormGenerar", "TControlaForm", "TFormQInter", "RejillaTabla"})
         EXPECT_TRUE(ventanas.count(v)) << v << " was not taken for a window";
     EXPECT_GT(ventanas.size(), 60u);
+}
+
+// ---- One door for each job ----
+//
+// A job the project does in one place is done there only: names are ordered
+// by plat::ComparaTexto (platform/OrdenTexto.h), a folder is locked by
+// plat::CerrojoCarpeta and a file by the table layer's lock, every
+// whole-file writer says whether it follows a link, a window shows what a
+// table operation met (plat::EjecutaOrden), a destructor lets no error out,
+// and a window reaches another through what the program installs, never by
+// its class's name or its title. A second way of any of them, found in the
+// product's code, fails here with its file and line.
+
+// What a finder of these rules sees at `p`: the code, not a preprocessor line.
+struct Anotador
+{
+    const std::string& codigo;
+    std::set<Encontrado> r;
+    void operator()(size_t p, const std::string& que)
+    {
+        if (!EnLineaDelPreprocesador(codigo, p)) r.insert({LineaDe(codigo, p), que});
+    }
+    std::vector<Encontrado> Lista() const { return {r.begin(), r.end()}; }
+};
+
+// Where the bracket opening at `abre` closes, or npos.
+size_t Cierra(const std::string& codigo, size_t abre)
+{
+    const char a = codigo[abre], c = a == '(' ? ')' : a == '[' ? ']' : '}';
+    int hondo = 0;
+    for (size_t i = abre; i < codigo.size(); ++i) {
+        hondo += codigo[i] == a ? 1 : codigo[i] == c ? -1 : 0;
+        if (hondo == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// Every finding of `halla` (given a file's text as written) in the
+// product's files that `entra` admits, but those an allowance among
+// `permisos` covers (its line's code, trimmed); `regla` says what to do
+// instead. An allowance that covers nothing any more fails too.
+template <class Entra, class Halla>
+void RevisaProducto(Entra entra, Halla halla, std::span<const Permiso> permisos, const std::string& regla,
+                    size_t minimo = 100)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    std::set<const Permiso*> usados;
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a) || !entra(a)) continue;
+        ++leidos;
+        const std::string texto = TextoDe(raiz / a);
+        const std::vector<std::string> lineas = Lineas(SoloCodigo(texto));
+        for (const Encontrado& e : halla(texto)) {
+            const std::string linea = Recorta(lineas[static_cast<size_t>(e.linea - 1)]);
+            const Permiso* cubre = nullptr;
+            for (const Permiso& p : permisos)
+                if (a == p.archivo && (!p.que || linea == p.que)) cubre = &p;
+            if (cubre)
+                usados.insert(cubre);
+            else
+                ADD_FAILURE() << a << ":" << e.linea << " " << e.que << ": " << regla;
+        }
+    }
+    EXPECT_GT(leidos, minimo) << "the product's files were not read";
+    for (const Permiso& p : permisos)
+        EXPECT_TRUE(usados.count(&p)) << p.archivo << ": " << (p.que ? p.que : "") << " is allowed ("
+                                      << p.porque << ") but no longer found";
+}
+
+// A finder of code (SoloCodigo's) given a file's text as written.
+template <auto Halla> std::vector<Encontrado> EnCodigo(const std::string& texto)
+{
+    return Halla(SoloCodigo(texto));
+}
+
+bool Todos(const std::string&)
+{
+    return true;
+}
+
+// -- The order of names --
+//
+// A list of names reads in the order the tables' indexes keep (letters
+// first, accents aside, Ñ after N): plat::ComparaTexto, ComparaTextoSinCaso
+// and the orders OrdenNombres and OrdenNombresSinCaso, in
+// platform/OrdenTexto.h. Any other order of texts is a second one: the
+// locale's (localeAwareCompare, QCollator, strcoll, std::collate), a
+// comparison whose sign is read (`strcmp(a, b) < 0`, `a.compare(b)` kept or
+// ordered) or that folds case on its own (`compare(a, b,
+// Qt::CaseInsensitive)`, strcasecmp), a sort whose comparator orders texts
+// with `<` or whose range is a list of names sorted by std::string's `<`,
+// and a list of texts sorted by Qt. A comparison read only for equality
+// (`== 0`, `!= 0`, `!strcmp`) orders nothing.
+
+bool NombreDeTexto(const std::string& nombre)
+{
+    static const std::regex texto(R"(nombre|texto|titulo|name|abrev|etiqueta|palabra)", std::regex::icase);
+    return std::regex_search(nombre, texto);
+}
+
+// Whether a comparator (its head: parameters; its body) orders texts by a
+// `<` or a comparison of its own rather than by plat::ComparaTexto: its
+// parameters are texts and it compares them, or it compares a member or
+// call named for a text (`a.nombre < b.nombre`, `a.Titulo() > b.Titulo()`).
+bool ComparaTextosASuManera(const std::string& cabeza, const std::string& cuerpo)
+{
+    if (cuerpo.find("ComparaTexto") != std::string::npos || cuerpo.find("OrdenNombres") != std::string::npos)
+        return false;
+    static const std::regex textoTipo(R"(\b(string|QString|string_view|wstring|char)\b)");
+    static const std::regex ordena(R"([^<>\-=]\s*(<=>|<|>|<=|>=)\s*[^<>=])");
+    static const std::regex miembroTexto(
+        R"((\w*(nombre|texto|titulo|name|abrev|etiqueta|palabra)\w*)\s*(\(\s*\))?\s*(<|>)[^<>])",
+        std::regex::icase);
+    const bool compara = std::regex_search(cuerpo, ordena) || cuerpo.find("compare") != std::string::npos ||
+                         cuerpo.find("strcmp") != std::string::npos;
+    return (std::regex_search(cabeza, textoTipo) && compara) || std::regex_search(cuerpo, miembroTexto);
+}
+
+// A lambda's head (capture and parameters) and body, split at its brace.
+std::pair<std::string, std::string> PartesDeLambda(const std::string& a)
+{
+    const size_t llave = std::min(a.find('{'), a.size());
+    return {a.substr(0, llave), a.substr(llave)};
+}
+
+// The sorts of `codigo` that order texts by an order of their own.
+void OrdenacionesDeTextos(const std::string& codigo, Anotador& anota)
+{
+    for (const char* f : {"sort", "stable_sort", "partial_sort", "partial_sort_copy", "nth_element"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            const std::vector<std::string> args = Argumentos(codigo, i);
+            const std::string c = Calificador(codigo, p);
+            if (!c.empty() && c != "." && c != "std" && c != "ranges" && c != "::") continue;
+            // The comparators given: a lambda, or one named for an order.
+            bool comparador = false;
+            for (size_t k = c == "." ? 0 : 1; k < args.size(); ++k) {
+                const std::string& a = args[k];
+                if (a.empty() || a[0] != '[') {
+                    comparador = comparador || a.find("Orden") != std::string::npos ||
+                                 a.find("ComparaTexto") != std::string::npos ||
+                                 a.find("less") != std::string::npos ||
+                                 a.find("greater") != std::string::npos;
+                    continue;
+                }
+                comparador = true;
+                const auto [cabeza, cuerpo] = PartesDeLambda(a);
+                if (ComparaTextosASuManera(cabeza, cuerpo))
+                    anota(p, "sorts texts with a comparator of its own");
+            }
+            if (comparador) continue;
+            // A list sorting itself (QStringList, std::list) by Qt's order or by `<`,
+            // or a range of names sorted by std::string's `<`.
+            std::string lista;
+            if (c == ".") {
+                if (args[0].find("Qt::Case") != std::string::npos) {
+                    anota(p, "sorts a list of texts by Qt's order");
+                    continue;
+                }
+                size_t fin;
+                const char x = Anterior(codigo, p, &fin);
+                size_t ini = x == '>' ? fin - 1 : fin;
+                const size_t finObjeto = ini;
+                while (ini > 0 && DePalabra(codigo[ini - 1]))
+                    --ini;
+                if (args[0].empty()) lista = codigo.substr(ini, finObjeto - ini);
+            } else {
+                static const std::regex rango(R"(^(\w+)\s*(\.|->)\s*(c?begin)\s*\(\s*\)$|^(\w+)$)");
+                std::smatch m;
+                if (!args.empty() && std::regex_match(args[0], m, rango)) lista = m[1].matched ? m[1] : m[4];
+            }
+            if (NombreDeTexto(lista)) anota(p, "sorts a list of names by std::string's <");
+        }
+}
+
+std::vector<Encontrado> OrdenesDeNombres(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (const char* f : {"localeAwareCompare", "QCollator", "QCollatorSortKey", "strcoll", "wcscoll",
+                          "strxfrm", "wcsxfrm", "collate"})
+        for (size_t p : Palabras(codigo, f))
+            anota(p, std::string("orders texts by the locale with ") + f);
+    for (const char* f : {"compare", "strcmp", "strncmp", "strcasecmp", "strncasecmp", "stricmp", "wcscmp",
+                          "_stricmp", "qstrcmp"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            const size_t fin = Cierra(codigo, i);
+            if (fin == std::string::npos) continue;
+            std::string argumentos;
+            for (const std::string& a : Argumentos(codigo, i))
+                argumentos += a + ",";
+            if (argumentos.find("Qt::Case") != std::string::npos) {
+                anota(p, std::string("compares texts minding or folding case on its own with ") + f);
+                continue;
+            }
+            // Read only for equality: `== 0`, `!= 0`, `0 ==`, `!strcmp(`.
+            const size_t tras = codigo.find_first_not_of(" \t\n", fin + 1);
+            // Where the expression that calls it starts: past its object (`a.`,
+            // `c[i].t->`, `f(x).`) and qualifiers (`QString::`).
+            size_t inicio = p;
+            for (;;) {
+                size_t k;
+                const char x = Anterior(codigo, inicio, &k);
+                if (x == '.' || (x == ':' && k > 0 && codigo[k - 1] == ':') ||
+                    (x == '>' && k > 0 && codigo[k - 1] == '-')) {
+                    size_t j;
+                    char y = Anterior(codigo, x == '.' ? k : k - 1, &j);
+                    while (y == ')' || y == ']') {
+                        size_t abre = j;
+                        for (int hondo = 0; abre != std::string::npos; --abre) {
+                            hondo += codigo[abre] == y ? 1 : codigo[abre] == (y == ')' ? '(' : '[') ? -1 : 0;
+                            if (hondo == 0 || abre == 0) break;
+                        }
+                        y = Anterior(codigo, abre, &j);
+                    }
+                    if (j == std::string::npos || !DePalabra(y)) break;
+                    while (j > 0 && DePalabra(codigo[j - 1]))
+                        --j;
+                    inicio = j;
+                    continue;
+                }
+                break;
+            }
+            size_t antes;
+            const char a = Anterior(codigo, inicio, &antes);
+            const bool igualdad =
+                (tras != std::string::npos &&
+                 (codigo.compare(tras, 2, "==") == 0 || codigo.compare(tras, 2, "!=") == 0)) ||
+                (antes != std::string::npos && antes > 0 &&
+                 (codigo.compare(antes - 1, 2, "==") == 0 || codigo.compare(antes - 1, 2, "!=") == 0)) ||
+                a == '!';
+            if (!igualdad) anota(p, std::string("orders texts by the sign of ") + f);
+        }
+    OrdenacionesDeTextos(codigo, anota);
+    // An order of its own for a type: `operator<` or `<=>` that orders texts.
+    for (size_t p : Palabras(codigo, "operator")) {
+        const size_t o = codigo.find_first_not_of(" \t\n", p + 8);
+        if (o == std::string::npos || (codigo[o] != '<' && codigo[o] != '>') ||
+            codigo.compare(o, 2, "<<") == 0 || codigo.compare(o, 2, ">>") == 0)
+            continue;
+        const size_t abre = codigo.find('(', o);
+        const size_t cierra = abre == std::string::npos ? abre : Cierra(codigo, abre);
+        const size_t llave = cierra == std::string::npos ? cierra : codigo.find_first_of("{;", cierra);
+        if (llave == std::string::npos || codigo[llave] != '{') continue;
+        const size_t fin = Cierra(codigo, llave);
+        if (fin != std::string::npos &&
+            ComparaTextosASuManera(codigo.substr(abre, llave - abre), codigo.substr(llave, fin - llave + 1)))
+            anota(p, "orders texts in an operator of its own");
+    }
+    return anota.Lista();
+}
+
+// The orders of texts outside platform/OrdenTexto that stay, with why.
+const Permiso kOrdenesDeTextos[] = {
+    {"platform/Tabla.cpp", "const int d = p.claves[i].compare(p.claves[j]);",
+     "the index's own order: two sort keys made of ComparaTexto's weights, compared byte for byte"},
+    {"launcher/Version.cpp", "if (int c = na.compare(nb)) return c < 0 ? -1 : 1;",
+     "two versions compared number by number (digits of the same length), no names"},
+    {"launcher/Version.cpp", "if (int c = a.compare(b)) return c < 0 ? -1 : 1;",
+     "the same versions' last tie, byte for byte"},
+    {"tools/plantillas-base.cpp", "std::sort(textos.begin(), textos.end());",
+     "the tool that writes the stock templates reads their text files in a fixed order: paths, no names "
+     "shown"},
+    {"platform/Diario.cpp", "std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {",
+     "the journal's numbered parts (name-1, name-2, ..., name-10) in the order they were kept: by their "
+     "numbers' length, then bytes, no name shown to the user"},
+};
+
+bool DeLaOrdenDeNombres(const std::string& archivo)
+{
+    static const std::regex unidad(R"(^platform/OrdenTexto\.(h|cpp)$)");
+    return std::regex_match(archivo, unidad);
+}
+
+TEST(Estructura, UnaSegundaOrdenDeNombresSeVe)
+{
+    const Plantado casos[] = {
+        {"if (a.localeAwareCompare(b) < 0)\n    return true;\nQCollator c;", {1, 3}},
+        {"return QString::compare(a, b, Qt::CaseInsensitive) < 0;\nif (x.compare(y, Qt::CaseInsensitive) == "
+         "0) {}",
+         {1, 2}},
+        {"return std::strcmp(a.Nombre, b.Nombre) < 0;\nconst int d = a.compare(b);\nif (strcoll(a, b) > 0) "
+         "{}",
+         {1, 2, 3}},
+        {"if (strcasecmp(a, b) < 0) {}\nreturn strncasecmp(x, y, 3) > 0;", {1, 2}},
+        {"std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) { return a < b; });",
+         {1}},
+        {"std::stable_sort(l.begin(), l.end(),\n    [](const QString& a, const QString& b) {\n        return "
+         "a.toLower() < b.toLower();\n    });",
+         {1}},
+        {"std::sort(v.begin(), v.end(), [](const Fila& a, const Fila& b) { return a.nombre < b.nombre; });\n"
+         "std::ranges::sort(v, [](const Fila& a, const Fila& b) { return a.Titulo() > b.Titulo(); });",
+         {1, 2}},
+        {"std::sort(nombres.begin(), nombres.end());\nstd::ranges::sort(titulos);", {1, 2}},
+        {"lista.sort(Qt::CaseInsensitive);\nnombres.sort();", {1, 2}},
+        {"bool operator<(const Fila& a, const Fila& b)\n{\n    return a.nombre < b.nombre;\n}\n"
+         "auto operator<=>(const std::string& a, const T& b) { return a <=> b.t; }",
+         {1, 5}},
+        {"nombres.sort([](const QString& a, const QString& b) { return a < b; });", {1}},
+        // The one order, equality, and orders of what is no text.
+        {"std::sort(v.begin(), v.end(), plat::OrdenNombres());\nstd::set<std::string, plat::OrdenNombres> s;",
+         {}},
+        {"std::stable_sort(o.begin(), o.end(), [this](int a, int b) {\n    return "
+         "plat::ComparaTextoSinCaso(c[a].t, "
+         "c[b].t) < 0;\n});",
+         {}},
+        {"if (std::strcmp(a, \"x\") == 0 || !strcmp(b, c) || 0 != a.compare(b)) {}\n"
+         "if (n.compare(0, base.size(), base) != 0) {}",
+         {}},
+        {"std::sort(v.begin(), v.end());\nstd::sort(sel.begin(), sel.end(), [&t](const Marcador& a, const "
+         "Marcador& b) {\n    return t.ComparaMarcadores(a, b) < 0;\n});",
+         {}},
+        {"std::sort(v.begin(), v.end(), [](const E& a, const E& b) { return a.slot < b.slot; });\n"
+         "std::sort(v.begin(), v.end(), std::greater<int>());",
+         {}},
+        {"if (t.startsWith(x, Qt::CaseInsensitive)) {}\nconst auto c = std::compare_three_way();", {}},
+        {"if (strcasecmp(tipo.c_str(), \"Grup\") == 0) {}\nstd::sort(claves_.begin(), claves_.end());", {}},
+        {"bool operator<(const Celda& a, const Celda& b) { return a.hora < b.hora; }\n"
+         "friend auto operator<=>(const Id&, const Id&) = default;\nstd::cout << nombre;",
+         {}},
+    };
+    CompruebaPlantados(casos, EnCodigo<OrdenesDeNombres>);
+    EXPECT_TRUE(DeLaOrdenDeNombres("platform/OrdenTexto.h"));
+    EXPECT_FALSE(DeLaOrdenDeNombres("platform/Orden.h"));
+}
+
+TEST(Estructura, LosNombresSeOrdenanDeUnaSolaManera)
+{
+    RevisaProducto(
+        [](const std::string& a) { return !DeLaOrdenDeNombres(a); }, EnCodigo<OrdenesDeNombres>,
+        kOrdenesDeTextos,
+        "names are ordered and compared by plat::ComparaTexto, ComparaTextoSinCaso or OrdenNombres "
+        "(platform/OrdenTexto.h), the order the tables' indexes keep");
+}
+
+// -- Locks --
+//
+// A folder is locked by plat::CerrojoCarpeta (platform/CerrojoCarpeta.h),
+// which holds it for the program's life and names who holds it; a table's
+// file by the table layer's lock with its bounded wait (platform/
+// CerrojoEnArchivo.h, used by the layer). A lock taken anywhere else
+// (`flock`, `lockf`, an fcntl record lock, a QLockFile) is a second lock,
+// which the first neither sees nor waits for.
+
+std::vector<Encontrado> Cerrojos(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (const char* f : {"flock", "lockf", "lockf64"})
+        for (size_t p : Palabras(codigo, f))
+            if (Siguiente(codigo, p, f) == '(' && !NombreAjeno(codigo, p))
+                anota(p, std::string("locks a file or folder with ") + f + "()");
+    for (size_t p : Palabras(codigo, "fcntl")) {
+        size_t i;
+        if (Siguiente(codigo, p, "fcntl", &i) != '(' || NombreAjeno(codigo, p)) continue;
+        const auto args = Argumentos(codigo, i);
+        if (args.size() >= 2 && std::regex_search(args[1], std::regex(R"(\bF_(OFD_)?SETLKW?(64)?\b)")))
+            anota(p, "locks a file or folder with an fcntl record lock");
+    }
+    for (size_t p : Palabras(codigo, "QLockFile"))
+        if (!NombreAjeno(codigo, p)) anota(p, "locks a file or folder with a QLockFile");
+    return anota.Lista();
+}
+
+// The one unit that locks a folder and the one that locks a table's file
+// (the table layer's, wherever the layer keeps it).
+bool DeLosCerrojos(const std::string& archivo)
+{
+    static const std::regex unidades(R"(^platform/(CerrojoCarpeta|CerrojoEnArchivo)\.(h|cpp)$)");
+    return std::regex_match(archivo, unidades) || DeLaCapaDeTablas(archivo);
+}
+
+TEST(Estructura, UnSegundoCerrojoSeVe)
+{
+    const Plantado casos[] = {
+        {"if (::flock(fd, LOCK_EX | LOCK_NB) != 0)\n    return;\nflock(d, LOCK_UN);", {1, 3}},
+        {"lockf(fd, F_TLOCK, 0);\n::fcntl(fd, F_SETLK, &l);\nfcntl(fd,\n    F_OFD_SETLKW, &l);", {1, 2, 3}},
+        {"QLockFile cerrojo(carpeta + QStringLiteral(\"/.cerrojo\"));", {1}},
+        // What takes no lock.
+        {"::fcntl(fd, F_GETFL);\nfcntl(fd, F_SETFD, FD_CLOEXEC);\n::fcntl(fd, F_GETLK, &l);", {}},
+        {"plat::CerrojoCarpeta c(dir);\nCerrojoTabla t(fd);\nobj.flock(x);\n// ::flock(fd, LOCK_EX);", {}},
+        {"#include <sys/file.h>\nconst char* t = \"flock(fd)\";", {}},
+    };
+    CompruebaPlantados(casos, EnCodigo<Cerrojos>);
+    EXPECT_TRUE(DeLosCerrojos("platform/CerrojoCarpeta.cpp"));
+    EXPECT_TRUE(DeLosCerrojos("platform/CerrojoEnArchivo.h"));
+    EXPECT_FALSE(DeLosCerrojos("platform/Diario.cpp"));
+    EXPECT_FALSE(DeLosCerrojos("shell/CerrojoCarpeta.cpp"));
+}
+
+TEST(Estructura, SoloSusUnidadesCierranCarpetasYArchivos)
+{
+    RevisaProducto([](const std::string& a) { return !DeLosCerrojos(a); }, EnCodigo<Cerrojos>, {},
+                   "a folder is locked by plat::CerrojoCarpeta, a table's file by the table layer's lock "
+                   "(platform/CerrojoEnArchivo.h)");
+}
+
+// -- Links --
+//
+// Every whole-file writer and reader (platform/Archivos.h: EscrituraAparte,
+// EscribeArchivo, EscribeArchivoAtomico, LeeArchivoAcotado, CopiarArchivo)
+// is told by each caller whether it follows a link at the name (plat::Enlace):
+// a table's is replaced, a user's file followed. A default (an argument's,
+// `Enlace enlace = Enlace::Sigue`, or a member's, `Enlace enlace{}`) lets a
+// new caller follow a link without saying so.
+
+std::vector<Encontrado> EnlacesPorDefecto(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    static const std::regex argumento(
+        R"([(,]\s*(const\s+)?((::)?\s*\w+\s*::\s*)*Enlace\s*&?\s*(\w+\s*)?=[^=])");
+    for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), argumento);
+         it != std::sregex_iterator(); ++it)
+        anota(static_cast<size_t>(it->position(0)) + it->str(0).find("Enlace"),
+              "gives a link's handling (plat::Enlace) a default argument");
+    if (codigo.find("Enlace") == std::string::npos) return anota.Lista();
+    static const std::regex miembro(
+        R"(^((mutable|const|static|inline|constexpr) )*((\w+ ?:: ?)*)Enlace \w+ ?(=|\{\}))");
+    for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones)
+        if (d.ambito == Ambito::Clase && std::regex_search(d.texto, miembro))
+            anota.r.insert({d.linea, "gives a link's handling (plat::Enlace) a default member value"});
+    return anota.Lista();
+}
+
+TEST(Estructura, UnEnlacePorDefectoSeVe)
+{
+    const Plantado casos[] = {
+        {"int CopiarArchivo(const std::string& d, const std::string& o, Enlace enlace = Enlace::Sigue);",
+         {1}},
+        {"bool EscribeArchivoAtomico(const fs::path& d, std::string_view t,\n    plat::Enlace = "
+         "plat::Enlace::Reemplaza);",
+         {2}},
+        {"void f(int a, const Enlace e = Enlace::Sigue)\n{\n}", {1}},
+        {"struct Opciones\n{\n    Enlace enlace = Enlace::Sigue;\n    plat::Enlace otro{Enlace::Reemplaza};\n"
+         "    Enlace tercero{};\n};",
+         {3, 4, 5}},
+        // Every caller says it; a local variable or a member without default.
+        {"int CopiarArchivo(const std::string& d, const std::string& o, Enlace enlace);\n"
+         "struct Opciones\n{\n    Enlace enlace;\n};",
+         {}},
+        {"void f()\n{\n    Enlace e = sigue ? Enlace::Sigue : Enlace::Reemplaza;\n    g(x, e == "
+         "Enlace::Sigue);\n}",
+         {}},
+        {"EscribeArchivo(d, t, Enlace::Reemplaza);\nif (enlace == Enlace::Sigue) {}", {}},
+    };
+    CompruebaPlantados(casos, EnCodigo<EnlacesPorDefecto>);
+}
+
+TEST(Estructura, NingunEnlaceTienePorDefecto)
+{
+    RevisaProducto(Todos, EnCodigo<EnlacesPorDefecto>, {},
+                   "every caller says whether a link at the name is followed");
+}
+
+// -- Errors in windows and destructors --
+//
+// A window shows what a table operation met (plat::EjecutaOrden): an empty
+// catch drops it, and a list that could not be read shows as if whole. A
+// catch left empty on purpose says why in a comment inside it. A destructor
+// lets no error out (it would end the program): one that closes a table
+// says what the table could not write (plat::CierraTablaDiciendo, or the
+// close run through plat::EjecutaOrden); none throws, calls a table's
+// throwing operation outside a try, or is `noexcept(false)`.
+
+// The empty catches of `texto` (the file as written), none with a comment inside.
+std::vector<Encontrado> CapturasVacias(const std::string& texto)
+{
+    const std::string codigo = SoloCodigo(texto);
+    const std::vector<std::string> crudas = Lineas(texto);
+    Anotador anota{codigo, {}};
+    for (size_t p : Palabras(codigo, "catch")) {
+        size_t i;
+        if (Siguiente(codigo, p, "catch", &i) != '(') continue;
+        const size_t cierra = Cierra(codigo, i);
+        if (cierra == std::string::npos) continue;
+        const size_t llave = codigo.find_first_not_of(" \t\n", cierra + 1);
+        if (llave == std::string::npos || codigo[llave] != '{') continue;
+        const size_t fin = Cierra(codigo, llave);
+        if (fin == std::string::npos || codigo.find_first_not_of(" \t\n", llave + 1) != fin) continue;
+        // What a table operation throws: anything, a standard exception, an error.
+        const std::string tipo = Recorta(codigo.substr(i + 1, cierra - i - 1));
+        if (tipo != "..." && tipo.find("exception") == std::string::npos &&
+            tipo.find("Error") == std::string::npos)
+            continue;
+        bool porque = false;
+        for (int l = LineaDe(codigo, llave); l <= LineaDe(codigo, fin); ++l) {
+            const std::string& c = crudas[static_cast<size_t>(l - 1)];
+            porque = porque || c.find("//") != std::string::npos || c.find("/*") != std::string::npos;
+        }
+        if (!porque) anota(p, "drops what it catches (" + tipo + ")");
+    }
+    return anota.Lista();
+}
+
+// A table's operations that can throw (plat::Tabla, plat::BaseDatos).
+const std::set<std::string> kOperacionesQueLanzan = {
+    "Abre",           "Cierra", "Publica", "CreaTabla", "BorraTabla", "VaciaTabla", "RenombraTabla",
+    "EmpaquetaTabla", "Anade",  "Edita",   "Borra",     "Inserta",    "Refresca",
+};
+
+// A destructor's body with what a try, a catch or a lambda's body holds
+// blanked out (line breaks kept, so that a place in it is the body's).
+std::string FueraDeTry(const std::string& cuerpo)
+{
+    std::string r = cuerpo;
+    const auto blanquea = [&](size_t desde, size_t hasta) {
+        for (size_t k = desde; k <= hasta && k < r.size(); ++k)
+            if (r[k] != '\n') r[k] = ' ';
+    };
+    for (size_t i = 0; i < cuerpo.size(); ++i) {
+        size_t llave = std::string::npos;
+        for (const char* k : {"try", "catch"}) {
+            const size_t n = std::strlen(k);
+            if ((i == 0 || !DePalabra(cuerpo[i - 1])) && cuerpo.compare(i, n, k) == 0 &&
+                (i + n == cuerpo.size() || !DePalabra(cuerpo[i + n])))
+                llave = cuerpo.find('{', i);
+        }
+        if (cuerpo[i] == '[') {
+            // A lambda: past its capture and its parameters to its body.
+            const size_t fin = Cierra(cuerpo, i);
+            const size_t j = fin == std::string::npos ? fin : cuerpo.find_first_not_of(" \t\n", fin + 1);
+            if (j != std::string::npos && cuerpo[j] == '{') llave = j;
+            if (j != std::string::npos && cuerpo[j] == '(') {
+                const size_t k = Cierra(cuerpo, j);
+                const size_t l = k == std::string::npos ? k : cuerpo.find('{', k);
+                const size_t m = k == std::string::npos ? k : cuerpo.find_first_of(";)", k + 1);
+                if (l != std::string::npos && (m == std::string::npos || l < m)) llave = l;
+            }
+        }
+        const size_t fin = llave == std::string::npos ? llave : Cierra(cuerpo, llave);
+        if (fin == std::string::npos) continue;
+        blanquea(i, fin);
+        i = fin;
+    }
+    return r;
+}
+
+std::vector<Encontrado> DestructoresQueLanzan(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (size_t p = codigo.find('~'); p != std::string::npos; p = codigo.find('~', p + 1)) {
+        const size_t n = codigo.find_first_not_of(" \t\n", p + 1);
+        if (n == std::string::npos ||
+            !(std::isalpha(static_cast<unsigned char>(codigo[n])) || codigo[n] == '_'))
+            continue;
+        size_t fn = n;
+        while (fn < codigo.size() && DePalabra(codigo[fn]))
+            ++fn;
+        const size_t abre = codigo.find_first_not_of(" \t\n", fn);
+        if (abre == std::string::npos || codigo[abre] != '(') continue;
+        // A destructor declared or defined (after `X::`, a statement's end, a
+        // block's brace or `virtual`), with no parameters: no `~` of a value.
+        size_t antes;
+        const char a = Anterior(codigo, p, &antes);
+        const bool virtual_ =
+            antes != std::string::npos && antes >= 6 && codigo.compare(antes - 6, 7, "virtual") == 0;
+        if (!(a == '\0' || a == ';' || a == '{' || a == '}' || a == ':' || virtual_)) continue;
+        const size_t cierra = Cierra(codigo, abre);
+        if (cierra == std::string::npos) continue;
+        const std::string parametros = Recorta(codigo.substr(abre + 1, cierra - abre - 1));
+        if (!parametros.empty() && parametros != "void") continue;
+        const size_t fin = codigo.find_first_of("{;=", cierra);
+        if (fin == std::string::npos) continue;
+        std::string calificadores = codigo.substr(cierra + 1, fin - cierra - 1);
+        calificadores.erase(
+            std::remove_if(calificadores.begin(), calificadores.end(),
+                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+            calificadores.end());
+        if (calificadores.find("noexcept(false)") != std::string::npos)
+            anota(p, "declares a destructor that lets errors out (noexcept(false))");
+        if (codigo[fin] != '{') continue;
+        const size_t finCuerpo = Cierra(codigo, fin);
+        if (finCuerpo == std::string::npos) continue;
+        const std::string cuerpo = FueraDeTry(codigo.substr(fin, finCuerpo - fin + 1));
+        const size_t base = fin;
+        for (size_t q : Palabras(cuerpo, "throw"))
+            anota(base + q, "throws from a destructor");
+        for (const std::string& op : kOperacionesQueLanzan)
+            for (size_t q : Palabras(cuerpo, op))
+                if (Siguiente(cuerpo, q, op) == '(')
+                    anota(base + q, "calls a table's " + op + "() from a destructor outside a try");
+    }
+    return anota.Lista();
+}
+
+TEST(Estructura, UnErrorDejadoCaerEnUnaVentanaSeVe)
+{
+    const Plantado casos[] = {
+        {"try {\n    t.FijaIndice(i);\n} catch (...) {\n}", {3}},
+        {"try {\n    t.Abre();\n} catch (const plat::ErrorTabla&) {}\ncatch (const std::exception& e) { }",
+         {3, 4}},
+        {"try { Lee(t); }\ncatch (const plat::ErrorTabla&)\n{\n\n}", {2}},
+        // One that reports or says why it has nothing to lose; a rethrow.
+        {"try {\n    t.FijaIndice(i);\n} catch (const plat::ErrorTabla& e) {\n    Informa(e);\n}", {}},
+        {"try {\n    t.Cierra();\n} catch (...) {\n    // nothing is pending: the table is only read\n}", {}},
+        {"try { f(); } catch (...) { /* the probe's answer is the failure itself */ }", {}},
+        {"try {\n    Edita();\n} catch (const AbortoSilencioso&) {\n}", {}},
+        {"try { f(); } catch (...) {\n    t.Cancela();\n    throw;\n}\nconst char* c = \"catch (...) {}\";",
+         {}},
+    };
+    CompruebaPlantados(casos, [](const char* texto) { return CapturasVacias(texto); });
+}
+
+TEST(Estructura, NingunaVentanaDejaCaerUnError)
+{
+    const std::set<std::string> ventanas = CarpetasDeVentanas();
+    RevisaProducto(
+        [&](const std::string& a) {
+            const Carpeta* c = CarpetaDe(a);
+            return c && ventanas.count(c->ruta) > 0;
+        },
+        CapturasVacias, {},
+        "a window shows what a table operation met (plat::EjecutaOrden); a catch left empty on purpose says "
+        "why "
+        "inside it",
+        50);
+}
+
+TEST(Estructura, UnDestructorQueDejaSalirUnErrorSeVe)
+{
+    const Plantado casos[] = {
+        {"TForm::~TForm()\n{\n    tabla_.Cierra();\n}", {3}},
+        {"struct E\n{\n    ~E() noexcept(false) {}\n    virtual ~F() noexcept (false);\n};", {3, 4}},
+        {"Escritura::~Escritura()\n{\n    if (pendiente_)\n        throw plat::ErrorTabla(\"x\");\n}", {4}},
+        {"TEd::~TEd()\n{\n    if (t_->Activa()) {\n        t_->Publica();\n    }\n}", {4}},
+        // What lets nothing out: said, caught, run through the command runner.
+        {"TForm::~TForm()\n{\n    plat::CierraTablaDiciendo(*tabla_, kAtencion);\n}", {}},
+        {"TC::~TC()\n{\n    plat::EjecutaOrden([this] { database_.Cierra(); }, kAtencion);\n}", {}},
+        {"E::~E()\n{\n    try {\n        t.Cierra();\n    } catch (...) {\n        Dice();\n    }\n}", {}},
+        {"TForm::~TForm() = default;\nvirtual ~T();\nint m = ~mascara(x);\np->~T();\nx = ~(a | b);", {}},
+        {"void f()\n{\n    t.Cierra();\n}", {}},
+    };
+    CompruebaPlantados(casos, EnCodigo<DestructoresQueLanzan>);
+}
+
+// The destructors' calls that stay, with why.
+const Permiso kDestructoresPermitidos[] = {
+    {"platform/DbfArchivo.cpp", "Cierra();",
+     "ArchivoDbf's own close, which ends a pending batch under a catch of its own and only closes its files"},
+    {"dataentry/AnadirGrupo.cpp", "TablaGrup2.Cierra();",
+     "the row is dropped (Cancela) just before, so the close has nothing to post and cannot fail"},
+};
+
+TEST(Estructura, NingunDestructorDejaSalirUnError)
+{
+    RevisaProducto(Todos, EnCodigo<DestructoresQueLanzan>, kDestructoresPermitidos,
+                   "an error in a destructor ends the program; say it (plat::CierraTablaDiciendo, "
+                   "plat::EjecutaOrden) or catch it there");
+}
+
+// -- Windows found by name --
+//
+// A window reaches another through what the program installs at start (the
+// services structs and factories each subsystem's windows are given) or
+// through a typed pointer (qobject_cast of a widget it holds). Finding one
+// by its class's name (`inherits("...")`, `metaObject()->className()`,
+// `typeid(...).name()`) or by its title (`windowTitle()` compared, as in a
+// scan of QApplication::topLevelWidgets) finds nothing, silently, once the
+// class is renamed or the title translated.
+
+std::vector<Encontrado> VentanasPorNombre(const std::string& codigo)
+{
+    Anotador anota{codigo, {}};
+    for (const char* f : {"inherits", "className"})
+        for (size_t p : Palabras(codigo, f))
+            if (Siguiente(codigo, p, f) == '(')
+                anota(p, std::string("tells a window by its class's name (") + f + ")");
+    for (size_t p : Palabras(codigo, "typeid")) {
+        size_t i;
+        if (Siguiente(codigo, p, "typeid", &i) != '(') continue;
+        const size_t fin = Cierra(codigo, i);
+        const size_t j = fin == std::string::npos ? fin : codigo.find_first_not_of(" \t\n", fin + 1);
+        if (j != std::string::npos && codigo[j] == '.' &&
+            codigo.compare(codigo.find_first_not_of(" \t\n", j + 1), 4, "name") == 0)
+            anota(p, "tells a window by its class's name (typeid(...).name())");
+    }
+    static const std::regex comparado(
+        R"(^\s*(==|!=|\.\s*(compare|startsWith|endsWith|contains|indexOf|toStdString|toUtf8|toLatin1)\b))");
+    for (const char* f : {"windowTitle", "windowIconText", "windowFilePath"})
+        for (size_t p : Palabras(codigo, f)) {
+            size_t i;
+            if (Siguiente(codigo, p, f, &i) != '(') continue;
+            const size_t fin = Cierra(codigo, i);
+            if (fin == std::string::npos) continue;
+            size_t antes;
+            size_t inicio = p;
+            // Past the object (`w->`, `ventana.`) to what comes before it.
+            for (char x = Anterior(codigo, inicio, &antes); x == '.' || x == '>';
+                 x = Anterior(codigo, inicio, &antes)) {
+                size_t k = x == '>' ? antes - 1 : antes;
+                Anterior(codigo, k, &k);
+                if (k == std::string::npos || !DePalabra(codigo[k])) break;
+                while (k > 0 && DePalabra(codigo[k - 1]))
+                    --k;
+                inicio = k;
+            }
+            Anterior(codigo, inicio, &antes);
+            const bool antesCompara =
+                antes != std::string::npos && antes > 0 &&
+                (codigo.compare(antes - 1, 2, "==") == 0 || codigo.compare(antes - 1, 2, "!=") == 0);
+            if (antesCompara || std::regex_search(codigo.substr(fin + 1, 40), comparado))
+                anota(p, std::string("tells a window by its title (") + f + ")");
+        }
+    return anota.Lista();
+}
+
+TEST(Estructura, UnaVentanaBuscadaPorSuNombreSeVe)
+{
+    const Plantado casos[] = {
+        {"for (QWidget* w : QApplication::topLevelWidgets())\n    if (w->windowTitle() == titulo) return w;",
+         {2}},
+        {"if (w->inherits(\"TMarcoSoluc\"))\n    return;\nif (QLatin1String(\"TForm\") == "
+         "w->metaObject()->className()) {}",
+         {1, 3}},
+        {"if (std::strcmp(o->metaObject()->className(), \"TMainForm\") == 0) {}", {1}},
+        {"if (typeid(*w).name() == std::string(\"TForm\")) {}\nif (v.windowTitle().startsWith(t)) {}",
+         {1, 2}},
+        {"auto* f = qobject_cast<TForm*>(w);\nif (titulo != ventana->windowTitle()) {}", {2}},
+        // What reads a title to show it, or reaches a window by its type.
+        {"setWindowTitle(windowTitle() + SufijoVista(v));\nif (titulo_.isEmpty()) titulo_ = windowTitle();",
+         {}},
+        {"const int a = QFontMetrics(f).horizontalAdvance(windowTitle()) + 160;\n"
+         "if (auto* m = qobject_cast<TMarcoSoluc*>(w)) m->RepintaVistas();",
+         {}},
+        {"servicios_.VentanaDeSlot(i);\n// w->inherits(\"X\")\nconst char* t = \"className()\";", {}},
+    };
+    CompruebaPlantados(casos, EnCodigo<VentanasPorNombre>);
+}
+
+TEST(Estructura, NingunaVentanaSeBuscaPorSuNombre)
+{
+    RevisaProducto(Todos, EnCodigo<VentanasPorNombre>, {},
+                   "a window reaches another through what the program installs, or a typed pointer");
 }
 
 } // namespace
