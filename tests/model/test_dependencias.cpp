@@ -3793,7 +3793,11 @@ std::vector<Encontrado> EnlacesPorDefecto(const std::string& codigo)
          it != std::sregex_iterator(); ++it)
         anota(static_cast<size_t>(it->position(0)) + it->str(0).find("Enlace"),
               "gives a link's handling (plat::Enlace) a default argument");
-    if (codigo.find("Enlace") == std::string::npos) return anota.Lista();
+    // A member's default needs the type named as such (`Enlace e`), not only its values (`Enlace::Sigue`).
+    bool comoTipo = false;
+    for (size_t p : Palabras(codigo, "Enlace"))
+        comoTipo = comoTipo || Siguiente(codigo, p, "Enlace") != ':';
+    if (!comoTipo) return anota.Lista();
     static const std::regex miembro(
         R"(^((mutable|const|static|inline|constexpr) )*((\w+ ?:: ?)*)Enlace \w+ ?(=|\{\}))");
     for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones)
