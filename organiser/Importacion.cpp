@@ -67,7 +67,7 @@ template <class F> void EnTabla(const std::string& nombre, F&& f)
     try {
         f();
     } catch (const plat::ErrorTabla& e) {
-        throw plat::ErrorTabla("Error al importar la tabla " + nombre + ": " + e.what());
+        plat::LanzaComo(e, "Error al importar la tabla " + nombre + ": " + e.what());
     }
 }
 

@@ -360,7 +360,7 @@ void PasoTipos::GuardaCopias()
         try {
             reserva.Reserva(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"));
         } catch (const plat::ErrorTabla& ex) {
-            throw plat::ErrorTabla(TextoTablaNoGuardada(carpeta, raiz, ex.what()));
+            plat::LanzaComo(ex, TextoTablaNoGuardada(carpeta, raiz, ex.what()));
         }
     }
     SustituyeTablas(BaseDatos, {"tipos", "tipgrup"}, [&](const std::string& raiz, const std::string& nueva) {

@@ -39,8 +39,7 @@ struct TablaEnCopia
 {
     TablaEnCopia(const fs::path& dbf, bool exclusivo) : tabla(dbf, exclusivo)
     {
-        if (tabla.Ocupado())
-            throw ErrorTabla("Tabla " + RutaMostrable(dbf.filename()) + ": " + TextoCerrojoOcupado());
+        if (tabla.Ocupado()) throw ErrorTablaRetenida::De(RutaMostrable(dbf.filename()));
     }
     TablaEnSuNombre tabla;
 };
@@ -65,7 +64,7 @@ EnNombre Mira(const fs::path& p)
 void ExigeArchivo(const fs::path& p)
 {
     if (Mira(p) == EnNombre::NoArchivo)
-        throw ErrorTabla("Tabla " + RutaMostrable(p.filename()) + ": " + TextoNoEsArchivo(p));
+        throw ErrorTabla(TextoDeTabla(RutaMostrable(p.filename()), TextoNoEsArchivo(p)));
 }
 
 // The file of the table `dbf`'s set with extension `ext`, found in any case.

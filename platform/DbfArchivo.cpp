@@ -56,7 +56,13 @@ std::string NombreArchivo(const fs::path& p)
 
 [[noreturn]] void Falla(const fs::path& p, const std::string& que)
 {
-    throw ErrorTabla("Tabla " + NombreArchivo(p) + ": " + que);
+    throw ErrorTabla(TextoDeTabla(NombreArchivo(p), que));
+}
+
+// Another program keeps the table `p` for the whole wait.
+[[noreturn]] void FallaRetenida(const fs::path& p)
+{
+    throw ErrorTablaRetenida::De(NombreArchivo(p));
 }
 
 uint16_t Lee16(const unsigned char* p)
@@ -352,7 +358,7 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
 // finds it; a lock another program keeps is the table's error, said so.
 void ExigeLectura(const fs::path& ruta, const LecturaTrabajo& l)
 {
-    if (l.Ocupado()) Falla(ruta, TextoCerrojoOcupado());
+    if (l.Ocupado()) FallaRetenida(ruta);
     if (l.ErrorEstado() != 0) Falla(ruta, "no se puede leer " + Causa(l.ErrorEstado()));
 }
 
@@ -432,7 +438,7 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
             return;
         }
         l.compartido.emplace(fd, false, ruta);
-        if (l.compartido->Ocupado()) Falla(ruta, TextoCerrojoOcupado());
+        if (l.compartido->Ocupado()) FallaRetenida(ruta);
         if (::fstat(fd, &l.st) != 0) Falla(ruta, "no se puede leer " + Causa(errno));
     };
     examina();
@@ -459,7 +465,7 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
         EstructuraDbf otra;
         lee(ahora, otra);
         if (ahora == antes) break;
-        if (std::chrono::steady_clock::now() >= limite) Falla(ruta, TextoCerrojoOcupado());
+        if (std::chrono::steady_clock::now() >= limite) FallaRetenida(ruta);
         antes = std::move(ahora);
         e = std::move(otra);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -539,7 +545,7 @@ class TablaRetenida
     {
         // What is no file at the name is left to the write, which refuses
         // it by name.
-        if (tabla_.Ocupado()) Falla(dbf, TextoCerrojoOcupado());
+        if (tabla_.Ocupado()) FallaRetenida(dbf);
     }
     TablaRetenida(const TablaRetenida&) = delete;
     TablaRetenida& operator=(const TablaRetenida&) = delete;
@@ -559,16 +565,28 @@ class TablaRetenida
         if (tabla_.Reservado()) SigueReserva(Fd(), e.FdTemporal());
         // A lock file taken meanwhile for one left behind (its holder
         // stopped for longer than such a lock is trusted) holds nothing.
-        if (!tabla_.SigueTomado())
+        if (!tabla_.SigueTomado()) {
+            perdida_ = true;
             return ResultadoEscritura{FinEscritura::NoEscrito, TextoCerrojoOcupado(), EWOULDBLOCK};
+        }
         ResultadoEscritura r = e.Confirma();
         if (r.EnSuSitio()) SustituidosAqui::Anota(Fd());
         return r;
     }
 
+    // A write it could not put at the name: `que` and why, the refusal of
+    // a held table when the hold was lost to another program meanwhile.
+    [[noreturn]] void Falla(const std::string& que, const ResultadoEscritura& r) const
+    {
+        const std::string texto = TextoDeTabla(NombreArchivo(ruta_), que + r.error);
+        if (perdida_) throw ErrorTablaRetenida::Dicha(texto);
+        throw ErrorTabla(texto);
+    }
+
   private:
     fs::path ruta_;
     TablaEnSuNombre tabla_;
+    bool perdida_ = false;
 };
 
 // Stamp of the file after our own write, so that it is not later taken for
@@ -715,7 +733,7 @@ void CreaArchivoDbf(const fs::path& dbf, const std::vector<DefCampo>& defs)
     TablaRetenida tabla(dbf);
     // The table first: while it stands, the old memo file must stay whole for
     // the rows that point into it.
-    if (const ResultadoEscritura r = tabla.Escribe(datos); !r) Falla(dbf, "no se puede escribir: " + r.error);
+    if (const ResultadoEscritura r = tabla.Escribe(datos); !r) tabla.Falla("no se puede escribir: ", r);
     std::string error;
     if (memo && !EscribeArchivoAtomico(RutaMemo(dbf), MemoVacio(), Enlace::Reemplaza, &error))
         Falla(dbf, "no se puede escribir el archivo de memos: " + error);
@@ -795,7 +813,7 @@ void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
     if (LeeParaCopia(origen, de, destino, datos).tieneMemo) CopiaMemo(origen, dbf);
     datos += '\x1A';
     const ResultadoEscritura r = destino.Escribe(datos);
-    if (!r) Falla(dbf, "no se puede escribir: " + r.error);
+    if (!r) destino.Falla("no se puede escribir: ", r);
 }
 
 void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
@@ -815,7 +833,7 @@ void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura d
     salida[28] = '\0';
     salida += '\x1A';
     const ResultadoEscritura r = destino.Escribe(salida);
-    if (!r) Falla(dbf, "no se puede escribir: " + r.error);
+    if (!r) destino.Falla("no se puede escribir: ", r);
 }
 
 // ---------------------------------------------------------------------------
@@ -1380,7 +1398,7 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura,
         // as every write of a table does, for another program that keeps
         // the table, and is refused when it keeps it too long.
         cerrojo.emplace(fd_, true, ruta_);
-        if (cerrojo->Ocupado()) Falla(ruta_, TextoCerrojoOcupado());
+        if (cerrojo->Ocupado()) FallaRetenida(ruta_);
         if (!cerrojo->Tomado()) return false;
     } else {
         lectura.emplace(fd_, ruta_, true);
@@ -1640,7 +1658,7 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     const ResultadoEscritura r = tabla->Escribe(datos, duradero);
     if (!r.EnSuSitio()) {
         VuelveAntesDelLote(originales, primero);
-        Falla(ruta_, "no se puede escribir: " + r.error);
+        tabla->Falla("no se puede escribir: ", r);
     }
     SigueAlNuevoArchivo();
     if (!r) Falla(ruta_, r.error);
@@ -1690,7 +1708,10 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     // batch since would have made it longer, and an undo takes its record
     // with it. A small batch then reads nothing but what it writes over.
     LecturaTrabajo cerrojo(fd_, ruta_, true, cabecera + uint64_t{primero} * largo + 1);
-    if (cerrojo.Ocupado()) falla(TextoCerrojoOcupado());
+    if (cerrojo.Ocupado()) {
+        VuelveAntesDelLote(originales, primero);
+        FallaRetenida(ruta_);
+    }
     if (!cerrojo.Tomado()) return false;
     if (const std::string otro = Sustituida(); !otro.empty()) falla(otro);
     if (cerrojo.ErrorEstado() != 0) falla("no se puede leer " + Causa(cerrojo.ErrorEstado()));
@@ -1800,7 +1821,7 @@ void ArchivoDbf::Vacia(bool duradero)
     TablaRetenida tabla(ruta_);
     if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     const ResultadoEscritura r = tabla.Escribe(datos, duradero);
-    if (!r.EnSuSitio()) Falla(ruta_, "no se puede vaciar: " + r.error);
+    if (!r.EnSuSitio()) tabla.Falla("no se puede vaciar: ", r);
     // The name holds an empty table now, whatever follows: so does memory,
     // and a batch under way is dropped.
     registros_.clear();

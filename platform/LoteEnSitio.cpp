@@ -193,13 +193,6 @@ std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espe
     return std::exchange(Espera(), espera);
 }
 
-std::string TextoCerrojoOcupado()
-{
-    return "la est\xE1 usando otro programa, que no la deja libre; no se ha cambiado nada y se puede volver "
-           "a "
-           "intentar cuando ese programa acabe";
-}
-
 CerrojoTabla::CerrojoTabla(int fd, bool exclusivo, const fs::path& ruta) : fd_(fd)
 {
     // A second open file's lock would wait for the reservation's own.

@@ -13,6 +13,7 @@
 // DbfArchivo.h): a copy of the file, or the same bytes written by anyone
 // else, is no batch of that table's.
 #include "platform/CerrojoEnArchivo.h"
+#include "platform/ErrorTabla.h"
 
 #include <chrono>
 #include <cstdint>
@@ -91,9 +92,6 @@ struct CerrojoReservado;
 std::chrono::milliseconds EsperaMaximaCerrojo();
 // Sets it; returns the one it replaces.
 std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espera);
-
-// Why a table was given up on after that wait, for a message after its name.
-std::string TextoCerrojoOcupado();
 
 // The advisory lock of a work table's open file: exclusive while a batch or
 // a row is written in place or a batch is undone, shared while the rows are

@@ -36,11 +36,9 @@ OrdenReservada::~OrdenReservada()
 void ReservaTablas::Reserva(const std::filesystem::path& dbf)
 {
     TablaEnSuNombre tabla(dbf, true);
-    const auto falla = [&](const std::string& que) {
-        throw ErrorTabla("Tabla " + RutaMostrable(dbf.filename()) + ": " + que);
-    };
-    if (tabla.NoEsArchivo()) falla(TextoNoEsArchivo(dbf));
-    if (tabla.Ocupado()) falla(TextoCerrojoOcupado());
+    const std::string nombre = RutaMostrable(dbf.filename());
+    if (tabla.NoEsArchivo()) throw ErrorTabla(TextoDeTabla(nombre, TextoNoEsArchivo(dbf)));
+    if (tabla.Ocupado()) throw ErrorTablaRetenida::De(nombre);
     // Nothing there (the command makes it), or nothing to hold it with (a
     // lock file that cannot be made; a file that does not open leaves the
     // command's own writes to say why).
