@@ -2,7 +2,7 @@
 
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/TablaEnSuNombre.h"
 #include "platform/Win1252.h"
 
 #include <utility>
@@ -35,10 +35,9 @@ OrdenReservada::~OrdenReservada()
 
 void ReservaTablas::Reserva(const std::filesystem::path& dbf)
 {
-    TablaEnSuNombre tabla(dbf, true);
-    const std::string nombre = RutaMostrable(dbf.filename());
-    if (tabla.NoEsArchivo()) throw ErrorTabla(TextoDeTabla(nombre, TextoNoEsArchivo(dbf)));
-    if (tabla.Ocupado()) throw ErrorTablaRetenida::De(nombre);
+    TablaTomada tabla(dbf, true);
+    if (tabla.NoEsArchivo())
+        throw ErrorTabla(TextoDeTabla(RutaMostrable(dbf.filename()), TextoNoEsArchivo(dbf)));
     // Nothing there (the command makes it), or nothing to hold it with (a
     // lock file that cannot be made; a file that does not open leaves the
     // command's own writes to say why).

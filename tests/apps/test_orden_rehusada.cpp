@@ -14,7 +14,7 @@
 #include "model/Escuela.h"
 #include "model/ParamGen.h"
 #include "platform/Archivos.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"

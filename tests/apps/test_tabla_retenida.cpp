@@ -20,7 +20,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "platform/qt/ModeloTabla.h"

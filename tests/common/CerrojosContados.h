@@ -3,7 +3,7 @@
 // write of a row or a batch over a work table's file takes one), not those
 // of the temporaries a whole new file is written through; the locks are
 // still taken as flock takes them.
-#include "platform/LoteEnSitio.h"
+#include "platform/CerrojoEnArchivo.h"
 #include "platform/TemporalesHuerfanos.h"
 
 #include <climits>

@@ -14,7 +14,7 @@
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/Tabla.h"
 
 #include <gtest/gtest.h>

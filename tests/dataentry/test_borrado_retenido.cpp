@@ -15,7 +15,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
 #include "platform/Archivos.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Tabla.h"
 
 #include <gtest/gtest.h>

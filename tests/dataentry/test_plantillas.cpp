@@ -11,8 +11,8 @@
 #include "model/Escuela.h"
 #include "model/Horas.h"
 #include "platform/Archivos.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 

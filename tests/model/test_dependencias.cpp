@@ -1880,7 +1880,8 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 
 bool DeLaCapaDeTablas(const std::string& archivo)
 {
-    static const std::regex capa(R"(^platform/(DbfArchivo|Tabla|LoteEnSitio)\.(h|cpp)$)");
+    static const std::regex capa(
+        R"(^platform/(DbfArchivo|CamposDbf|Tabla|VistaTabla|TablaInterna|LoteEnSitio|LeeEscribeEnArchivo|CerrojoTabla|TablaEnSuNombre|ArchivosReservados|LecturaTrabajo|EscrituraEntera)\.(h|cpp)$)");
     return std::regex_match(archivo, capa);
 }
 

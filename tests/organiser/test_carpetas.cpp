@@ -12,8 +12,8 @@
 #include "organiser/Avisos.h"
 #include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 #include "organiser/Esquema.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Win1252.h"
 
 #include <gtest/gtest.h>

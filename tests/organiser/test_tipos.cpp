@@ -8,7 +8,7 @@
 #include "organiser/Tipos.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/ErrorTabla.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>

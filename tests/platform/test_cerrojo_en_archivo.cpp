@@ -9,7 +9,6 @@
 #include "platform/Archivos.h"
 #include "platform/CerrojoEnArchivo.h"
 #include "platform/DbfArchivo.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
 #include "platform/Win1252.h"

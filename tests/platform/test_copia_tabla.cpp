@@ -8,8 +8,8 @@
 #include "common/DuenoDetenido.h"
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/DbfArchivo.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
 

@@ -5,7 +5,11 @@
 #include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/CerrojoEnArchivo.h"
+#include "platform/LecturaTrabajo.h"
+#include "platform/LeeEscribeEnArchivo.h"
 #include "platform/LoteEnSitio.h"
+#include "platform/TablaEnSuNombre.h"
 
 #include <gtest/gtest.h>
 

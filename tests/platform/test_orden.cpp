@@ -2,7 +2,7 @@
 #include "common/Restaura.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/ErrorTabla.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
 #include "platform/Tabla.h"

@@ -5,9 +5,9 @@
 #include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
 #include "platform/CerrojoEnArchivo.h"
+#include "platform/CerrojoTabla.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Diario.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/ReservaTablas.h"
 #include "platform/Tabla.h"
 

@@ -7,7 +7,7 @@
 #include "model/Idioma.h"
 #include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/ErrorTabla.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
