@@ -3,7 +3,7 @@
 #include "dataentry/Modulo.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <cstdio>
 #include <vector>

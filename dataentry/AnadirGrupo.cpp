@@ -6,8 +6,8 @@
 #include "dataentry/Plantillas.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <set>
 #include <string_view>

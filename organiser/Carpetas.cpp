@@ -4,11 +4,11 @@
 #include "organiser/CambioTablas.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/OrdenTexto.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <algorithm>
 #include <cerrno>

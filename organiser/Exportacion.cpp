@@ -4,11 +4,11 @@
 #include "organiser/RehaceConex.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <algorithm>
 #include <cerrno>

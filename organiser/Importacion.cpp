@@ -6,10 +6,10 @@
 #include "organiser/Intercambio.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <iterator>

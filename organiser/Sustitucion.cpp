@@ -1,10 +1,10 @@
 #include "organiser/Sustitucion.h"
 
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
 #include "platform/ErrorSistema.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/Tabla.h"
 
 namespace organizador {
 

@@ -3,10 +3,10 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Reemplazable.h"
-#include "platform/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
 #include "platform/Orden.h"
 
 #include "platform/Ambito.h"
-#include "platform/CerrojoEnArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/ErrorTabla.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/ErrorTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <exception>
 

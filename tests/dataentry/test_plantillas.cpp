@@ -11,10 +11,10 @@
 #include "model/Escuela.h"
 #include "model/Horas.h"
 #include "platform/Archivos.h"
-#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -1084,8 +1084,9 @@ TEST(Estructura, LosObjetosDelBuildSeLeen)
     ASSERT_TRUE(e.error.empty()) << e.error;
     // Every library's and program's unit is there: a unit missing would
     // pass every check below unseen.
-    for (const char* u : {"platform/Tabla", "model/Modelo", "shell/ui/MainForm", "printing/informe/Render",
-                          "organiser/ui/ControlaForm", "apps/Tarvel/main", "apps/Grupos/main"})
+    for (const char* u :
+         {"platform/tablas/Tabla", "model/Modelo", "shell/ui/MainForm", "printing/informe/Render",
+          "organiser/ui/ControlaForm", "apps/Tarvel/main", "apps/Grupos/main"})
         EXPECT_TRUE(e.unidades.count(u)) << u << " has no object in the build";
     EXPECT_GT(e.usa.size(), e.unidades.size() / 2) << "the objects' symbols were not read";
 }
@@ -1866,22 +1867,18 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 
 // -- Table writes --
 //
-// Every write of a table goes through one door of the table layer
-// (platform/DbfArchivo, Tabla, LoteEnSitio), which holds the table's lock for
-// the write and follows no link: a row, a batch, a whole new file renamed
-// over the old, a copy. Outside the platform the opens and copies above are
-// already refused; a rename is no open, and moves a file over whatever is at
-// the name, a table among them: the product renames nothing outside the
-// platform (the table layer renames tables, platform/Archivos.h other files
-// through its atomic write). The platform's plain writes (`EscribeArchivo`,
-// `EscribeArchivoAtomico`, `EscribeEnArchivo`) given a table's name written
-// out are a table's write outside its lock, anywhere but the table layer; so
-// are, in the platform's other files, an open or a rename given one.
+// Every write of a table goes through one door of the table layer (the
+// folder platform/tablas), which holds the table's lock for the write and follows no link: a row, a batch, a
+// whole new file renamed over the old, a copy. Outside the platform the opens and copies above are already
+// refused; a rename is no open, and moves a file over whatever is at the name, a table among them: the
+// product renames nothing outside the platform (the table layer renames tables, platform/Archivos.h other
+// files through its atomic write). The platform's plain writes (`EscribeArchivo`, `EscribeArchivoAtomico`,
+// `EscribeEnArchivo`) given a table's name written out are a table's write outside its lock, anywhere but the
+// table layer; so are, in the platform's other files, an open or a rename given one.
 
 bool DeLaCapaDeTablas(const std::string& archivo)
 {
-    static const std::regex capa(
-        R"(^platform/(DbfArchivo|CamposDbf|Tabla|VistaTabla|TablaInterna|LoteEnSitio|LeeEscribeEnArchivo|CerrojoTabla|TablaEnSuNombre|ArchivosReservados|LecturaTrabajo|EscrituraEntera)\.(h|cpp)$)");
+    static const std::regex capa(R"(^platform/tablas/[^/]+\.(h|cpp)$)");
     return std::regex_match(archivo, capa);
 }
 
@@ -1942,8 +1939,8 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
                        ConTextos([](const std::string& codigo, const std::vector<std::string>& textos) {
                            return EscriturasDeArchivo(codigo, textos, true);
                        }));
-    EXPECT_TRUE(DeLaCapaDeTablas("platform/DbfArchivo.cpp"));
-    EXPECT_TRUE(DeLaCapaDeTablas("platform/LoteEnSitio.h"));
+    EXPECT_TRUE(DeLaCapaDeTablas("platform/tablas/DbfArchivo.cpp"));
+    EXPECT_TRUE(DeLaCapaDeTablas("platform/tablas/LoteEnSitio.h"));
     EXPECT_FALSE(DeLaCapaDeTablas("platform/Diario.cpp"));
     EXPECT_FALSE(DeLaCapaDeTablas("shell/Tabla.cpp"));
 }
@@ -1975,7 +1972,7 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
 //
 // A removal of a table's file is a write of the table, as a rename is: it
 // goes through the table layer's door (plat::BorraArchivosDeTabla,
-// platform/CopiaTabla.h) under the table's lock, which a table another
+// platform/tablas/CopiaTabla.h) under the table's lock, which a table another
 // program keeps stops, never under it. Nothing in a call tells a table's
 // name from another's, so outside the platform every removal by the system,
 // the standard library or Qt counts: `remove`, `unlink`, `unlinkat`,

@@ -12,9 +12,9 @@
 #include "organiser/Avisos.h"
 #include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
-#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "organiser/Esquema.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
-#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "common/CarpetaTemporal.h"
 #include "common/Restaura.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/ErrorTabla.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ErrorTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
-#include "platform/CerrojoTabla.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // nothing leaves it to reach the event loop.
 #include "dataentry/ui/ControlesDatos.h"
 #include "model/Idioma.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/ErrorTabla.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
-#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <QAction>
 #include <QApplication>

@@ -18,9 +18,9 @@
 #include "model/Escuela.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
-#include "platform/CerrojoTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
+#include "platform/tablas/CerrojoTabla.h"
 #include "shell/ui/AsistentesIntercambio.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 // A work table's file as a reader finds it under its lock: the state taken
 // once the lock is held, and the record of a batch left half-written
 // (LoteEnSitio.h) undone or read through.
-#include "platform/CerrojoTabla.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/LoteEnSitio.h"
 
 #include <cstdint>
 #include <filesystem>

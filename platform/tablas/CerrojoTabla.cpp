@@ -1,8 +1,8 @@
-#include "platform/CerrojoTabla.h"
+#include "platform/tablas/CerrojoTabla.h"
 
-#include "platform/ArchivosReservados.h"
-#include "platform/CerrojoEnArchivo.h"
 #include "platform/TemporalRetenido.h"
+#include "platform/tablas/ArchivosReservados.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 
 #include <cerrno>
 #include <sys/file.h>

@@ -1,7 +1,7 @@
-#include "platform/ArchivosReservados.h"
+#include "platform/tablas/ArchivosReservados.h"
 
-#include "platform/CerrojoEnArchivo.h"
 #include "platform/IdentidadArchivo.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 
 #include <atomic>
 #include <fcntl.h>

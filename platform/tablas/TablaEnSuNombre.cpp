@@ -1,9 +1,9 @@
-#include "platform/TablaEnSuNombre.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
-#include "platform/ArchivosReservados.h"
 #include "platform/IdentidadArchivo.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ArchivosReservados.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "platform/ReservaTablas.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
-#include "platform/TablaEnSuNombre.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <utility>
 

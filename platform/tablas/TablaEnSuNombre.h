@@ -4,8 +4,8 @@
 // still at the name once taken. Every hold of a table by its name (a
 // command's reservation, a whole new file's write, a copy, a removal, a
 // rename) starts here.
-#include "platform/CerrojoEnArchivo.h"
-#include "platform/CerrojoTabla.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/LoteEnSitio.h"
+#include "platform/tablas/LoteEnSitio.h"
 
-#include "platform/LeeEscribeEnArchivo.h"
+#include "platform/tablas/LeeEscribeEnArchivo.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "platform/CopiaTabla.h"
+#include "platform/tablas/CopiaTabla.h"
 
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/IdentidadArchivo.h"
-#include "platform/TablaEnSuNombre.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <cerrno>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/LeeEscribeEnArchivo.h"
+#include "platform/tablas/LeeEscribeEnArchivo.h"
 
 #include "platform/Archivos.h"
 

@@ -1,7 +1,7 @@
-#include "platform/EscrituraEntera.h"
+#include "platform/tablas/EscrituraEntera.h"
 
-#include "platform/ArchivosReservados.h"
 #include "platform/IdentidadArchivo.h"
+#include "platform/tablas/ArchivosReservados.h"
 
 #include <cerrno>
 #include <cstdint>

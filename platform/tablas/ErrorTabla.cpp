@@ -1,4 +1,4 @@
-#include "platform/ErrorTabla.h"
+#include "platform/tablas/ErrorTabla.h"
 
 namespace plat {
 

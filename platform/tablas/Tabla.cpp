@@ -1,12 +1,12 @@
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/IdentidadArchivo.h"
 #include "platform/OrdenTexto.h"
-#include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <algorithm>
 #include <array>

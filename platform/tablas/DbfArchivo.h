@@ -29,7 +29,7 @@
 // Readers accept 0x03, 0x04, 0x83 and 0x8B headers (dBase III/IV memos
 // alike); a header that says it has a production index opens without it.
 #include "platform/ErrorSistema.h"
-#include "platform/ErrorTabla.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <cstdint>
 #include <filesystem>

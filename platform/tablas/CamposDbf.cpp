@@ -1,4 +1,4 @@
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include "platform/Win1252.h"
 

@@ -1,15 +1,15 @@
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/EscrituraEntera.h"
 #include "platform/IdentidadArchivo.h"
-#include "platform/LecturaTrabajo.h"
-#include "platform/LeeEscribeEnArchivo.h"
-#include "platform/LoteEnSitio.h"
-#include "platform/TablaEnSuNombre.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/EscrituraEntera.h"
+#include "platform/tablas/LecturaTrabajo.h"
+#include "platform/tablas/LeeEscribeEnArchivo.h"
+#include "platform/tablas/LoteEnSitio.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The advisory lock of a table's open file, waited for with a bound: a
 // holder that is stopped or hung must not freeze the program.
-#include "platform/ErrorTabla.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <chrono>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // the name held, from before the new file's bytes are made until it has
 // taken the name.
 #include "platform/Archivos.h"
-#include "platform/TablaEnSuNombre.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/LecturaTrabajo.h"
+#include "platform/tablas/LecturaTrabajo.h"
 
 #include <cerrno>
 
