@@ -15,7 +15,7 @@
 #include "organiser/Esquema.h"
 #include "organiser/Etiquetas.h"
 #include "organiser/Motor.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 // it, seek every key on the numeric and the character tag, edit and post
 // every row (each post is on disk when it returns), write small batches
 // (the time per batch), and walk it.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 #include "tests/common/TablaAsig.h"
 
 #include <chrono>

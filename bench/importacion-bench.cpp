@@ -3,7 +3,7 @@
 // layer reads): the import refuses it. Prints the seconds the refusal took
 // and the peak memory of the process that read it, against the table's size.
 //   importacion-bench [--megas N]
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 #include "shell/Intercambio.h"
 
 #include <chrono>

@@ -12,7 +12,7 @@
 #include "organiser/Exportacion.h"
 #include "organiser/Importacion.h"
 #include "platform/Archivos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <chrono>
 #include <cstdio>

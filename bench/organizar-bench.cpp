@@ -18,8 +18,8 @@
 #include "organiser/Motor.h"
 #include "organiser/Organizacion.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 #include "tests/common/VerificaOrganizacion.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "organiser/Esquema.h"
 #include "organiser/Tipos.h"
 #include "organiser/ui/TiposForm.h"
-#include "platform/Tabla.h"
 #include "platform/qt/PlataformaQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QTimer>

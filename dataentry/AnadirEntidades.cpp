@@ -4,7 +4,7 @@
 #include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <cstdio>
 #include <vector>

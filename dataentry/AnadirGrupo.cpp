@@ -7,8 +7,9 @@
 #include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Orden.h"
-#include "platform/ReservaTablas.h"
+#include "platform/tablas/ReservaTablas.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <set>
 #include <string_view>

@@ -8,7 +8,7 @@
 // cursors of their own; the data frame reads them into the model when the
 // dialog closes, so the slots given here are reserved until then. Texts are
 // Windows-1252.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <filesystem>
 #include <string>

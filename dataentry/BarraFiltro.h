@@ -4,7 +4,7 @@
 // filter on asig.dbf. The conditions go in the order subject, teacher, group,
 // room, connection; a box with only blanks counts as empty; a text is data,
 // never filter syntax (a quote is a character to match).
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <string>
 

@@ -8,9 +8,9 @@
 #include "model/Horas.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
-#include "platform/Deposito.h"
 #include "platform/Mensajes.h"
-#include "platform/ReservaTablas.h"
+#include "platform/tablas/Deposito.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <algorithm>
 #include <cstring>

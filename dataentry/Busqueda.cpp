@@ -1,7 +1,7 @@
 #include "dataentry/Busqueda.h"
 
 #include "dataentry/ComandosLineas.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <vector>
 

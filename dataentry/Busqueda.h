@@ -1,7 +1,7 @@
 #pragma once
 // Find and replace in one column of a work table, for the data frame's search
 // dialog: the match test and the move to the next matching row are the
-// platform's (platform/BusquedaTabla.h); here the replacements. Letter case is folded by the
+// platform's (platform/tablas/BusquedaTabla.h); here the replacements. Letter case is folded by the
 // Windows-1252 rules (ñ and Ñ, á and Á are one letter).
 //
 // Replacing is kept to the rows that match: "Reemplazar" edits the current
@@ -9,7 +9,7 @@
 // and edits each once (a replacement that matches again, or moves the row
 // in the index order, cannot make it run for ever). The row's identity and
 // numbering (ID, N, N2) are never replaced.
-#include "platform/BusquedaTabla.h"
+#include "platform/tablas/BusquedaTabla.h"
 
 #include <string>
 

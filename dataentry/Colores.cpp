@@ -1,7 +1,7 @@
 #include "dataentry/Colores.h"
 
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 
 #include <charconv>
 #include <cstdio>

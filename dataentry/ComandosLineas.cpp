@@ -7,8 +7,8 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
-#include "platform/Deposito.h"
-#include "platform/ReservaTablas.h"
+#include "platform/tablas/Deposito.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The data frame's commands on whole rows of a work table: cut, copy, paste,
 // delete, suppress and recover, with the scratch table "Deposito.dbf" beside
-// the table (platform/Deposito.h) holding the rows cut, copied or suppressed.
+// the table (platform/tablas/Deposito.h) holding the rows cut, copied or suppressed.
 // Rows put back get the first free slot of the model array behind their
 // table and are read into it; when the array has no free slot the row is
 // refused (two rows on one ID would share one record). The delete rules of
@@ -9,7 +9,7 @@
 //
 // Tables with a model array: TablaNomAsg (subject names), TablaAsig and
 // TablaAsigEstruct (subject lines), TablaAsigProf (teacher-subject rows).
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <memory>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <array>

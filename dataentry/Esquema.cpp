@@ -2,11 +2,11 @@
 
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
-#include "platform/CopiaTabla.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <functional>

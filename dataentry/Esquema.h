@@ -3,8 +3,8 @@
 // program folder that the data frame, the solution lists, the imports and the
 // exports fill. Their layout lives here as data, so the routine that recreates
 // them and the tests that check them read one and the same description.
-#include "platform/DbfArchivo.h"
-#include "platform/ReservaTablas.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <filesystem>
 #include <string>

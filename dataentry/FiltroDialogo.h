@@ -3,7 +3,7 @@
 // a value matched exactly, at the start or anywhere ('%' standing for any run
 // of characters), with or without regard to case, or a range. They become
 // the filter of TablaAsig as they are; nothing is pasted into filter text.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <string>
 #include <vector>

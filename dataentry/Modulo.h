@@ -4,7 +4,7 @@
 // work tables, alive for the whole run. Windows open and close these objects;
 // the module closes them all before the work tables are recreated and when it
 // ends.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <filesystem>
 #include <string>

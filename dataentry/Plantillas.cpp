@@ -6,13 +6,13 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/OrdenTexto.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,8 +7,8 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <cerrno>

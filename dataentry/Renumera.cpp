@@ -2,7 +2,7 @@
 
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <cstdint>
 #include <vector>

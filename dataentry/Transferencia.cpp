@@ -13,9 +13,9 @@
 #include "model/Texto.h"
 #include "platform/CampoFijo.h"
 #include "platform/Orden.h"
-#include "platform/ReservaTablas.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ReservaTablas.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <charconv>

@@ -20,7 +20,7 @@
 #include "organiser/Intercambio.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <cstdint>

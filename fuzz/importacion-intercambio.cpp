@@ -13,10 +13,10 @@
 #include "fuzz/Carpeta.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 #include "shell/Intercambio.h"
 
 #include <algorithm>

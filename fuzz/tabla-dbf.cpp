@@ -7,8 +7,8 @@
 // Input: two bytes (little-endian) give the length of the .dbf; the .dbf
 // follows, the rest is the .dbt (none when empty).
 #include "fuzz/Carpeta.h"
-#include "platform/DbfArchivo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "model/Incidencias.h"
 
 #include "platform/Archivos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 namespace modelo {
 

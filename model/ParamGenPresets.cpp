@@ -4,7 +4,7 @@
 #include "model/ParamGen.h"
 
 #include "platform/Archivos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 namespace modelo {
 

@@ -4,7 +4,7 @@
 #include "organiser/Avisos.h"
 #include "organiser/Motor.h"
 #include "organiser/Sustitucion.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,11 +4,11 @@
 #include "organiser/CambioTablas.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/OrdenTexto.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -310,7 +310,11 @@ void RecalculaCursos(std::string_view baseDatos)
     }
 }
 
-bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::string* error)
+namespace {
+
+// CopiaTablasCarpeta, throwing ErrorTabla with its message: a table another
+// program keeps stays the held table's error.
+void CopiaTablas(const fs::path& origen, const fs::path& destino)
 {
     std::error_code ec;
     std::vector<fs::path> archivos;
@@ -321,12 +325,9 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
         if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
         archivos.push_back(d.path());
     }
-    if (ec) {
-        if (error)
-            *error = "No se puede leer la carpeta " + plat::RutaMostrable(origen) + ": " +
-                     plat::TextoErrorSistema(ec) + ".";
-        return false;
-    }
+    if (ec)
+        throw plat::ErrorTabla("No se puede leer la carpeta " + plat::RutaMostrable(origen) + ": " +
+                               plat::TextoErrorSistema(ec) + ".");
     // The tables first: their rows are read before the memos they point to,
     // which are only ever added.
     std::stable_partition(archivos.begin(), archivos.end(), [](const fs::path& p) {
@@ -338,13 +339,24 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
             plat::CopiaArchivoDeTabla(p, plat::BuscaEnCarpeta(destino, nombre));
         } catch (const plat::ErrorTabla& e) {
             const std::string causa = e.what();
-            if (error)
-                *error = "No se puede copiar la tabla " + plat::RutaMostrable(nombre) + " de " +
-                         plat::RutaMostrable(origen) + ": " + causa + (causa.ends_with('.') ? "" : ".");
-            return false;
+            plat::LanzaComo(e, "No se puede copiar la tabla " + plat::RutaMostrable(nombre) + " de " +
+                                   plat::RutaMostrable(origen) + ": " + causa +
+                                   (causa.ends_with('.') ? "" : "."));
         }
     }
-    return true;
+}
+
+} // namespace
+
+bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::string* error)
+{
+    try {
+        CopiaTablas(origen, destino);
+        return true;
+    } catch (const plat::ErrorTabla& e) {
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 namespace {
@@ -356,15 +368,17 @@ void ColocaCopias(const fs::path& origen, const fs::path& nueva)
 {
     const fs::path rel = ".copia", obra = nueva / rel;
     CambiaEnCarpeta(nueva, {{rel, true}}, [&] {
-        std::string error;
-        if (!CopiaTablasCarpeta(origen, obra, &error)) {
+        try {
+            CopiaTablas(origen, obra);
+        } catch (const plat::ErrorTabla& e) {
             // The folder the copies are made in is the save's own: the user
             // chose `nueva`, and is told of that one.
+            std::string error = e.what();
             const std::string oculta = plat::RutaMostrable(obra), vista = plat::RutaMostrable(nueva);
             for (size_t at = error.find(oculta); at != std::string::npos;
                  at = error.find(oculta, at + vista.size()))
                 error.replace(at, oculta.size(), vista);
-            throw plat::ErrorTabla(error);
+            plat::LanzaComo(e, error);
         }
         Movimientos m;
         for (const fs::directory_entry& d : fs::directory_iterator(obra)) {

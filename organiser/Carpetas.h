@@ -5,7 +5,7 @@
 // Messages go through the platform's boxes; tables through database "GRUPOS".
 #include "organiser/Esquema.h"
 #include "organiser/Estado.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <filesystem>
 #include <memory>

@@ -6,7 +6,7 @@
 // The windows (organiser/ui) only wire these to their grids and buttons.
 #include "organiser/Estado.h"
 #include "organiser/Motor.h" // kMaxGruposCurso: the NMAXAL1..NMAXAL30 places
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <string>
 #include <vector>

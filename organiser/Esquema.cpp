@@ -1,9 +1,9 @@
 #include "organiser/Esquema.h"
 
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 

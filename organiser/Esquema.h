@@ -6,7 +6,7 @@
 //
 // Index tags live in memory (no .mdx is written): a table counts as present
 // when its .dbf is, and opening one builds the tags registered here by name.
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <string>
 #include <string_view>

@@ -4,11 +4,11 @@
 #include "organiser/RehaceConex.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +42,7 @@ template <class F> void EnTabla(const std::string& nombre, F&& f)
     try {
         f();
     } catch (const plat::ErrorTabla& e) {
-        throw plat::ErrorTabla("Error al exportar la tabla " + nombre + ": " + e.what());
+        plat::LanzaComo(e, "Error al exportar la tabla " + nombre + ": " + e.what());
     }
 }
 
@@ -325,9 +325,9 @@ bool Exporta(std::string_view baseDatos, const fs::path& carpetaDatos, const fs:
             reserva.Reserva(p);
         } catch (const plat::ErrorTabla& e) {
             std::string causa = e.what();
-            const std::string suya = "Tabla " + plat::RutaMostrable(p.filename()) + ": ";
+            const std::string suya = plat::TextoDeTabla(plat::RutaMostrable(p.filename()), "");
             if (causa.starts_with(suya)) causa.erase(0, suya.size());
-            throw plat::ErrorTabla(suya.substr(0, suya.size() - 2) + " de " + donde + ": " + causa);
+            plat::LanzaComo(e, suya.substr(0, suya.size() - 2) + " de " + donde + ": " + causa);
         }
     };
     for (const char* raiz :

@@ -6,10 +6,10 @@
 #include "organiser/Intercambio.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <iterator>
@@ -67,7 +67,7 @@ template <class F> void EnTabla(const std::string& nombre, F&& f)
     try {
         f();
     } catch (const plat::ErrorTabla& e) {
-        throw plat::ErrorTabla("Error al importar la tabla " + nombre + ": " + e.what());
+        plat::LanzaComo(e, "Error al importar la tabla " + nombre + ": " + e.what());
     }
 }
 

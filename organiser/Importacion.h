@@ -3,7 +3,7 @@
 // school-management system's converter leaves in the exchange folder, with
 // first counts of groups and divisions from the numbers of students.
 #include "organiser/Estado.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <filesystem>
 #include <string>

@@ -4,8 +4,8 @@
 // writes there, the fields it relies on, and the update by key its export
 // applies to them. The tables belong to others: their widths, further fields
 // and rows stay as they are; only the named fields are read or written.
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "organiser/Lineas.h"
 
-#include "platform/Deposito.h"
+#include "platform/tablas/Deposito.h"
 
 namespace organizador {
 

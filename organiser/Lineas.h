@@ -4,7 +4,7 @@
 // it in the recovery table, and bring the kept line back. A table's layout is
 // the fields its window presents (empty = all of them), so a line goes back
 // only into a table of the same layout.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <memory>
 #include <string>

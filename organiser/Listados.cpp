@@ -1,7 +1,7 @@
 #include "organiser/Listados.h"
 
 #include "platform/OrdenTexto.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,8 +1,8 @@
 #include "organiser/RehaceConex.h"
 
 #include "organiser/Sustitucion.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "organiser/RehaceGrupos.h"
 
 #include "organiser/Sustitucion.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <map>
 #include <set>

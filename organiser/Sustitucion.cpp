@@ -1,10 +1,10 @@
 #include "organiser/Sustitucion.h"
 
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
 #include "platform/ErrorSistema.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/Tabla.h"
 
 namespace organizador {
 
@@ -55,7 +55,7 @@ void CambiaEnCarpeta(const fs::path& carpeta, const std::vector<Obra>& obra,
             } catch (const std::exception& ex) {
                 std::string texto = plat::TextoExcepcion(ex);
                 if (!texto.empty() && texto.back() != '.') texto += '.';
-                throw plat::ErrorTabla(texto + " " + TextoCambioAMedias(carpeta));
+                plat::LanzaComo(ex, texto + " " + TextoCambioAMedias(carpeta));
             }
         }
         throw;
@@ -104,7 +104,7 @@ void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raic
                 BorraTablaSiHay(carpeta, raiz + "b");
                 construye(raiz, raiz + "b");
             } catch (const plat::ErrorTabla& ex) {
-                throw plat::ErrorTabla(TextoTablaNoGuardada(carpeta, raiz, ex.what()));
+                plat::LanzaComo(ex, TextoTablaNoGuardada(carpeta, raiz, ex.what()));
             }
         }
         // Each old table goes to its backup name and the new one takes its

@@ -5,11 +5,11 @@
 #include "organiser/RehaceConex.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/OrdenTexto.h"
-#include "platform/ReservaTablas.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 #include <array>
@@ -360,7 +360,7 @@ void PasoTipos::GuardaCopias()
         try {
             reserva.Reserva(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"));
         } catch (const plat::ErrorTabla& ex) {
-            throw plat::ErrorTabla(TextoTablaNoGuardada(carpeta, raiz, ex.what()));
+            plat::LanzaComo(ex, TextoTablaNoGuardada(carpeta, raiz, ex.what()));
         }
     }
     SustituyeTablas(BaseDatos, {"tipos", "tipgrup"}, [&](const std::string& raiz, const std::string& nueva) {

@@ -1,11 +1,11 @@
 #include "platform/Archivos.h"
 
 #include "platform/ErrorSistema.h"
-#include "platform/ErrorTabla.h"
 #include "platform/Memoria.h"
 #include "platform/Reemplazable.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,9 +8,11 @@
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/ReservaTablas.h"
+#include "platform/Reemplazable.h"
+#include "platform/tablas/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <cerrno>
 #include <deque>
@@ -271,7 +273,7 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         } catch (const ErrorTabla& e) {
             // The caller names the table: the reason alone.
             std::string causa = e.what();
-            const std::string suya = "Tabla " + RutaMostrable(pendientes[i].destino.filename()) + ": ";
+            const std::string suya = TextoDeTabla(RutaMostrable(pendientes[i].destino.filename()), "");
             if (causa.starts_with(suya)) causa.erase(0, suya.size());
             return FalloReemplazo{i, causa};
         }

@@ -36,8 +36,8 @@
 // whose identity is not the one recorded was copied or mounted anew: its
 // files are then known by their names, as in those journals.
 #include "platform/Carpeta.h"
-#include "platform/DbfArchivo.h"
 #include "platform/IdentidadArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <cstdint>
 #include <filesystem>

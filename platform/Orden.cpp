@@ -1,11 +1,11 @@
 #include "platform/Orden.h"
 
 #include "platform/Ambito.h"
-#include "platform/CerrojoEnArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/ErrorTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <exception>
 
@@ -99,9 +99,7 @@ void CierraTablaDiciendo(Tabla& t, const std::string& titulo)
 
 std::string TituloDeError(const std::exception& e, const std::string& titulo)
 {
-    if (dynamic_cast<const ErrorTabla*>(&e) &&
-        std::string(e.what()).find(TextoCerrojoOcupado()) != std::string::npos)
-        return "Atenci\xF3n";
+    if (dynamic_cast<const ErrorTablaRetenida*>(&e)) return "Atenci\xF3n";
     return titulo;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/TemporalRetenido.h"
 
-#include "platform/CerrojoEnArchivo.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 
 #include <atomic>
 #include <cerrno>

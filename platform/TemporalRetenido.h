@@ -17,8 +17,8 @@
 // even that cannot be made, the file is held unlocked, as before locks.
 // Every failure is the system's error number, never a descriptor of -1 taken
 // for a file held.
-#include "platform/CerrojoEnArchivo.h"
 #include "platform/IdentidadArchivo.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 
 #include <filesystem>
 #include <memory>

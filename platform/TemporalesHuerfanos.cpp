@@ -1,8 +1,8 @@
 #include "platform/TemporalesHuerfanos.h"
 
-#include "platform/CerrojoEnArchivo.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,7 +7,7 @@
 // Display titles and widths come from column lists (field, width in
 // characters, title), as the data frame's grids give them; the print-only
 // lists of the teacher, group and room tables are defined here.
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <string>
 #include <vector>

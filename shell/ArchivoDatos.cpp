@@ -10,11 +10,11 @@
 #include "model/Texto.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
 #include "shell/AvisoEscritura.h"
 
 #include <algorithm>

@@ -4,10 +4,19 @@
 
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
+#include "platform/Diario.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
-#include "platform/Tabla.h"
+#include "platform/Mensajes.h"
+#include "platform/OrdenTexto.h"
+#include "platform/TemporalRetenido.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
+#include "platform/tablas/Tabla.h"
+#include "shell/AvisoEscritura.h"
 #include "shell/TablasIntercambio.h"
 
 #include <atomic>

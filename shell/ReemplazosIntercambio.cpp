@@ -2,8 +2,8 @@
 
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/TemporalesHuerfanos.h"

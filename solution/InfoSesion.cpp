@@ -15,8 +15,8 @@
 #include "model/ServiciosSolucion.h"
 #include "model/Texto.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 #include "solution/Seleccion.h"
 
 #include <algorithm>

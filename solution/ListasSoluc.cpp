@@ -8,7 +8,7 @@
 #include "model/Idioma.h"
 #include "model/PruebaCeldaManual.h"
 #include "model/Reglas.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 #include "solution/EdicionCeldas.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // through Edita, the field and Publica, so the table's own rules run as for
 // any program write; a silent abort cancels the change quietly, a table error
 // is shown.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QComboBox>
 #include <QLabel>

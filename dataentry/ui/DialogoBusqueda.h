@@ -4,7 +4,7 @@
 // "Buscar por"; what is typed in "Buscar caracteres" takes the list to the
 // first row at or after it in that order, and OK (or a double click) takes the
 // navigated table to the chosen row.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // indicator in the grid's corner, and the state of the filter commands.
 #include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QObject>
 

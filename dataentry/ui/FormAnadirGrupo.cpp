@@ -7,12 +7,12 @@
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "model/Preferencias.h"
 #include "model/Texto.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <initializer_list>
 #include <string>

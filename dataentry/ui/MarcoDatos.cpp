@@ -20,10 +20,10 @@
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
-#include "platform/ReservaTablas.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <QAction>
 #include <QApplication>

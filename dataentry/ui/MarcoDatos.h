@@ -16,7 +16,7 @@
 #include "dataentry/ui/PaginasMarco.h"
 #include "dataentry/ui/PanelesMarco.h"
 #include "dataentry/ui/ServiciosMarcoDatos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QPointer>
 #include <QWidget>

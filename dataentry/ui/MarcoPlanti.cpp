@@ -11,12 +11,12 @@
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // timetable colours) and, per level and course, its subjects with their hours
 // and sessions. Modal; the data module's "TarvelPl" points at the template
 // shown while it is open.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QDialog>
 

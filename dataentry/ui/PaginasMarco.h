@@ -8,7 +8,7 @@
 // models and lookups they make; which table, grid and entities are current
 // stays the frame's.
 #include "dataentry/InterfazMarco.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <array>
 #include <cstdint>

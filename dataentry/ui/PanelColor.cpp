@@ -1,6 +1,6 @@
 #include "dataentry/ui/PanelColor.h"
 
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

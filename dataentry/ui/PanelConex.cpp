@@ -8,9 +8,9 @@
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/qt/ListaDibujoQt.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QCheckBox>

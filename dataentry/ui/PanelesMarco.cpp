@@ -17,10 +17,10 @@
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Preferencias.h"
-#include "platform/Tabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QLabel>
 #include <QLayout>

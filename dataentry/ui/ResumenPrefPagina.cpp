@@ -5,8 +5,8 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -14,8 +14,8 @@
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QCheckBox>

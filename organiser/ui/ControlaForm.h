@@ -7,8 +7,8 @@
 #include "organiser/Estado.h"
 #include "organiser/Pasos.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/qt/Ayuda.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "organiser/ui/DialogosRejilla.h"
 
 #include "organiser/Avisos.h"
-#include "platform/BusquedaTabla.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/BusquedaTabla.h"
 
 #include <QCheckBox>
 #include <QComboBox>

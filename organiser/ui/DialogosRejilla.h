@@ -12,8 +12,8 @@
 //   stay in the grid, within the rows the window itself shows (a working
 //   course stays the working course); "Quitar filtro" shows them all again.
 // Letter case counts or not as the user chooses.
-#include "platform/Tabla.h"
 #include "platform/qt/RejillaTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QDialog>
 #include <QObject>

@@ -4,9 +4,9 @@
 // and connection labels of the placed types, one group at a time. Both are
 // modal over the step-5 window and change only rows of the copies; the
 // window recomputes everything when they close.
-#include "platform/Tabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QDialog>
 

@@ -5,8 +5,8 @@
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Procesos.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -9,8 +9,8 @@
 #include "organiser/ui/VentanasGrupos.h"
 #include "organiser/ui/VistaAgrupada.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // one-character edit, a combo of fixed items, a lookup over a list table and
 // a check box. Values travel as the model's texts (Unicode at the window, the
 // model turns them into Windows-1252 for the table).
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -14,7 +14,7 @@
 // through Suscribe: while the table's controls are disabled it hears nothing
 // and the view keeps what it painted; the last ActivaControles brings one
 // refresh. It knows no table's meaning.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QAbstractTableModel>
 

@@ -8,7 +8,7 @@
 // Units: report pixels, 1/96 inch, measured from the band's top left corner
 // (the printable area's left edge, or the report column's). Texts are
 // Windows-1252 bytes.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <cstdint>
 #include <deque>

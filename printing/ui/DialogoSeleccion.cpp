@@ -3,11 +3,11 @@
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
 #include "platform/qt/ListaNoHecha.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 #include "printing/Horarios.h"
 #include "printing/ui/Fondo.h"
 

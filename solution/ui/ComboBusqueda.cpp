@@ -1,7 +1,7 @@
 #include "solution/ui/ComboBusqueda.h"
 
-#include "platform/DbfArchivo.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

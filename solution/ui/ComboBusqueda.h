@@ -2,7 +2,7 @@
 // An editable lookup over a list table of the data module: the list shows the
 // key field with some descriptive fields beside it, choosing a row puts its
 // key in the edit, and the user may also type a text of his own.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QComboBox>
 

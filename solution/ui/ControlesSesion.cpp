@@ -6,8 +6,8 @@
 #include "model/Idioma.h"
 #include "model/InformeColocacion.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 #include "solution/InfoSesion.h"
 #include "solution/ui/ControlesDialogo.h"
 

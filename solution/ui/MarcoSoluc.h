@@ -3,7 +3,7 @@
 // each kind, plus the pages of the report lists and comments. Up to ten are
 // open; the main window keeps them in ListaMarcoSoluc and reaches their
 // operations through InterfazMarcoSoluc.
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 #include "solution/EdicionCeldas.h"
 #include "solution/InterfazMarcoSoluc.h"
 #include "solution/ListasSoluc.h"

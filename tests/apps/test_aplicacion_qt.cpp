@@ -4,8 +4,8 @@
 // command's is and the program goes on; nothing reaches Qt's event loop.
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/qt/PlataformaQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QEvent>

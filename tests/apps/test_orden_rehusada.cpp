@@ -14,11 +14,11 @@
 #include "model/Escuela.h"
 #include "model/ParamGen.h"
 #include "platform/Archivos.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/CerrojoTabla.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/ui/MainForm.h"
 

@@ -5,7 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "organiser/Esquema.h"
 #include "platform/Archivos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <filesystem>
 #include <map>

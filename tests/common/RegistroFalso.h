@@ -8,7 +8,7 @@
 // (plat::RegistroDeshacer), but for the one larger than it ever writes,
 // forged by hand here and checked against the program's reader
 // (tests/platform/test_lote_en_sitio.cpp).
-#include "platform/LoteEnSitio.h"
+#include "platform/tablas/LoteEnSitio.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

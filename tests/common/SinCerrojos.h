@@ -4,7 +4,7 @@
 // ENOLCK, as such a system refuses it. A child process forked meanwhile
 // meets the same. What the program kept to tell the user of the folders it
 // met so is forgotten with it.
-#include "platform/LoteEnSitio.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 
 #include <cerrno>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // The subject-line work table of the timetable generator, the biggest of the
 // work tables: the shape the table layer is tested and measured on.
-#include "platform/DbfArchivo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <string>
 #include <vector>

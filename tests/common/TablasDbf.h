@@ -1,7 +1,7 @@
 #pragma once
 // Small dBase tables written and read back field by field through the
 // platform's dBase layer, for tests of the exchange tables.
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <filesystem>
 #include <map>

@@ -6,7 +6,7 @@
 #include "common/ModuloPrueba.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

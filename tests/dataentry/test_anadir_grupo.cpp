@@ -14,8 +14,8 @@
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/LoteEnSitio.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "dataentry/EstadoMarco.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <gtest/gtest.h>
 

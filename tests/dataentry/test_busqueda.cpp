@@ -2,7 +2,7 @@
 #include "dataentry/Busqueda.h"
 
 #include "common/ModuloPrueba.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/Deposito.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/Deposito.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "common/SoloLectura.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

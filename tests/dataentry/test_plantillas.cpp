@@ -12,9 +12,9 @@
 #include "model/Horas.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

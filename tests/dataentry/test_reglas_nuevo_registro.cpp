@@ -4,7 +4,7 @@
 #include "dataentry/ReglasNuevoRegistro.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

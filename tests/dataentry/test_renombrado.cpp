@@ -13,7 +13,7 @@
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <gtest/gtest.h>
 

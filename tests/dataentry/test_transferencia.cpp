@@ -11,7 +11,7 @@
 #include "model/Escuela.h"
 #include "model/ServiciosDatos.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

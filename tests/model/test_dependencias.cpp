@@ -1087,8 +1087,9 @@ TEST(Estructura, LosObjetosDelBuildSeLeen)
     ASSERT_TRUE(e.error.empty()) << e.error;
     // Every library's and program's unit is there: a unit missing would
     // pass every check below unseen.
-    for (const char* u : {"platform/Tabla", "model/Modelo", "shell/ui/MainForm", "printing/informe/Render",
-                          "organiser/ui/ControlaForm", "apps/Tarvel/main", "apps/Grupos/main"})
+    for (const char* u :
+         {"platform/tablas/Tabla", "model/Modelo", "shell/ui/MainForm", "printing/informe/Render",
+          "organiser/ui/ControlaForm", "apps/Tarvel/main", "apps/Grupos/main"})
         EXPECT_TRUE(e.unidades.count(u)) << u << " has no object in the build";
     EXPECT_GT(e.usa.size(), e.unidades.size() / 2) << "the objects' symbols were not read";
 }
@@ -1941,7 +1942,7 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 // -- Table writes --
 //
 // Every write of a table goes through one door of the table layer
-// (platform/DbfArchivo, Tabla, LoteEnSitio), which holds the table's lock for
+// (the folder platform/tablas), which holds the table's lock for
 // the write and follows no link: a row, a batch, a whole new file renamed
 // over the old, a copy. Outside the platform the opens and copies above are
 // already refused; a rename is no open, and moves a file over whatever is at
@@ -1957,7 +1958,7 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
 
 bool DeLaCapaDeTablas(const std::string& archivo)
 {
-    static const std::regex capa(R"(^platform/(DbfArchivo|Tabla|LoteEnSitio)\.(h|cpp)$)");
+    static const std::regex capa(R"(^platform/tablas/[^/]+\.(h|cpp)$)");
     return std::regex_match(archivo, capa);
 }
 
@@ -2056,8 +2057,8 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
         {"filesystem", "fs"});
     EXPECT_EQ(alias, (std::set<std::string>{"filesystem", "fs", "otro", "rfs"}));
     EXPECT_TRUE(NombresDeFilesystem("int x;").count("fs"));
-    EXPECT_TRUE(DeLaCapaDeTablas("platform/DbfArchivo.cpp"));
-    EXPECT_TRUE(DeLaCapaDeTablas("platform/LoteEnSitio.h"));
+    EXPECT_TRUE(DeLaCapaDeTablas("platform/tablas/DbfArchivo.cpp"));
+    EXPECT_TRUE(DeLaCapaDeTablas("platform/tablas/LoteEnSitio.h"));
     EXPECT_FALSE(DeLaCapaDeTablas("platform/Diario.cpp"));
     EXPECT_FALSE(DeLaCapaDeTablas("shell/Tabla.cpp"));
 }
@@ -2067,8 +2068,6 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
 const Permiso kRenombradosPermitidos[] = {
     {"platform/Archivos.cpp", "if (err == 0 && ::rename(temporal_.c_str(), real_.c_str()) != 0) err = errno;",
      "the write aside's last step: a plain file written whole, renamed over its name"},
-    {"platform/CopiaTabla.cpp", "return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;",
-     "the table layer's rename of a table's files (its unit joins the layer)"},
     {"platform/Diario.cpp", "if (::renameat(*fdDe, nDe.c_str(), *fdA, nA.c_str()) != 0)",
      "a journal's rename of what its record names, to be undone (to go with the journal's split)"},
     {"platform/Diario.cpp", "::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0)",
@@ -2111,7 +2110,7 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
 //
 // A removal of a table's file is a write of the table, as a rename is: it
 // goes through the table layer's door (plat::BorraArchivosDeTabla,
-// platform/CopiaTabla.h) under the table's lock, which a table another
+// platform/tablas/CopiaTabla.h) under the table's lock, which a table another
 // program keeps stops, never under it. Nothing in a call tells a table's
 // name from another's, so outside the platform every removal by the system,
 // the standard library or Qt counts: `remove`, `unlink`, `unlinkat`,
@@ -2177,20 +2176,6 @@ const Permiso kBorradosPermitidos[] = {
     {"platform/Archivos.cpp", "fs::remove(temporal_, ec);", "a write aside's own temporary, never placed"},
     {"platform/Carpeta.cpp", "(void)::unlink(prueba.c_str());",
      "the folder write check's own probe file, made new (O_EXCL) just before"},
-    {"platform/CerrojoEnArchivo.cpp", "::unlinkat(carpeta, nombre.c_str(), 0);",
-     "a lock file of its own it could not finish writing"},
-    {"platform/CerrojoEnArchivo.cpp",
-     "if (otro.juicio == Juicio::Abandonado) ::unlinkat(carpeta, rompe.c_str(), 0);",
-     "a breaker's mark left by a program that is gone"},
-    {"platform/CerrojoEnArchivo.cpp",
-     "if (ahora.juicio == Juicio::Abandonado && ahora.id == id) ::unlinkat(carpeta, nombre.c_str(), 0);",
-     "a lock file left by a program that is gone, still the one judged"},
-    {"platform/CerrojoEnArchivo.cpp", "::unlinkat(carpeta, rompe.c_str(), 0);", "its own breaker's mark"},
-    {"platform/CerrojoEnArchivo.cpp",
-     "if (de_ == ::getpid() && SigueSiendoSuyo()) ::unlinkat(carpeta_, nombre_.c_str(), 0);",
-     "its own lock file, let go"},
-    {"platform/CopiaTabla.cpp", "if (::unlink(p.c_str()) != 0 && errno != ENOENT)",
-     "BorraArchivosDeTabla, the table layer's removal (its unit joins the layer)"},
     {"platform/Diario.cpp",
      "if (::unlinkat(*fd, n.c_str(), 0) != 0) return errno == ENOENT ? std::error_code() : "
      "ErrorDe(errno);",
@@ -3633,7 +3618,7 @@ std::vector<Encontrado> OrdenesDeNombres(const std::string& codigo)
 
 // The orders of texts outside platform/OrdenTexto that stay, with why.
 const Permiso kOrdenesDeTextos[] = {
-    {"platform/Tabla.cpp", "const int d = p.claves[i].compare(p.claves[j]);",
+    {"platform/tablas/Tabla.cpp", "const int d = p.claves[i].compare(p.claves[j]);",
      "the index's own order: two sort keys made of ComparaTexto's weights, compared byte for byte"},
     {"launcher/Version.cpp", "if (int c = na.compare(nb)) return c < 0 ? -1 : 1;",
      "two versions compared number by number (digits of the same length), no names"},
@@ -3718,8 +3703,8 @@ TEST(Estructura, LosNombresSeOrdenanDeUnaSolaManera)
 //
 // A folder is locked by plat::CerrojoCarpeta (platform/CerrojoCarpeta.h),
 // which holds it for the program's life and names who holds it; a table's
-// file by the table layer's lock with its bounded wait (platform/
-// CerrojoEnArchivo.h, used by the layer). A lock taken anywhere else
+// file by the table layer's lock with its bounded wait (platform/tablas/
+// CerrojoTabla.h, and CerrojoEnArchivo.h where a disk keeps no locks). A lock taken anywhere else
 // (`flock`, `lockf`, an fcntl record lock, a QLockFile) is a second lock,
 // which the first neither sees nor waits for.
 
@@ -3746,7 +3731,7 @@ std::vector<Encontrado> Cerrojos(const std::string& codigo)
 // (the table layer's, wherever the layer keeps it).
 bool DeLosCerrojos(const std::string& archivo)
 {
-    static const std::regex unidades(R"(^platform/(CerrojoCarpeta|CerrojoEnArchivo)\.(h|cpp)$)");
+    static const std::regex unidades(R"(^platform/CerrojoCarpeta\.(h|cpp)$)");
     return std::regex_match(archivo, unidades) || DeLaCapaDeTablas(archivo);
 }
 
@@ -3763,7 +3748,7 @@ TEST(Estructura, UnSegundoCerrojoSeVe)
     };
     CompruebaPlantados(casos, EnCodigo<Cerrojos>);
     EXPECT_TRUE(DeLosCerrojos("platform/CerrojoCarpeta.cpp"));
-    EXPECT_TRUE(DeLosCerrojos("platform/CerrojoEnArchivo.h"));
+    EXPECT_TRUE(DeLosCerrojos("platform/tablas/CerrojoEnArchivo.h"));
     EXPECT_FALSE(DeLosCerrojos("platform/Diario.cpp"));
     EXPECT_FALSE(DeLosCerrojos("shell/CerrojoCarpeta.cpp"));
 }
@@ -3772,7 +3757,7 @@ TEST(Estructura, SoloSusUnidadesCierranCarpetasYArchivos)
 {
     RevisaProducto([](const std::string& a) { return !DeLosCerrojos(a); }, EnCodigo<Cerrojos>, {},
                    "a folder is locked by plat::CerrojoCarpeta, a table's file by the table layer's lock "
-                   "(platform/CerrojoEnArchivo.h)");
+                   "(platform/tablas/CerrojoEnArchivo.h)");
 }
 
 // -- Links --
@@ -4019,7 +4004,7 @@ TEST(Estructura, UnDestructorQueDejaSalirUnErrorSeVe)
 
 // The destructors' calls that stay, with why.
 const Permiso kDestructoresPermitidos[] = {
-    {"platform/DbfArchivo.cpp", "Cierra();",
+    {"platform/tablas/DbfArchivo.cpp", "Cierra();",
      "ArchivoDbf's own close, which ends a pending batch under a catch of its own and only closes its files"},
     {"dataentry/AnadirGrupo.cpp", "TablaGrup2.Cierra();",
      "the row is dropped (Cancela) just before, so the close has nothing to post and cannot fail"},

@@ -1,7 +1,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/CerrojosContados.h"
 #include "model/Incidencias.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

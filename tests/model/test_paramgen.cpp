@@ -2,7 +2,7 @@
 #include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/ParamGen.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "common/CarpetaGrupos.h"
 #include "platform/Archivos.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

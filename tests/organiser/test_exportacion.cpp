@@ -15,8 +15,8 @@
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <gtest/gtest.h>
 

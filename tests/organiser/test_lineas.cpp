@@ -5,7 +5,7 @@
 
 #include "common/CarpetaGrupos.h"
 #include "organiser/Editores.h"
-#include "platform/Deposito.h"
+#include "platform/tablas/Deposito.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "organiser/Tipos.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // of moves over the same working copies, each checked row by row.
 #include "common/CursoTipos.h"
 #include "organiser/Tipos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Constantes.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
@@ -15,6 +14,7 @@
 #include "platform/Procesos.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,11 @@
 #include "common/Restaura.h"
 #include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
-#include "platform/CerrojoEnArchivo.h"
-#include "platform/DbfArchivo.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <gtest/gtest.h>
 

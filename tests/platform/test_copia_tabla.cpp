@@ -2,16 +2,16 @@
 // programs' own copies (a folder saved as another, an export's index files,
 // a template made from the seed) leave to it. And the removal and rename of
 // a table's files, writes of the table under its lock as a copy is.
-#include "platform/CopiaTabla.h"
+#include "platform/tablas/CopiaTabla.h"
 
 #include "common/CarpetaTemporal.h"
 #include "common/DuenoDetenido.h"
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
-#include "platform/LoteEnSitio.h"
-#include "platform/ReservaTablas.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "common/CarpetaTemporal.h"
 #include "common/RegistroFalso.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

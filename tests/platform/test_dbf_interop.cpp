@@ -4,7 +4,7 @@
 #include "common/Python.h"
 #include "platform/Archivos.h"
 #include "platform/Procesos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "common/SinCerrojos.h"
 #include "common/TablasDbf.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "common/SoloLectura.h"
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <gtest/gtest.h>
 

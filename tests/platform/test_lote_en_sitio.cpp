@@ -5,7 +5,11 @@
 #include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/LecturaTrabajo.h"
+#include "platform/tablas/LeeEscribeEnArchivo.h"
+#include "platform/tablas/LoteEnSitio.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "common/CarpetaTemporal.h"
 #include "common/Restaura.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/Orden.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ErrorTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +65,33 @@ TEST(Orden, LoQueLanzaUnaOrdenSeDiceYNoSaleDeElla)
 }
 
 // A table another program keeps is told under one title whatever title the
-// command's window asks for; every other error keeps the window's.
+// command's window asks for; every other error keeps the window's. What a
+// table another program keeps is, is its error's type, never its words: the
+// same refusal in a caller's words keeps the title, and another error that
+// happens to quote those words does not take it.
 TEST(Orden, UnaTablaRetenidaSeDiceSiempreConElMismoTitulo)
 {
-    const plat::ErrorTabla retenida("Tabla NomAsg.dbf: " + plat::TextoCerrojoOcupado());
+    const plat::ErrorTablaRetenida retenida = plat::ErrorTablaRetenida::De("NomAsg.dbf");
+    EXPECT_EQ(std::string(retenida.what()), "Tabla NomAsg.dbf: " + plat::TextoCerrojoOcupado());
+    const auto relanzada = [](const std::exception& e, const std::string& texto) {
+        try {
+            plat::LanzaComo(e, texto);
+        } catch (const plat::ErrorTabla& otra) {
+            return std::string(plat::TituloDeError(otra, "Error")) + "|" + otra.what();
+        }
+        return std::string();
+    };
+    EXPECT_EQ(relanzada(retenida, "No se puede guardar"), "Atenci\xF3n|No se puede guardar");
+    EXPECT_EQ(relanzada(plat::ErrorTabla("x"), "No se puede guardar"), "Error|No se puede guardar");
+    EXPECT_EQ(relanzada(std::runtime_error("x"), "No se puede guardar"), "Error|No se puede guardar");
     for (const char* titulo : {"Error", "Atenci\xF3n", "Importar"}) {
         SCOPED_TRACE(titulo);
         EXPECT_EQ(plat::TituloDeError(retenida, titulo), "Atenci\xF3n");
+        EXPECT_EQ(
+            plat::TituloDeError(plat::ErrorTablaRetenida::Dicha("No se puede guardar la tabla"), titulo),
+            "Atenci\xF3n");
         EXPECT_EQ(plat::TituloDeError(plat::ErrorTabla("Tabla NomAsg.dbf: en uso"), titulo), titulo);
+        EXPECT_EQ(plat::TituloDeError(plat::ErrorTabla(retenida.what()), titulo), titulo);
         EXPECT_EQ(plat::TituloDeError(std::runtime_error(plat::TextoCerrojoOcupado()), titulo), titulo);
         plat::Contestador caja;
         plat::EjecutaOrden([&] { throw retenida; }, titulo);
@@ -88,7 +107,7 @@ TEST(Orden, UnaTablaRetenidaSeDiceSiempreConElMismoTitulo)
 // exception out of `main`.
 TEST(Orden, ElCuerpoDeUnProgramaAcabaComoUnaOrden)
 {
-    const std::string retenida = "Tabla NomAsg.dbf: " + plat::TextoCerrojoOcupado();
+    const std::string retenida = plat::ErrorTablaRetenida::De("NomAsg.dbf").what();
     const std::string inesperado = plat::TextoExcepcion(std::runtime_error("x"));
     const struct
     {
@@ -100,7 +119,7 @@ TEST(Orden, ElCuerpoDeUnProgramaAcabaComoUnaOrden)
         {"acaba", [] { return 0; }, 0, {}},
         {"su codigo", [] { return 4; }, 4, {}},
         {"tabla retenida",
-         [&]() -> int { throw plat::ErrorTabla(retenida); },
+         [&]() -> int { throw plat::ErrorTablaRetenida::De("NomAsg.dbf"); },
          1,
          {{"Atenci\xF3n", retenida}}},
         {"sistema",

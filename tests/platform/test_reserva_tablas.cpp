@@ -4,12 +4,12 @@
 #include "common/Restaura.h"
 #include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
-#include "platform/CerrojoEnArchivo.h"
-#include "platform/DbfArchivo.h"
 #include "platform/Diario.h"
-#include "platform/LoteEnSitio.h"
-#include "platform/ReservaTablas.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 
 #include <gtest/gtest.h>
 
@@ -906,6 +906,41 @@ TEST_F(TablaPrueba, DosObjetosSobreUnArchivoSeVenAlMomento)
     c.DefCampos() = CamposAsig();
     EXPECT_THROW(c.CreaTabla(), ErrorTabla);
     EXPECT_THROW(c.BorraTabla(), ErrorTabla);
+}
+
+// One table reached by other paths (through a link to its folder, or
+// spelled through another folder) is the same table in this process: what
+// one object posts, the others show at once, and while any is open none
+// can make it afresh; also once a whole new file has taken its name.
+TEST_F(TablaPrueba, UnaTablaPorOtroCaminoEsLaMisma)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG", "PROF"}));
+    CarpetaTemporal otra;
+    std::filesystem::create_directory_symlink(dir.Ruta(), otra / "enlace");
+    std::filesystem::create_directory(dir / "sub");
+    BaseDatos porEnlace{"PorEnlace", otra / "enlace"}, porOtra{"PorOtra", dir / "sub" / ".."};
+    Tabla a("Prueba", "Asig");
+    a.Abre();
+    for (const char* base : {"PorEnlace", "PorOtra"}) {
+        SCOPED_TRACE(base);
+        Tabla b(base, "Asig");
+        b.Abre();
+        Filas(a, {{"MAT", "P1", 1}});
+        EXPECT_EQ(b.NumRegistros(), a.NumRegistros());
+        Filas(b, {{"LEN", "P2", 2}});
+        EXPECT_EQ(a.NumRegistros(), b.NumRegistros());
+        Tabla c(base, "asig");
+        c.DefCampos() = CamposAsig();
+        EXPECT_THROW(c.CreaTabla(), ErrorTabla);
+        // A whole new file at the name: still the one table.
+        a.VaciaTabla();
+        EXPECT_EQ(b.NumRegistros(), 0);
+        Tabla d(base, "Asig");
+        d.Abre();
+        Filas(d, {{"FIS", "P3", 3}});
+        EXPECT_EQ(a.NumRegistros(), 1);
+        EXPECT_EQ(b.NumRegistros(), 1);
+    }
 }
 
 TEST_F(TablaPrueba, LoPublicadoEstaEnDiscoAlVolverYOtroProgramaLoVeTrasRefrescar)

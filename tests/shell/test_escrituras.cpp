@@ -9,9 +9,9 @@
 #include "common/ModeloLimpio.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/Ini.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 

@@ -28,14 +28,15 @@
 #include "organiser/Exportacion.h"
 #include "organiser/Importacion.h"
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/CerrojoTabla.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Tabla.h"
 #include "shell/Intercambio.h"
 
 #include <gtest/gtest.h>

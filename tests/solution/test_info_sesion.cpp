@@ -11,7 +11,7 @@
 #include "model/Claves.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 #include "solution/InfoSesion.h"
 #include "solution/Seleccion.h"
 

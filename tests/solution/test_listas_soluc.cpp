@@ -12,7 +12,7 @@
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 #include "solution/ComentariosSoluc.h"
 #include "solution/ListasSoluc.h"
 

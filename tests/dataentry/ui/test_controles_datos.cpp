@@ -5,10 +5,10 @@
 // nothing leaves it to reach the event loop.
 #include "dataentry/ui/ControlesDatos.h"
 #include "model/Idioma.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(ControlesDatos, UnaOperacionDeTablaAcabaComoUnaOrden)
         {"hecha", [] {}, true, "", ""},
         {"de la tabla", [] { throw plat::ErrorTabla("Tabla Prof.dbf: no cabe"); }, false, atencion,
          "Tabla Prof.dbf: no cabe"},
-        {"retenida", [&] { throw plat::ErrorTabla(retenida); }, false, "Atenci\xF3n", retenida},
+        {"retenida", [] { throw plat::ErrorTablaRetenida::De("Prof.dbf"); }, false, "Atenci\xF3n", retenida},
         {"del sistema", [] { throw std::system_error(EIO, std::generic_category()); }, false, atencion,
          plat::TextoErrorSistema(EIO)},
         {"sin memoria", [] { throw std::bad_alloc(); }, false, atencion, plat::TextoErrorSistema(ENOMEM)},

@@ -12,11 +12,11 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/ErrorSistema.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/CerrojoTabla.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "model/Escuela.h"
-#include "platform/Tabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QComboBox>
 #include <QLineEdit>

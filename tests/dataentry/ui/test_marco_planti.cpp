@@ -15,10 +15,10 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "model/ui/FormGenerar.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QCheckBox>

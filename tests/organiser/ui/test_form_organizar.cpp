@@ -9,8 +9,8 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "common/CarpetaTemporal.h"
 #include "common/TablaAsig.h"
 #include "common/Teclas.h"
-#include "platform/Tabla.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <QApplication>
 #include <QComboBox>

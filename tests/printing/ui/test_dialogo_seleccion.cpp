@@ -8,7 +8,7 @@
 #include "dataentry/Modulo.h"
 #include "model/FormatoCelda.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 #include "printing/ui/FormSelecClip.h"
 #include "printing/ui/FormSelecImprimir.h"
 

@@ -20,7 +20,7 @@
 #include "platform/Bombeo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
-#include "platform/LoteEnSitio.h"
+#include "platform/tablas/CerrojoTabla.h"
 #include "shell/ui/AsistentesIntercambio.h"
 
 #include <QAbstractButton>

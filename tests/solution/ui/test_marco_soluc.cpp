@@ -23,7 +23,7 @@
 #include "model/ServiciosSolucion.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"

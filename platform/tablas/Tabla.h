@@ -43,7 +43,7 @@
 // and filter. Another program's changes are seen after Refresca() or when the
 // file is opened again with no object of this process holding it.
 // Changing the index cancels the range (its bounds belong to the old key).
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -7,7 +7,7 @@
 // The layout of the active table is the fields its table object presents:
 // all of them, or the chosen ones when a window shows only some (an empty
 // list means all).
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include <memory>
 #include <string>

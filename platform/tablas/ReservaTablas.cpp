@@ -1,9 +1,9 @@
-#include "platform/ReservaTablas.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <utility>
 
@@ -35,12 +35,9 @@ OrdenReservada::~OrdenReservada()
 
 void ReservaTablas::Reserva(const std::filesystem::path& dbf)
 {
-    TablaEnSuNombre tabla(dbf, true);
-    const auto falla = [&](const std::string& que) {
-        throw ErrorTabla("Tabla " + RutaMostrable(dbf.filename()) + ": " + que);
-    };
-    if (tabla.NoEsArchivo()) falla(TextoNoEsArchivo(dbf));
-    if (tabla.Ocupado()) falla(TextoCerrojoOcupado());
+    TablaTomada tabla(dbf, true);
+    if (tabla.NoEsArchivo())
+        throw ErrorTabla(TextoDeTabla(RutaMostrable(dbf.filename()), TextoNoEsArchivo(dbf)));
     // Nothing there (the command makes it), or nothing to hold it with (a
     // lock file that cannot be made; a file that does not open leaves the
     // command's own writes to say why).

@@ -1,7 +1,7 @@
-#include "platform/BusquedaTabla.h"
+#include "platform/tablas/BusquedaTabla.h"
 
-#include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Tabla.h"
 
 namespace plat {
 namespace {

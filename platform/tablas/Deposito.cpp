@@ -1,4 +1,4 @@
-#include "platform/Deposito.h"
+#include "platform/tablas/Deposito.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/CerrojoEnArchivo.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 
 #include "platform/Bombeo.h"
 #include "platform/IdentidadArchivo.h"

@@ -1,11 +1,11 @@
-#include "platform/CopiaTabla.h"
+#include "platform/tablas/CopiaTabla.h"
 
 #include "platform/Archivos.h"
-#include "platform/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/IdentidadArchivo.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <cerrno>
 #include <string>
@@ -32,19 +32,6 @@ fs::path TablaDe(const fs::path& archivo)
     return BuscaEnCarpeta(carpeta, archivo.stem().string() + ".dbf");
 }
 
-// The lock of the table file `dbf` held while this lives: nothing when no
-// plain file stands there (nothing to hold), refused with the held table's
-// error when another holder keeps it for the whole wait.
-struct TablaEnCopia
-{
-    TablaEnCopia(const fs::path& dbf, bool exclusivo) : tabla(dbf, exclusivo)
-    {
-        if (tabla.Ocupado())
-            throw ErrorTabla("Tabla " + RutaMostrable(dbf.filename()) + ": " + TextoCerrojoOcupado());
-    }
-    TablaEnSuNombre tabla;
-};
-
 // What stands at a name, a link not followed: a file or a link (which goes
 // as itself), nothing, or what is no file.
 enum class EnNombre { Nada, Archivo, NoArchivo };
@@ -65,7 +52,7 @@ EnNombre Mira(const fs::path& p)
 void ExigeArchivo(const fs::path& p)
 {
     if (Mira(p) == EnNombre::NoArchivo)
-        throw ErrorTabla("Tabla " + RutaMostrable(p.filename()) + ": " + TextoNoEsArchivo(p));
+        throw ErrorTabla(TextoDeTabla(RutaMostrable(p.filename()), TextoNoEsArchivo(p)));
 }
 
 // The file of the table `dbf`'s set with extension `ext`, found in any case.
@@ -79,7 +66,7 @@ fs::path DelJuego(const fs::path& dbf, const char* ext)
 
 void CopiaArchivoDeTabla(const fs::path& origen, const fs::path& destino, FilasCopiadas filas)
 {
-    const TablaEnCopia fuente(TablaDe(origen), false);
+    const TablaTomada fuente(TablaDe(origen), false);
     if (EsTabla(origen)) {
         if (filas == FilasCopiadas::Todas)
             CopiaDbf(origen, destino, Apertura::Propia);
@@ -87,7 +74,7 @@ void CopiaArchivoDeTabla(const fs::path& origen, const fs::path& destino, FilasC
             CopiaEmpaquetadaDbf(origen, destino, Apertura::Propia);
         return;
     }
-    const TablaEnCopia suya(TablaDe(destino), true);
+    const TablaTomada suya(TablaDe(destino), true);
     errno = 0;
     if (!CopiarArchivo(destino.string(), origen.string(), Enlace::Reemplaza))
         throw ErrorTabla(TextoErrorSistema(errno ? errno : EIO));
@@ -104,7 +91,7 @@ void BorraArchivosDeTabla(const fs::path& archivo, JuegoTabla juego)
     // Every name is looked at before anything goes, and again under the lock.
     for (const fs::path& p : archivos)
         ExigeArchivo(p);
-    const TablaEnCopia tabla(dbf, true);
+    const TablaTomada tabla(dbf, true);
     for (const fs::path& p : archivos) {
         if (Mira(p) != EnNombre::Archivo) continue;
         if (::unlink(p.c_str()) != 0 && errno != ENOENT)
@@ -115,7 +102,7 @@ void BorraArchivosDeTabla(const fs::path& archivo, JuegoTabla juego)
 void RenombraArchivosDeTabla(const fs::path& dbf, const fs::path& destino, const std::string& nombre)
 {
     ExigeArchivo(dbf);
-    const TablaEnCopia tabla(dbf, true);
+    const TablaTomada tabla(dbf, true);
     if (Mira(dbf) == EnNombre::Nada) throw ErrorTabla("La tabla " + nombre + " no existe");
     // The same file under another spelling is no other table.
     const fs::path existente = BuscaEnCarpeta(destino.parent_path(), destino.filename().string());

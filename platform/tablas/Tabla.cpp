@@ -1,11 +1,12 @@
-#include "platform/Tabla.h"
+#include "platform/tablas/Tabla.h"
 
 #include "platform/Archivos.h"
-#include "platform/CopiaTabla.h"
 #include "platform/ErrorSistema.h"
+#include "platform/IdentidadArchivo.h"
 #include "platform/OrdenTexto.h"
-#include "platform/ReservaTablas.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/ReservaTablas.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 #include <utility>
 
 namespace plat {
@@ -53,11 +55,25 @@ Registro& R()
     return r;
 }
 
+// A table's file (or a folder) as this process's registry knows it: the
+// identity of the folder it is in (device and inode, so that another
+// spelling of the folder, or a path through a link to it, is the same
+// folder) and its name, which a whole new file put at the name keeps; the
+// path, resolved, only while that folder is not there.
 std::string ClaveArchivo(const fs::path& p)
 {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(p, ec);
-    return (ec ? p : c).string();
+    if (ec) c = p;
+    const fs::path carpeta = c.parent_path().empty() ? fs::path(".") : c.parent_path();
+    struct stat st
+    {
+    };
+    if (::stat(carpeta.c_str(), &st) != 0) return c.string();
+    const IdentidadArchivo id = IdentidadDeEstado(st);
+    // No path begins with a NUL: the two kinds of key never meet.
+    return std::string(1, '\0') + std::to_string(id.dispositivo) + ":" + std::to_string(id.nodo) + "/" +
+           c.filename().string();
 }
 
 std::string ClaveNombre(std::string_view nombreTabla)

@@ -29,7 +29,7 @@
 // Readers accept 0x03, 0x04, 0x83 and 0x8B headers (dBase III/IV memos
 // alike); a header that says it has a production index opens without it.
 #include "platform/ErrorSistema.h"
-#include "platform/ErrorTabla.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -183,8 +183,8 @@ std::string CodificaNumero(const CampoDbf& c, double valor);          // N/F
 std::string FormateaNumero(double valor);                             // shortest exact text
 bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
-class LecturaTrabajo; // LoteEnSitio.h
-class CerrojoTabla;   // LoteEnSitio.h
+class LecturaTrabajo; // LecturaTrabajo.h
+class CerrojoTabla;   // CerrojoTabla.h
 struct Deshacer;      // LoteEnSitio.h
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once

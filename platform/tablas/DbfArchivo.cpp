@@ -1,11 +1,15 @@
-#include "platform/DbfArchivo.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/IdentidadArchivo.h"
-#include "platform/LoteEnSitio.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/EscrituraEntera.h"
+#include "platform/tablas/LecturaTrabajo.h"
+#include "platform/tablas/LeeEscribeEnArchivo.h"
+#include "platform/tablas/LoteEnSitio.h"
+#include "platform/tablas/TablaEnSuNombre.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLongitudMaximaCaracter = 254;
 constexpr int kBloqueMemo = 512;
 // Far beyond any table of the programs; refuses headers that would make us
 // allocate or read absurd amounts.
@@ -48,15 +51,15 @@ constexpr uint64_t kMaximoMemo = 16ull << 20;
 // The longest header a dBase file can state (its length is 16 bits).
 constexpr size_t kMaximoCabecera = 65535;
 
-// A table written through a temporary is named as the user's table.
-std::string NombreArchivo(const fs::path& p)
-{
-    return RutaMostrable(DestinoDeTemporal(p).filename());
-}
-
 [[noreturn]] void Falla(const fs::path& p, const std::string& que)
 {
-    throw ErrorTabla("Tabla " + NombreArchivo(p) + ": " + que);
+    throw ErrorTabla(TextoDeTabla(NombreDeTabla(p), que));
+}
+
+// Another program keeps the table `p` for the whole wait.
+[[noreturn]] void FallaRetenida(const fs::path& p)
+{
+    throw ErrorTablaRetenida::De(NombreDeTabla(p));
 }
 
 uint16_t Lee16(const unsigned char* p)
@@ -247,40 +250,6 @@ std::string Causa(int err)
     return "(" + TextoErrorSistema(err) + ")";
 }
 
-// Opens a table's file (or its memo file) for reading or writing; -1 with
-// errno when it does not open. Whatever is no plain file is refused at once
-// (`noEsArchivo`), looked at before it is opened and never waited on: a pipe
-// opened for reading would block until a writer came, and a device may act
-// on being opened at all. For writing, only a file at the name itself opens:
-// a symbolic link fails with ELOOP, since a table's writes never reach
-// outside its folder.
-int AbreArchivoTabla(const fs::path& ruta, int flags, bool& noEsArchivo)
-{
-    noEsArchivo = false;
-    struct stat antes
-    {
-    };
-    if (::stat(ruta.c_str(), &antes) != 0) return -1;
-    if (!S_ISREG(antes.st_mode)) {
-        noEsArchivo = true;
-        errno = EINVAL;
-        return -1;
-    }
-    const int escribe = (flags & O_ACCMODE) != O_RDONLY ? O_NOFOLLOW : 0;
-    const int fd = ::open(ruta.c_str(), flags | escribe | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        noEsArchivo = true;
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
 // The same for reading and writing unless `soloLeer`, and for reading only
 // when the file does not let it be written (`soloLectura` says so then) or
 // when the name is a symbolic link to it (`enlace`: read where it points,
@@ -300,7 +269,7 @@ int AbreParaEscribirOLeer(const fs::path& ruta, bool soloLeer, bool& soloLectura
 }
 
 // The same, refusing with the table's error.
-int AbreArchivoTabla(const fs::path& ruta, int flags, const char* que)
+int AbreTablaOFalla(const fs::path& ruta, int flags, const char* que)
 {
     bool noEsArchivo = false;
     const int fd = AbreArchivoTabla(ruta, flags, noEsArchivo);
@@ -352,7 +321,7 @@ EstructuraDbf LeeTablaAcotada(int fd, const fs::path& ruta, uint64_t tamano, std
 // finds it; a lock another program keeps is the table's error, said so.
 void ExigeLectura(const fs::path& ruta, const LecturaTrabajo& l)
 {
-    if (l.Ocupado()) Falla(ruta, TextoCerrojoOcupado());
+    if (l.Ocupado()) FallaRetenida(ruta);
     if (l.ErrorEstado() != 0) Falla(ruta, "no se puede leer " + Causa(l.ErrorEstado()));
 }
 
@@ -432,7 +401,7 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
             return;
         }
         l.compartido.emplace(fd, false, ruta);
-        if (l.compartido->Ocupado()) Falla(ruta, TextoCerrojoOcupado());
+        if (l.compartido->Ocupado()) FallaRetenida(ruta);
         if (::fstat(fd, &l.st) != 0) Falla(ruta, "no se puede leer " + Causa(errno));
     };
     examina();
@@ -459,7 +428,7 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
         EstructuraDbf otra;
         lee(ahora, otra);
         if (ahora == antes) break;
-        if (std::chrono::steady_clock::now() >= limite) Falla(ruta, TextoCerrojoOcupado());
+        if (std::chrono::steady_clock::now() >= limite) FallaRetenida(ruta);
         antes = std::move(ahora);
         e = std::move(otra);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -468,108 +437,6 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
     datos = std::move(antes.datos);
     return e;
 }
-
-// The files this process put another in the place of through the door
-// below, each as it stood once replaced (device, inode and the change time
-// the replacement gave it; no other file has all three while one of them
-// is open): a write refused because its file is no longer at the name says
-// whether another program replaced it, or this one did, through another of
-// its open files. The latest few thousand are kept.
-class SustituidosAqui
-{
-  public:
-    static void Anota(int fd)
-    {
-        struct stat st
-        {
-        };
-        if (fd < 0 || ::fstat(fd, &st) != 0) return;
-        Uno& u = Unico();
-        const std::lock_guard<std::mutex> l(u.m);
-        if (!u.archivos.insert(Clave(st)).second) return;
-        u.orden.push_back(Clave(st));
-        if (u.orden.size() > 4096) {
-            u.archivos.erase(u.orden.front());
-            u.orden.pop_front();
-        }
-    }
-    static bool Es(const struct stat& st)
-    {
-        Uno& u = Unico();
-        const std::lock_guard<std::mutex> l(u.m);
-        return u.archivos.count(Clave(st)) > 0;
-    }
-
-  private:
-    // A file, and the moment it last changed: an inode freed and given to
-    // another file since is no file this program replaced.
-    using ClaveSustituido = std::pair<IdentidadArchivo, int64_t>;
-    struct Uno
-    {
-        std::mutex m;
-        std::set<ClaveSustituido> archivos;
-        std::deque<ClaveSustituido> orden;
-    };
-    static Uno& Unico()
-    {
-        static Uno u;
-        return u;
-    }
-    static ClaveSustituido Clave(const struct stat& st)
-    {
-        return {IdentidadDeEstado(st),
-                static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
-    }
-};
-
-// The one door of every whole new file of a table (a batch written afresh,
-// a table emptied, made or copied over the one at its name): the file at
-// the name held, its lock taken (exclusive) with the bounded wait of a
-// batch, from before the new file's bytes are made until it has taken the
-// name. A table another program keeps stops the write, with its message,
-// before anything changes; one this process holds for a command
-// (ReservaTablas.h) goes through under that hold, which takes the new file
-// too. A file system that keeps no locks holds nothing: the file at the
-// name is still read (Fd), for the rows others appended to be kept; an
-// exclusive hold there is the table's lock file (TablaEnSuNombre).
-class TablaRetenida
-{
-  public:
-    explicit TablaRetenida(const fs::path& dbf) : ruta_(dbf), tabla_(dbf, true)
-    {
-        // What is no file at the name is left to the write, which refuses
-        // it by name.
-        if (tabla_.Ocupado()) Falla(dbf, TextoCerrojoOcupado());
-    }
-    TablaRetenida(const TablaRetenida&) = delete;
-    TablaRetenida& operator=(const TablaRetenida&) = delete;
-
-    // The file at the name, open for reading; -1 when there is none.
-    int Fd() const { return tabla_.Fd(); }
-    // Held (by this object or a command's reservation): no one else writes it.
-    bool Tomado() const { return tabla_.Tomado(); }
-
-    // Puts `datos` at the name as a whole new file.
-    ResultadoEscritura Escribe(std::string_view datos, bool duradero = true)
-    {
-        EscrituraAparte e(ruta_, Enlace::Reemplaza, duradero);
-        if (ResultadoEscritura r = e.Abre(); !r) return r;
-        e.Escribe(datos);
-        // The command's hold passes to the new file before it takes the name.
-        if (tabla_.Reservado()) SigueReserva(Fd(), e.FdTemporal());
-        // A lock file taken meanwhile for one left behind (its holder
-        // stopped for longer than such a lock is trusted) holds nothing.
-        if (!tabla_.SigueTomado())
-            return ResultadoEscritura{FinEscritura::NoEscrito, TextoCerrojoOcupado(), EWOULDBLOCK};
-        ResultadoEscritura r = e.Confirma();
-        if (r.EnSuSitio()) SustituidosAqui::Anota(Fd());
-        return r;
-    }
-
-  private:
-    fs::path ruta_;
-    TablaEnSuNombre tabla_;
-};
 
 // Stamp of the file after our own write, so that it is not later taken for
 // someone else's change. Left as it was when the file cannot be examined.
@@ -600,80 +467,6 @@ uint64_t TamBloqueMemo(int fdMemo, uint8_t version)
 } // namespace
 
 // ---------------------------------------------------------------------------
-
-CampoDbf CampoFisico(const DefCampo& def)
-{
-    CampoDbf c;
-    c.nombre = MayusculasCp1252(def.nombre);
-    if (c.nombre.empty() || c.nombre.size() > 10)
-        throw ErrorTabla("Nombre de campo no v\xE1lido: '" + def.nombre + "'");
-    for (char ch : c.nombre) {
-        unsigned char u = static_cast<unsigned char>(ch);
-        if (!(std::isalnum(u) || ch == '_'))
-            throw ErrorTabla("Nombre de campo no v\xE1lido: '" + def.nombre + "'");
-    }
-    c.tipo = def.tipo;
-    switch (def.tipo) {
-    case TipoCampo::Caracter:
-        c.tipoFisico = 'C';
-        c.longitud = std::clamp(def.tamano, 1, kLongitudMaximaCaracter);
-        break;
-    case TipoCampo::EnteroCorto:
-        c.tipoFisico = 'N';
-        c.longitud = 6;
-        break;
-    case TipoCampo::Entero:
-        c.tipoFisico = 'N';
-        c.longitud = 11;
-        break;
-    case TipoCampo::Flotante:
-        c.tipoFisico = 'N';
-        c.longitud = 20;
-        c.decimales = 4;
-        break;
-    case TipoCampo::Logico:
-        c.tipoFisico = 'L';
-        c.longitud = 1;
-        break;
-    case TipoCampo::Fecha:
-        c.tipoFisico = 'D';
-        c.longitud = 8;
-        break;
-    case TipoCampo::Memo:
-        c.tipoFisico = 'M';
-        c.longitud = 10;
-        break;
-    }
-    return c;
-}
-
-TipoCampo TipoLogico(char tipoFisico, int longitud, int decimales)
-{
-    switch (tipoFisico) {
-    case 'N':
-    case 'F':
-        if (decimales == 0 && longitud <= 6) return TipoCampo::EnteroCorto;
-        if (decimales == 0 && longitud <= 11) return TipoCampo::Entero;
-        return TipoCampo::Flotante;
-    case 'L':
-        return TipoCampo::Logico;
-    case 'D':
-        return TipoCampo::Fecha;
-    case 'M':
-        return TipoCampo::Memo;
-    default:
-        return TipoCampo::Caracter;
-    }
-}
-
-DefCampo DefinicionDe(const CampoDbf& c)
-{
-    DefCampo d;
-    d.nombre = c.nombre;
-    d.tipo = c.tipo;
-    d.tamano = c.tipo == TipoCampo::Caracter ? c.longitud : 0;
-    return d;
-}
 
 fs::path RutaMemo(const fs::path& dbf)
 {
@@ -715,7 +508,7 @@ void CreaArchivoDbf(const fs::path& dbf, const std::vector<DefCampo>& defs)
     TablaRetenida tabla(dbf);
     // The table first: while it stands, the old memo file must stay whole for
     // the rows that point into it.
-    if (const ResultadoEscritura r = tabla.Escribe(datos); !r) Falla(dbf, "no se puede escribir: " + r.error);
+    if (const ResultadoEscritura r = tabla.Escribe(datos); !r) tabla.Falla("no se puede escribir: ", r);
     std::string error;
     if (memo && !EscribeArchivoAtomico(RutaMemo(dbf), MemoVacio(), Enlace::Reemplaza, &error))
         Falla(dbf, "no se puede escribir el archivo de memos: " + error);
@@ -725,7 +518,7 @@ EstructuraDbf LeeEstructuraDbf(const fs::path& dbf)
 {
     // The fields only: a batch never changes them, and whatever it left
     // past the rows lies past what the header states.
-    const Descriptor fd(AbreArchivoTabla(dbf, O_RDONLY, "no se puede abrir"));
+    const Descriptor fd(AbreTablaOFalla(dbf, O_RDONLY, "no se puede abrir"));
     struct stat st
     {
     };
@@ -754,7 +547,7 @@ namespace {
 EstructuraDbf LeeParaCopia(const fs::path& origen, Apertura de, const TablaRetenida& destino,
                            std::string& datos)
 {
-    const Descriptor fd(AbreArchivoTabla(origen, O_RDONLY, "no se puede leer"));
+    const Descriptor fd(AbreTablaOFalla(origen, O_RDONLY, "no se puede leer"));
     return SinAgotarMemoria(origen, [&] {
         struct stat propio
         {
@@ -780,7 +573,7 @@ void CopiaMemo(const fs::path& origen, const fs::path& dbf)
 {
     const fs::path memo = RutaMemo(origen);
     if (PresenciaEn(memo) != Presencia::Archivo)
-        Falla(origen, "falta el archivo de memos " + NombreArchivo(memo));
+        Falla(origen, "falta el archivo de memos " + NombreDeTabla(memo));
     if (!CopiarArchivo(RutaMemo(dbf).string(), memo.string(), Enlace::Reemplaza))
         Falla(dbf, "no se puede escribir el archivo de memos " + Causa(errno));
 }
@@ -795,7 +588,7 @@ void CopiaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
     if (LeeParaCopia(origen, de, destino, datos).tieneMemo) CopiaMemo(origen, dbf);
     datos += '\x1A';
     const ResultadoEscritura r = destino.Escribe(datos);
-    if (!r) Falla(dbf, "no se puede escribir: " + r.error);
+    if (!r) destino.Falla("no se puede escribir: ", r);
 }
 
 void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura de)
@@ -815,175 +608,7 @@ void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf, Apertura d
     salida[28] = '\0';
     salida += '\x1A';
     const ResultadoEscritura r = destino.Escribe(salida);
-    if (!r) Falla(dbf, "no se puede escribir: " + r.error);
-}
-
-// ---------------------------------------------------------------------------
-// Values
-
-bool LeeNumero(std::string_view texto, double& valor)
-{
-    std::string_view s = SinBlancos(texto, EspaciosYNulos);
-    if (s.empty()) return false;
-    if (s.front() == '+') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), valor);
-    // "inf", "nan" and numbers beyond a double hold no value: they read as
-    // blank; so does a number followed by anything ("0x10", "4,5", "3 h").
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(valor)) {
-        valor = 0;
-        return false;
-    }
-    return true;
-}
-
-std::string FormateaNumero(double valor)
-{
-    if (valor == 0) return "0";
-    char buf[64];
-    // Plain notation where it reads naturally, scientific only for the extremes.
-    double a = std::fabs(valor);
-    std::to_chars_result r;
-    if (a >= 1e-5 && a < 1e17)
-        r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
-    else
-        r = std::to_chars(buf, buf + sizeof buf, valor);
-    if (r.ec != std::errc()) return "0";
-    return std::string(buf, r.ptr);
-}
-
-namespace {
-
-std::string TextoValorCampo(ErrorValorCampo::Motivo motivo, const std::string& valor,
-                            const std::string& nombre)
-{
-    switch (motivo) {
-    case ErrorValorCampo::Motivo::NoNumerico:
-        return "Valor no num\xE9rico para " + nombre;
-    case ErrorValorCampo::Motivo::NumeroNoValido:
-        return "'" + valor + "' no es un valor num\xE9rico v\xE1lido para " + nombre;
-    case ErrorValorCampo::Motivo::FechaNoValida:
-        return "'" + valor + "' no es una fecha AAAAMMDD v\xE1lida para " + nombre;
-    case ErrorValorCampo::Motivo::FueraDeRango:
-        break;
-    }
-    return "'" + valor + "' est\xE1 fuera de rango para " + nombre;
-}
-
-} // namespace
-
-ErrorValorCampo::ErrorValorCampo(Motivo motivo, std::string campo, std::string valor)
-    : ErrorTabla(TextoValorCampo(motivo, valor, "el campo " + campo)), motivo_(motivo),
-      campo_(std::move(campo)), valor_(std::move(valor))
-{
-}
-
-std::string ErrorValorCampo::Mensaje(const std::string& nombre) const
-{
-    return TextoValorCampo(motivo_, valor_, nombre);
-}
-
-std::string CodificaNumero(const CampoDbf& c, double valor)
-{
-    if (!std::isfinite(valor)) throw ErrorValorCampo(ErrorValorCampo::Motivo::NoNumerico, c.nombre, "");
-    std::string texto;
-    const int ancho = c.longitud;
-    if (c.decimales == 0) {
-        double redondo = std::nearbyint(valor);
-        double minimo = -2147483648.0, maximo = 2147483647.0;
-        if (c.tipo == TipoCampo::EnteroCorto) {
-            minimo = -32768;
-            maximo = 32767;
-        }
-        if (c.tipo == TipoCampo::Flotante) {
-            minimo = -1e300;
-            maximo = 1e300;
-        }
-        if (redondo < minimo || redondo > maximo)
-            throw ErrorValorCampo(ErrorValorCampo::Motivo::FueraDeRango, c.nombre, FormateaNumero(valor));
-        texto = FormateaNumero(redondo);
-    } else {
-        texto = FormateaNumero(valor);
-        if (static_cast<int>(texto.size()) > ancho) {
-            // Keep as many digits as the field holds, plain first.
-            char buf[64];
-            for (int dec = c.decimales; dec >= 0 && static_cast<int>(texto.size()) > ancho; --dec) {
-                std::snprintf(buf, sizeof buf, "%.*f", dec, valor);
-                texto = buf;
-            }
-            for (int prec = 16; prec >= 1 && static_cast<int>(texto.size()) > ancho; --prec) {
-                auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, prec);
-                texto.assign(buf, r.ptr);
-            }
-        }
-    }
-    if (static_cast<int>(texto.size()) > ancho)
-        throw ErrorValorCampo(ErrorValorCampo::Motivo::FueraDeRango, c.nombre, FormateaNumero(valor));
-    return std::string(static_cast<size_t>(ancho) - texto.size(), ' ') + texto;
-}
-
-std::string TextoDeCampo(const CampoDbf& c, std::string_view bytes)
-{
-    switch (c.tipoFisico) {
-    case 'N':
-    case 'F': {
-        double v;
-        if (!LeeNumero(bytes, v)) return "";
-        return FormateaNumero(v);
-    }
-    case 'L': {
-        char ch = bytes.empty() ? ' ' : bytes[0];
-        if (ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y') return "T";
-        if (ch == 'F' || ch == 'f' || ch == 'N' || ch == 'n') return "F";
-        return "";
-    }
-    case 'D':
-        return std::string(SinBlancos(bytes, EspaciosYNulos));
-    default:
-        return RecortaDerecha(bytes, EspaciosYNulos);
-    }
-}
-
-std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
-{
-    switch (c.tipoFisico) {
-    case 'N':
-    case 'F': {
-        if (SinBlancos(texto, EspaciosYNulos).empty())
-            return std::string(static_cast<size_t>(c.longitud), ' ');
-        double v;
-        if (!LeeNumero(texto, v))
-            throw ErrorValorCampo(ErrorValorCampo::Motivo::NumeroNoValido, c.nombre, std::string(texto));
-        return CodificaNumero(c, v);
-    }
-    case 'L': {
-        std::string_view s = SinBlancos(texto, EspaciosYNulos);
-        if (s.empty()) return " ";
-        char ch = s[0];
-        if (ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y' || ch == 'S' || ch == 's' || ch == '1')
-            return "T";
-        return "F";
-    }
-    case 'D': {
-        std::string_view s = SinBlancos(texto, EspaciosYNulos);
-        if (s.empty()) return std::string(8, ' ');
-        std::string d;
-        for (char ch : s)
-            if (ch != '-' && ch != '/') d += ch;
-        bool ok =
-            d.size() == 8 && std::all_of(d.begin(), d.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-        if (ok) {
-            int mes = std::stoi(d.substr(4, 2)), dia = std::stoi(d.substr(6, 2));
-            ok = mes >= 1 && mes <= 12 && dia >= 1 && dia <= 31;
-        }
-        if (!ok) throw ErrorValorCampo(ErrorValorCampo::Motivo::FechaNoValida, c.nombre, std::string(texto));
-        return d;
-    }
-    default: {
-        std::string r(texto.substr(0, static_cast<size_t>(c.longitud)));
-        r.resize(static_cast<size_t>(c.longitud), ' ');
-        return r;
-    }
-    }
+    if (!r) destino.Falla("no se puede escribir: ", r);
 }
 
 // ---------------------------------------------------------------------------
@@ -1080,8 +705,8 @@ void ArchivoDbf::CargaDeDisco()
         memo = Descriptor(
             AbreParaEscribirOLeer(rutaMemo, soloLectura, memoSoloLectura, memoNoEsArchivo, memoEnlace));
         if (memoNoEsArchivo)
-            Falla(ruta_, "el archivo de memos " + NombreArchivo(rutaMemo) + " no es un archivo");
-        if (memo.fd < 0) Falla(ruta_, "falta el archivo de memos " + NombreArchivo(rutaMemo));
+            Falla(ruta_, "el archivo de memos " + NombreDeTabla(rutaMemo) + " no es un archivo");
+        if (memo.fd < 0) Falla(ruta_, "falta el archivo de memos " + NombreDeTabla(rutaMemo));
         unsigned char cab[24] = {};
         size_t n = 0;
         if (LeeEnArchivo(memo.fd, reinterpret_cast<char*>(cab), sizeof cab, 0, n) != 0 || n < 4)
@@ -1116,7 +741,7 @@ void ArchivoDbf::CargaDeDisco()
     // first memo. So does one that is a link: read where it points, but no
     // memo is written there; the table says why.
     soloLectura_ = soloLectura || memoSoloLectura || memoEnlace;
-    motivoSoloLectura_ = memoEnlace && !soloLectura ? "su archivo de memos " + NombreArchivo(rutaMemo) +
+    motivoSoloLectura_ = memoEnlace && !soloLectura ? "su archivo de memos " + NombreDeTabla(rutaMemo) +
                                                           " es un enlace simb\xF3lico, que no se escribe"
                                                     : std::string("es de solo lectura");
     enlace_ = enlace;
@@ -1178,7 +803,7 @@ std::string ArchivoDbf::Sustituida() const
             return errno == ENOENT ? "otro programa la ha borrado desde que se abri\xF3"
                                    : "no se puede comprobar en el disco " + Causa(errno);
         if (MismoArchivo(abierto, nombre)) return {};
-        if (SustituidosAqui::Es(abierto))
+        if (SustituidoAqui(abierto))
             return "otra parte de este programa la ha sustituido desde que se abri\xF3";
         return "otro programa la ha sustituido desde que se abri\xF3";
     };
@@ -1380,7 +1005,7 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura,
         // as every write of a table does, for another program that keeps
         // the table, and is refused when it keeps it too long.
         cerrojo.emplace(fd_, true, ruta_);
-        if (cerrojo->Ocupado()) Falla(ruta_, TextoCerrojoOcupado());
+        if (cerrojo->Ocupado()) FallaRetenida(ruta_);
         if (!cerrojo->Tomado()) return false;
     } else {
         lectura.emplace(fd_, ruta_, true);
@@ -1640,7 +1265,7 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     const ResultadoEscritura r = tabla->Escribe(datos, duradero);
     if (!r.EnSuSitio()) {
         VuelveAntesDelLote(originales, primero);
-        Falla(ruta_, "no se puede escribir: " + r.error);
+        tabla->Falla("no se puede escribir: ", r);
     }
     SigueAlNuevoArchivo();
     if (!r) Falla(ruta_, r.error);
@@ -1690,7 +1315,10 @@ bool ArchivoDbf::VuelcaEnSitio(std::map<uint32_t, std::string>& originales, uint
     // batch since would have made it longer, and an undo takes its record
     // with it. A small batch then reads nothing but what it writes over.
     LecturaTrabajo cerrojo(fd_, ruta_, true, cabecera + uint64_t{primero} * largo + 1);
-    if (cerrojo.Ocupado()) falla(TextoCerrojoOcupado());
+    if (cerrojo.Ocupado()) {
+        VuelveAntesDelLote(originales, primero);
+        FallaRetenida(ruta_);
+    }
     if (!cerrojo.Tomado()) return false;
     if (const std::string otro = Sustituida(); !otro.empty()) falla(otro);
     if (cerrojo.ErrorEstado() != 0) falla("no se puede leer " + Causa(cerrojo.ErrorEstado()));
@@ -1800,7 +1428,7 @@ void ArchivoDbf::Vacia(bool duradero)
     TablaRetenida tabla(ruta_);
     if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
     const ResultadoEscritura r = tabla.Escribe(datos, duradero);
-    if (!r.EnSuSitio()) Falla(ruta_, "no se puede vaciar: " + r.error);
+    if (!r.EnSuSitio()) tabla.Falla("no se puede vaciar: ", r);
     // The name holds an empty table now, whatever follows: so does memory,
     // and a batch under way is dropped.
     registros_.clear();

@@ -9,7 +9,7 @@
 
 namespace plat {
 
-struct CerrojoReservado; // LoteEnSitio.h
+struct CerrojoReservado; // ArchivosReservados.h
 
 // The tables a command is about to write, held for it: each file's lock
 // (exclusive) taken, with the bounded wait of a batch, before the command
