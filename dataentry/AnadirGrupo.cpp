@@ -7,7 +7,6 @@
 #include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Orden.h"
-#include "platform/tablas/ReservaTablas.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/ReservaTablas.h"
 

@@ -9,7 +9,6 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Reemplazable.h"
-#include "platform/tablas/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/ReservaTablas.h"

@@ -2,12 +2,12 @@
 
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
-#include "platform/tablas/CopiaTabla.h"
-#include "platform/tablas/DbfArchivo.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/CopiaTabla.h"
+#include "platform/tablas/DbfArchivo.h"
 
 #include <algorithm>
 #include <iterator>

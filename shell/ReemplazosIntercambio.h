@@ -5,10 +5,10 @@
 // recovery at the program's start (RecuperaIntercambio). Only the exchange's
 // own units include it.
 #include "platform/Diario.h"
-#include "platform/tablas/ReservaTablas.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ReservaTablas.h"
 #include "shell/AvisoEscritura.h"
 #include "shell/TablasIntercambio.h"
 

@@ -4,9 +4,9 @@
 // table's or folder's name, a folder's tables opened for one operation, and
 // the one way a step's failure becomes its message. Only the exchange's own
 // units (shell/*Intercambio.cpp) include it.
+#include "platform/Win1252.h"
 #include "platform/tablas/DbfArchivo.h"
 #include "platform/tablas/Tabla.h"
-#include "platform/Win1252.h"
 #include "shell/Intercambio.h"
 
 #include <cmath>
