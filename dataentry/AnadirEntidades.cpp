@@ -3,7 +3,7 @@
 #include "dataentry/Modulo.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/tablas/Tabla.h"
 
 #include <cstdio>

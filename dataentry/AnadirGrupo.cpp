@@ -6,7 +6,7 @@
 #include "dataentry/Plantillas.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/ReservaTablas.h"
 

@@ -5,7 +5,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 
 #include <string>
 #include <string_view>

@@ -12,7 +12,7 @@
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
 #include "platform/CampoFijo.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/ReservaTablas.h"
 #include "platform/tablas/Tabla.h"

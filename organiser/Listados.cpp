@@ -1,6 +1,6 @@
 #include "organiser/Listados.h"
 
-#include "platform/OrdenTexto.h"
+#include "platform/ComparaTexto.h"
 #include "platform/tablas/Tabla.h"
 
 #include <algorithm>

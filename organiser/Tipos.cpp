@@ -5,7 +5,7 @@
 #include "organiser/RehaceConex.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
-#include "platform/OrdenTexto.h"
+#include "platform/ComparaTexto.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/DbfArchivo.h"
 #include "platform/tablas/ReservaTablas.h"

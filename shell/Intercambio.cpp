@@ -4,11 +4,11 @@
 
 #include "platform/Archivos.h"
 #include "platform/Carpeta.h"
+#include "platform/ComparaTexto.h"
 #include "platform/Diario.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
-#include "platform/OrdenTexto.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"

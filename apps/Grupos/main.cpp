@@ -4,8 +4,8 @@
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
 #include "platform/Archivos.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Memoria.h"
-#include "platform/Orden.h"
 #include "platform/qt/PlataformaQt.h"
 
 #include <QApplication>

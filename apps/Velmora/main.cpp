@@ -2,8 +2,8 @@
 #include "apps/Velmora/DuenoVentanas.h"
 #include "launcher/ui/FormQInter.h"
 #include "platform/Archivos.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Memoria.h"
-#include "platform/Orden.h"
 #include "platform/qt/PlataformaQt.h"
 
 #include <QApplication>

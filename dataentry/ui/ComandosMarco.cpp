@@ -7,7 +7,7 @@
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Claves.h"
 #include "model/Escuela.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/RejillaTabla.h"
 
 using namespace entrada;

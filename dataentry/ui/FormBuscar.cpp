@@ -1,8 +1,8 @@
 #include "dataentry/ui/FormBuscar.h"
 
 #include "model/Idioma.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/Tabla.h"
 

@@ -3,8 +3,8 @@
 #include "dataentry/ui/RejillasMarco.h"
 #include "dataentry/ui/ServiciosMarcoDatos.h"
 #include "model/Idioma.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/Tabla.h"
 

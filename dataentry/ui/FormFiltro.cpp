@@ -1,8 +1,8 @@
 #include "dataentry/ui/FormFiltro.h"
 
 #include "model/Idioma.h"
+#include "platform/ComparaTexto.h"
 #include "platform/Mensajes.h"
-#include "platform/OrdenTexto.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 #include "model/Idioma.h"
 #include "model/Preferencias.h"
 #include "model/Texto.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/Tabla.h"
 

@@ -27,8 +27,8 @@
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
 #include "platform/Ambito.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 

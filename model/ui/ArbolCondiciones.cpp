@@ -2,7 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/Tabla.h"
 

@@ -12,8 +12,8 @@
 #include "platform/Ambito.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/Tabla.h"
 

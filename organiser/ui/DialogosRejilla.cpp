@@ -1,9 +1,9 @@
 #include "organiser/ui/DialogosRejilla.h"
 
 #include "organiser/Avisos.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/BusquedaTabla.h"
 

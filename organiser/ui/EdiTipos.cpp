@@ -5,7 +5,7 @@
 #include "organiser/ui/Fondo.h"
 #include "organiser/ui/TiposForm.h"
 #include "organiser/ui/VistaAgrupada.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/TextoQt.h"
 

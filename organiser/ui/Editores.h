@@ -12,7 +12,7 @@
 #include "organiser/Editores.h"
 #include "organiser/Esquema.h"
 #include "organiser/ui/FormPaso.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 

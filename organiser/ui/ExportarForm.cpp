@@ -5,7 +5,7 @@
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/Fondo.h"
 #include "platform/Archivos.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 

@@ -8,7 +8,7 @@
 #include "organiser/ui/TrasladarForm.h"
 #include "organiser/ui/VentanasGrupos.h"
 #include "organiser/ui/VistaAgrupada.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/Tabla.h"
 

@@ -1,6 +1,6 @@
 #include "organiser/ui/VistaAgrupada.h"
 
-#include "platform/OrdenTexto.h"
+#include "platform/ComparaTexto.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QFontDatabase>

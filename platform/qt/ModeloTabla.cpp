@@ -1,8 +1,8 @@
 #include "platform/qt/ModeloTabla.h"
 
 #include "platform/Ambito.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 

@@ -1,8 +1,8 @@
 #include "platform/qt/PlataformaQt.h"
 
 #include "platform/Bombeo.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>

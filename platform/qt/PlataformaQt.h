@@ -2,7 +2,7 @@
 // Connects the platform services to Qt: message boxes become QMessageBox with
 // Spanish buttons, the pump processes pending events. Programs call
 // InstalaPlataformaQt() once their QApplication exists.
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "platform/qt/RejillaTabla.h"
 
+#include "platform/EjecutaOrden.h"
 #include "platform/Mensajes.h"
-#include "platform/Orden.h"
 #include "platform/qt/DelegadosTabla.h"
 
 #include <QAction>

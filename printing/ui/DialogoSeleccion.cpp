@@ -2,7 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/ListaNoHecha.h"
 #include "platform/qt/Nombrado.h"

@@ -6,7 +6,7 @@
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Win1252.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"

@@ -5,7 +5,7 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/Cuadros.h"
 #include "printing/ui/FormCambioIdioma.h"

@@ -2,7 +2,7 @@
 
 #include "dataentry/Modulo.h"
 #include "model/Idioma.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 
 #include <QDialog>
 

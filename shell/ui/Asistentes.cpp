@@ -1,7 +1,7 @@
 #include "shell/ui/Asistentes.h"
 
 #include "model/Idioma.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/VentanasTarvel.h"
 

@@ -2,7 +2,7 @@
 
 #include "dataentry/InterfazMarcoDatos.h"
 #include "model/Idioma.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "shell/ui/LadoPrincipal.h"
 #include "solution/InterfazMarcoSoluc.h"
 

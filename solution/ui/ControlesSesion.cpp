@@ -5,7 +5,7 @@
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/InformeColocacion.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/Tabla.h"
 #include "solution/InfoSesion.h"

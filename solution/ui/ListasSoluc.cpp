@@ -8,7 +8,7 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/Win1252.h"
 #include "platform/qt/ListaNoHecha.h"
 #include "platform/qt/RejillaTabla.h"

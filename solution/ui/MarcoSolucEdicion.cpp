@@ -13,7 +13,7 @@
 #include "model/ResultadoModal.h"
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/EdicionCeldas.h"
 #include "solution/Seleccion.h"

@@ -3366,7 +3366,7 @@ TEST(Estructura, LasVentanasNoTienenMiembrosPublicos)
 // ---- One door for each job ----
 //
 // A job the project does in one place is done there only: names are ordered
-// by plat::ComparaTexto (platform/OrdenTexto.h), a folder is locked by
+// by plat::ComparaTexto (platform/ComparaTexto.h), a folder is locked by
 // plat::CerrojoCarpeta and a file by the table layer's lock, every
 // whole-file writer says whether it follows a link, a window shows what a
 // table operation met (plat::EjecutaOrden), a destructor lets no error out,
@@ -3447,7 +3447,7 @@ bool Todos(const std::string&)
 // A list of names reads in the order the tables' indexes keep (letters
 // first, accents aside, Ñ after N): plat::ComparaTexto, ComparaTextoSinCaso
 // and the orders OrdenNombres and OrdenNombresSinCaso, in
-// platform/OrdenTexto.h. Any other order of texts is a second one: the
+// platform/ComparaTexto.h. Any other order of texts is a second one: the
 // locale's (localeAwareCompare, QCollator, strcoll, std::collate), a
 // comparison whose sign is read (`strcmp(a, b) < 0`, `a.compare(b)` kept or
 // ordered) or that folds case on its own (`compare(a, b,
@@ -3616,9 +3616,9 @@ std::vector<Encontrado> OrdenesDeNombres(const std::string& codigo)
     return anota.Lista();
 }
 
-// The orders of texts outside platform/OrdenTexto that stay, with why.
+// The orders of texts outside platform/ComparaTexto that stay, with why.
 const Permiso kOrdenesDeTextos[] = {
-    {"platform/tablas/Tabla.cpp", "const int d = p.claves[i].compare(p.claves[j]);",
+    {"platform/tablas/OrdenFilas.cpp", "const int d = p.claves[i].compare(p.claves[j]);",
      "the index's own order: two sort keys made of ComparaTexto's weights, compared byte for byte"},
     {"launcher/Version.cpp", "if (int c = na.compare(nb)) return c < 0 ? -1 : 1;",
      "two versions compared number by number (digits of the same length), no names"},
@@ -3634,7 +3634,7 @@ const Permiso kOrdenesDeTextos[] = {
 
 bool DeLaOrdenDeNombres(const std::string& archivo)
 {
-    static const std::regex unidad(R"(^platform/OrdenTexto\.(h|cpp)$)");
+    static const std::regex unidad(R"(^platform/ComparaTexto\.(h|cpp)$)");
     return std::regex_match(archivo, unidad);
 }
 
@@ -3686,8 +3686,8 @@ TEST(Estructura, UnaSegundaOrdenDeNombresSeVe)
          {}},
     };
     CompruebaPlantados(casos, EnCodigo<OrdenesDeNombres>);
-    EXPECT_TRUE(DeLaOrdenDeNombres("platform/OrdenTexto.h"));
-    EXPECT_FALSE(DeLaOrdenDeNombres("platform/Orden.h"));
+    EXPECT_TRUE(DeLaOrdenDeNombres("platform/ComparaTexto.h"));
+    EXPECT_FALSE(DeLaOrdenDeNombres("platform/EjecutaOrden.h"));
 }
 
 TEST(Estructura, LosNombresSeOrdenanDeUnaSolaManera)
@@ -3696,7 +3696,7 @@ TEST(Estructura, LosNombresSeOrdenanDeUnaSolaManera)
         [](const std::string& a) { return !DeLaOrdenDeNombres(a); }, EnCodigo<OrdenesDeNombres>,
         kOrdenesDeTextos,
         "names are ordered and compared by plat::ComparaTexto, ComparaTextoSinCaso or OrdenNombres "
-        "(platform/OrdenTexto.h), the order the tables' indexes keep");
+        "(platform/ComparaTexto.h), the order the tables' indexes keep");
 }
 
 // -- Locks --

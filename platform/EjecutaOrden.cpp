@@ -1,4 +1,4 @@
-#include "platform/Orden.h"
+#include "platform/EjecutaOrden.h"
 
 #include "platform/Ambito.h"
 #include "platform/ErrorSistema.h"

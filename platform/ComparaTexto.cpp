@@ -1,4 +1,4 @@
-#include "platform/OrdenTexto.h"
+#include "platform/ComparaTexto.h"
 
 #include "platform/Win1252.h"
 

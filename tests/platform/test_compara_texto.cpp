@@ -1,5 +1,5 @@
 // The one order of names: the order the indexes keep, for every list.
-#include "platform/OrdenTexto.h"
+#include "platform/ComparaTexto.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-TEST(OrdenTexto, LosNombresVanComoEnCastellano)
+TEST(ComparaTexto, LosNombresVanComoEnCastellano)
 {
     // Windows-1252: Á C1, Í CD, Ó D3, ñ F1, í ED.
     std::vector<std::string> v{"Sof\xED"
@@ -30,7 +30,7 @@ TEST(OrdenTexto, LosNombresVanComoEnCastellano)
               v);
 }
 
-TEST(OrdenTexto, CasosDeLaComparacion)
+TEST(ComparaTexto, CasosDeLaComparacion)
 {
     struct Caso
     {
