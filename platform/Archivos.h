@@ -2,6 +2,7 @@
 // Files and folders as the programs see them: a program folder taken at start,
 // names found regardless of letter case, the exchange folder, and writes that
 // never leave a half-written file behind.
+#include "platform/NombreTemporal.h"
 #include "platform/TemporalRetenido.h"
 
 #include <cstdint>
@@ -158,24 +159,6 @@ enum class Lectura { Leido, NoExiste, Ilegible };
 Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintmax_t maximo, Enlace enlace,
                           std::string* error = nullptr);
 
-// What marks the suite's temporaries: no user's file is named like them, so
-// the clean-up of killed writers never takes one of those.
-inline constexpr std::string_view kMarcaTemporal = ".velmora-tmp";
-
-// A temporary name beside `destino`: <name>.velmora-tmp<process id>_<counter>.
-fs::path NombreTemporalJunto(const fs::path& destino);
-// A temporary's file name taken apart, one level: "<destino><mark><pid>_<n>",
-// the mark kMarcaTemporal or, with `antiguas`, the ".tmp" earlier versions
-// wrote; `pid` and the counter up to ten digits each. The mark is the last
-// one in the name that gives that shape, never at its start; a temporary of
-// a temporary gives the inner one as `destino`. Nothing for any other name.
-struct NombreTemporal
-{
-    std::string destino;
-    std::string pid; // its digits, as written
-    bool antiguo = false;
-};
-std::optional<NombreTemporal> AnalizaNombreTemporal(std::string_view nombre, bool antiguas = false);
 // The file a save to `p` must replace: `p` itself, or the file its symbolic
 // link (or chain of links) points to, relative targets taken from the link's
 // folder. Replacing the link itself would leave its target behind.

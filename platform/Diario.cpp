@@ -1,7 +1,7 @@
-// A journal's place, and the two kinds of change it records as they are made:
-// sets of files moved by renames (CambiaArchivos) and files replaced by their
-// temporaries (ConfirmaReemplazos). The steps on disk, the text and the
-// recovery are units of their own (PasosDiario.h).
+// The two kinds of change a journal records, as they are made: sets of files
+// moved by renames (CambiaArchivos) and files replaced by their temporaries
+// (ConfirmaReemplazos). The journal's place, its steps on disk and its
+// recovery (RecuperacionDiario.cpp) and its text (TextoDiario.cpp) lie below.
 #include "platform/Diario.h"
 
 #include "platform/PasosDiario.h"
@@ -27,15 +27,38 @@ namespace diario {
 
 namespace {
 
-// Plain names only: a path the programs write has no "." or ".." step and
-// no empty one (a doubled or trailing separator).
-bool PasosLimpios(const fs::path& p)
+// Every path of `d` in the place, and none of them empty where a file is
+// meant.
+bool EnElLugar(const LugarDiario& l, const Diario& d)
 {
-    for (const fs::path& c : p.relative_path()) {
-        const std::string s = c.string();
-        if (s.empty() || s == "." || s == "..") return false;
-    }
-    return !p.relative_path().empty();
+    auto en = [&](const fs::path& p) { return l.Ubica(p).has_value(); };
+    for (const Obra& o : d.obra)
+        if (!en(o.ruta)) return false;
+    for (const auto* lista : {&d.salen, &d.entran})
+        for (const Traslado& t : *lista)
+            if (!en(t.de) || !en(t.a)) return false;
+    for (const Reemplazo& r : d.reemplazos)
+        if (!en(r.destino) || !en(r.temporal) || (!r.respaldo.empty() && !en(r.respaldo))) return false;
+    return true;
+}
+
+// The place's folders as a journal written now records them.
+std::vector<RaizDiario> RaicesDe(const LugarDiario& l)
+{
+    std::vector<RaizDiario> v;
+    for (const fs::path& r : l.Raices())
+        v.push_back({r, IdCarpeta(r)});
+    return v;
+}
+
+// A path as the journal writes it: below the journal's own folder, relative
+// to it; below another folder of the place, under that folder as its L line
+// names it.
+fs::path ParaEscribir(const LugarDiario& l, const fs::path& p)
+{
+    const std::optional<Ubicacion> u = l.Ubica(p);
+    if (!u) return p;
+    return u->raiz == 0 ? u->rel : l.Raices()[u->raiz] / u->rel;
 }
 
 // Holds the file at `p`, an entry of the journal at `lugar`, for `tenidas`
@@ -50,64 +73,35 @@ void ReservaTabla(ReservaTablas& tenidas, const LugarDiario& lugar, const fs::pa
 
 } // namespace
 
+// The journal written over the one before; the write's result, which says
+// whether the new text took the old one's place (EnSuSitio) even when the
+// disk did not confirm it: what the journal on disk says is then either. A
+// journal the recovery would refuse is never started (thrown).
+ResultadoEscritura EscribeDiario(const LugarDiario& l, const Diario& d)
+{
+    if (!EnElLugar(l, d) || !l.Acepta(d))
+        throw ErrorTabla("No se pueden sustituir las tablas de " + RutaMostrable(l.Carpeta()) +
+                         ": nombres de archivo no previstos.");
+    Diario e = d;
+    e.raices = RaicesDe(l);
+    for (Obra& o : e.obra)
+        o.ruta = ParaEscribir(l, o.ruta);
+    for (auto* lista : {&e.salen, &e.entran})
+        for (Traslado& t : *lista) {
+            t.de = ParaEscribir(l, t.de);
+            t.a = ParaEscribir(l, t.a);
+        }
+    for (Reemplazo& r : e.reemplazos) {
+        r.destino = ParaEscribir(l, r.destino);
+        r.temporal = ParaEscribir(l, r.temporal);
+        if (!r.respaldo.empty()) r.respaldo = ParaEscribir(l, r.respaldo);
+    }
+    return EscribeArchivo(l.Ruta(), TextoDiario(e), Enlace::Reemplaza);
+}
+
 } // namespace diario
 
 using namespace diario;
-
-LugarDiario::LugarDiario(const fs::path& carpeta, std::string nombre, Forma forma, std::string queNoSeToca,
-                         const std::vector<fs::path>& otrasCarpetas)
-    : nombre_(std::move(nombre)), queNoSeToca_(std::move(queNoSeToca)), forma_(std::move(forma))
-{
-    raices_.push_back(CarpetaNormal(carpeta));
-    for (const fs::path& c : otrasCarpetas)
-        raices_.push_back(CarpetaNormal(c));
-    Registra(*this);
-}
-
-LugarDiario LugarDiario::ConNombre(std::string nombre) const
-{
-    LugarDiario l = *this;
-    l.nombre_ = std::move(nombre);
-    return l;
-}
-
-std::optional<Ubicacion> LugarDiario::Ubica(const fs::path& p) const
-{
-    if (!PasosLimpios(p)) return std::nullopt;
-    if (p.is_relative()) return Ubicacion{0, p};
-    return UbicaEntre(raices_, p);
-}
-
-std::optional<fs::path> LugarDiario::CarpetaDe(const fs::path& p) const
-{
-    const std::optional<Ubicacion> u = Ubica(p);
-    if (!u) return std::nullopt;
-    return CarpetaNormal(raices_[u->raiz] / u->rel.parent_path());
-}
-
-bool LugarDiario::Acepta(const Diario& d) const
-{
-    return forma_ && forma_(d, *this);
-}
-
-std::string LugarDiario::MensajeIlegible(const std::string& causa) const
-{
-    return "No se entiende el registro de cambios de la carpeta " + RutaMostrable(Carpeta()) + " (" + causa +
-           "): " + queNoSeToca_ + " no se tocan.";
-}
-
-std::string LugarDiario::MensajeSinLeer(const fs::path& carpeta, const std::string& causa,
-                                        bool registro) const
-{
-    return std::string(registro ? "No se puede leer el registro de cambios de la carpeta "
-                                : "No se puede leer la carpeta ") +
-           RutaMostrable(carpeta) + " (" + causa +
-           "): lo que quedara a medias de un cambio de tablas interrumpido no se puede terminar ni deshacer "
-           "ahora, y " +
-           queNoSeToca_ +
-           " se quedan como est\xE1n, con las copias de las anteriores; se intentar\xE1 de nuevo la "
-           "pr\xF3xima vez que se abra.";
-}
 
 void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
 {

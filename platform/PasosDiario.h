@@ -1,14 +1,15 @@
 #pragma once
 // What the journal's units share (Diario.h is what the programs see): the
 // steps on disk every file of a journal takes, below its place and never
-// through a link (PasosDiario.cpp), its text (TextoDiario.cpp), and the
-// undo and clean-up that both a failed change and a recovery run
-// (RecuperacionDiario.cpp). Only those units and Diario.cpp include it.
+// through a link, and the undo and clean-up that both a failed change and a
+// recovery run (RecuperacionDiario.cpp); its text (TextoDiario.cpp). Only
+// those units and Diario.cpp include it. It names the journal's types
+// without including Diario.h, so that the units below Diario.cpp reach
+// nothing above them.
 #include "platform/Archivos.h"
-#include "platform/Diario.h"
-#include "platform/ErrorSistema.h"
+#include "platform/IdentidadArchivo.h"
 #include "platform/TemporalRetenido.h"
-#include "platform/Win1252.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -23,6 +24,12 @@
 namespace plat {
 
 namespace fs = std::filesystem;
+
+class LugarDiario;
+struct Diario;
+struct Traslado;
+struct Reemplazo;
+struct Ubicacion;
 
 namespace diario {
 
@@ -77,35 +84,11 @@ class Prueba
   public:
     // A journal of this run: every file by its identity.
     Prueba() = default;
-    Prueba(const LugarDiario& l, const Diario& d, bool conIds) : conIds_(conIds)
-    {
-        for (size_t k = 0; k < d.raices.size() && k < l.Raices().size(); ++k)
-            if (d.raices[k].id.Conocida() && IdRaiz(l, k) != d.raices[k].id) porNombre_.insert(k);
-        // A journal of the version before, which recorded the files but not
-        // its folders: copied, not one of its files is where it names it.
-        // Only for moves, where a name proves the run's file (the old one of
-        // that name went aside first); a replacement's new file where none
-        // was is proven by its identity alone.
-        if (conIds_ && d.raices.empty() && d.reemplazos.empty()) conIds_ = AlgunoEnSuSitio(l, d);
-    }
-    bool PorIdentidad(const LugarDiario& l, const fs::path& p) const
-    {
-        if (!conIds_) return false;
-        const std::optional<Ubicacion> u = l.Ubica(p);
-        return !u || !porNombre_.count(u->raiz);
-    }
+    Prueba(const LugarDiario& l, const Diario& d, bool conIds);
+    bool PorIdentidad(const LugarDiario& l, const fs::path& p) const;
 
   private:
-    static bool AlgunoEnSuSitio(const LugarDiario& l, const Diario& d)
-    {
-        auto es = [&](const fs::path& p, const IdentidadArchivo& id) {
-            return id.Conocida() && l.Ubica(p) && Id(l, p) == id;
-        };
-        for (const auto* lista : {&d.salen, &d.entran})
-            for (const Traslado& t : *lista)
-                if (es(t.de, t.id) || es(t.a, t.id)) return true;
-        return false;
-    }
+    static bool AlgunoEnSuSitio(const LugarDiario& l, const Diario& d);
 
     bool conIds_ = true;
     std::set<size_t> porNombre_;
@@ -141,15 +124,9 @@ int Causa(const ResultadoEscritura& r);
 class SinConfirmar : public ErrorTabla
 {
   public:
-    SinConfirmar(const LugarDiario& l, int err) : SinConfirmar(l.Carpeta(), err) {}
+    SinConfirmar(const LugarDiario& l, int err);
     // The folder `carpeta` of the change the disk did not confirm.
-    SinConfirmar(const fs::path& carpeta, int err)
-        : ErrorTabla("El disco no confirma lo escrito en " + RutaMostrable(carpeta) + " (" +
-                     TextoErrorSistema(err) +
-                     "): el cambio de tablas que qued\xF3 a medias se terminar\xE1 cuando lo confirme."),
-          err_(err)
-    {
-    }
+    SinConfirmar(const fs::path& carpeta, int err);
     int Error() const { return err_; }
 
   private:

@@ -1,7 +1,12 @@
-// The recovery of a journal a killed run left: read, checked, and followed to
-// its end (the new set kept) or undone (the old set back), parts in folders
-// gone kept aside; and what the clean-ups of killed writers ask of journals.
+// A journal's place and the steps on disk every file it names takes (reached
+// below the place without following a link, looked at, moved, removed,
+// flushed), and the recovery of a journal a killed run left: read, checked,
+// and followed to its end (the new set kept) or undone (the old set back),
+// parts in folders gone kept aside; and what the clean-ups of killed writers
+// ask of journals.
+#include "platform/Diario.h"
 #include "platform/PasosDiario.h"
+#include "platform/Reemplazable.h"
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
@@ -26,6 +31,340 @@ namespace plat {
 namespace fs = std::filesystem;
 
 namespace diario {
+
+namespace {
+// Plain names only: a path the programs write has no "." or ".." step and
+// no empty one (a doubled or trailing separator).
+bool PasosLimpios(const fs::path& p)
+{
+    for (const fs::path& c : p.relative_path()) {
+        const std::string s = c.string();
+        if (s.empty() || s == "." || s == "..") return false;
+    }
+    return !p.relative_path().empty();
+}
+} // namespace
+
+namespace {
+
+std::function<void(const std::string&)>& Corte()
+{
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+
+} // namespace
+
+void Paso(const std::string& nombre)
+{
+    if (Corte()) Corte()(nombre);
+}
+
+namespace {
+
+constinit Reemplazable<LlamadaAbreDiario> LlamadaAbre;
+constinit Reemplazable<LlamadaLeeDiario> LlamadaLee;
+
+} // namespace
+
+int Abre(int carpeta, const char* nombre, int flags)
+{
+    return LlamadaAbre ? LlamadaAbre(carpeta, nombre, flags) : ::openat(carpeta, nombre, flags);
+}
+
+long Lee(int fd, void* datos, size_t n)
+{
+    return LlamadaLee ? LlamadaLee(fd, datos, n) : static_cast<long>(::read(fd, datos, n));
+}
+
+// Whether a look that failed with `err` found nothing there to reach:
+// nothing at the name or on the way to it, or what a journal never follows
+// (a link on the way, a path outside its place). Any other error says only
+// that the disk could not tell, which is no absence.
+bool Ausente(int err)
+{
+    return err == ENOENT || err == ENOTDIR || err == ELOOP || err == EINVAL;
+}
+
+// The folder holding `p` (a path of the place) opened, every folder below
+// the place's own opened without following a symbolic link; the name of `p`
+// in it. With `crear` the missing folders below are made. False (errno set)
+// when the path lies outside the place, a folder on its way is missing or a
+// link, or one cannot be opened.
+bool AbrePadre(const LugarDiario& l, const fs::path& p, bool crear, Fd& fd, std::string& nombre)
+{
+    const std::optional<Ubicacion> u = l.Ubica(p);
+    if (!u) {
+        errno = EINVAL;
+        return false;
+    }
+    fd.Cambia(Abre(AT_FDCWD, l.Raices()[u->raiz].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const fs::path& c : u->rel.parent_path()) {
+        if (*fd < 0) return false;
+        if (crear) (void)::mkdirat(*fd, c.c_str(), 0755);
+        fd.Cambia(Abre(*fd, c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    nombre = u->rel.filename().string();
+    return *fd >= 0;
+}
+
+// What stands at `p`, not following a link: 0, or the error of the look.
+int Estado(const LugarDiario& l, const fs::path& p, struct stat& st)
+{
+    Fd fd;
+    std::string n;
+    if (!AbrePadre(l, p, false, fd, n)) return errno ? errno : ENOENT;
+    return ::fstatat(*fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+// A look at `p` that could not tell (the system's error `err`): the
+// journal stays, its folder named.
+[[noreturn]] void SinLeer(const LugarDiario& l, const fs::path& p, int err)
+{
+    const std::optional<fs::path> c = l.CarpetaDe(p);
+    throw DiarioSinLeer(l.MensajeSinLeer(c ? *c : l.Carpeta(), TextoErrorSistema(err), false), err);
+}
+
+// What stands at `p`: true with `st`, false when nothing is there. Throws
+// DiarioSinLeer when the look cannot tell.
+bool Mira(const LugarDiario& l, const fs::path& p, struct stat& st)
+{
+    const int err = Estado(l, p, st);
+    if (err != 0 && !Ausente(err)) SinLeer(l, p, err);
+    return err == 0;
+}
+
+// Whether anything, even a dangling link, stands at `p`.
+bool Hay(const LugarDiario& l, const fs::path& p)
+{
+    struct stat st;
+    return Mira(l, p, st);
+}
+
+// The identity of what a journal moves at `p`: a plain file, or a symbolic
+// link (moved as itself, its target untouched); unknown for anything else.
+IdentidadArchivo Id(const LugarDiario& l, const fs::path& p)
+{
+    struct stat st;
+    if (!Mira(l, p, st) || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return {};
+    return IdentidadDeEstado(st);
+}
+
+// The identity of the folder at `p`, as it stands now; unknown when none is
+// there, `err` then getting the error of the look.
+IdentidadArchivo IdCarpeta(const fs::path& p, int* err)
+{
+    const Fd fd(Abre(AT_FDCWD, p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (*fd < 0 || ::fstat(*fd, &st) != 0) {
+        if (err) *err = errno;
+        return {};
+    }
+    return IdentidadDeEstado(st);
+}
+
+// The same for the k-th folder of the place, which a recovery must reach:
+// throws DiarioSinLeer when the look cannot tell.
+IdentidadArchivo IdRaiz(const LugarDiario& l, size_t k)
+{
+    int err = 0;
+    const IdentidadArchivo id = IdCarpeta(l.Raices()[k], &err);
+    if (!id.Conocida() && !Ausente(err))
+        throw DiarioSinLeer(l.MensajeSinLeer(l.Raices()[k], TextoErrorSistema(err), false), err);
+    return id;
+}
+
+Prueba::Prueba(const LugarDiario& l, const Diario& d, bool conIds) : conIds_(conIds)
+{
+    for (size_t k = 0; k < d.raices.size() && k < l.Raices().size(); ++k)
+        if (d.raices[k].id.Conocida() && IdRaiz(l, k) != d.raices[k].id) porNombre_.insert(k);
+    // A journal of the version before, which recorded the files but not
+    // its folders: copied, not one of its files is where it names it.
+    // Only for moves, where a name proves the run's file (the old one of
+    // that name went aside first); a replacement's new file where none
+    // was is proven by its identity alone.
+    if (conIds_ && d.raices.empty() && d.reemplazos.empty()) conIds_ = AlgunoEnSuSitio(l, d);
+}
+
+bool Prueba::PorIdentidad(const LugarDiario& l, const fs::path& p) const
+{
+    if (!conIds_) return false;
+    const std::optional<Ubicacion> u = l.Ubica(p);
+    return !u || !porNombre_.count(u->raiz);
+}
+
+bool Prueba::AlgunoEnSuSitio(const LugarDiario& l, const Diario& d)
+{
+    auto es = [&](const fs::path& p, const IdentidadArchivo& id) {
+        return id.Conocida() && l.Ubica(p) && Id(l, p) == id;
+    };
+    for (const auto* lista : {&d.salen, &d.entran})
+        for (const Traslado& t : *lista)
+            if (es(t.de, t.id) || es(t.a, t.id)) return true;
+    return false;
+}
+
+SinConfirmar::SinConfirmar(const LugarDiario& l, int err) : SinConfirmar(l.Carpeta(), err) {}
+
+SinConfirmar::SinConfirmar(const fs::path& carpeta, int err)
+    : ErrorTabla("El disco no confirma lo escrito en " + RutaMostrable(carpeta) + " (" +
+                 TextoErrorSistema(err) +
+                 "): el cambio de tablas que qued\xF3 a medias se terminar\xE1 cuando lo confirme."),
+      err_(err)
+{
+}
+
+// Whether `p` holds the file the journal recorded as `id`: always where the
+// files are known by their names.
+bool EsElMismo(const LugarDiario& l, const fs::path& p, const IdentidadArchivo& id, const Prueba& probado)
+{
+    return !probado.PorIdentidad(l, p) || (id.Conocida() && Id(l, p) == id);
+}
+
+std::error_code Mueve(const LugarDiario& l, const fs::path& de, const fs::path& a)
+{
+    Fd fdDe, fdA;
+    std::string nDe, nA;
+    if (!AbrePadre(l, de, false, fdDe, nDe) || !AbrePadre(l, a, true, fdA, nA))
+        return std::error_code(errno ? errno : ENOENT, std::generic_category());
+    if (::renameat(*fdDe, nDe.c_str(), *fdA, nA.c_str()) != 0)
+        return std::error_code(errno, std::generic_category());
+    return {};
+}
+
+std::error_code ErrorDe(int err)
+{
+    return std::error_code(err, std::generic_category());
+}
+
+// Removes the file `p`: never a folder, and a link only itself. Nothing
+// there is no error.
+std::error_code QuitaArchivo(const LugarDiario& l, const fs::path& p)
+{
+    Fd fd;
+    std::string n;
+    if (!AbrePadre(l, p, false, fd, n)) return Ausente(errno) ? std::error_code() : ErrorDe(errno);
+    if (::unlinkat(*fd, n.c_str(), 0) != 0) return errno == ENOENT ? std::error_code() : ErrorDe(errno);
+    return {};
+}
+
+// Removes `nombre` in the folder `padre` with all it holds, following no
+// link; the first error of what stays.
+std::error_code QuitaArbolEn(int padre, const char* nombre)
+{
+    struct stat st;
+    if (::fstatat(padre, nombre, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::error_code() : ErrorDe(errno);
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(padre, nombre, 0) == 0 || errno == ENOENT ? std::error_code() : ErrorDe(errno);
+    const int fd = Abre(padre, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return ErrorDe(errno);
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        const int err = errno;
+        ::close(fd);
+        return ErrorDe(err);
+    }
+    std::vector<std::string> dentro;
+    errno = 0;
+    while (const dirent* e = ::readdir(d))
+        if (std::string n = e->d_name; n != "." && n != "..") dentro.push_back(std::move(n));
+    std::error_code primero = errno ? ErrorDe(errno) : std::error_code();
+    for (const std::string& n : dentro)
+        if (const std::error_code ec = QuitaArbolEn(::dirfd(d), n.c_str()); ec && !primero) primero = ec;
+    ::closedir(d);
+    if (::unlinkat(padre, nombre, AT_REMOVEDIR) != 0 && errno != ENOENT && !primero) primero = ErrorDe(errno);
+    return primero;
+}
+
+std::error_code QuitaArbol(const LugarDiario& l, const fs::path& p)
+{
+    Fd fd;
+    std::string n;
+    if (!AbrePadre(l, p, false, fd, n)) return Ausente(errno) ? std::error_code() : ErrorDe(errno);
+    return QuitaArbolEn(*fd, n.c_str());
+}
+
+// The folder holding `p` flushed to disk, as the disk probe allows; false
+// (errno set) when the disk did not confirm it. With `soloSiSeAlcanza`, a
+// folder the place cannot reach (missing, or a link on the way) holds
+// nothing to confirm.
+bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p, bool soloSiSeAlcanza)
+{
+    const std::optional<fs::path> c = l.CarpetaDe(p);
+    if (!c) {
+        errno = EINVAL;
+        return false;
+    }
+    Fd fd;
+    std::string n;
+    // A folder that cannot be opened is no folder the place cannot reach.
+    if (!AbrePadre(l, p, false, fd, n)) return soloSiSeAlcanza && Ausente(errno);
+    return SincronizaCarpeta(*fd, *c);
+}
+
+// The folders holding `rutas` flushed, each once; false (errno set) at the
+// first one the disk did not confirm, which `fallida` gets.
+bool SincronizaCarpetas(const LugarDiario& l, const std::vector<fs::path>& rutas, bool soloSiSeAlcanza,
+                        fs::path* fallida)
+{
+    std::set<fs::path> hechas;
+    for (const fs::path& p : rutas)
+        if (const std::optional<fs::path> c = l.CarpetaDe(p); !c || hechas.insert(*c).second)
+            if (!SincronizaCarpetaDe(l, p, soloSiSeAlcanza)) {
+                const int err = errno;
+                if (fallida) *fallida = c ? *c : l.Carpeta();
+                errno = err;
+                return false;
+            }
+    return true;
+}
+
+// The file `p` flushed to disk, as the disk probe allows (given the file's
+// whole path, as every flush gives it); false (errno set) when the disk did
+// not confirm it.
+bool SincronizaArchivo(const LugarDiario& l, const fs::path& p)
+{
+    Fd fd;
+    std::string n;
+    if (!AbrePadre(l, p, false, fd, n)) return false;
+    const Fd archivo(::openat(*fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return *archivo >= 0 && SondaPermite(PasoDisco::Sincronizacion, *l.CarpetaDe(p) / n) &&
+           ::fsync(*archivo) == 0;
+}
+
+// A temporary about to take its target's place: the file at its name now,
+// held (TemporalRetenido: no link followed, locked so that no clean-up of
+// killed writers takes it) and flushed. A table written aside in turn is
+// another file than the one its writer first opened: flushing or locking
+// that one would leave the file that moves in unconfirmed and unguarded.
+// `fd` is the writer's descriptor of the temporary (or -1); when it still
+// holds the file at the name, its lock stands. `propio` holds the file;
+// `id` gets its identity. 0 or the system's error.
+int RetieneTemporal(const LugarDiario& l, const fs::path& p, int fd, TemporalRetenido& propio,
+                    IdentidadArchivo& id)
+{
+    Fd padre;
+    std::string n;
+    if (!AbrePadre(l, p, false, padre, n)) return errno ? errno : ENOENT;
+    if (const int err = propio.AbreEn(*padre, n, fd)) return err;
+    struct stat st;
+    if (::fstat(propio.Fd(), &st) != 0) return errno;
+    if (!SondaPermite(PasoDisco::Sincronizacion, p) || ::fsync(propio.Fd()) != 0) return errno ? errno : EIO;
+    id = IdentidadDeEstado(st);
+    return 0;
+}
+
+// A file's path with its folder as CarpetaNormal gives it.
+fs::path Absoluta(const fs::path& p)
+{
+    return CarpetaNormal(p.parent_path()) / p.filename();
+}
+
+bool MismoNombre(const fs::path& a, const fs::path& b)
+{
+    return MinusculasAscii(a.generic_string()) == MinusculasAscii(b.generic_string());
+}
 
 namespace {
 
@@ -658,6 +997,76 @@ Recuperado RecuperaPrincipal(const LugarDiario& lugar, std::string* apartado)
 } // namespace diario
 
 using namespace diario;
+
+LugarDiario::LugarDiario(const fs::path& carpeta, std::string nombre, Forma forma, std::string queNoSeToca,
+                         const std::vector<fs::path>& otrasCarpetas)
+    : nombre_(std::move(nombre)), queNoSeToca_(std::move(queNoSeToca)), forma_(std::move(forma))
+{
+    raices_.push_back(CarpetaNormal(carpeta));
+    for (const fs::path& c : otrasCarpetas)
+        raices_.push_back(CarpetaNormal(c));
+    Registra(*this);
+}
+
+LugarDiario LugarDiario::ConNombre(std::string nombre) const
+{
+    LugarDiario l = *this;
+    l.nombre_ = std::move(nombre);
+    return l;
+}
+
+std::optional<Ubicacion> LugarDiario::Ubica(const fs::path& p) const
+{
+    if (!PasosLimpios(p)) return std::nullopt;
+    if (p.is_relative()) return Ubicacion{0, p};
+    return UbicaEntre(raices_, p);
+}
+
+std::optional<fs::path> LugarDiario::CarpetaDe(const fs::path& p) const
+{
+    const std::optional<Ubicacion> u = Ubica(p);
+    if (!u) return std::nullopt;
+    return CarpetaNormal(raices_[u->raiz] / u->rel.parent_path());
+}
+
+bool LugarDiario::Acepta(const Diario& d) const
+{
+    return forma_ && forma_(d, *this);
+}
+
+std::string LugarDiario::MensajeIlegible(const std::string& causa) const
+{
+    return "No se entiende el registro de cambios de la carpeta " + RutaMostrable(Carpeta()) + " (" + causa +
+           "): " + queNoSeToca_ + " no se tocan.";
+}
+
+std::string LugarDiario::MensajeSinLeer(const fs::path& carpeta, const std::string& causa,
+                                        bool registro) const
+{
+    return std::string(registro ? "No se puede leer el registro de cambios de la carpeta "
+                                : "No se puede leer la carpeta ") +
+           RutaMostrable(carpeta) + " (" + causa +
+           "): lo que quedara a medias de un cambio de tablas interrumpido no se puede terminar ni deshacer "
+           "ahora, y " +
+           queNoSeToca_ +
+           " se quedan como est\xE1n, con las copias de las anteriores; se intentar\xE1 de nuevo la "
+           "pr\xF3xima vez que se abra.";
+}
+
+void FijaCorteDiario(std::function<void(const std::string& paso)> corte)
+{
+    Corte() = std::move(corte);
+}
+
+LlamadaAbreDiario InstalaLlamadaAbreDiario(LlamadaAbreDiario f)
+{
+    return LlamadaAbre.Instala(std::move(f));
+}
+
+LlamadaLeeDiario InstalaLlamadaLeeDiario(LlamadaLeeDiario f)
+{
+    return LlamadaLee.Instala(std::move(f));
+}
 
 bool HayDiario(const LugarDiario& lugar)
 {

@@ -5,7 +5,7 @@
 // (NombreTemporalJunto, taken apart by AnalizaNombreTemporal), a name no user's file has; only those, and the
 // ones that earlier versions named "<target>.tmp<pid>_<n>" beside files the program itself writes, are ever
 // removed, and never one that a journal not yet followed names or, unread, could name (TemporalNecesario).
-#include "platform/Archivos.h"
+#include "platform/NombreTemporal.h"
 
 #include <filesystem>
 #include <functional>

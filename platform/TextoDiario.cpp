@@ -1,5 +1,6 @@
-// The journal's text: written from a set of files, taken apart when read, its
-// paths placed under the folders of its place.
+// The journal's text: written from a journal, taken apart when read, its
+// paths placed under the folders of a place.
+#include "platform/Diario.h"
 #include "platform/PasosDiario.h"
 
 #include "platform/Archivos.h"
@@ -148,44 +149,6 @@ std::optional<Diario> Analiza(const std::string& texto)
     return d;
 }
 
-namespace {
-
-// Every path of `d` in the place, and none of them empty where a file is
-// meant.
-bool EnElLugar(const LugarDiario& l, const Diario& d)
-{
-    auto en = [&](const fs::path& p) { return l.Ubica(p).has_value(); };
-    for (const Obra& o : d.obra)
-        if (!en(o.ruta)) return false;
-    for (const auto* lista : {&d.salen, &d.entran})
-        for (const Traslado& t : *lista)
-            if (!en(t.de) || !en(t.a)) return false;
-    for (const Reemplazo& r : d.reemplazos)
-        if (!en(r.destino) || !en(r.temporal) || (!r.respaldo.empty() && !en(r.respaldo))) return false;
-    return true;
-}
-
-// The place's folders as a journal written now records them.
-std::vector<RaizDiario> RaicesDe(const LugarDiario& l)
-{
-    std::vector<RaizDiario> v;
-    for (const fs::path& r : l.Raices())
-        v.push_back({r, IdCarpeta(r)});
-    return v;
-}
-
-// A path as the journal writes it: below the journal's own folder, relative
-// to it; below another folder of the place, under that folder as its L line
-// names it.
-fs::path ParaEscribir(const LugarDiario& l, const fs::path& p)
-{
-    const std::optional<Ubicacion> u = l.Ubica(p);
-    if (!u) return p;
-    return u->raiz == 0 ? u->rel : l.Raices()[u->raiz] / u->rel;
-}
-
-} // namespace
-
 // `p` below the folder `r`: the steps after it; nothing for a path that
 // does not lie below it.
 std::optional<fs::path> Bajo(const fs::path& r, const fs::path& p)
@@ -234,32 +197,6 @@ std::optional<fs::path> Resuelve(const LugarDiario& l, const Diario& d, const fs
     if (!u) return p;
     if (u->raiz >= l.Raices().size()) return std::nullopt;
     return l.Raices()[u->raiz] / u->rel;
-}
-
-// The journal written over the one before; the write's result, which says
-// whether the new text took the old one's place (EnSuSitio) even when the
-// disk did not confirm it: what the journal on disk says is then either. A
-// journal the recovery would refuse is never started (thrown).
-ResultadoEscritura EscribeDiario(const LugarDiario& l, const Diario& d)
-{
-    if (!EnElLugar(l, d) || !l.Acepta(d))
-        throw ErrorTabla("No se pueden sustituir las tablas de " + RutaMostrable(l.Carpeta()) +
-                         ": nombres de archivo no previstos.");
-    Diario e = d;
-    e.raices = RaicesDe(l);
-    for (Obra& o : e.obra)
-        o.ruta = ParaEscribir(l, o.ruta);
-    for (auto* lista : {&e.salen, &e.entran})
-        for (Traslado& t : *lista) {
-            t.de = ParaEscribir(l, t.de);
-            t.a = ParaEscribir(l, t.a);
-        }
-    for (Reemplazo& r : e.reemplazos) {
-        r.destino = ParaEscribir(l, r.destino);
-        r.temporal = ParaEscribir(l, r.temporal);
-        if (!r.respaldo.empty()) r.respaldo = ParaEscribir(l, r.respaldo);
-    }
-    return EscribeArchivo(l.Ruta(), TextoDiario(e), Enlace::Reemplaza);
 }
 
 int Causa(const ResultadoEscritura& r)

@@ -1,5 +1,6 @@
 // The export: copies of the work tables and the solution in Export, the
 // exchange folder's lists, solution and hour texts, put in place as one set.
+#include "shell/Intercambio.h"
 #include "shell/ReemplazosIntercambio.h"
 #include "shell/TablasIntercambio.h"
 

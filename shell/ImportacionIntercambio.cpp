@@ -1,5 +1,6 @@
 // The import: the exchange tables read and decoded into rows, touching
 // nothing, then the work tables, texts and CONEX written as one set.
+#include "shell/Intercambio.h"
 #include "shell/ReemplazosIntercambio.h"
 #include "shell/TablasIntercambio.h"
 

@@ -1,4 +1,5 @@
 #include "shell/ReemplazosIntercambio.h"
+#include "shell/Intercambio.h"
 
 #include "model/Idioma.h"
 #include "platform/Archivos.h"

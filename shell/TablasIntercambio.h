@@ -7,7 +7,6 @@
 #include "platform/Win1252.h"
 #include "platform/tablas/DbfArchivo.h"
 #include "platform/tablas/Tabla.h"
-#include "shell/Intercambio.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,6 +20,8 @@
 namespace entorno {
 
 namespace intercambio {
+
+namespace fs = std::filesystem;
 
 // Thrown while an import is read: the message names what is wrong.
 struct Fallo
