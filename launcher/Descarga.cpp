@@ -5,8 +5,8 @@
 #include "launcher/Version.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <vector>

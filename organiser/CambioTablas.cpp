@@ -4,9 +4,9 @@
 #include "organiser/Esquema.h"
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/Tabla.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <cerrno>

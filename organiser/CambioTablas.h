@@ -4,10 +4,10 @@
 // and whoever next takes the folder (the program's start, the next import or
 // save, the selection of the folder) finishes or undoes what a killed run
 // left halfway. Until the new set is whole the old one is what comes back.
-// The journal's mechanism is the suite's (platform/Diario.h); what is the
+// The journal's mechanism is the suite's (platform/tablas/Diario.h); what is the
 // organiser's here is which names it writes in a data folder.
 #include "platform/CerrojoCarpeta.h"
-#include "platform/Diario.h"
+#include "platform/tablas/Diario.h"
 
 #include <filesystem>
 #include <functional>

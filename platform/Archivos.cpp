@@ -3,9 +3,9 @@
 #include "platform/ErrorSistema.h"
 #include "platform/Memoria.h"
 #include "platform/Reemplazable.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/ErrorTabla.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,8 +6,8 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/FormatosAntiguos.h"
 

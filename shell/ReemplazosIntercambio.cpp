@@ -5,10 +5,10 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/CopiaTabla.h"
 #include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,11 +4,11 @@
 // under the exchange's journal in the program folder, and that journal's
 // recovery at the program's start (RecuperaIntercambio). Only the exchange's
 // own units include it.
-#include "platform/Diario.h"
 #include "platform/TemporalRetenido.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/Diario.h"
 #include "platform/tablas/ReservaTablas.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 #include "shell/AvisoEscritura.h"
 #include "shell/TablasIntercambio.h"
 

@@ -3,13 +3,13 @@
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/IdentidadArchivo.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/EscrituraEntera.h"
 #include "platform/tablas/LecturaTrabajo.h"
 #include "platform/tablas/LeeEscribeEnArchivo.h"
 #include "platform/tablas/LoteEnSitio.h"
 #include "platform/tablas/TablaEnSuNombre.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <array>

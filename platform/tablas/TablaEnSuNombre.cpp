@@ -1,9 +1,9 @@
 #include "platform/tablas/TablaEnSuNombre.h"
 
 #include "platform/IdentidadArchivo.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/ArchivosReservados.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -3,8 +3,8 @@
 // write of a row or a batch over a work table's file takes one), not those
 // of the temporaries a whole new file is written through; the locks are
 // still taken as flock takes them.
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/tablas/CerrojoEnArchivo.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <climits>
 #include <string>

@@ -4,8 +4,8 @@
 // (plat::InstalaLlamadaAbreDiario, InstalaLlamadaLeeDiario) fails with the
 // error given; and folders put back as a killed run left them, every file
 // the very file it was (its inode), as the journal recorded it.
-#include "platform/Diario.h"
 #include "platform/ErrorSistema.h"
+#include "platform/tablas/Diario.h"
 
 #include <gtest/gtest.h>
 

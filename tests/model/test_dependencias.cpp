@@ -2059,7 +2059,8 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
     EXPECT_TRUE(NombresDeFilesystem("int x;").count("fs"));
     EXPECT_TRUE(DeLaCapaDeTablas("platform/tablas/DbfArchivo.cpp"));
     EXPECT_TRUE(DeLaCapaDeTablas("platform/tablas/LoteEnSitio.h"));
-    EXPECT_FALSE(DeLaCapaDeTablas("platform/Diario.cpp"));
+    EXPECT_FALSE(DeLaCapaDeTablas("platform/Archivos.cpp"));
+    EXPECT_FALSE(DeLaCapaDeTablas("platform/tablas/sub/Tabla.cpp"));
     EXPECT_FALSE(DeLaCapaDeTablas("shell/Tabla.cpp"));
 }
 
@@ -2068,11 +2069,6 @@ TEST(Estructura, LaEscrituraDeTablasSeVe)
 const Permiso kRenombradosPermitidos[] = {
     {"platform/Archivos.cpp", "if (err == 0 && ::rename(temporal_.c_str(), real_.c_str()) != 0) err = errno;",
      "the write aside's last step: a plain file written whole, renamed over its name"},
-    {"platform/Diario.cpp", "if (::renameat(*fdDe, nDe.c_str(), *fdA, nA.c_str()) != 0)",
-     "a journal's rename of what its record names, to be undone (to go with the journal's split)"},
-    {"platform/Diario.cpp", "::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0)",
-     "the journal's backup of a file at a second name before it is replaced (to go with the journal's "
-     "split)"},
 };
 
 TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
@@ -2176,19 +2172,6 @@ const Permiso kBorradosPermitidos[] = {
     {"platform/Archivos.cpp", "fs::remove(temporal_, ec);", "a write aside's own temporary, never placed"},
     {"platform/Carpeta.cpp", "(void)::unlink(prueba.c_str());",
      "the folder write check's own probe file, made new (O_EXCL) just before"},
-    {"platform/Diario.cpp",
-     "if (::unlinkat(*fd, n.c_str(), 0) != 0) return errno == ENOENT ? std::error_code() : "
-     "ErrorDe(errno);",
-     "a journal's own part, or what its record names to undo (to go with the journal's split)"},
-    {"platform/Diario.cpp",
-     "return ::unlinkat(padre, nombre, 0) == 0 || errno == ENOENT ? std::error_code() : ErrorDe(errno);",
-     "a file of a work folder the journal made, removed with the folder (to go with the journal's split)"},
-    {"platform/Diario.cpp",
-     "if (::unlinkat(padre, nombre, AT_REMOVEDIR) != 0 && errno != ENOENT && !primero) primero = "
-     "ErrorDe(errno);",
-     "a work folder the journal made (to go with the journal's split)"},
-    {"platform/TemporalesHuerfanos.cpp", "const bool borrado = libre && ::unlink(p.c_str()) == 0;",
-     "a temporary of the program's own left by one that is gone, held while it is removed"},
 };
 
 TEST(Estructura, ElBorradoDeTablasSeVe)
@@ -3627,7 +3610,8 @@ const Permiso kOrdenesDeTextos[] = {
     {"tools/plantillas-base.cpp", "std::sort(textos.begin(), textos.end());",
      "the tool that writes the stock templates reads their text files in a fixed order: paths, no names "
      "shown"},
-    {"platform/Diario.cpp", "std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {",
+    {"platform/tablas/RecuperacionDiario.cpp",
+     "std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {",
      "the journal's numbered parts (name-1, name-2, ..., name-10) in the order they were kept: by their "
      "numbers' length, then bytes, no name shown to the user"},
 };
@@ -3749,7 +3733,7 @@ TEST(Estructura, UnSegundoCerrojoSeVe)
     CompruebaPlantados(casos, EnCodigo<Cerrojos>);
     EXPECT_TRUE(DeLosCerrojos("platform/CerrojoCarpeta.cpp"));
     EXPECT_TRUE(DeLosCerrojos("platform/tablas/CerrojoEnArchivo.h"));
-    EXPECT_FALSE(DeLosCerrojos("platform/Diario.cpp"));
+    EXPECT_FALSE(DeLosCerrojos("platform/Archivos.cpp"));
     EXPECT_FALSE(DeLosCerrojos("shell/CerrojoCarpeta.cpp"));
 }
 

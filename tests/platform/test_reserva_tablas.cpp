@@ -4,10 +4,10 @@
 #include "common/Restaura.h"
 #include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
-#include "platform/Diario.h"
 #include "platform/tablas/CerrojoEnArchivo.h"
 #include "platform/tablas/CerrojoTabla.h"
 #include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/Diario.h"
 #include "platform/tablas/ReservaTablas.h"
 #include "platform/tablas/Tabla.h"
 

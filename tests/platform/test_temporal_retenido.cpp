@@ -6,7 +6,7 @@
 #include "common/NoArchivo.h"
 #include "platform/Archivos.h"
 #include "platform/TemporalRetenido.h"
-#include "platform/TemporalesHuerfanos.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <gtest/gtest.h>
 

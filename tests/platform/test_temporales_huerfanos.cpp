@@ -4,7 +4,7 @@
 #include "common/SinCerrojos.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
-#include "platform/TemporalesHuerfanos.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <gtest/gtest.h>
 

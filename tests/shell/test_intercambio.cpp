@@ -31,12 +31,12 @@
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/CerrojoEnArchivo.h"
 #include "platform/tablas/CerrojoTabla.h"
 #include "platform/tablas/DbfArchivo.h"
 #include "platform/tablas/Tabla.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 #include "shell/Intercambio.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The journal's text: written from a journal, taken apart when read, its
 // paths placed under the folders of a place.
-#include "platform/Diario.h"
-#include "platform/PasosDiario.h"
+#include "platform/tablas/Diario.h"
+#include "platform/tablas/PasosDiario.h"
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"

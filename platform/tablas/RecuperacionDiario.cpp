@@ -4,15 +4,15 @@
 // and followed to its end (the new set kept) or undone (the old set back),
 // parts in folders gone kept aside; and what the clean-ups of killed writers
 // ask of journals.
-#include "platform/Diario.h"
-#include "platform/PasosDiario.h"
 #include "platform/Reemplazable.h"
+#include "platform/tablas/Diario.h"
+#include "platform/tablas/PasosDiario.h"
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/TemporalRetenido.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,9 +2,9 @@
 // moved by renames (CambiaArchivos) and files replaced by their temporaries
 // (ConfirmaReemplazos). The journal's place, its steps on disk and its
 // recovery (RecuperacionDiario.cpp) and its text (TextoDiario.cpp) lie below.
-#include "platform/Diario.h"
+#include "platform/tablas/Diario.h"
 
-#include "platform/PasosDiario.h"
+#include "platform/tablas/PasosDiario.h"
 
 #include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"

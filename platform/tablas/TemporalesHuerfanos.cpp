@@ -1,4 +1,4 @@
-#include "platform/TemporalesHuerfanos.h"
+#include "platform/tablas/TemporalesHuerfanos.h"
 
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
