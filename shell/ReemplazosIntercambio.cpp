@@ -158,9 +158,8 @@ void Reemplazos::Reserva(const fs::path& destino, const std::string& nombre)
         reserva_.Reserva(destino);
     } catch (const plat::ErrorTabla& e) {
         // Said as a table of the set that cannot be replaced: the reason alone.
-        std::string causa = e.what();
-        const std::string suya = "Tabla " + RutaMostrable(destino.filename()) + ": ";
-        if (causa.starts_with(suya)) causa.erase(0, suya.size());
+        const std::string causa =
+            e.Tabla() == RutaMostrable(destino.filename()) ? e.Causa() : std::string(e.what());
         throw Fallo{"No se puede sustituir la tabla " + nombre + " (" + RutaMostrable(destino) +
                     "): " + ConPunto(causa)};
     }

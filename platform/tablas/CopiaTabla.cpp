@@ -52,7 +52,7 @@ EnNombre Mira(const fs::path& p)
 void ExigeArchivo(const fs::path& p)
 {
     if (Mira(p) == EnNombre::NoArchivo)
-        throw ErrorTabla(TextoDeTabla(RutaMostrable(p.filename()), TextoNoEsArchivo(p)));
+        throw ErrorTabla::DeTabla(RutaMostrable(p.filename()), TextoNoEsArchivo(p));
 }
 
 // The file of the table `dbf`'s set with extension `ext`, found in any case.

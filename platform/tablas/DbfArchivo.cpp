@@ -53,7 +53,7 @@ constexpr size_t kMaximoCabecera = 65535;
 
 [[noreturn]] void Falla(const fs::path& p, const std::string& que)
 {
-    throw ErrorTabla(TextoDeTabla(NombreDeTabla(p), que));
+    throw ErrorTabla::DeTabla(NombreDeTabla(p), que);
 }
 
 // Another program keeps the table `p` for the whole wait.

@@ -265,10 +265,8 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
             ReservaTabla(tenidas, lugar, pendientes[i].destino);
         } catch (const ErrorTabla& e) {
             // The caller names the table: the reason alone.
-            std::string causa = e.what();
-            const std::string suya = TextoDeTabla(RutaMostrable(pendientes[i].destino.filename()), "");
-            if (causa.starts_with(suya)) causa.erase(0, suya.size());
-            return FalloReemplazo{i, causa};
+            const bool suya = e.Tabla() == RutaMostrable(pendientes[i].destino.filename());
+            return FalloReemplazo{i, suya ? e.Causa() : std::string(e.what())};
         }
     }
     Diario d;

@@ -7,6 +7,16 @@ std::string TextoDeTabla(const std::string& nombre, const std::string& que)
     return "Tabla " + nombre + ": " + que;
 }
 
+ErrorTabla::ErrorTabla(const std::string& nombre, const std::string& que, int)
+    : ErrorPrograma(TextoDeTabla(nombre, que)), tabla_(nombre), causa_(que)
+{
+}
+
+ErrorTabla ErrorTabla::DeTabla(const std::string& nombre, const std::string& que)
+{
+    return ErrorTabla(nombre, que, 0);
+}
+
 std::string TextoCerrojoOcupado()
 {
     return "la est\xE1 usando otro programa, que no la deja libre; no se ha cambiado nada y se puede volver "
@@ -16,7 +26,7 @@ std::string TextoCerrojoOcupado()
 
 ErrorTablaRetenida ErrorTablaRetenida::De(const std::string& nombre)
 {
-    return ErrorTablaRetenida(TextoDeTabla(nombre, TextoCerrojoOcupado()));
+    return ErrorTablaRetenida(nombre, TextoCerrojoOcupado());
 }
 
 ErrorTablaRetenida ErrorTablaRetenida::Dicha(const std::string& texto)

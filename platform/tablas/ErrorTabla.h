@@ -16,6 +16,19 @@ class ErrorTabla : public ErrorPrograma
 {
   public:
     using ErrorPrograma::ErrorPrograma;
+    // The error of the table shown as `nombre`: "Tabla NAME: " + `que`.
+    static ErrorTabla DeTabla(const std::string& nombre, const std::string& que);
+    // The table the message names first ("" when it names none that way),
+    // and what it says of it: a caller that names the table in words of its
+    // own retells the reason alone, without reading it out of the message.
+    const std::string& Tabla() const { return tabla_; }
+    std::string Causa() const { return tabla_.empty() ? std::string(what()) : causa_; }
+
+  protected:
+    ErrorTabla(const std::string& nombre, const std::string& que, int);
+
+  private:
+    std::string tabla_, causa_;
 };
 
 // A message about the table shown as `nombre`: "Tabla NAME: " + `que`.
@@ -40,6 +53,7 @@ class ErrorTablaRetenida : public ErrorTabla
 
   private:
     explicit ErrorTablaRetenida(const std::string& texto) : ErrorTabla(texto) {}
+    ErrorTablaRetenida(const std::string& nombre, const std::string& que) : ErrorTabla(nombre, que, 0) {}
 };
 
 // Throws `e` told as `texto`, a table's error: a held table stays one

@@ -87,9 +87,8 @@ ResultadoEscritura TablaRetenida::Escribe(std::string_view datos, bool duradero)
 
 void TablaRetenida::Falla(const std::string& que, const ResultadoEscritura& r) const
 {
-    const std::string texto = TextoDeTabla(NombreDeTabla(ruta_), que + r.error);
-    if (perdida_) throw ErrorTablaRetenida::Dicha(texto);
-    throw ErrorTabla(texto);
+    if (perdida_) throw ErrorTablaRetenida::Dicha(TextoDeTabla(NombreDeTabla(ruta_), que + r.error));
+    throw ErrorTabla::DeTabla(NombreDeTabla(ruta_), que + r.error);
 }
 
 bool SustituidoAqui(const struct stat& st)

@@ -36,8 +36,7 @@ OrdenReservada::~OrdenReservada()
 void ReservaTablas::Reserva(const std::filesystem::path& dbf)
 {
     TablaTomada tabla(dbf, true);
-    if (tabla.NoEsArchivo())
-        throw ErrorTabla(TextoDeTabla(RutaMostrable(dbf.filename()), TextoNoEsArchivo(dbf)));
+    if (tabla.NoEsArchivo()) throw ErrorTabla::DeTabla(RutaMostrable(dbf.filename()), TextoNoEsArchivo(dbf));
     // Nothing there (the command makes it), or nothing to hold it with (a
     // lock file that cannot be made; a file that does not open leaves the
     // command's own writes to say why).

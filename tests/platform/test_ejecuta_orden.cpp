@@ -73,6 +73,14 @@ TEST(Orden, UnaTablaRetenidaSeDiceSiempreConElMismoTitulo)
 {
     const plat::ErrorTablaRetenida retenida = plat::ErrorTablaRetenida::De("NomAsg.dbf");
     EXPECT_EQ(std::string(retenida.what()), "Tabla NomAsg.dbf: " + plat::TextoCerrojoOcupado());
+    // The table and the reason are the error's own, for a caller that names
+    // the table in its words; a message that only looks like one names none.
+    EXPECT_EQ(retenida.Tabla(), "NomAsg.dbf");
+    EXPECT_EQ(retenida.Causa(), plat::TextoCerrojoOcupado());
+    const plat::ErrorTabla parecida("Tabla NomAsg.dbf: en uso");
+    EXPECT_EQ(parecida.Tabla(), "");
+    EXPECT_EQ(parecida.Causa(), "Tabla NomAsg.dbf: en uso");
+    EXPECT_EQ(plat::ErrorTabla::DeTabla("Prof.dbf", "en uso").Causa(), "en uso");
     const auto relanzada = [](const std::exception& e, const std::string& texto) {
         try {
             plat::LanzaComo(e, texto);
