@@ -121,7 +121,14 @@ std::unique_ptr<plat::Tabla> Carpeta::Tabla(const std::string& nombre) const
 {
     auto t = std::make_unique<plat::Tabla>(db_.Nombre(), nombre);
     t->FijaApertura(apertura_);
-    t->Abre();
+    try {
+        t->Abre();
+    } catch (const plat::ErrorTabla& e) {
+        // Both folders may hold a table of this name: the message says which.
+        const fs::path ruta = t->Ruta();
+        plat::LanzaComo(e, "No se puede leer la tabla " + nombre + " (" + RutaMostrable(ruta) + "): " +
+                               ConPunto(e.Tabla() == RutaMostrable(ruta.filename()) ? e.Causa() : e.what()));
+    }
     return t;
 }
 

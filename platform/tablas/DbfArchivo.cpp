@@ -836,6 +836,29 @@ bool ArchivoDbf::RecargaSiCambio()
     return true;
 }
 
+void ArchivoDbf::AlDiaParaOtroLector()
+{
+    // Rows this process is gathering to write: the file will hold them.
+    if (lote_ > 0) return;
+    if (fd_ < 0) {
+        // Not open since a write or an undo failed: read as a first open is.
+        Carga();
+        return;
+    }
+    {
+        const CerrojoTabla cerrojo(fd_, false, ruta_);
+        if (cerrojo.Ocupado()) FallaRetenida(ruta_);
+        struct stat st
+        {
+        }, propio{};
+        // A name that cannot be looked at now is read again, and says why.
+        if (::stat(ruta_.c_str(), &st) == 0 && ::fstat(fd_, &propio) == 0 && MismoArchivo(st, propio) &&
+            MTime(st) == mtime_ && static_cast<int64_t>(st.st_size) == tamano_)
+            return;
+    }
+    Carga();
+}
+
 int ArchivoDbf::IndiceCampo(std::string_view nombre) const
 {
     for (size_t i = 0; i < est_.campos.size(); ++i)

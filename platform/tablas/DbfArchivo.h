@@ -242,6 +242,11 @@ class ArchivoDbf
     void Vacia(bool duradero = true);
     // Reloads from disk when another program changed the file; true if reloaded.
     bool RecargaSiCambio();
+    // For one more reader of this open file: the file as an open of its own
+    // would find it, under the shared lock with the bounded wait (an
+    // ErrorTablaRetenida when another keeps it), read again when the file at
+    // the name is another or has changed since it was read.
+    void AlDiaParaOtroLector();
     // Rows appended or rewritten from EmpiezaLote to the matching TerminaLote
     // (a table written afresh or renumbered row by row) reach the disk
     // together at its end. When the write fails the file is as it was before

@@ -17,8 +17,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace plat {
@@ -27,12 +29,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A folder held open (O_PATH) while the registry trusts its identity: one
+// removed meanwhile keeps its inode until then, so no folder made later can
+// be given that identity and taken for it. An open table needs none: its
+// open file keeps its folder's inode in use.
+struct CarpetaFijada
+{
+    int fd = -1;
+    CarpetaFijada() = default;
+    CarpetaFijada(const CarpetaFijada&) = delete;
+    CarpetaFijada& operator=(const CarpetaFijada&) = delete;
+    ~CarpetaFijada()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    // Whether the folder is still in the tree (not removed since).
+    bool SigueAhi() const
+    {
+        struct stat st
+        {
+        };
+        return fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+    }
+};
+
+// The index definitions a file was created with in this process, kept with
+// its folder held so that a later folder cannot inherit them.
+struct IndicesDeArchivo
+{
+    std::vector<DefIndice> defs;
+    std::shared_ptr<CarpetaFijada> carpeta;
+};
+
 struct Registro
 {
     std::map<std::string, std::weak_ptr<ArchivoCompartido>> abiertos;
+    std::map<std::string, std::weak_ptr<CarpetaFijada>> carpetas;
     std::vector<Tabla*> tablas;
     std::vector<BaseDatos*> bases;
-    std::map<std::string, std::vector<DefIndice>> porArchivo;
+    std::map<std::string, IndicesDeArchivo> porArchivo;
     std::map<std::string, std::vector<DefIndice>> porNombre;
 };
 
@@ -46,21 +81,44 @@ Registro& R()
 // identity of the folder it is in (device and inode, so that another
 // spelling of the folder, or a path through a link to it, is the same
 // folder) and its name, which a whole new file put at the name keeps; the
-// path, resolved, only while that folder is not there.
-std::string ClaveArchivo(const fs::path& p)
+// path, resolved, only while that folder is not there. With `fijada`, the
+// folder is held (CarpetaFijada) and the identity taken from the held folder
+// itself.
+std::string ClaveArchivo(const fs::path& p, std::shared_ptr<CarpetaFijada>* fijada = nullptr)
 {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(p, ec);
     if (ec) c = p;
     const fs::path carpeta = c.parent_path().empty() ? fs::path(".") : c.parent_path();
+    const int fd = fijada ? ::open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
     struct stat st
     {
     };
-    if (::stat(carpeta.c_str(), &st) != 0) return c.string();
+    if (fijada ? fd < 0 || ::fstat(fd, &st) != 0 : ::stat(carpeta.c_str(), &st) != 0) {
+        if (fd >= 0) ::close(fd);
+        return c.string();
+    }
     const IdentidadArchivo id = IdentidadDeEstado(st);
     // No path begins with a NUL: the two kinds of key never meet.
-    return std::string(1, '\0') + std::to_string(id.dispositivo) + ":" + std::to_string(id.nodo) + "/" +
-           c.filename().string();
+    std::string clave = std::string(1, '\0') + std::to_string(id.dispositivo) + ":" +
+                        std::to_string(id.nodo) + "/" + c.filename().string();
+    if (fijada) {
+        const std::string deCarpeta = clave.substr(0, clave.rfind('/'));
+        auto& carpetas = R().carpetas;
+        // Held already: the same folder, whose identity no other could take.
+        if (auto it = carpetas.find(deCarpeta); it != carpetas.end())
+            if (auto ya = it->second.lock()) {
+                ::close(fd);
+                *fijada = std::move(ya);
+                return clave;
+            }
+        std::erase_if(carpetas, [](const auto& e) { return e.second.expired(); });
+        auto nueva = std::make_shared<CarpetaFijada>();
+        nueva->fd = fd;
+        carpetas[deCarpeta] = nueva;
+        *fijada = std::move(nueva);
+    }
+    return clave;
 }
 
 std::string ClaveNombre(std::string_view nombreTabla)
@@ -75,10 +133,15 @@ std::string ClaveNombre(std::string_view nombreTabla)
     return MayusculasCp1252(n);
 }
 
+std::shared_ptr<ArchivoCompartido> Compartido(const std::string& clave)
+{
+    auto it = R().abiertos.find(clave);
+    return it == R().abiertos.end() ? nullptr : it->second.lock();
+}
+
 std::shared_ptr<ArchivoCompartido> Compartido(const fs::path& p)
 {
-    auto it = R().abiertos.find(ClaveArchivo(p));
-    return it == R().abiertos.end() ? nullptr : it->second.lock();
+    return Compartido(ClaveArchivo(p));
 }
 
 // How a table of database `baseDatos` in `carpeta` opens when it does not
@@ -352,7 +415,12 @@ void Tabla::CreaTabla()
     CreaArchivoDbf(p, defCampos_);
     // An index file left by another engine no longer matches the new table.
     BorraArchivosDeTabla(Companero(p, ".mdx", ".MDX"), JuegoTabla::SoloEste);
-    R().porArchivo[ClaveArchivo(p)] = defIndices_;
+    // What folders removed since left behind goes first: their holds end.
+    auto& pa = R().porArchivo;
+    std::erase_if(pa, [](const auto& e) { return e.second.carpeta && !e.second.carpeta->SigueAhi(); });
+    std::shared_ptr<CarpetaFijada> carpeta;
+    const std::string clave = ClaveArchivo(p, &carpeta);
+    pa[clave] = IndicesDeArchivo{defIndices_, std::move(carpeta)};
 }
 
 void Tabla::BorraTabla()
@@ -445,7 +513,7 @@ void Tabla::Abre()
     // file's open names it so, never as a table missing.
     if (PresenciaEn(p) == Presencia::Nada) throw ErrorTabla("No se encuentra la tabla " + NombreVisible(p));
     std::string clave = ClaveArchivo(p);
-    std::shared_ptr<ArchivoCompartido> comp = Compartido(p);
+    std::shared_ptr<ArchivoCompartido> comp = Compartido(clave);
     const Apertura modo = AperturaEn(p);
     if (!comp) {
         comp = std::make_shared<ArchivoCompartido>();
@@ -455,8 +523,12 @@ void Tabla::Abre()
         // Read so far as another's table, and now written as the program's
         // own: opened again for writing (the objects on it follow its rows).
         comp->dbf.Abre(p, modo);
-    } else if (modo == Apertura::Trabajo) {
-        comp->dbf.TomaComoTrabajo();
+    } else {
+        if (modo == Apertura::Trabajo) comp->dbf.TomaComoTrabajo();
+        // Open already for other objects: this one still finds the file as
+        // its own open would, and waits for or is refused by another
+        // program's lock as that open is.
+        comp->dbf.AlDiaParaOtroLector();
     }
     const ArchivoDbf& dbf = comp->dbf;
 
@@ -484,7 +556,7 @@ void Tabla::Abre()
         }
     };
     anade(defIndices_, true);
-    if (auto it = R().porArchivo.find(clave); it != R().porArchivo.end()) anade(it->second, false);
+    if (auto it = R().porArchivo.find(clave); it != R().porArchivo.end()) anade(it->second.defs, false);
     if (auto it = R().porNombre.find(ClaveNombre(p.filename().string())); it != R().porNombre.end())
         anade(it->second, false);
 

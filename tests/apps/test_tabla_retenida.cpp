@@ -26,6 +26,7 @@
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "platform/tablas/CerrojoTabla.h"
+#include "printing/Impresion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/VentanasImpresion.h"
 #include "shell/ArchivoDatos.h"
@@ -153,6 +154,12 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
     TMainForm& Ventana() const { return *w; }
     const fs::path& Programa() const { return prog; }
     const fs::path& Intercambio() const { return qtemp; }
+    // The data frame's tool-bar group shows: it is the frame in front.
+    bool DatosAlFrente() const
+    {
+        const QWidget* grupo = w->Controles().PanelSBDatos;
+        return grupo && grupo->isVisibleTo(w.get());
+    }
     bool MenuVisible(const char* nombre) const
     {
         const auto* m = w->findChild<QMenuBar*>(QString::fromLatin1(nombre));
@@ -161,9 +168,10 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
     fs::path ruta = carpeta / "Escuela.DAT";
     fs::path otra = carpeta / "Otra.DAT";
     Foto antes;
-    int dialogos = 0;   // dialogs a command ran through the factory
-    int parametros = 0; // general-parameters dialogs
-    int informes = 0;   // reports made, instead of their preview
+    int dialogos = 0;                             // dialogs a command ran through the factory
+    int parametros = 0;                           // general-parameters dialogs
+    int informes = 0;                             // reports made, instead of their preview
+    std::vector<impresion::TipoInforme> elegidos; // what "Imprimir" chose to print
 
     Foto Fotografia() const
     {
@@ -195,6 +203,11 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
         // A report's settings are taken as offered, and the report counted.
         VentanasImpresion().Ejecuta = [](QDialog&) { return int(QDialog::Accepted); };
         inf::InstalaEjecutorInforme([this](inf::Informe&) { ++informes; });
+        Fabricas().Imprime = [this, imprime = Fabricas().Imprime](const impresion::EleccionInforme& e,
+                                                                  const impresion::InstantaneaImpresion& s) {
+            elegidos.push_back(e.tipo);
+            imprime(e, s);
+        };
         if (GetParam().conDatos) {
             w->Archivo().Abre();
             ASSERT_NE(w->VentanaDatos(), nullptr);
@@ -210,6 +223,7 @@ class TablaRetenida : public tvtest::ConTarvel, public ::testing::WithParamInter
     void Usa(const Orden& o)
     {
         dialogos = parametros = informes = 0;
+        elegidos.clear();
         o.prepara(*this);
         try {
             if (const auto* i = std::get_if<ItemMenu>(&o.control)) {
@@ -354,13 +368,28 @@ const Orden Ordenes[] = {
          EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(t.Programa() / "Export", "NomAsg.dbf")));
      }},
     // The connections' list reads its tables from the folder.
-    {"Imprimir", ItemMenu::MImprimir, true, [](TablaRetenida&) {},
-     [](TablaRetenida& t) { EXPECT_EQ(t.informes, 1) << "the connections' list"; },
+    {"Imprimir", ItemMenu::MImprimir, true,
+     [](TablaRetenida& t) {
+         // What is printed is what is in front: the list of the page the user is on.
+         ASSERT_TRUE(t.DatosAlFrente());
+     },
+     [](TablaRetenida& t) {
+         EXPECT_EQ(t.elegidos, std::vector{impresion::TipoInforme::ConexPrint});
+         EXPECT_EQ(t.informes, 1) << "the connections' list";
+     },
      [](TablaRetenida& t) {
          auto* marco = qobject_cast<TMarcoDatos*>(t.Ventana().VentanaDatos());
          ASSERT_NE(marco, nullptr);
          marco->MuestraPagina(PaginaMarco::Conex);
          ASSERT_EQ(marco->PaginaActiva(), PaginaMarco::Conex);
+         // The user clicks into the page's lines, which brings the data frame in front.
+         plat::RejillaTabla* r = marco->Rejilla("DBGridConex");
+         ASSERT_NE(r, nullptr);
+         QApplication::setActiveWindow(&t.Ventana());
+         QApplication::processEvents();
+         QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+         QApplication::processEvents();
+         ASSERT_TRUE(t.DatosAlFrente());
      }},
     {"NuevosDatosDesdeElInicio", BotonBarra::SpeedButton4, false, [](TablaRetenida&) {},
      [](TablaRetenida& t) {

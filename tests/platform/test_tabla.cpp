@@ -943,6 +943,49 @@ TEST_F(TablaPrueba, UnaTablaPorOtroCaminoEsLaMisma)
     }
 }
 
+// A table made with its indexes leaves them known to this process for its
+// file; once its folder is removed, a folder made later, which the disk may
+// well give the freed inode, is another folder: its table of the same name
+// opens with no index it was not made with.
+TEST_F(TablaPrueba, UnaCarpetaNuevaNoHeredaLosIndicesDeUnaBorrada)
+{
+    namespace fs = std::filesystem;
+    const fs::path vieja = dir / "vieja", suelta = dir / "suelta";
+    auto identidad = [](const fs::path& p) {
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return std::pair(st.st_dev, st.st_ino);
+    };
+    auto nombre = [](const fs::path& carpeta) { return (carpeta / "Conex.dbf").string(); };
+    for (const fs::path& c : {vieja, suelta}) {
+        fs::create_directory(c);
+        Tabla t("", nombre(c));
+        t.DefCampos() = CamposAsig();
+        if (c == vieja) t.DefIndices() = TagsSimples({"N", "ASIG"});
+        t.CreaTabla();
+    }
+    const auto antes = identidad(vieja);
+    fs::remove_all(vieja);
+
+    // Folders made until one has the removed folder's identity, as a disk
+    // that reuses inodes soon gives it (the lowest free one of its group).
+    fs::path nueva;
+    bool mismaIdentidad = false;
+    for (int i = 0; i < 2000 && !mismaIdentidad; ++i) {
+        nueva = dir / ("nueva" + std::to_string(i));
+        fs::create_directory(nueva);
+        mismaIdentidad = identidad(nueva) == antes;
+    }
+    RecordProperty("identidad_reutilizada", mismaIdentidad ? "si" : "no");
+    // Made elsewhere and copied in: nothing registers it here.
+    fs::copy_file(nombre(suelta), nombre(nueva));
+    Tabla conex("", nombre(nueva));
+    conex.Abre();
+    EXPECT_TRUE(conex.NombresIndices().empty()) << "the removed folder's table's indexes were taken";
+}
+
 TEST_F(TablaPrueba, LoPublicadoEstaEnDiscoAlVolverYOtroProgramaLoVeTrasRefrescar)
 {
     Crea("Asig", CamposAsig());
@@ -966,6 +1009,38 @@ TEST_F(TablaPrueba, LoPublicadoEstaEnDiscoAlVolverYOtroProgramaLoVeTrasRefrescar
     EXPECT_EQ(t.NumRegistros(), 1);
     t.Refresca();
     EXPECT_EQ(t.NumRegistros(), 2);
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT", "FIS"}));
+}
+
+// One more object on a table this process has open finds the file as an
+// open of its own would: refused while another program keeps the table's
+// lock, the first object left as it was; and with what another program has
+// written meanwhile, which the first object then shows too.
+TEST_F(TablaPrueba, OtroObjetoSobreUnaTablaAbiertaLaEncuentraComoUnaApertura)
+{
+    auto espera = tvtest::Instalado(FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"MAT", "P1", 1}});
+    {
+        const tvtest::DuenoDetenido dueno(dir / "Asig.dbf");
+        ASSERT_TRUE(dueno.Detenido());
+        Tabla otro("Prueba", "Asig");
+        EXPECT_THROW(otro.Abre(), ErrorTablaRetenida);
+        EXPECT_FALSE(otro.Activa());
+        EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT"}));
+    }
+    {
+        ArchivoDbf otroPrograma;
+        otroPrograma.Abre(dir / "Asig.dbf");
+        std::string r = otroPrograma.RegistroVacio();
+        r.replace(static_cast<size_t>(otroPrograma.Campos()[3].desplazamiento), 4, "FIS ");
+        otroPrograma.Anade(r);
+    }
+    Tabla otro("Prueba", "Asig");
+    otro.Abre();
+    EXPECT_EQ(Columna(otro, "ASIG"), (V{"MAT", "FIS"}));
     EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT", "FIS"}));
 }
 
