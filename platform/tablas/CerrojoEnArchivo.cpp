@@ -91,11 +91,11 @@ std::string TextoSinCerrojos(const fs::path& carpeta)
     const fs::path absoluta = fs::absolute(carpeta, ec);
     return "El disco de la carpeta " + RutaMostrable(ec ? carpeta : absoluta.lexically_normal()) +
            " no guarda bloqueos de archivos (es, por ejemplo, una carpeta compartida montada sin "
-           "ellos). Se puede seguir trabajando en ella: cada cambio de una tabla se escribe como una "
-           "tabla nueva entera, reservada mientras tanto con un archivo \"" +
+           "ellos). Se puede seguir trabajando en ella: cada tabla se reserva mientras se escribe con un "
+           "archivo \"" +
            std::string(kMarcaCerrojo) +
-           "\" a su lado, y tarda algo m\xE1s. Si otro ordenador usa la misma carpeta, debe montarla "
-           "tambi\xE9n sin bloqueos.";
+           "\" a su lado, y algunos cambios, que se escriben como una tabla nueva entera, tardan algo "
+           "m\xE1s. Si otro ordenador usa la misma carpeta, debe montarla tambi\xE9n sin bloqueos.";
 }
 
 } // namespace
@@ -339,15 +339,23 @@ Visto Juzga(int carpeta, const std::string& nombre)
         v.juicio = vivo ? Juicio::EnUso : Juicio::Abandonado;
         return v;
     }
-    // Another machine's, or one whose holder was cut short while it wrote
-    // its name: only its age tells, by this machine's clock, and that of
-    // the file it locks, which a writer at work (a temporary's) changes.
     const auto cuando = [](const struct stat& e) {
         return std::chrono::system_clock::time_point(
             std::chrono::duration_cast<std::chrono::system_clock::duration>(
                 std::chrono::seconds(e.st_mtim.tv_sec) + std::chrono::nanoseconds(e.st_mtim.tv_nsec)));
     };
     auto escrito = cuando(st);
+    // One that does not say whole who holds it: its maker was cut short
+    // between making it and writing its name, which follows at once. No one
+    // at work holds it once that moment is a few seconds past.
+    if (!suyo) {
+        v.juicio = std::chrono::system_clock::now() - escrito > kGraciaCerrojoSinNombre ? Juicio::Abandonado
+                                                                                        : Juicio::EnUso;
+        return v;
+    }
+    // Another machine's: only its age tells, by this machine's clock, and
+    // that of the file it locks, which a writer at work (a temporary's)
+    // changes.
     struct stat bloqueado
     {
     };
@@ -361,9 +369,10 @@ Visto Juzga(int carpeta, const std::string& nombre)
     return v;
 }
 
-// Makes `nombre` in `carpeta` as this process's lock file: its descriptor,
-// or -1 with errno (EEXIST: it stands there already).
-int CreaCerrojo(int carpeta, const std::string& nombre)
+// Makes `nombre` in `carpeta` as this process's lock file: its descriptor
+// (and the file's identity in `id`), or -1 with errno (EEXIST: it stands
+// there already).
+int CreaCerrojo(int carpeta, const std::string& nombre, IdentidadArchivo& id)
 {
     const int fd =
         ::openat(carpeta, nombre.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -383,6 +392,19 @@ int CreaCerrojo(int carpeta, const std::string& nombre)
         }
         escrito += static_cast<size_t>(w);
     }
+    // Still at the name: one that found it nameless for longer than it is
+    // trusted so (stopped between the two steps) took it for left behind.
+    struct stat propio
+    {
+    }, enNombre{};
+    if (::fstat(fd, &propio) != 0 ||
+        ::fstatat(carpeta, nombre.c_str(), &enNombre, AT_SYMLINK_NOFOLLOW) != 0 ||
+        IdentidadDeEstado(propio) != IdentidadDeEstado(enNombre)) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    id = IdentidadDeEstado(propio);
     return fd;
 }
 
@@ -392,7 +414,8 @@ int CreaCerrojo(int carpeta, const std::string& nombre)
 bool Rompe(int carpeta, const std::string& nombre, const IdentidadArchivo& id)
 {
     const std::string rompe = nombre + "-rompe";
-    const int fd = CreaCerrojo(carpeta, rompe);
+    IdentidadArchivo propio{};
+    const int fd = CreaCerrojo(carpeta, rompe, propio);
     if (fd < 0) {
         // Another at it, or one cut short while it was: that one's is
         // judged as any lock is.
@@ -431,12 +454,12 @@ void CerrojoEnArchivo::Toma(std::chrono::milliseconds espera)
 {
     EsperaDeCerrojo plazo(espera);
     for (int vuelta = 0;; ++vuelta) {
-        const int fd = CreaCerrojo(carpeta_, nombre_);
+        const int fd = CreaCerrojo(carpeta_, nombre_, id_);
         if (fd >= 0) {
-            if (const std::optional<IdentidadArchivo> id = IdentidadDe(fd)) {
+            {
                 Tenidos& t = LosTenidos();
                 const std::lock_guard<std::mutex> l(t.m);
-                t.ParaReserva()[*id] = false;
+                t.ParaReserva()[id_] = false;
             }
             fd_ = fd;
             de_ = ::getpid();
@@ -481,31 +504,27 @@ bool CerrojoEnArchivo::SigueSiendoSuyo() const
     struct stat st
     {
     };
-    const std::optional<IdentidadArchivo> id = IdentidadDe(fd_);
-    return id && ::fstatat(carpeta_, nombre_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           IdentidadDeEstado(st) == *id;
+    return fd_ >= 0 && ::fstatat(carpeta_, nombre_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           IdentidadDeEstado(st) == id_;
 }
 
 void CerrojoEnArchivo::ParaUnaReserva()
 {
-    const std::optional<IdentidadArchivo> id = IdentidadDe(fd_);
-    if (!id) return;
+    if (fd_ < 0) return;
     Tenidos& t = LosTenidos();
     const std::lock_guard<std::mutex> l(t.m);
-    t.ParaReserva()[*id] = true;
+    t.ParaReserva()[id_] = true;
 }
 
 void CerrojoEnArchivo::Suelta()
 {
     if (fd_ >= 0) {
-        if (const std::optional<IdentidadArchivo> id = IdentidadDe(fd_)) {
-            try {
-                Tenidos& t = LosTenidos();
-                const std::lock_guard<std::mutex> l(t.m);
-                t.ParaReserva().erase(*id);
-            } catch (...) {
-                // A mutex that cannot be taken: the file goes all the same.
-            }
+        try {
+            Tenidos& t = LosTenidos();
+            const std::lock_guard<std::mutex> l(t.m);
+            t.ParaReserva().erase(id_);
+        } catch (...) {
+            // A mutex that cannot be taken: the file goes all the same.
         }
         // Only its own: one taken for left behind meanwhile is another's
         // now, and a child forked meanwhile holds nothing of its parent's.
