@@ -6,6 +6,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,9 +73,25 @@ void EsperaDeCerrojo::Pausa()
 
 namespace {
 
+// This process's number, asked of the system once per process: a lock file
+// is made and looked at for every row written where the disk keeps none.
+std::atomic<pid_t> PidPropio{0};
+
+pid_t EsteProceso()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { ::pthread_atfork(nullptr, nullptr, [] { PidPropio.store(0); }); });
+    pid_t p = PidPropio.load();
+    if (p == 0) PidPropio.store(p = ::getpid());
+    return p;
+}
+
 struct Avisos
 {
     std::mutex m;
+    // The folder last told, as it was named: the same name again is the
+    // same folder, told already, without a look at the disk.
+    std::string ultima;
     std::set<IdentidadArchivo> carpetas;
     std::set<std::string> sinIdentidad;
     std::vector<std::string> pendientes;
@@ -103,6 +121,11 @@ std::string TextoSinCerrojos(const fs::path& carpeta)
 void AvisaSinCerrojos(const fs::path& archivo)
 {
     const fs::path carpeta = archivo.parent_path().empty() ? fs::path(".") : archivo.parent_path();
+    {
+        Avisos& a = LosAvisos();
+        const std::lock_guard<std::mutex> l(a.m);
+        if (a.ultima == carpeta.native()) return;
+    }
     struct stat st
     {
     };
@@ -112,6 +135,7 @@ void AvisaSinCerrojos(const fs::path& archivo)
     const bool nueva = conIdentidad ? a.carpetas.insert(IdentidadDeEstado(st)).second
                                     : a.sinIdentidad.insert(carpeta.lexically_normal().string()).second;
     if (nueva) a.pendientes.push_back(TextoSinCerrojos(carpeta));
+    a.ultima = carpeta.native();
 }
 
 std::vector<std::string> AvisosSinCerrojos()
@@ -125,6 +149,7 @@ void OlvidaAvisosSinCerrojos()
 {
     Avisos& a = LosAvisos();
     const std::lock_guard<std::mutex> l(a.m);
+    a.ultima.clear();
     a.carpetas.clear();
     a.sinIdentidad.clear();
     a.pendientes.clear();
@@ -238,7 +263,7 @@ Titular Yo()
     static std::mutex m;
     static std::optional<Titular> yo;
     const std::lock_guard<std::mutex> l(m);
-    if (yo && yo->pid == ::getpid()) return *yo;
+    if (yo && yo->pid == EsteProceso()) return *yo;
     Titular t;
     char maquina[256] = {};
     if (::gethostname(maquina, sizeof maquina - 1) == 0) t.maquina = maquina;
@@ -246,7 +271,7 @@ Titular Yo()
     char espacio[128] = {};
     if (const ssize_t n = ::readlink("/proc/self/ns/pid", espacio, sizeof espacio - 1); n > 0)
         t.espacio.assign(espacio, static_cast<size_t>(n));
-    t.pid = ::getpid();
+    t.pid = EsteProceso();
     if (const std::optional<Proceso> p = ProcesoDe(t.pid)) t.inicio = p->inicio;
     for (std::string* campo : {&t.maquina, &t.arranque, &t.espacio})
         std::replace(campo->begin(), campo->end(), '\n', ' ');
@@ -262,13 +287,30 @@ struct Tenidos
     std::mutex m;
     pid_t de = 0;
     std::map<IdentidadArchivo, bool> porArchivo;
+    // How many are held for a command: while none is, a lock asked is never
+    // looked for among them before its file is made.
+    std::atomic<int> reservas{0};
     std::map<IdentidadArchivo, bool>& ParaReserva()
     {
-        if (de != ::getpid()) {
+        if (de != EsteProceso()) {
             porArchivo.clear();
-            de = ::getpid();
+            reservas = 0;
+            de = EsteProceso();
         }
         return porArchivo;
+    }
+    void Pon(const IdentidadArchivo& id, bool reserva)
+    {
+        bool& r = ParaReserva()[id];
+        reservas += static_cast<int>(reserva) - static_cast<int>(r);
+        r = reserva;
+    }
+    void Quita(const IdentidadArchivo& id)
+    {
+        if (const auto it = ParaReserva().find(id); it != porArchivo.end()) {
+            reservas -= static_cast<int>(it->second);
+            porArchivo.erase(it);
+        }
     }
 };
 
@@ -452,6 +494,22 @@ CerrojoEnArchivo::CerrojoEnArchivo(const fs::path& archivo, std::chrono::millise
 
 void CerrojoEnArchivo::Toma(std::chrono::milliseconds espera)
 {
+    // A command's hold of this process goes through at one look (a row of a
+    // table the command holds asks for it at every row).
+    if (LosTenidos().reservas.load() > 0) {
+        struct stat st
+        {
+        };
+        if (::fstatat(carpeta_, nombre_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            Tenidos& t = LosTenidos();
+            const std::lock_guard<std::mutex> l(t.m);
+            if (const auto it = t.ParaReserva().find(IdentidadDeEstado(st));
+                it != t.porArchivo.end() && it->second) {
+                reservado_ = true;
+                return;
+            }
+        }
+    }
     EsperaDeCerrojo plazo(espera);
     for (int vuelta = 0;; ++vuelta) {
         const int fd = CreaCerrojo(carpeta_, nombre_, id_);
@@ -459,10 +517,10 @@ void CerrojoEnArchivo::Toma(std::chrono::milliseconds espera)
             {
                 Tenidos& t = LosTenidos();
                 const std::lock_guard<std::mutex> l(t.m);
-                t.ParaReserva()[id_] = false;
+                t.Pon(id_, false);
             }
             fd_ = fd;
-            de_ = ::getpid();
+            de_ = EsteProceso();
             return;
         }
         if (errno != EEXIST) {
@@ -513,7 +571,7 @@ void CerrojoEnArchivo::ParaUnaReserva()
     if (fd_ < 0) return;
     Tenidos& t = LosTenidos();
     const std::lock_guard<std::mutex> l(t.m);
-    t.ParaReserva()[id_] = true;
+    t.Pon(id_, true);
 }
 
 void CerrojoEnArchivo::Suelta()
@@ -522,13 +580,13 @@ void CerrojoEnArchivo::Suelta()
         try {
             Tenidos& t = LosTenidos();
             const std::lock_guard<std::mutex> l(t.m);
-            t.ParaReserva().erase(id_);
+            t.Quita(id_);
         } catch (...) {
             // A mutex that cannot be taken: the file goes all the same.
         }
         // Only its own: one taken for left behind meanwhile is another's
         // now, and a child forked meanwhile holds nothing of its parent's.
-        if (de_ == ::getpid() && SigueSiendoSuyo()) ::unlinkat(carpeta_, nombre_.c_str(), 0);
+        if (de_ == EsteProceso() && SigueSiendoSuyo()) ::unlinkat(carpeta_, nombre_.c_str(), 0);
         ::close(fd_);
         fd_ = -1;
     }
