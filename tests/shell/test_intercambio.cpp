@@ -1827,7 +1827,7 @@ TEST_F(Exportacion, UnaTablaRetenidaDeCualquierCarpetaNoDejaCambiarNinguna)
         EXPECT_NE(despues.at(tabla.string()).first, antes.at(tabla.string()).first) << tabla;
 }
 
-// A disk that keeps no locks: both exports end as where it keeps them,
+// A disk that keeps no locks: each export ends as where it keeps them,
 // without waiting on the lock files they make themselves (the tables they
 // hold for the command, the copies they write aside), and write every
 // table; a table whose lock file another program at work holds stops each
@@ -1838,7 +1838,10 @@ TEST_F(Exportacion, SinCerrojosCadaExportacionAcabaYUnaTablaRetenidaSeDice)
     const tvtest::SinCerrojos sin;
     auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(300));
     std::string error;
-    for (const auto& [que, exporta] : Exportaciones()) {
+    auto exportaciones = Exportaciones();
+    // Both folders at once, as "Soluciones › Exportar" writes them.
+    exportaciones.push_back({"ambas", [this](std::string* e) { return Exporta(prog, qtemp, e); }});
+    for (const auto& [que, exporta] : exportaciones) {
         SCOPED_TRACE(que);
         const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
         ASSERT_TRUE(exporta(&error)) << error;
