@@ -2,11 +2,17 @@
 // it, seek every key on the numeric and the character tag, edit and post
 // every row (each post is on disk when it returns), write small batches
 // (the time per batch), and walk it.
+//   dbf-bench [FILAS] [--sin-cerrojos]
+// --sin-cerrojos: every lock refused as a disk without locks refuses it
+// (ENOLCK, a share mounted without them): the tables' lock files instead.
+#include "platform/tablas/CerrojoEnArchivo.h"
 #include "platform/tablas/Tabla.h"
 #include "tests/common/TablaAsig.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -45,7 +51,15 @@ std::string Abrev(int i)
 
 int main(int argc, char** argv)
 {
-    const int filas = argc > 1 ? std::atoi(argv[1]) : 6000;
+    int filas = 6000;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--sin-cerrojos"))
+            InstalaLlamadaCerrojo([](int, int) {
+                errno = ENOLCK;
+                return -1;
+            });
+        else
+            filas = std::atoi(argv[i]);
     fs::path dir = fs::temp_directory_path() / ("dbf-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     int rc = 0;

@@ -2,8 +2,10 @@
 // realistic size: import a year (10 courses, 3,000 students) from exchange
 // tables, place types in groups, then export against an ALUMNOST of 3,000
 // rows (every student found by key) and the other exchange tables.
-//   intercambio-bench [--cursos N] [--alumnos N]
-// Prints the seconds of the import and of the export.
+//   intercambio-bench [--cursos N] [--alumnos N] [--sin-cerrojos]
+// Prints the seconds of the import and of the export. --sin-cerrojos: every
+// lock refused as a disk without locks refuses it (ENOLCK, a share mounted
+// without them): the tables' lock files instead.
 //   intercambio-bench --tablas CARPETA [--cursos N] [--alumnos N]
 // Only writes that school's exchange tables into CARPETA (an existing folder
 // holding none of them), for trying Grupos without a converter.
@@ -12,8 +14,10 @@
 #include "organiser/Exportacion.h"
 #include "organiser/Importacion.h"
 #include "platform/Archivos.h"
+#include "platform/tablas/CerrojoEnArchivo.h"
 #include "platform/tablas/Tabla.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -174,13 +178,18 @@ int main(int argc, char** argv)
 {
     int cursos = 10, alumnos = 3000;
     const char* tablas = nullptr;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--cursos"))
-            cursos = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--alumnos"))
-            alumnos = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--tablas"))
-            tablas = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--sin-cerrojos"))
+            plat::InstalaLlamadaCerrojo([](int, int) {
+                errno = ENOLCK;
+                return -1;
+            });
+        else if (i + 1 < argc && !std::strcmp(argv[i], "--cursos"))
+            cursos = std::atoi(argv[++i]);
+        else if (i + 1 < argc && !std::strcmp(argv[i], "--alumnos"))
+            alumnos = std::atoi(argv[++i]);
+        else if (i + 1 < argc && !std::strcmp(argv[i], "--tablas"))
+            tablas = argv[++i];
     }
     if (tablas) return SoloTablas(tablas, cursos, alumnos);
     const fs::path dir =

@@ -135,6 +135,9 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
     plat::Campo &asig = t("ASIG"), &grup = t("GRUP"), &prof = t("PROF"), &aula = t("AULA"),
                 &activ = t("ACTIV");
     int escritas = 0;
+    // One write of the table for every line, however many: where the disk
+    // keeps no locks a write is the whole table.
+    plat::LoteTabla lote(t);
     for (int f = 0, n = t.FilasVisibles(); f < n; ++f) {
         const std::string texto = t.TextoEnFila(f, id.Indice());
         const int i = std::atoi(texto.c_str());
@@ -157,6 +160,7 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
         t.Publica();
         ++escritas;
     }
+    lote.Termina();
     return escritas;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/DbfArchivo.h"
+#include "platform/tablas/ReservaTablas.h"
 #include "platform/tablas/Tabla.h"
 
 #include <algorithm>
@@ -278,6 +279,12 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
             {
                 BaseCarpeta base(obra);
                 CreaTablas(base.Nombre());
+                // Each new table held from its first row to its last: where
+                // the disk keeps no locks, every row would otherwise make and
+                // remove the table's lock file.
+                plat::ReservaTablas llenas;
+                for (const TablaEsquema& t : EsquemaGrupos())
+                    llenas.Reserva(plat::BuscaEnCarpeta(obra, RaizArchivo(t) + ".dbf"));
                 LlenaDesdeIntercambio(base.Nombre(), intercambio);
                 RecalculaCursos(base.Nombre());
             }

@@ -45,6 +45,10 @@ int Bloquea(int fd, int carpeta, const std::string& nombre, std::unique_ptr<Cerr
     };
     if (::fstatat(carpeta, nombre.c_str(), &enNombre, AT_SYMLINK_NOFOLLOW) != 0 || !Sostiene(fd, enNombre))
         return ENOENT;
+    // As a lock this process holds: its own writes of the file (the table
+    // layer's, which lock the file again) go through under it, where they
+    // would wait for it to the end of their bound.
+    r->ParaUnaReserva();
     registro = std::move(r);
     return 0;
 }
@@ -191,6 +195,27 @@ int TemporalRetenido::AbreEn(int carpeta, const std::string& nombre, int titular
 
 int TemporalRetenido::Renueva(const std::filesystem::path& ruta)
 {
+    // A lock file holds the name, whatever file a writer put there: it goes
+    // on holding it, now for the new file.
+    if (registro_) {
+        const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno;
+        struct stat st
+        {
+        };
+        int err = ::fstat(fd, &st) != 0  ? errno
+                  : S_ISDIR(st.st_mode)  ? EISDIR
+                  : !S_ISREG(st.st_mode) ? EINVAL
+                                         : 0;
+        if (err == 0 && !registro_->SigueSiendoSuyo()) err = EWOULDBLOCK;
+        if (err != 0 || Sostiene(fd_, st)) {
+            ::close(fd);
+            return err;
+        }
+        std::unique_ptr<CerrojoEnArchivo> registro = std::move(registro_);
+        Toma(fd, false, std::move(registro));
+        return 0;
+    }
     TemporalRetenido nuevo;
     if (const int err = nuevo.Abre(ruta, fd_)) return err;
     // Still the file held: its own lock stands.

@@ -6,6 +6,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,9 +73,25 @@ void EsperaDeCerrojo::Pausa()
 
 namespace {
 
+// This process's number, asked of the system once per process: a lock file
+// is made and looked at for every row written where the disk keeps none.
+std::atomic<pid_t> PidPropio{0};
+
+pid_t EsteProceso()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { ::pthread_atfork(nullptr, nullptr, [] { PidPropio.store(0); }); });
+    pid_t p = PidPropio.load();
+    if (p == 0) PidPropio.store(p = ::getpid());
+    return p;
+}
+
 struct Avisos
 {
     std::mutex m;
+    // The folder last told, as it was named: the same name again is the
+    // same folder, told already, without a look at the disk.
+    std::string ultima;
     std::set<IdentidadArchivo> carpetas;
     std::set<std::string> sinIdentidad;
     std::vector<std::string> pendientes;
@@ -91,11 +109,11 @@ std::string TextoSinCerrojos(const fs::path& carpeta)
     const fs::path absoluta = fs::absolute(carpeta, ec);
     return "El disco de la carpeta " + RutaMostrable(ec ? carpeta : absoluta.lexically_normal()) +
            " no guarda bloqueos de archivos (es, por ejemplo, una carpeta compartida montada sin "
-           "ellos). Se puede seguir trabajando en ella: cada cambio de una tabla se escribe como una "
-           "tabla nueva entera, reservada mientras tanto con un archivo \"" +
+           "ellos). Se puede seguir trabajando en ella: cada tabla se reserva mientras se escribe con un "
+           "archivo \"" +
            std::string(kMarcaCerrojo) +
-           "\" a su lado, y tarda algo m\xE1s. Si otro ordenador usa la misma carpeta, debe montarla "
-           "tambi\xE9n sin bloqueos.";
+           "\" a su lado, y algunos cambios, que se escriben como una tabla nueva entera, tardan algo "
+           "m\xE1s. Si otro ordenador usa la misma carpeta, debe montarla tambi\xE9n sin bloqueos.";
 }
 
 } // namespace
@@ -103,6 +121,11 @@ std::string TextoSinCerrojos(const fs::path& carpeta)
 void AvisaSinCerrojos(const fs::path& archivo)
 {
     const fs::path carpeta = archivo.parent_path().empty() ? fs::path(".") : archivo.parent_path();
+    {
+        Avisos& a = LosAvisos();
+        const std::lock_guard<std::mutex> l(a.m);
+        if (a.ultima == carpeta.native()) return;
+    }
     struct stat st
     {
     };
@@ -112,6 +135,7 @@ void AvisaSinCerrojos(const fs::path& archivo)
     const bool nueva = conIdentidad ? a.carpetas.insert(IdentidadDeEstado(st)).second
                                     : a.sinIdentidad.insert(carpeta.lexically_normal().string()).second;
     if (nueva) a.pendientes.push_back(TextoSinCerrojos(carpeta));
+    a.ultima = carpeta.native();
 }
 
 std::vector<std::string> AvisosSinCerrojos()
@@ -125,6 +149,7 @@ void OlvidaAvisosSinCerrojos()
 {
     Avisos& a = LosAvisos();
     const std::lock_guard<std::mutex> l(a.m);
+    a.ultima.clear();
     a.carpetas.clear();
     a.sinIdentidad.clear();
     a.pendientes.clear();
@@ -238,7 +263,7 @@ Titular Yo()
     static std::mutex m;
     static std::optional<Titular> yo;
     const std::lock_guard<std::mutex> l(m);
-    if (yo && yo->pid == ::getpid()) return *yo;
+    if (yo && yo->pid == EsteProceso()) return *yo;
     Titular t;
     char maquina[256] = {};
     if (::gethostname(maquina, sizeof maquina - 1) == 0) t.maquina = maquina;
@@ -246,7 +271,7 @@ Titular Yo()
     char espacio[128] = {};
     if (const ssize_t n = ::readlink("/proc/self/ns/pid", espacio, sizeof espacio - 1); n > 0)
         t.espacio.assign(espacio, static_cast<size_t>(n));
-    t.pid = ::getpid();
+    t.pid = EsteProceso();
     if (const std::optional<Proceso> p = ProcesoDe(t.pid)) t.inicio = p->inicio;
     for (std::string* campo : {&t.maquina, &t.arranque, &t.espacio})
         std::replace(campo->begin(), campo->end(), '\n', ' ');
@@ -262,13 +287,30 @@ struct Tenidos
     std::mutex m;
     pid_t de = 0;
     std::map<IdentidadArchivo, bool> porArchivo;
+    // How many are held for a command: while none is, a lock asked is never
+    // looked for among them before its file is made.
+    std::atomic<int> reservas{0};
     std::map<IdentidadArchivo, bool>& ParaReserva()
     {
-        if (de != ::getpid()) {
+        if (de != EsteProceso()) {
             porArchivo.clear();
-            de = ::getpid();
+            reservas = 0;
+            de = EsteProceso();
         }
         return porArchivo;
+    }
+    void Pon(const IdentidadArchivo& id, bool reserva)
+    {
+        bool& r = ParaReserva()[id];
+        reservas += static_cast<int>(reserva) - static_cast<int>(r);
+        r = reserva;
+    }
+    void Quita(const IdentidadArchivo& id)
+    {
+        if (const auto it = ParaReserva().find(id); it != porArchivo.end()) {
+            reservas -= static_cast<int>(it->second);
+            porArchivo.erase(it);
+        }
     }
 };
 
@@ -339,15 +381,23 @@ Visto Juzga(int carpeta, const std::string& nombre)
         v.juicio = vivo ? Juicio::EnUso : Juicio::Abandonado;
         return v;
     }
-    // Another machine's, or one whose holder was cut short while it wrote
-    // its name: only its age tells, by this machine's clock, and that of
-    // the file it locks, which a writer at work (a temporary's) changes.
     const auto cuando = [](const struct stat& e) {
         return std::chrono::system_clock::time_point(
             std::chrono::duration_cast<std::chrono::system_clock::duration>(
                 std::chrono::seconds(e.st_mtim.tv_sec) + std::chrono::nanoseconds(e.st_mtim.tv_nsec)));
     };
     auto escrito = cuando(st);
+    // One that does not say whole who holds it: its maker was cut short
+    // between making it and writing its name, which follows at once. No one
+    // at work holds it once that moment is a few seconds past.
+    if (!suyo) {
+        v.juicio = std::chrono::system_clock::now() - escrito > kGraciaCerrojoSinNombre ? Juicio::Abandonado
+                                                                                        : Juicio::EnUso;
+        return v;
+    }
+    // Another machine's: only its age tells, by this machine's clock, and
+    // that of the file it locks, which a writer at work (a temporary's)
+    // changes.
     struct stat bloqueado
     {
     };
@@ -361,9 +411,10 @@ Visto Juzga(int carpeta, const std::string& nombre)
     return v;
 }
 
-// Makes `nombre` in `carpeta` as this process's lock file: its descriptor,
-// or -1 with errno (EEXIST: it stands there already).
-int CreaCerrojo(int carpeta, const std::string& nombre)
+// Makes `nombre` in `carpeta` as this process's lock file: its descriptor
+// (and the file's identity in `id`), or -1 with errno (EEXIST: it stands
+// there already).
+int CreaCerrojo(int carpeta, const std::string& nombre, IdentidadArchivo& id)
 {
     const int fd =
         ::openat(carpeta, nombre.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -383,6 +434,19 @@ int CreaCerrojo(int carpeta, const std::string& nombre)
         }
         escrito += static_cast<size_t>(w);
     }
+    // Still at the name: one that found it nameless for longer than it is
+    // trusted so (stopped between the two steps) took it for left behind.
+    struct stat propio
+    {
+    }, enNombre{};
+    if (::fstat(fd, &propio) != 0 ||
+        ::fstatat(carpeta, nombre.c_str(), &enNombre, AT_SYMLINK_NOFOLLOW) != 0 ||
+        IdentidadDeEstado(propio) != IdentidadDeEstado(enNombre)) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    id = IdentidadDeEstado(propio);
     return fd;
 }
 
@@ -392,7 +456,8 @@ int CreaCerrojo(int carpeta, const std::string& nombre)
 bool Rompe(int carpeta, const std::string& nombre, const IdentidadArchivo& id)
 {
     const std::string rompe = nombre + "-rompe";
-    const int fd = CreaCerrojo(carpeta, rompe);
+    IdentidadArchivo propio{};
+    const int fd = CreaCerrojo(carpeta, rompe, propio);
     if (fd < 0) {
         // Another at it, or one cut short while it was: that one's is
         // judged as any lock is.
@@ -429,17 +494,33 @@ CerrojoEnArchivo::CerrojoEnArchivo(const fs::path& archivo, std::chrono::millise
 
 void CerrojoEnArchivo::Toma(std::chrono::milliseconds espera)
 {
+    // A command's hold of this process goes through at one look (a row of a
+    // table the command holds asks for it at every row).
+    if (LosTenidos().reservas.load() > 0) {
+        struct stat st
+        {
+        };
+        if (::fstatat(carpeta_, nombre_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            Tenidos& t = LosTenidos();
+            const std::lock_guard<std::mutex> l(t.m);
+            if (const auto it = t.ParaReserva().find(IdentidadDeEstado(st));
+                it != t.porArchivo.end() && it->second) {
+                reservado_ = true;
+                return;
+            }
+        }
+    }
     EsperaDeCerrojo plazo(espera);
     for (int vuelta = 0;; ++vuelta) {
-        const int fd = CreaCerrojo(carpeta_, nombre_);
+        const int fd = CreaCerrojo(carpeta_, nombre_, id_);
         if (fd >= 0) {
-            if (const std::optional<IdentidadArchivo> id = IdentidadDe(fd)) {
+            {
                 Tenidos& t = LosTenidos();
                 const std::lock_guard<std::mutex> l(t.m);
-                t.ParaReserva()[*id] = false;
+                t.Pon(id_, false);
             }
             fd_ = fd;
-            de_ = ::getpid();
+            de_ = EsteProceso();
             return;
         }
         if (errno != EEXIST) {
@@ -481,35 +562,31 @@ bool CerrojoEnArchivo::SigueSiendoSuyo() const
     struct stat st
     {
     };
-    const std::optional<IdentidadArchivo> id = IdentidadDe(fd_);
-    return id && ::fstatat(carpeta_, nombre_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           IdentidadDeEstado(st) == *id;
+    return fd_ >= 0 && ::fstatat(carpeta_, nombre_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           IdentidadDeEstado(st) == id_;
 }
 
 void CerrojoEnArchivo::ParaUnaReserva()
 {
-    const std::optional<IdentidadArchivo> id = IdentidadDe(fd_);
-    if (!id) return;
+    if (fd_ < 0) return;
     Tenidos& t = LosTenidos();
     const std::lock_guard<std::mutex> l(t.m);
-    t.ParaReserva()[*id] = true;
+    t.Pon(id_, true);
 }
 
 void CerrojoEnArchivo::Suelta()
 {
     if (fd_ >= 0) {
-        if (const std::optional<IdentidadArchivo> id = IdentidadDe(fd_)) {
-            try {
-                Tenidos& t = LosTenidos();
-                const std::lock_guard<std::mutex> l(t.m);
-                t.ParaReserva().erase(*id);
-            } catch (...) {
-                // A mutex that cannot be taken: the file goes all the same.
-            }
+        try {
+            Tenidos& t = LosTenidos();
+            const std::lock_guard<std::mutex> l(t.m);
+            t.Quita(id_);
+        } catch (...) {
+            // A mutex that cannot be taken: the file goes all the same.
         }
         // Only its own: one taken for left behind meanwhile is another's
         // now, and a child forked meanwhile holds nothing of its parent's.
-        if (de_ == ::getpid() && SigueSiendoSuyo()) ::unlinkat(carpeta_, nombre_.c_str(), 0);
+        if (de_ == EsteProceso() && SigueSiendoSuyo()) ::unlinkat(carpeta_, nombre_.c_str(), 0);
         ::close(fd_);
         fd_ = -1;
     }

@@ -12,6 +12,8 @@
 // Also here, below every user of a lock: the one call of the advisory locks
 // (flock), which tests replace to play such a disk, and the notice, once per
 // folder and run, that a folder's disk keeps no locks.
+#include "platform/IdentidadArchivo.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -75,6 +77,11 @@ inline constexpr std::string_view kMarcaCerrojo = ".velmora-cerrojo";
 // read) must have stood unchanged to be taken for left behind: a hold lasts
 // the write of one file, and another machine's clock may be a little off.
 inline constexpr std::chrono::minutes kVejezCerrojoAjeno{10};
+// How long a lock file that does not name its holder whole (its maker,
+// killed between making it and writing its name, left it empty or cut
+// short) must have stood unchanged to be taken for left behind: the name
+// is written the moment the file is made.
+inline constexpr std::chrono::seconds kGraciaCerrojoSinNombre{3};
 
 class CerrojoEnArchivo
 {
@@ -109,9 +116,10 @@ class CerrojoEnArchivo
     void Toma(std::chrono::milliseconds espera);
 
     int carpeta_;
-    std::string nombre_; // the lock file's, within carpeta_
-    int fd_ = -1;        // the lock file, open while this object holds it
-    int de_ = 0;         // the process that made it
+    std::string nombre_;    // the lock file's, within carpeta_
+    int fd_ = -1;           // the lock file, open while this object holds it
+    IdentidadArchivo id_{}; // and its identity
+    int de_ = 0;            // the process that made it
     bool reservado_ = false;
     bool ocupado_ = false;
     int error_ = 0;

@@ -34,7 +34,12 @@ std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espe
     return std::exchange(Espera(), espera);
 }
 
-CerrojoTabla::CerrojoTabla(int fd, bool exclusivo, const fs::path& ruta) : fd_(fd)
+CerrojoTabla::~CerrojoTabla()
+{
+    Suelta();
+}
+
+CerrojoTabla::CerrojoTabla(int fd, bool exclusivo, const fs::path& ruta, SinCerrojos archivo) : fd_(fd)
 {
     // A second open file's lock would wait for the reservation's own.
     if (ArchivoReservado(fd_)) {
@@ -49,8 +54,10 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo, const fs::path& ruta) : fd_(f
         if (errno != EWOULDBLOCK) {
             // A file system that keeps no locks (ENOLCK): not held, which
             // every caller hears (Tomado) and does without.
-            if (DiscoSinCerrojos(errno) && !ruta.empty()) AvisaSinCerrojos(ruta);
+            const bool sin = DiscoSinCerrojos(errno) && !ruta.empty();
+            if (sin) AvisaSinCerrojos(ruta);
             fd_ = -1;
+            if (sin && exclusivo && archivo == SinCerrojos::Archivo) TomaArchivo(ruta);
             return;
         }
         // A temporary this process holds while it writes it through the
@@ -68,10 +75,21 @@ CerrojoTabla::CerrojoTabla(int fd, bool exclusivo, const fs::path& ruta) : fd_(f
     }
 }
 
+void CerrojoTabla::TomaArchivo(const fs::path& ruta)
+{
+    auto archivo = std::make_unique<CerrojoEnArchivo>(ruta, Espera());
+    ocupado_ = archivo->Ocupado();
+    reservado_ = archivo->Reservado();
+    // One that cannot be made (a folder not to be written) holds nothing:
+    // the write says why.
+    if (archivo->Tomado()) archivo_ = std::move(archivo);
+}
+
 void CerrojoTabla::Suelta()
 {
     if (fd_ >= 0 && !reservado_) (void)LlamaCerrojo(fd_, LOCK_UN);
     fd_ = -1;
+    archivo_.reset();
 }
 
 } // namespace plat

@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace plat {
+
+class CerrojoEnArchivo; // CerrojoEnArchivo.h
 
 // How long a work table's open, copy, batch or undo waits for a lock another
 // program (or another open file of this one) holds before it gives up,
@@ -23,10 +26,15 @@ std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espe
 //
 // Only a lock held excludes anyone. Where the file system keeps none, a
 // reader never undoes a batch (it may be another program's, still being
-// written) but reads the rows through its record, and a writer writes
-// nothing in place, but a whole new file renamed over the old one, under
-// the table's lock file (TablaEnSuNombre.h). `ruta`, the file's name, is the
-// folder the user is told once keeps no locks (AvisaSinCerrojos).
+// written) but reads the rows through its record, and a work table's writer
+// writes nothing in place, but a whole new file renamed over the old one,
+// under the table's lock file (TablaEnSuNombre.h). A row of the program's
+// own table, which no reader takes half-written (its bytes go before the
+// count that shows it), is written in place there under the table's lock
+// file, which `archivo` asks for: held by this object, or by a command's
+// reservation of this process. `ruta`, the file's name, is the folder the
+// user is told once keeps no locks (AvisaSinCerrojos), and the table whose
+// lock file is taken.
 //
 // A file this process holds for a command (ReservaTablas.h) is not locked
 // again: every lock asked of it, through whatever open file, is held
@@ -34,12 +42,14 @@ std::chrono::milliseconds FijaEsperaMaximaCerrojo(std::chrono::milliseconds espe
 class CerrojoTabla
 {
   public:
-    CerrojoTabla(int fd, bool exclusivo, const std::filesystem::path& ruta = {});
-    ~CerrojoTabla() { Suelta(); }
+    enum class SinCerrojos { Nada, Archivo };
+    CerrojoTabla(int fd, bool exclusivo, const std::filesystem::path& ruta = {},
+                 SinCerrojos archivo = SinCerrojos::Nada);
+    ~CerrojoTabla();
     CerrojoTabla(const CerrojoTabla&) = delete;
     CerrojoTabla& operator=(const CerrojoTabla&) = delete;
     // Held, until Suelta: no other open file of the table holds it.
-    bool Tomado() const { return fd_ >= 0; }
+    bool Tomado() const { return fd_ >= 0 || archivo_; }
     // Another holder kept the lock for the whole wait: not taken. Neither
     // this nor Tomado: the file system keeps no locks.
     bool Ocupado() const { return ocupado_; }
@@ -51,9 +61,13 @@ class CerrojoTabla
     void Entrega() { fd_ = -1; }
 
   private:
+    void TomaArchivo(const std::filesystem::path& ruta);
+
     int fd_;
     bool ocupado_ = false;
     bool reservado_ = false;
+    // The table's lock file, where the disk keeps no locks.
+    std::unique_ptr<CerrojoEnArchivo> archivo_;
 };
 
 } // namespace plat

@@ -1015,8 +1015,8 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura,
 {
     // A table whose name is a link to it is read where the link points and
     // written as a new file in the link's place: its target is left alone.
-    // So is a row where the file system keeps no locks: nothing excludes a
-    // reader or another writer from a write in place, and every reader
+    // So is a work table's row where the file system keeps no locks: nothing
+    // excludes a reader from a batch written in place, and every reader
     // finds a whole new file whole. The whole-file write looks at the
     // names itself.
     if (enlace_) return false;
@@ -1026,8 +1026,12 @@ bool ArchivoDbf::TomaParaEscribir(std::optional<LecturaTrabajo>& lectura,
     if (modo_ != Apertura::Trabajo) {
         // The program's own table holds no batch record, but its row waits,
         // as every write of a table does, for another program that keeps
-        // the table, and is refused when it keeps it too long.
-        cerrojo.emplace(fd_, true, ruta_);
+        // the table, and is refused when it keeps it too long. Its row is
+        // read whole without a lock (the count shows it only once its bytes
+        // are there), so where the disk keeps none it is written in place
+        // all the same, under the table's lock file, which keeps every
+        // other writer out: one row's bytes, not the whole table's.
+        cerrojo.emplace(fd_, true, ruta_, CerrojoTabla::SinCerrojos::Archivo);
         if (cerrojo->Ocupado()) FallaRetenida(ruta_);
         if (!cerrojo->Tomado()) return false;
     } else {

@@ -10,15 +10,20 @@
 #include "common/ModuloPrueba.h"
 #include "common/OtroEnElHueco.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
+#include "platform/Archivos.h"
+#include "platform/Win1252.h"
 #include "platform/tablas/CerrojoTabla.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -143,6 +148,44 @@ TEST_F(Renombrar, UnNombreDeAsignaturaCambiaAsigYActividad)
     EXPECT_STREQ(Escuela().LineasAsig[lineaActiv].ACTIV, "GD");
     EXPECT_EQ(EnTablaAsig(lineaActiv, "ACTIV"), "GD");
     EXPECT_STREQ(Escuela().LineasAsig[lineaActiv].ASIG, "MTM");
+}
+
+// Where the disk keeps no locks, every write of a table is the whole
+// table: a renamed subject's abbreviation reaches its twenty lines in one
+// write of the lines' table, not one a line; nor is any other table
+// written once a line. Where it keeps them, the same.
+TEST_F(Renombrar, LasLineasDeUnRenombradoSeEscribenDeUnaVez)
+{
+    for (int i = 0; i < 16; ++i)
+        escuela::Linea(mat, g1, p1, a1, 2);
+    EscribeModelo();
+    for (const bool sinCerrojos : {true, false}) {
+        SCOPED_TRACE(sinCerrojos ? "sin cerrojos" : "con cerrojos");
+        std::optional<tvtest::SinCerrojos> sin;
+        if (sinCerrojos) sin.emplace();
+        std::map<std::string, int> escrituras;
+        {
+            auto sonda =
+                tvtest::Instalado(plat::InstalaSondaDisco,
+                                  plat::SondaDisco([&](plat::PasoDisco paso, const std::filesystem::path& a) {
+                                      if (paso == plat::PasoDisco::Renombrado)
+                                          ++escrituras[a.filename().string()];
+                                      return true;
+                                  }));
+            ASSERT_TRUE(Edita(M().TablaNomAsg, sinCerrojos ? "MAT" : "MTM", "ABREV",
+                              sinCerrojos ? "MTM" : "MAT", nullptr));
+        }
+        // The teacher-subject rows are written afresh, as ever: emptied, then filled.
+        for (const auto& [tabla, veces] : escrituras)
+            EXPECT_LE(veces, plat::IgualesSinCasoAscii(tabla, "AsigProf.dbf") ? 2 : 1) << tabla;
+        if (sinCerrojos) {
+            EXPECT_EQ(escrituras["Asig.dbf"], 1);
+        }
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+            if (Escuela().LineasAsig[i].IdNomAsig != mat) continue;
+            EXPECT_EQ(EnTablaAsig(i, "ASIG"), sinCerrojos ? "MTM" : "MAT") << i;
+        }
+    }
 }
 
 TEST_F(Renombrar, CambiarSoloElNombreNoReescribeNada)

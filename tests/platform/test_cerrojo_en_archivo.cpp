@@ -183,6 +183,9 @@ TEST(CerrojoEnArchivo, UnTitularSeJuzgaPorSuMaquinaSuProcesoYSuEdad)
         {"a medio escribir, de hace once minutos", suyo[0] + "\n" + suyo[1] + "\n", std::chrono::seconds(660),
          true},
         {"vacio, reciente", "", std::chrono::seconds(0), false},
+        {"vacio, de hace diez segundos", "", std::chrono::seconds(10), true},
+        {"a medio escribir, de hace diez segundos", suyo[0] + "\n" + suyo[1] + "\n", std::chrono::seconds(10),
+         true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -192,6 +195,113 @@ TEST(CerrojoEnArchivo, UnTitularSeJuzgaPorSuMaquinaSuProcesoYSuEdad)
         EXPECT_EQ(fs::exists(DeCerrojo(p)), !c.tomado);
         fs::remove(DeCerrojo(p));
     }
+}
+
+// A writer killed between making a table's lock file and writing its name
+// in it leaves it empty: a few seconds on, the table is written as if it
+// were not there, and no message speaks of another program.
+TEST(CerrojoEnArchivo, ElVacioDeUnEscritorMatadoNoRetieneLaTabla)
+{
+    CarpetaTemporal dir;
+    const fs::path p = dir / "t.dbf";
+    CreaArchivoDbf(p, {{"A", TipoCampo::Caracter, 8}});
+    const tvtest::SinCerrojos sin;
+    ASSERT_EQ(tvtest::EnHijo([&](int) {
+                  // Made as every lock file is, and its maker gone at once
+                  // (EnHijo's child ends without a destructor run).
+                  return ::open(DeCerrojo(p).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644) < 0 ? 1
+                                                                                                       : 0;
+              }).estado,
+              0);
+    ASSERT_TRUE(fs::exists(DeCerrojo(p)));
+    Envejece(DeCerrojo(p), std::chrono::seconds(10));
+    Contestador cajas;
+    EXPECT_TRUE(EjecutaOrden([&] {
+        ArchivoDbf d;
+        d.Abre(p);
+        d.Anade(d.RegistroVacio());
+    }));
+    for (const CajaMensaje& c : cajas.Cajas())
+        EXPECT_EQ(c.texto.find("otro programa"), std::string::npos) << c.texto;
+    EXPECT_FALSE(fs::exists(DeCerrojo(p)));
+    ArchivoDbf d;
+    d.Abre(p);
+    EXPECT_EQ(d.NumRegistros(), 1u);
+}
+
+// A hold taken from its holder for one left behind (another machine's
+// holder found it unchanged for longer than such a lock is trusted, and put
+// its own at the name): letting it go leaves the new holder's lock file.
+TEST(CerrojoEnArchivo, QuienSueltaElQueLeQuitaronDejaElDelOtro)
+{
+    CarpetaTemporal dir;
+    const fs::path p = dir / "t.dbf";
+    std::optional<CerrojoEnArchivo> mio;
+    mio.emplace(p, milliseconds(0));
+    ASSERT_TRUE(mio->Tomado());
+    std::string texto;
+    ASSERT_TRUE(LeeArchivo(DeCerrojo(p), texto));
+    std::vector<std::string> lineas = Lineas(texto);
+    ASSERT_EQ(lineas.size(), 6u);
+    lineas[1] = "otra-maquina";
+    ASSERT_EQ(::unlink(DeCerrojo(p).c_str()), 0);
+    ASSERT_TRUE(EscribeArchivoAtomico(DeCerrojo(p), Une(lineas), Enlace::Reemplaza));
+    EXPECT_FALSE(mio->SigueSiendoSuyo());
+    mio.reset();
+    std::string queda;
+    ASSERT_TRUE(LeeArchivo(DeCerrojo(p), queda));
+    EXPECT_EQ(queda, Une(lineas));
+    EXPECT_FALSE(LoToma(p));
+}
+
+// A whole new file of a table whose lock file another holder took from it
+// while it was being written (its writer stopped for longer than such a
+// lock is trusted) never takes the name: the write is refused as a held
+// table's, the table keeps its bytes and the other's lock file stays.
+TEST(CerrojoEnArchivo, UnaTablaEnteraNoSeEscribeSiLeQuitanElCerrojo)
+{
+    CarpetaTemporal dir;
+    const fs::path p = dir / "t.dbf";
+    CreaArchivoDbf(p, {{"A", TipoCampo::Caracter, 8}});
+    {
+        ArchivoDbf d;
+        d.Abre(p);
+        d.Anade(d.RegistroVacio());
+    }
+    std::string antes;
+    ASSERT_TRUE(LeeArchivo(p, antes));
+    const std::string ajeno = "velmora-cerrojo\notra-maquina\nx\ny\n1\n1\n";
+    bool quitado = false;
+    // Every lock the disk refuses, as one without locks does; the first
+    // asked once the table's lock file stands (its new file's temporary)
+    // finds it taken by another.
+    auto llamada = tvtest::Instalado(plat::InstalaLlamadaCerrojo, LlamadaCerrojo([&](int, int) {
+                                         if (!quitado && fs::exists(DeCerrojo(p))) {
+                                             quitado = true;
+                                             fs::remove(DeCerrojo(p));
+                                             EscribeArchivoAtomico(DeCerrojo(p), ajeno, Enlace::Reemplaza);
+                                         }
+                                         errno = ENOLCK;
+                                         return -1;
+                                     }));
+    try {
+        CreaArchivoDbf(p, {{"B", TipoCampo::Caracter, 4}});
+        ADD_FAILURE() << "written after its lock file was taken";
+    } catch (const ErrorTablaRetenida& e) {
+        EXPECT_NE(std::string(e.what()).find(TextoCerrojoOcupado()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(quitado);
+    std::string despues;
+    ASSERT_TRUE(LeeArchivo(p, despues));
+    EXPECT_EQ(despues, antes);
+    std::string queda;
+    ASSERT_TRUE(LeeArchivo(DeCerrojo(p), queda));
+    EXPECT_EQ(queda, ajeno);
+    size_t archivos = 0;
+    for (const auto& e : fs::directory_iterator(dir.Ruta()))
+        archivos += e.is_regular_file();
+    EXPECT_EQ(archivos, 2u) << "a temporary left behind";
+    plat::OlvidaAvisosSinCerrojos();
 }
 
 // The user is told that a folder's disk keeps no locks once per folder and

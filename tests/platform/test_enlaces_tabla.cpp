@@ -327,10 +327,10 @@ TEST(EnlacesDeTabla, UnaTablaSustituidaDesdeQueSeAbrioNoSeEscribe)
 }
 
 // A table replaced by another of this program's own open files of it (one
-// opened by another name of it, or where the disk keeps no locks, which
-// writes every row as a whole new file) is refused as one another program
-// replaced, but the message says it was this program: no other program
-// is there to look for.
+// opened by another name of it, or a batch, which writes the program's own
+// table as a whole new file, with locks or without) is refused as one
+// another program replaced, but the message says it was this program: no
+// other program is there to look for.
 TEST(EnlacesDeTabla, UnaTablaSustituidaPorEsteProgramaLoDice)
 {
     for (const bool sinCerrojos : {false, true}) {
@@ -343,9 +343,8 @@ TEST(EnlacesDeTabla, UnaTablaSustituidaPorEsteProgramaLoDice)
         ArchivoDbf mio, suyo;
         mio.Abre(tabla, Apertura::Propia);
         suyo.Abre(tabla, Apertura::Propia);
-        // A batch of the program's own table is a whole new file; so is a
-        // row where the disk keeps no locks.
-        if (!sinCerrojos) mio.EmpiezaLote();
+        // A batch of the program's own table is a whole new file.
+        mio.EmpiezaLote();
         mio.Anade(Fila(mio, "mia"));
         mio.TerminaLote();
         try {

@@ -1910,6 +1910,34 @@ TEST_F(LoteDeTrabajo, SinCerrojosUnLoteYLaLecturaDeOtroProcesoNoSeMezclan)
         }
 }
 
+// Without locks, a row of the program's own table is written where it goes,
+// as where the disk keeps them (no reader takes it half-written: the count
+// shows it only once its bytes are there), under the table's lock file,
+// gone once the row is written: the row's bytes, not the whole table's.
+TEST_F(LoteDeTrabajo, SinCerrojosUnaFilaPropiaSeEscribeEnSuSitio)
+{
+    ASSERT_TRUE(EscribeArchivoAtomico(ruta, l.original, Enlace::Reemplaza));
+    struct stat antes
+    {
+    }, despues{};
+    ASSERT_EQ(::stat(ruta.c_str(), &antes), 0);
+    V esperadas = l.viejas;
+    {
+        const tvtest::SinCerrojos sinCerrojos;
+        Tabla t("Prueba", "t");
+        t.FijaApertura(Apertura::Propia);
+        t.Abre();
+        Pon(t, 0, "cambiada");
+        esperadas[0] = "cambiada";
+        Pon(t, -1, "anadida");
+        esperadas.push_back("anadida");
+    }
+    ASSERT_EQ(::stat(ruta.c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino) << "written as a whole new file";
+    EXPECT_FALSE(std::filesystem::exists(ruta.string() + std::string(kMarcaCerrojo)));
+    EXPECT_EQ(EnDisco("t.dbf"), esperadas);
+}
+
 // Without locks, a row posted on a work table goes as a whole new file too:
 // over a batch another process left half-written (killed), the table shows
 // the rows as they were before it, and a row written over that file would

@@ -11,9 +11,11 @@
 #include "common/ModuloPrueba.h"
 #include "common/NoArchivo.h"
 #include "common/OtroEnElHueco.h"
+#include "common/ProcesoQueRetiene.h"
 #include "common/RegistroDisco.h"
 #include "common/RegistroFalso.h"
 #include "common/Restaura.h"
+#include "common/SinCerrojos.h"
 #include "common/SincronizacionFallida.h"
 #include "common/SoloLectura.h"
 #include "common/TablasDbf.h"
@@ -312,6 +314,34 @@ TEST_F(Intercambio, UnaTablaDeIntercambioRetenidaSeEsperaYNoCambiaNada)
     std::string error;
     EXPECT_TRUE(Importa(Rutina::Gestion, &error)) << error;
     EXPECT_EQ(Escuela().NumProfes, 2);
+}
+
+// A disk that keeps no locks: the import ends as where it keeps them,
+// without waiting on the lock files it makes itself, and reads every list;
+// a work table whose lock file another program at work holds stops it with
+// the held table's message, nothing changed.
+TEST_F(Intercambio, SinCerrojosLaImportacionAcabaYUnaTablaRetenidaSeDice)
+{
+    Listas();
+    const tvtest::SinCerrojos sin;
+    auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(300));
+    std::string error;
+    ASSERT_TRUE(Importa(Rutina::Gestion, &error)) << error;
+    EXPECT_EQ(Escuela().NumProfes, 2);
+    EXPECT_EQ(Escuela().NumGrupos, 2);
+    const fs::path nomAsg = plat::BuscaEnCarpeta(prog, "NomAsg.dbf");
+    tvtest::ProcesoQueRetiene otro(
+        [&] { return (new plat::CerrojoEnArchivo(nomAsg, std::chrono::milliseconds(0)))->Tomado(); });
+    ASSERT_TRUE(otro.Tomado());
+    const tvtest::FotoCarpeta antes = tvtest::Fotografia(prog);
+    Importacion imp;
+    const bool leida = LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error);
+    EXPECT_FALSE(leida && AplicaImportacion(imp, prog, &error));
+    EXPECT_NE(error.find("NomAsg.dbf"), std::string::npos) << error;
+    EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+    EXPECT_TRUE(tvtest::Fotografia(prog) == antes);
+    otro.Mata();
+    EXPECT_TRUE(Importa(Rutina::Gestion, &error)) << error;
 }
 
 // A folder whose names cannot be read when a table is looked for there is no
@@ -1795,6 +1825,44 @@ TEST_F(Exportacion, UnaTablaRetenidaDeCualquierCarpetaNoDejaCambiarNinguna)
     const auto despues = tvtest::HuellaCarpetas({prog, qtemp});
     for (const fs::path& tabla : tablas)
         EXPECT_NE(despues.at(tabla.string()).first, antes.at(tabla.string()).first) << tabla;
+}
+
+// A disk that keeps no locks: each export ends as where it keeps them,
+// without waiting on the lock files they make themselves (the tables they
+// hold for the command, the copies they write aside), and write every
+// table; a table whose lock file another program at work holds stops each
+// export with the held table's message, and nothing changes.
+TEST_F(Exportacion, SinCerrojosCadaExportacionAcabaYUnaTablaRetenidaSeDice)
+{
+    TablasDeIntercambio();
+    const tvtest::SinCerrojos sin;
+    auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(300));
+    std::string error;
+    auto exportaciones = Exportaciones();
+    // Both folders at once, as "Soluciones › Exportar" writes them.
+    exportaciones.push_back({"ambas", [this](std::string* e) { return Exporta(prog, qtemp, e); }});
+    for (const auto& [que, exporta] : exportaciones) {
+        SCOPED_TRACE(que);
+        const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+        ASSERT_TRUE(exporta(&error)) << error;
+        const fs::path tabla = std::string(que) == "Export"
+                                   ? plat::BuscaEnCarpeta(prog / "Export", "Prof.dbf")
+                                   : plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF");
+        EXPECT_NE(tvtest::HuellaCarpetas({prog, qtemp}), antes);
+        ASSERT_TRUE(plat::ExisteArchivo(tabla));
+        for (const auto& e : fs::directory_iterator(tabla.parent_path()))
+            EXPECT_EQ(e.path().string().find(plat::kMarcaCerrojo), std::string::npos) << e.path();
+        tvtest::ProcesoQueRetiene otro(
+            [&] { return (new plat::CerrojoEnArchivo(tabla, std::chrono::milliseconds(0)))->Tomado(); });
+        ASSERT_TRUE(otro.Tomado());
+        const auto retenida = tvtest::HuellaCarpetas({prog, qtemp});
+        EXPECT_FALSE(exporta(&error));
+        EXPECT_NE(error.find("(" + tabla.string() + "): "), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoCerrojoOcupado()), std::string::npos) << error;
+        EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == retenida);
+        otro.Mata();
+        ASSERT_TRUE(exporta(&error)) << error;
+    }
 }
 
 // A folder whose names cannot be read when a table is looked for there is no
