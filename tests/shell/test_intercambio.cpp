@@ -4,6 +4,7 @@
 #include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ExportacionPrueba.h"
 #include "common/FalloDeLectura.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
@@ -72,6 +73,10 @@ const auto N = tvtest::CampoN;
 const auto L = tvtest::CampoL;
 const auto EscribeTabla = tvtest::EscribeTablaDbf;
 const auto LeeFilas = tvtest::LeeFilasDbf;
+using tvtest::Contenido;
+using tvtest::EnHijoConSonda;
+using tvtest::HayRegistros;
+using tvtest::MataEnElMovimiento;
 
 // Runs `cambio` (an import's or an export's write, under the journal `diario`)
 // with the disk failing the first flush once the journal is gone; checks the
@@ -840,28 +845,13 @@ void Restaura(const std::vector<fs::path>& dirs, const Foto& foto)
                 std::ofstream(d.parent_path() / nombre, std::ios::binary) << bytes;
 }
 
-// Runs `f` in a child process with the disk probe `sonda` installed;
-// whether the child ended by itself.
-bool EnHijo(const plat::SondaDisco& sonda, const std::function<void()>& f)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        plat::InstalaSondaDisco(sonda);
-        f();
-        ::_exit(0);
-    }
-    int estado = 0;
-    tvtest::EsperaHijo(pid, estado);
-    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-}
-
 // The disk steps of `f` (from 1) after which the files can stand apart:
 // every flush and rename, and the first and last write into each file (the
 // writes between them leave the same half-written temporary).
 std::vector<int> PasosQueCuentan(const fs::path& registro, const std::function<void()>& f)
 {
     fs::remove(registro);
-    EXPECT_TRUE(EnHijo(
+    EXPECT_TRUE(EnHijoConSonda(
         [&](plat::PasoDisco p, const fs::path& a) {
             std::ofstream(registro, std::ios::app) << static_cast<int>(p) << ' ' << a.string() << '\n';
             return true;
@@ -893,7 +883,7 @@ void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, c
 {
     prepara();
     const Foto antes = Fotografia(dirs);
-    ASSERT_TRUE(EnHijo({}, opera));
+    ASSERT_TRUE(EnHijoConSonda({}, opera));
     const Foto despues = Fotografia(dirs);
     ASSERT_NE(antes, despues);
     Restaura(dirs, antes);
@@ -903,7 +893,7 @@ void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, c
         SCOPED_TRACE("muerto antes del paso " + std::to_string(k));
         Restaura(dirs, antes);
         int paso = 0;
-        const bool acabo = EnHijo(
+        const bool acabo = EnHijoConSonda(
             [&](plat::PasoDisco, const fs::path&) {
                 if (++paso == k) ::_exit(9);
                 return true;
@@ -1479,40 +1469,7 @@ TEST_F(Intercambio, ImportacionAntiguaConDisponibilidadLibre)
 
 // ---- export ----
 
-class Exportacion : public tvtest::ConModulo
-{
-  protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
-        tvtest::CreaEscuelaPrueba();
-        Pon(Escuela().Grupos[0].TURNO(), "D");
-        ASSERT_EQ(tvtest::ConstruyeSesiones(), 1);
-        EscribeNomAsig(M());
-        EscribeProfes(M());
-        EscribeGrupos(M());
-        EscribeAulas(M());
-        EscribeAsig(M());
-    }
-    template <size_t N> static void Pon(char (&d)[N], const char* s) { tvtest::Pon(d, s); }
-    static void Pon(char* d, const char* s) { d[0] = s[0]; }
-    // A master list to append to and an hour row to edit.
-    void TablasDeIntercambio()
-    {
-        EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
-                     {{"Mates", "MAT", ""}});
-        EscribeTabla(qtemp / "DiasHorast.dbf",
-                     {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
-                      C("HORAHASTA", 5), C("MINUTOS", 5)},
-                     {{"1", "1", "11", "", "", "", ""}});
-    }
-    // Both exports, by the folder each writes.
-    std::vector<std::pair<const char*, std::function<bool(std::string*)>>> Exportaciones()
-    {
-        return {{"Export", [this](std::string* e) { return ExportaCarpeta(prog, e); }},
-                {"QTEMP", [this](std::string* e) { return ExportaIntercambio(prog, qtemp, e); }}};
-    }
-};
+using Exportacion = tvtest::ExportacionPrueba;
 
 TEST_F(Exportacion, SesionesComoFilasDeSolucion)
 {
@@ -1927,88 +1884,6 @@ TEST_F(Exportacion, LaCopiaApartadaSeRetieneAntesDeEscribirla)
     }
 }
 
-// Another program's append to a table of the exchange folder, in its own
-// bytes and under its own lock, as any dBase writer makes it: false, and
-// nothing written, when the lock is not to be had at once.
-bool OtroAnadeFila(const fs::path& dbf, std::string registro)
-{
-    const int fd = ::open(dbf.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool hecho = false;
-    unsigned char cab[12];
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::pread(fd, cab, sizeof cab, 0) == sizeof cab) {
-        uint32_t n = 0;
-        std::memcpy(&n, cab + 4, 4);
-        const size_t inicio = cab[8] | size_t{cab[9]} << 8, largo = cab[10] | size_t{cab[11]} << 8;
-        registro.insert(0, " ");
-        registro.resize(largo, ' ');
-        registro.push_back('\x1A');
-        const auto donde = static_cast<off_t>(inicio + n * largo);
-        ++n;
-        hecho =
-            ::pwrite(fd, registro.data(), registro.size(), donde) == static_cast<ssize_t>(registro.size()) &&
-            ::pwrite(fd, &n, 4, 4) == 4;
-    }
-    ::close(fd);
-    return hecho;
-}
-
-// Another program appends a row to a list of the exchange folder once the
-// export has read the list's rows into its copy, before the copy takes the
-// list's place: it cannot (the list is held from before its rows are read),
-// or its row is in the list the export leaves. A hold that began only with
-// the write would let the row in and then put the copy, without it, over it.
-TEST_F(Exportacion, UnaListaSeRetieneDesdeQueSeLeeHastaQueSeEscribe)
-{
-    struct Caso
-    {
-        const char* tabla;
-        std::string registro; // the other program's row, its fields' bytes
-        const char* campo;
-        const char* valor; // how the row is known in the list left
-    };
-    const Caso casos[] = {
-        {"AsigNomt.dbf", std::string("Otra") + std::string(36, ' ') + "OTR " + "OTRA    ", "COD", "OTR"},
-        {"DiasHorast.dbf", "9 9 99  ", "DIHO", "99"},
-    };
-    for (const auto& [cual, exporta] : std::vector<std::pair<const char*, std::function<bool(std::string*)>>>{
-             {"QTEMP", [this](std::string* e) { return ExportaIntercambio(prog, qtemp, e); }},
-             {"Export y QTEMP", [this](std::string* e) { return Exporta(prog, qtemp, e); }}})
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(std::string(cual) + ", " + c.tabla);
-            TablasDeIntercambio();
-            const fs::path tabla = qtemp / c.tabla;
-            int vistas = 0;
-            bool escrita = false;
-            {
-                // The copy's own writer writes a temporary of the copy: the
-                // list's rows are in the copy by then.
-                const auto sonda =
-                    tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco paso, const fs::path& a) {
-                        if (paso != plat::PasoDisco::Escritura || plat::DestinoDeTemporal(a) != tabla)
-                            return true;
-                        const std::string n = a.filename().string();
-                        if (a.parent_path() / n.substr(0, n.rfind(plat::kMarcaTemporal)) == tabla)
-                            return true;
-                        if (vistas++ == 0) escrita = OtroAnadeFila(tabla, c.registro);
-                        return true;
-                    });
-                std::string error;
-                EXPECT_TRUE(exporta(&error)) << error;
-            }
-            ASSERT_GT(vistas, 0) << "the list was not written";
-            EXPECT_FALSE(escrita) << "another program wrote " << c.tabla << " after the export read it";
-            std::vector<std::string> valores;
-            for (const auto& f : LeeFilas(tabla))
-                valores.push_back(f.at(c.campo));
-            if (escrita) {
-                EXPECT_NE(std::find(valores.begin(), valores.end(), c.valor), valores.end())
-                    << "the other program's row was lost";
-            }
-            if (HasFailure()) return;
-        }
-}
-
 TEST_F(Exportacion, ElDiscoQueNoConfirmaLaExportacionSeDice)
 {
     CompruebaCambioSinConfirmar(
@@ -2310,35 +2185,6 @@ TEST(Convertidores, ProgramaDesdeLaConfiguracion)
     EXPECT_EQ(cmd.Carpeta, fs::path("/tmp"));
 }
 
-// The plain files of a folder, by name: what a start must leave, wherever
-// the folder now is.
-std::map<std::string, std::string> Contenido(const fs::path& dir)
-{
-    std::map<std::string, std::string> f;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) {
-            EXPECT_TRUE(plat::LeeArchivo(e.path(), f[e.path().filename().string()]));
-        }
-    return f;
-}
-
-// Runs `opera` in a child killed as the `n`-th table moves in (a rename of
-// no temporary and no journal): the set is left half-replaced, its journal
-// there.
-void MataEnElMovimiento(int n, const std::function<void()>& opera)
-{
-    int movidas = 0;
-    EXPECT_FALSE(EnHijo(
-        [&](plat::PasoDisco p, const fs::path& a) {
-            const std::string nombre = a.filename().string();
-            if (p == plat::PasoDisco::Renombrado && nombre.find(".velmora-tmp") == std::string::npos &&
-                nombre != ".cambio-intercambio" && ++movidas == n)
-                ::_exit(9);
-            return true;
-        },
-        opera));
-}
-
 // An exchange export killed as its third table moves in, and the exchange
 // folder then found elsewhere: moved (the setting follows it), its tables are
 // put back there; given anew as another folder, the old one gone (a stick
@@ -2434,15 +2280,6 @@ TEST_F(IntercambioGrupos, MatadoYConLaCarpetaDelProgramaMovidaOCopiadaSeRecupera
     fs::rename(movida, prog);
     EXPECT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
     EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
-}
-
-// Whether a journal of the program folder is there, or anything set aside
-// beside it.
-bool HayRegistros(const fs::path& prog)
-{
-    for (const auto& e : fs::directory_iterator(prog))
-        if (e.path().filename().string().rfind(".cambio-intercambio", 0) == 0) return true;
-    return false;
 }
 
 // A change killed by `mata` as its second table moved in, then each call
@@ -2618,124 +2455,13 @@ TEST_F(Exportacion, UnaExportacionMatadaYUnFalloAlLeerSeRecuperaAlArrancarDespue
 // back.
 TEST_F(Exportacion, LaLimpiezaDeTemporalesDejaLasCopiasQueNombraUnRegistro)
 {
-    TablasDeIntercambio();
-    const auto antes = Contenido(qtemp);
-    MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
-    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
-    {
-        tvtest::FalloDeLectura falla(1, EIO);
-        EXPECT_NE(RecuperaIntercambio(prog, qtemp), "");
-    }
+    const auto antes = ExportacionMatadaYArranqueSinLeer();
+    ASSERT_FALSE(HasFailure());
     const tvtest::FotoCarpeta muerto = tvtest::Fotografia(qtemp);
-    BorraTemporalesIntercambio(prog, qtemp);
-    for (const auto& [nombre, bytes] : antes)
-        plat::BorraTemporalesHuerfanos(qtemp / nombre, plat::Antiguos::Si);
+    LimpiaTemporales(antes);
     EXPECT_TRUE(tvtest::Fotografia(qtemp) == muerto);
     EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
     EXPECT_EQ(Contenido(qtemp), antes);
-}
-
-// An exchange export killed, then a start that could not read its journal:
-// until a start reads it, a clean-up of killed writers' temporaries that
-// cannot read it either (each read of it failing, each open of it, or each
-// open of the program folder) takes none of the copies of the old tables it
-// names, which are the only copies there are; the start that reads it puts
-// them back.
-TEST_F(Exportacion, LaLimpiezaQueNoPuedeLeerElRegistroDejaSusCopias)
-{
-    TablasDeIntercambio();
-    const auto antes = Contenido(qtemp);
-    MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
-    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
-    {
-        tvtest::FalloDeLectura falla(1, EIO);
-        EXPECT_NE(RecuperaIntercambio(prog, qtemp), "");
-    }
-    const tvtest::FotoCarpeta muerto = tvtest::Fotografia(qtemp);
-    enum class Falla { Lectura, Registro, Carpeta };
-    for (const Falla falla : {Falla::Lectura, Falla::Registro, Falla::Carpeta})
-        for (const int err : {EIO, EMFILE}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(falla)) + ": " + plat::TextoErrorSistema(err));
-            int fallos = 0;
-            {
-                const auto lee = tvtest::Instalado(plat::InstalaLlamadaLeeDiario,
-                                                   [&](int fd, void* datos, std::size_t n) -> long {
-                                                       if (falla != Falla::Lectura)
-                                                           return ::read(fd, datos, n);
-                                                       ++fallos;
-                                                       errno = err;
-                                                       return -1;
-                                                   });
-                const auto abre = tvtest::Instalado(plat::InstalaLlamadaAbreDiario,
-                                                    [&](int dir, const char* nombre, int flags) {
-                                                        if ((falla == Falla::Registro && dir != AT_FDCWD &&
-                                                             std::string(nombre) == ".cambio-intercambio") ||
-                                                            (falla == Falla::Carpeta && dir == AT_FDCWD &&
-                                                             std::string(nombre) == prog.string())) {
-                                                            ++fallos;
-                                                            errno = err;
-                                                            return -1;
-                                                        }
-                                                        return ::openat(dir, nombre, flags);
-                                                    });
-                BorraTemporalesIntercambio(prog, qtemp);
-                for (const auto& [nombre, bytes] : antes)
-                    plat::BorraTemporalesHuerfanos(qtemp / nombre, plat::Antiguos::Si);
-            }
-            ASSERT_GT(fallos, 0) << "the journal was never looked at";
-            EXPECT_TRUE(tvtest::Fotografia(qtemp) == muerto) << "a copy the journal names was taken";
-            if (HasFailure()) return;
-        }
-    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
-    EXPECT_EQ(Contenido(qtemp), antes);
-    EXPECT_FALSE(HayRegistros(prog));
-}
-
-// An exchange export killed as its third table moves in, then a start with
-// another exchange folder, whose part of the change in the folder it no
-// longer has cannot be kept aside (the disk refuses its write, or its name):
-// the start says so and follows nothing, the journal and every file of both
-// folders as they were, bytes and inodes; once the folder is back, a start
-// puts its old tables back.
-TEST_F(Exportacion, UnaParteQueNoSePuedeGuardarAparteNoDejaIrElRegistro)
-{
-    TablasDeIntercambio();
-    const fs::path otra = carpeta / "QTEMP-otra";
-    fs::create_directories(otra);
-    const auto antes = Contenido(qtemp);
-    MataEnElMovimiento(3, [&] { ExportaIntercambio(prog, qtemp); });
-    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
-    const tvtest::FotoCarpeta fotoProg = tvtest::Fotografia(prog), fotoQ = tvtest::Fotografia(qtemp);
-    const tvtest::NodosCarpeta nodosProg = tvtest::NodosDe(prog), nodosQ = tvtest::NodosDe(qtemp);
-    for (const plat::PasoDisco falla : {plat::PasoDisco::Escritura, plat::PasoDisco::Renombrado}) {
-        SCOPED_TRACE(falla == plat::PasoDisco::Escritura ? "escritura" : "nombre");
-        int fallos = 0;
-        std::string m;
-        {
-            const auto sonda =
-                tvtest::Instalado(plat::InstalaSondaDisco, [&](plat::PasoDisco paso, const fs::path& a) {
-                    if (paso != falla || plat::DestinoDeTemporal(a).filename().string().rfind(
-                                             ".cambio-intercambio-pendiente", 0) != 0)
-                        return true;
-                    ++fallos;
-                    errno = ENOSPC;
-                    return false;
-                });
-            m = RecuperaIntercambio(prog, otra);
-        }
-        ASSERT_GT(fallos, 0) << "no part was kept aside";
-        EXPECT_NE(m.find(qtemp.string()), std::string::npos) << m;
-        EXPECT_NE(m.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << m;
-        EXPECT_TRUE(tvtest::Fotografia(prog) == fotoProg) << "the program folder changed";
-        EXPECT_TRUE(tvtest::NodosDe(prog) == nodosProg) << "a file of the program folder was written";
-        EXPECT_TRUE(tvtest::Fotografia(qtemp) == fotoQ) << "the exchange folder changed";
-        EXPECT_TRUE(tvtest::NodosDe(qtemp) == nodosQ) << "a file of the exchange folder was written";
-        EXPECT_TRUE(fs::is_empty(otra));
-        if (HasFailure()) return;
-    }
-    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
-    EXPECT_EQ(Contenido(qtemp), antes);
-    EXPECT_FALSE(HayRegistros(prog));
 }
 
 // An exchange export killed as its fourth table moves in, then a start with
@@ -2785,7 +2511,7 @@ TEST_F(Exportacion, UnaCopiaTrasUnArranqueCortadoNoAvisaDeTablasAMedias)
     TablasDeIntercambio();
     const auto antes = Contenido(qtemp);
     MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
-    EXPECT_FALSE(EnHijo({}, [&] {
+    EXPECT_FALSE(EnHijoConSonda({}, [&] {
         plat::FijaCorteDiario([](const std::string& paso) {
             if (paso == "devuelto") ::_exit(9);
         });
