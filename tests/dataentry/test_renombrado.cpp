@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,40 @@ using namespace modelo;
 using tvtest::ConModulo;
 
 namespace {
+
+// A new abbreviation typed for a row, and a table of the edit another
+// program keeps: the row's own, or one its carry rewrites.
+struct CasoRetenida
+{
+    const char* que;
+    plat::Tabla TDataMod::*tabla;
+    std::optional<ClaseEntidad> clase; // none: a subject name
+    const char *antes, *despues, *retenida;
+    char (TLineaAsig::*texto)[5];
+    const char* columna;
+};
+const CasoRetenida kRetenidas[] = {
+    {"nombre, su tabla", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "Nomasg.dbf", &TLineaAsig::ASIG,
+     "ASIG"},
+    {"nombre, las lineas", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "asig.dbf", &TLineaAsig::ASIG,
+     "ASIG"},
+    {"nombre, filas de profesor", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "AsigProf.DBF",
+     &TLineaAsig::ASIG, "ASIG"},
+    {"profesor, su tabla", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "prof.dbf",
+     &TLineaAsig::PROF, "PROF"},
+    {"profesor, las lineas", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "asig.dbf",
+     &TLineaAsig::PROF, "PROF"},
+    {"profesor, filas de profesor", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "AsigProf.DBF",
+     &TLineaAsig::PROF, "PROF"},
+    {"grupo, su tabla", &TDataMod::TablaGrup, ClaseEntidad::Grupo, "1A", "1Z", "grup.DBF", &TLineaAsig::GRUP,
+     "GRUP"},
+    {"grupo, las lineas", &TDataMod::TablaGrup, ClaseEntidad::Grupo, "1A", "1Z", "asig.dbf",
+     &TLineaAsig::GRUP, "GRUP"},
+    {"aula, su tabla", &TDataMod::TablaAula, ClaseEntidad::Aula, "A1", "AX", "aula.DBF", &TLineaAsig::AULA,
+     "AULA"},
+    {"aula, las lineas", &TDataMod::TablaAula, ClaseEntidad::Aula, "A1", "AX", "asig.dbf", &TLineaAsig::AULA,
+     "AULA"},
+};
 
 class Renombrar : public ConModulo
 {
@@ -84,6 +119,32 @@ class Renombrar : public ConModulo
         const bool corrio = c ? RegistroEntidadEditado(M(), *c) : RegistroNomAsigEditado(M());
         t.Publica();
         return corrio;
+    }
+
+    // Types `nuevo` over the abbreviation `abrev` as the user does: a
+    // subject name into its grid (the field's handler, then the row's
+    // write), a teacher's, group's or room's into its edit box (the row
+    // written, then carried by the frame). "" when it went through; else
+    // the refusal, which names a held table, the row then taken back as
+    // the frame does.
+    std::string Teclea(const CasoRetenida& c, const char* abrev, const char* nuevo)
+    {
+        plat::Tabla& t = M().*c.tabla;
+        if (!t.Activa()) t.Abre();
+        EXPECT_TRUE(t.Localiza(plat::Filtro("ABREV", abrev)));
+        t.Edita();
+        t("ABREV").FijaTexto(nuevo);
+        try {
+            if (!c.clase) RegistroNomAsigEditado(M());
+            t.Publica();
+            if (c.clase) RegistroEntidadEditado(M(), *c.clase);
+            return "";
+        } catch (const plat::ErrorTabla& e) {
+            EXPECT_NE(std::string(e.what()).find(plat::TextoCerrojoOcupado()), std::string::npos) << e.what();
+            t.Cancela();
+            if (!c.clase) RegistroNomAsigEditado(M());
+            return e.what();
+        }
     }
 
     // The column of the subject-line row whose ID is `id`.
@@ -239,55 +300,11 @@ TEST_F(Renombrar, NadaMientrasElProgramaEscribeCompruebaOCreaUnRegistro)
 // which writes the row and then has the frame carry it.
 TEST_F(Renombrar, ConUnaTablaRetenidaNadaSeEscribeYLuegoLlegaALasLineas)
 {
-    struct Caso
-    {
-        const char* que;
-        plat::Tabla TDataMod::*tabla;
-        std::optional<ClaseEntidad> clase; // none: a subject name
-        const char *antes, *despues, *retenida;
-        char (TLineaAsig::*texto)[5];
-        const char* columna;
-    };
-    const Caso casos[] = {
-        {"nombre, su tabla", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "Nomasg.dbf",
-         &TLineaAsig::ASIG, "ASIG"},
-        {"nombre, las lineas", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "asig.dbf",
-         &TLineaAsig::ASIG, "ASIG"},
-        {"nombre, filas de profesor", &TDataMod::TablaNomAsg, std::nullopt, "MAT", "MTM", "AsigProf.DBF",
-         &TLineaAsig::ASIG, "ASIG"},
-        {"profesor, su tabla", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "prof.dbf",
-         &TLineaAsig::PROF, "PROF"},
-        {"profesor, las lineas", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "asig.dbf",
-         &TLineaAsig::PROF, "PROF"},
-        {"profesor, filas de profesor", &TDataMod::TablaProf, ClaseEntidad::Profe, "P1", "PX", "AsigProf.DBF",
-         &TLineaAsig::PROF, "PROF"},
-        {"grupo, las lineas", &TDataMod::TablaGrup, ClaseEntidad::Grupo, "1A", "1Z", "asig.dbf",
-         &TLineaAsig::GRUP, "GRUP"},
-        {"aula, las lineas", &TDataMod::TablaAula, ClaseEntidad::Aula, "A1", "AX", "asig.dbf",
-         &TLineaAsig::AULA, "AULA"},
-    };
     const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
-    // Types `nuevo` over the abbreviation `abrev` as the user does; false
-    // when the row was refused, and then taken back as the frame does.
-    const auto teclea = [&](const Caso& c, const char* abrev, const char* nuevo) {
-        plat::Tabla& t = M().*c.tabla;
-        if (!t.Activa()) t.Abre();
-        EXPECT_TRUE(t.Localiza(plat::Filtro("ABREV", abrev)));
-        t.Edita();
-        t("ABREV").FijaTexto(nuevo);
-        try {
-            if (!c.clase) RegistroNomAsigEditado(M());
-            t.Publica();
-            if (c.clase) RegistroEntidadEditado(M(), *c.clase);
-            return true;
-        } catch (const plat::ErrorTabla& e) {
-            EXPECT_NE(std::string(e.what()).find(plat::TextoCerrojoOcupado()), std::string::npos) << e.what();
-            t.Cancela();
-            if (!c.clase) RegistroNomAsigEditado(M());
-            return false;
-        }
+    const auto teclea = [&](const CasoRetenida& c, const char* abrev, const char* nuevo) {
+        return Teclea(c, abrev, nuevo).empty();
     };
-    for (const Caso& c : casos) {
+    for (const CasoRetenida& c : kRetenidas) {
         SCOPED_TRACE(c.que);
         const tvtest::FotoCarpeta archivos = tvtest::Fotografia(prog);
         const tvtest::NodosCarpeta nodos = tvtest::NodosDe(prog);
@@ -308,6 +325,63 @@ TEST_F(Renombrar, ConUnaTablaRetenidaNadaSeEscribeYLuegoLlegaALasLineas)
         ASSERT_TRUE(teclea(c, c.despues, c.antes));
         if (HasFailure()) break;
     }
+}
+
+// Another program asks for a table of a new abbreviation's edit at one moment
+// of the row's write: right after the rule that holds the row's table and the
+// tables its carry rewrites has returned, or once the row is written and
+// before the carry reaches the lines and teacher-subject rows. It does not get
+// it before the carry is written: should it, the row would go in and the
+// lines be refused after it. A refusal here must leave the model's lines and
+// every file of the program folder, bytes and inodes, as they were, and the
+// same edit go through once the holder is gone.
+TEST_F(Renombrar, NingunaTablaSeSueltaAntesDelUltimoArrastre)
+{
+    enum class Momento { TrasLaRegla, AntesDelArrastre };
+    const auto espera = tvtest::Instalado(plat::FijaEsperaMaximaCerrojo, std::chrono::milliseconds(150));
+    for (const Momento momento : {Momento::TrasLaRegla, Momento::AntesDelArrastre})
+        for (const CasoRetenida& c : kRetenidas) {
+            SCOPED_TRACE(std::string(c.que) +
+                         (momento == Momento::TrasLaRegla ? ", tras la regla" : ", antes del arrastre"));
+            plat::Tabla& t = M().*c.tabla;
+            if (!t.Activa()) t.Abre();
+            const tvtest::FotoCarpeta archivos = tvtest::Fotografia(prog);
+            const tvtest::NodosCarpeta nodos = tvtest::NodosDe(prog);
+            tvtest::OtroEnElHueco otro(plat::BuscaEnCarpeta(prog, c.retenida));
+            std::string rehusado;
+            {
+                const std::function<void(plat::Tabla&)> antes = t.AntesDePublicar,
+                                                        despues = t.DespuesDePublicar;
+                const tvtest::Restaura regla(t.AntesDePublicar, [&](plat::Tabla& x) {
+                    if (antes) antes(x);
+                    if (momento == Momento::TrasLaRegla) otro.Intenta();
+                });
+                const tvtest::Restaura arrastre(t.DespuesDePublicar, [&](plat::Tabla& x) {
+                    if (momento == Momento::AntesDelArrastre) otro.Intenta();
+                    if (despues) despues(x);
+                });
+                rehusado = Teclea(c, c.antes, c.despues);
+            }
+            ASSERT_TRUE(otro.Intento()) << "the row was not written";
+            EXPECT_FALSE(otro.LaTomo())
+                << "another program took " << c.retenida << " before the edit's last write";
+            if (!rehusado.empty()) {
+                EXPECT_STREQ(Escuela().LineasAsig[lineaP1].*c.texto, c.antes)
+                    << "refused (" << rehusado << ")";
+                EXPECT_TRUE(tvtest::Fotografia(prog) == archivos)
+                    << "refused (" << rehusado << "), but a file of the program folder changed";
+                EXPECT_TRUE(tvtest::NodosDe(prog) == nodos)
+                    << "refused, but a file of the program folder was written";
+                otro.Suelta();
+                ASSERT_EQ(Teclea(c, c.antes, c.despues), "");
+            }
+            otro.Suelta();
+            EXPECT_STREQ(Escuela().LineasAsig[lineaP1].*c.texto, c.despues);
+            EXPECT_EQ(EnTablaAsig(lineaP1, c.columna), c.despues);
+            // Back for the next case.
+            ASSERT_EQ(Teclea(c, c.despues, c.antes), "");
+            if (HasFailure()) return;
+        }
 }
 
 } // namespace

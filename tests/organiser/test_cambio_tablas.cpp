@@ -645,6 +645,49 @@ TEST_P(CambioTablas, UnFalloAlLimpiarSeDiceYLoTerminaElArranque)
     EXPECT_TRUE(Fotografia(datos) == nuevo) << Nombres(Fotografia(datos));
 }
 
+// A swap killed once its journal said the new set was whole, then each call
+// through which the next start looks at the folder and removes what the swap
+// set aside and built failing in turn, once (a disk error, no descriptor
+// left): the new tables are the ones in use whatever happens; that start
+// either finishes the swap and says nothing, or names the folder and why,
+// and while anything of the swap's work is left its journal stays to remove
+// it; the start after leaves the new set and nothing else.
+TEST_P(CambioTablas, UnArranqueQueNoTerminaDeLimpiarLoDiceYLoTerminaElSiguiente)
+{
+    if (std::get<1>(GetParam()) != Siguiente::Arranque) GTEST_SKIP() << "the start is what finishes it";
+    const Foto viejo = Fotografia(datos);
+    ASSERT_NO_THROW(Opera());
+    const Foto nuevo = Fotografia(datos);
+    Restaura(datos, viejo);
+    ASSERT_TRUE(CortaEnElPaso("hecho", [&] { Opera(); }));
+    ASSERT_TRUE(fs::exists(datos / kDiarioCambio));
+    const tvtest::CarpetaTemporal guarda;
+    const tvtest::FotoEnlazada muerto({datos}, guarda / "muerto");
+    const int llamadas = tvtest::LlamadasDeLectura([&] { EXPECT_EQ(Arranca(programa.Ruta()), ""); });
+    EXPECT_TRUE(Fotografia(datos) == nuevo) << Nombres(Fotografia(datos));
+    ASSERT_GT(llamadas, 3);
+    tvtest::FallaCadaLlamada(
+        llamadas, [&] { muerto.Pon(); }, [&] { return Arranca(programa.Ruta()); },
+        [&](const std::string& m, const std::string& que, int, int err) {
+            const Foto ahora = Fotografia(datos);
+            for (const auto& [rel, bytes] : TablasEnUso(nuevo))
+                EXPECT_TRUE(ahora.count(rel) && ahora.at(rel) == bytes) << rel;
+            if (m.empty()) {
+                EXPECT_TRUE(ahora == nuevo) << "said nothing, and left " << Nombres(ahora);
+            } else {
+                EXPECT_NE(m.find(plat::TextoErrorSistema(err)), std::string::npos) << m;
+                EXPECT_NE(m.find(que.empty() || que == "lectura" ? datos.string() : que), std::string::npos)
+                    << m;
+                EXPECT_EQ(m.find("No se entiende"), std::string::npos) << m;
+            }
+            if (ahora != nuevo) {
+                EXPECT_TRUE(ahora.count(kDiarioCambio)) << "left without its journal: " << Nombres(ahora);
+            }
+            EXPECT_EQ(Arranca(programa.Ruta()), "");
+            EXPECT_TRUE(Fotografia(datos) == nuevo) << Nombres(Fotografia(datos));
+        });
+}
+
 // A course table's name that is a symbolic link, as the import, the groups
 // rebuilt and the types saved meet it: to a file elsewhere, the table
 // written takes the link's place; to nothing, the same, or, where the work

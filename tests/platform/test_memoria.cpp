@@ -3,6 +3,8 @@
 // however many times and whatever the record's size against the page's.
 #include "platform/Memoria.h"
 
+#include "common/EnHijo.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -193,12 +197,21 @@ TEST(Memoria, LasPaginasMapeadasDeAntemanoGuardanSusBytes)
 
 } // namespace
 
-// The start-up call: advised where the system has huge pages and the
-// sanitisers are not in the way, a no-op otherwise, and once only. Either
-// way allocations of every size still work, and blocks made after it still
-// come back to their template and report every record written.
-TEST(Memoria, PreparadaElMontonSirveIgualYLosBloquesTambien)
+namespace {
+
+constexpr const char* VariableSola = "TV_PRUEBA_MEMORIA_SOLA";
+
+} // namespace
+
+// The start-up call, as a program makes it: first thing in a process of its
+// own, on a heap no earlier test has shaped (run by the test below).
+// Advised where the system has huge pages and the sanitisers are not in the
+// way, a no-op otherwise, and once only. Either way allocations of every size
+// still work, and blocks made after it still come back to their template and
+// report every record written.
+TEST(Memoria, PreparadaEnUnProgramaNuevo)
 {
+    if (!std::getenv(VariableSola)) GTEST_SKIP() << "run by PreparadaElMontonSirveIgualYLosBloquesTambien";
     const bool aconsejado = plat::PreparaMemoria();
     EXPECT_EQ(plat::PreparaMemoria(), aconsejado);
 #if defined(__SANITIZE_ADDRESS__)
@@ -267,4 +280,40 @@ TEST(Memoria, PreparadaElMontonSirveIgualYLosBloquesTambien)
         plat::LiberaCeros(z, tam);
         plat::LiberaCeros(e, tam);
     }
+}
+
+// The start-up call shapes the heap that is there when it is made: made
+// after other tests, its answer would be theirs. It runs in a fresh process,
+// this same program with nothing but that test, whose report comes back
+// here.
+TEST(Memoria, PreparadaElMontonSirveIgualYLosBloquesTambien)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::dup2(tubo[1], STDOUT_FILENO);
+        ::dup2(tubo[1], STDERR_FILENO);
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        ::setenv(VariableSola, "1", 1);
+        // Its report comes here, never over the one this run writes.
+        ::unsetenv("GTEST_OUTPUT");
+        char filtro[] = "--gtest_filter=Memoria.PreparadaEnUnProgramaNuevo";
+        char programa[] = "/proc/self/exe";
+        char* args[] = {programa, filtro, nullptr};
+        ::execv(programa, args);
+        ::_exit(127);
+    }
+    ::close(tubo[1]);
+    std::string salida;
+    const bool leida = tvtest::LeeHastaElFin(tubo[0], salida);
+    ::close(tubo[0]);
+    int estado = 0;
+    ASSERT_TRUE(tvtest::EsperaHijo(hijo, estado)) << salida;
+    ASSERT_TRUE(leida) << salida;
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << salida;
+    // Run, not skipped nor filtered out.
+    EXPECT_NE(salida.find("[  PASSED  ] 1 test"), std::string::npos) << salida;
 }

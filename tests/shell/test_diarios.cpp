@@ -8,12 +8,16 @@
 #include "common/CarpetaGrupos.h"
 #include "common/CarpetaTemporal.h"
 #include "common/FotoCarpeta.h"
+#include "common/Restaura.h"
 #include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
+#include "platform/tablas/Diario.h"
 #include "shell/Intercambio.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 
@@ -114,6 +118,79 @@ TEST(Diarios, UnArchivoQueNoEsUnRegistroSeRechazaAlArrancarCadaPrograma)
             fs::rename(apartado, p.diario);
             EXPECT_EQ(tvtest::Fotografia(raiz.Ruta()), antes);
             fs::remove_all(p.diario);
+            if (::testing::Test::HasFailure()) return;
+        }
+}
+
+// A journal refused at a start, whose setting aside fails (the look for a
+// free name, or the move): the start says the journal could not be set
+// aside, and why, instead of saying it was; the journal stays at its name,
+// nothing under the folders changes, and the next start names it again and
+// sets it aside.
+TEST(Diarios, UnRegistroQueNoSePuedeApartarSigueEnSuSitioYSeDice)
+{
+    tvtest::CarpetaTemporal raiz;
+    const fs::path prog = raiz / "programa", qtemp = raiz / "QTEMP", datos = prog / "Curso";
+    fs::create_directories(qtemp);
+    tvtest::CreaCarpetaActual(datos);
+    struct Programa
+    {
+        const char* nombre;
+        fs::path diario;
+        std::function<std::string()> arranca;
+    };
+    const Programa programas[] = {
+        {"Tarvel", prog / ".cambio-intercambio",
+         [&] { return entorno::intercambio::RecuperaIntercambio(prog, qtemp); }},
+        {"Grupos", datos / organizador::kDiarioCambio,
+         [&] {
+             std::string m;
+             for (const std::string& s : organizador::RecuperaCarpetas(prog))
+                 m += s;
+             return m;
+         }},
+    };
+    enum class Falla { Nombre, Movimiento };
+    for (const Programa& p : programas)
+        for (const Falla falla : {Falla::Nombre, Falla::Movimiento}) {
+            SCOPED_TRACE(std::string(p.nombre) +
+                         (falla == Falla::Nombre ? ", el nombre" : ", el movimiento"));
+            ASSERT_NO_FATAL_FAILURE(Planta(Forma::Enorme, p.diario, {}));
+            const tvtest::FotoCarpeta antes = tvtest::Fotografia(raiz.Ruta());
+            const std::string carpeta = p.diario.parent_path().string();
+            // Once the journal has been opened and found too big: the
+            // folder's opens that follow (the look at a free name, then the
+            // move's two) fail from the chosen one on.
+            bool leido = false;
+            int despues = 0, fallos = 0;
+            std::string m;
+            {
+                const auto abre = tvtest::Instalado(
+                    plat::InstalaLlamadaAbreDiario, [&](int dir, const char* nombre, int flags) {
+                        if (dir != AT_FDCWD && nombre == p.diario.filename().string()) leido = true;
+                        if (leido && dir == AT_FDCWD && nombre == carpeta &&
+                            ++despues > (falla == Falla::Nombre ? 0 : 1)) {
+                            ++fallos;
+                            errno = EIO;
+                            return -1;
+                        }
+                        return ::openat(dir, nombre, flags);
+                    });
+                m = p.arranca();
+            }
+            ASSERT_GT(fallos, 0) << m;
+            EXPECT_EQ(m.rfind("No se entiende el registro de cambios de la carpeta " + carpeta + " (", 0), 0u)
+                << m;
+            EXPECT_NE(m.find("se puede apartar el registro ("), std::string::npos) << m;
+            EXPECT_NE(m.find(plat::TextoErrorSistema(EIO)), std::string::npos) << m;
+            EXPECT_EQ(m.find("se ha apartado"), std::string::npos) << m;
+            EXPECT_TRUE(tvtest::Fotografia(raiz.Ruta()) == antes) << "something moved";
+            // Named again, and now set aside.
+            const std::string otra = p.arranca();
+            EXPECT_NE(otra.find("se ha apartado"), std::string::npos) << otra;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(p.diario)));
+            fs::remove(p.diario.string() + "-apartado");
+            EXPECT_EQ(p.arranca(), "");
             if (::testing::Test::HasFailure()) return;
         }
 }

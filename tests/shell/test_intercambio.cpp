@@ -4,6 +4,7 @@
 #include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ExportacionPrueba.h"
 #include "common/FalloDeLectura.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
@@ -74,6 +75,10 @@ const auto N = tvtest::CampoN;
 const auto L = tvtest::CampoL;
 const auto EscribeTabla = tvtest::EscribeTablaDbf;
 const auto LeeFilas = tvtest::LeeFilasDbf;
+using tvtest::Contenido;
+using tvtest::EnHijoConSonda;
+using tvtest::HayRegistros;
+using tvtest::MataEnElMovimiento;
 
 // Runs `cambio` (an import's or an export's write, under the journal `diario`)
 // with the disk failing the first flush once the journal is gone; checks the
@@ -870,28 +875,13 @@ void Restaura(const std::vector<fs::path>& dirs, const Foto& foto)
                 std::ofstream(d.parent_path() / nombre, std::ios::binary) << bytes;
 }
 
-// Runs `f` in a child process with the disk probe `sonda` installed;
-// whether the child ended by itself.
-bool EnHijo(const plat::SondaDisco& sonda, const std::function<void()>& f)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        plat::InstalaSondaDisco(sonda);
-        f();
-        ::_exit(0);
-    }
-    int estado = 0;
-    tvtest::EsperaHijo(pid, estado);
-    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-}
-
 // The disk steps of `f` (from 1) after which the files can stand apart:
 // every flush and rename, and the first and last write into each file (the
 // writes between them leave the same half-written temporary).
 std::vector<int> PasosQueCuentan(const fs::path& registro, const std::function<void()>& f)
 {
     fs::remove(registro);
-    EXPECT_TRUE(EnHijo(
+    EXPECT_TRUE(EnHijoConSonda(
         [&](plat::PasoDisco p, const fs::path& a) {
             std::ofstream(registro, std::ios::app) << static_cast<int>(p) << ' ' << a.string() << '\n';
             return true;
@@ -923,7 +913,7 @@ void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, c
 {
     prepara();
     const Foto antes = Fotografia(dirs);
-    ASSERT_TRUE(EnHijo({}, opera));
+    ASSERT_TRUE(EnHijoConSonda({}, opera));
     const Foto despues = Fotografia(dirs);
     ASSERT_NE(antes, despues);
     Restaura(dirs, antes);
@@ -933,7 +923,7 @@ void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, c
         SCOPED_TRACE("muerto antes del paso " + std::to_string(k));
         Restaura(dirs, antes);
         int paso = 0;
-        const bool acabo = EnHijo(
+        const bool acabo = EnHijoConSonda(
             [&](plat::PasoDisco, const fs::path&) {
                 if (++paso == k) ::_exit(9);
                 return true;
@@ -1509,40 +1499,7 @@ TEST_F(Intercambio, ImportacionAntiguaConDisponibilidadLibre)
 
 // ---- export ----
 
-class Exportacion : public tvtest::ConModulo
-{
-  protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
-        tvtest::CreaEscuelaPrueba();
-        Pon(Escuela().Grupos[0].TURNO(), "D");
-        ASSERT_EQ(tvtest::ConstruyeSesiones(), 1);
-        EscribeNomAsig(M());
-        EscribeProfes(M());
-        EscribeGrupos(M());
-        EscribeAulas(M());
-        EscribeAsig(M());
-    }
-    template <size_t N> static void Pon(char (&d)[N], const char* s) { tvtest::Pon(d, s); }
-    static void Pon(char* d, const char* s) { d[0] = s[0]; }
-    // A master list to append to and an hour row to edit.
-    void TablasDeIntercambio()
-    {
-        EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
-                     {{"Mates", "MAT", ""}});
-        EscribeTabla(qtemp / "DiasHorast.dbf",
-                     {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
-                      C("HORAHASTA", 5), C("MINUTOS", 5)},
-                     {{"1", "1", "11", "", "", "", ""}});
-    }
-    // Both exports, by the folder each writes.
-    std::vector<std::pair<const char*, std::function<bool(std::string*)>>> Exportaciones()
-    {
-        return {{"Export", [this](std::string* e) { return ExportaCarpeta(prog, e); }},
-                {"QTEMP", [this](std::string* e) { return ExportaIntercambio(prog, qtemp, e); }}};
-    }
-};
+using Exportacion = tvtest::ExportacionPrueba;
 
 TEST_F(Exportacion, SesionesComoFilasDeSolucion)
 {
@@ -2296,35 +2253,6 @@ TEST(Convertidores, ProgramaDesdeLaConfiguracion)
     EXPECT_EQ(cmd.Carpeta, fs::path("/tmp"));
 }
 
-// The plain files of a folder, by name: what a start must leave, wherever
-// the folder now is.
-std::map<std::string, std::string> Contenido(const fs::path& dir)
-{
-    std::map<std::string, std::string> f;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) {
-            EXPECT_TRUE(plat::LeeArchivo(e.path(), f[e.path().filename().string()]));
-        }
-    return f;
-}
-
-// Runs `opera` in a child killed as the `n`-th table moves in (a rename of
-// no temporary and no journal): the set is left half-replaced, its journal
-// there.
-void MataEnElMovimiento(int n, const std::function<void()>& opera)
-{
-    int movidas = 0;
-    EXPECT_FALSE(EnHijo(
-        [&](plat::PasoDisco p, const fs::path& a) {
-            const std::string nombre = a.filename().string();
-            if (p == plat::PasoDisco::Renombrado && nombre.find(".velmora-tmp") == std::string::npos &&
-                nombre != ".cambio-intercambio" && ++movidas == n)
-                ::_exit(9);
-            return true;
-        },
-        opera));
-}
-
 // An exchange export killed as its third table moves in, and the exchange
 // folder then found elsewhere: moved (the setting follows it), its tables are
 // put back there; given anew as another folder, the old one gone (a stick
@@ -2420,15 +2348,6 @@ TEST_F(IntercambioGrupos, MatadoYConLaCarpetaDelProgramaMovidaOCopiadaSeRecupera
     fs::rename(movida, prog);
     EXPECT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
     EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
-}
-
-// Whether a journal of the program folder is there, or anything set aside
-// beside it.
-bool HayRegistros(const fs::path& prog)
-{
-    for (const auto& e : fs::directory_iterator(prog))
-        if (e.path().filename().string().rfind(".cambio-intercambio", 0) == 0) return true;
-    return false;
 }
 
 // A change killed by `mata` as its second table moved in, then each call
@@ -2604,18 +2523,10 @@ TEST_F(Exportacion, UnaExportacionMatadaYUnFalloAlLeerSeRecuperaAlArrancarDespue
 // back.
 TEST_F(Exportacion, LaLimpiezaDeTemporalesDejaLasCopiasQueNombraUnRegistro)
 {
-    TablasDeIntercambio();
-    const auto antes = Contenido(qtemp);
-    MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
-    ASSERT_TRUE(fs::exists(prog / ".cambio-intercambio"));
-    {
-        tvtest::FalloDeLectura falla(1, EIO);
-        EXPECT_NE(RecuperaIntercambio(prog, qtemp), "");
-    }
+    const auto antes = ExportacionMatadaYArranqueSinLeer();
+    ASSERT_FALSE(HasFailure());
     const tvtest::FotoCarpeta muerto = tvtest::Fotografia(qtemp);
-    BorraTemporalesIntercambio(prog, qtemp);
-    for (const auto& [nombre, bytes] : antes)
-        plat::BorraTemporalesHuerfanos(qtemp / nombre, plat::Antiguos::Si);
+    LimpiaTemporales(antes);
     EXPECT_TRUE(tvtest::Fotografia(qtemp) == muerto);
     EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
     EXPECT_EQ(Contenido(qtemp), antes);
@@ -2668,7 +2579,7 @@ TEST_F(Exportacion, UnaCopiaTrasUnArranqueCortadoNoAvisaDeTablasAMedias)
     TablasDeIntercambio();
     const auto antes = Contenido(qtemp);
     MataEnElMovimiento(2, [&] { ExportaIntercambio(prog, qtemp); });
-    EXPECT_FALSE(EnHijo({}, [&] {
+    EXPECT_FALSE(EnHijoConSonda({}, [&] {
         plat::FijaCorteDiario([](const std::string& paso) {
             if (paso == "devuelto") ::_exit(9);
         });
