@@ -20,7 +20,11 @@ if [ $# -gt 0 ]; then
   archivos=$(printf '%s\n' "$@")
 else
   cd "$(dirname "$0")/.."
-  archivos=$(git ls-files '*.cpp' '*.h' | grep -v -E '^(tests|bench|fuzz)/')
+  # Outside a git checkout (a copy of the tree), its files as they lie, the
+  # build's aside.
+  archivos=$( (git ls-files '*.cpp' '*.h' 2>/dev/null ||
+    find . \( -name build -o -name .git -o -name CMakeFiles \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print |
+      sed 's|^\./||') | grep -v -E '^(tests|bench|fuzz)/')
   [ -n "$archivos" ] || { echo "no se encuentran los archivos del arbol" >&2; exit 2; }
 fi
 
