@@ -33,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -177,10 +178,17 @@ bool SeccionSinLlamadas(const std::string& seccion)
 // unit -> watched call -> times
 using Cuentas = std::map<std::string, std::map<std::string, int>>;
 
+std::string Legible(std::string_view simbolo);
+
+// How a call is counted: under its object's unit, or under the function
+// (or variable) whose section holds it, for objects built with a section
+// for each.
+enum class Por { Unidad, Seccion };
+
 // The watched calls of objdump -r's listing `texto` (of one or more
 // objects), each object's counted under `unidadDe[its path]`.
 void CuentaReubicaciones(const std::string& texto, const std::map<std::string, std::string>& unidadDe,
-                         Cuentas& cuentas)
+                         Cuentas& cuentas, Por por = Por::Unidad)
 {
     std::string unidad, seccion;
     bool cuenta = false;
@@ -208,7 +216,12 @@ void CuentaReubicaciones(const std::string& texto, const std::map<std::string, s
             suma != std::string_view::npos && simbolo.substr(suma + 1, 2) == "0x")
             simbolo = simbolo.substr(0, suma);
         if (!PuedeSerVigilado(simbolo)) continue;
-        if (const std::string v = Vigilado(std::string(simbolo)); !v.empty()) ++cuentas[unidad][v];
+        if (const std::string v = Vigilado(std::string(simbolo)); v.empty())
+            continue;
+        else if (por == Por::Unidad)
+            ++cuentas[unidad][v];
+        else // ".text._Z...", ".data.rel.ro._Z...": the function's or variable's readable name
+            ++cuentas[Legible(seccion.substr(std::min(seccion.find("._Z"), seccion.size() - 1) + 1))][v];
     }
 }
 
@@ -563,6 +576,132 @@ TEST(LlamadasArchivos, LasReubicacionesSeCuentan)
     EXPECT_EQ(Vigilado("_ZN4plat11BorraArchivoERKNSt10filesystem7__cxx114pathE"), "");
     EXPECT_EQ(Vigilado("memcpy"), "");
     EXPECT_EQ(Vigilado("_ZN4QDir17removeRecursivelyEv"), "QDir::removeRecursively");
+}
+
+// Each way of writing a call the rules watch, as a function of its own, and
+// the calls each must be counted for (its readable name: those of its
+// parameters and what it calls).
+struct Planta
+{
+    const char* funcion;
+    std::map<std::string, int> llamadas;
+};
+
+const char* const kPlantasSinQt = R"(
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+namespace fs = std::filesystem;
+namespace cabecera {
+using std::filesystem::remove;
+inline bool (*const kBorra)(const fs::path&) = &fs::remove;
+inline bool BorraEnCabecera(const fs::path& p) { return fs::remove(p); }
+}
+#define BLOQUEA ::flock
+void Trunca(const char* p) { (void)::truncate(p, 0); }
+void Redimensiona(const fs::path& p) { fs::resize_file(p, 0); }
+void Enlaza(const fs::path& a, const fs::path& b) { fs::create_hard_link(a, b); fs::create_symlink(a, b); }
+int Exclusivo(const char* p) { return ::open(p, O_WRONLY | O_CREAT | O_EXCL, 0600); }
+void PorUsing(const fs::path& p) { cabecera::remove(p); }
+bool PorReferencia(const fs::path& p) { return cabecera::kBorra(p) && cabecera::BorraEnCabecera(p); }
+void PorMacro(int fd) { BLOQUEA(fd, LOCK_EX); }
+void OrdenEnVariable(int fd, int orden) { struct flock l{}; (void)::fcntl(fd, orden, &l); }
+void DosVeces(const char* p) { (void)::unlink(p); (void)::unlink(p); }
+bool Existe(const fs::path& p) { return fs::exists(p) && fs::is_regular_file(fs::status(p)); }
+void Lista(const fs::path& p) { for (const auto& e : fs::directory_iterator(p)) (void)e.is_regular_file(); }
+)";
+
+const Planta kPlantadasSinQt[] = {
+    {"Trunca(char const*)", {{"truncate", 1}}},
+    {"Redimensiona(std::filesystem::__cxx11::path const&)", {{"std::filesystem::resize_file", 1}}},
+    {"Enlaza(std::filesystem::__cxx11::path const&, std::filesystem::__cxx11::path const&)",
+     {{"std::filesystem::create_hard_link", 1}, {"std::filesystem::create_symlink", 1}}},
+    {"Exclusivo(char const*)", {{"open", 1}}},
+    {"PorUsing(std::filesystem::__cxx11::path const&)", {{"std::filesystem::remove", 1}}},
+    // A function's address kept in a header's constant reaches its user as
+    // the function itself; a header's inline function counts in each unit
+    // that uses it.
+    {"PorReferencia(std::filesystem::__cxx11::path const&)", {{"std::filesystem::remove", 1}}},
+    {"cabecera::BorraEnCabecera(std::filesystem::__cxx11::path const&)", {{"std::filesystem::remove", 1}}},
+    {"PorMacro(int)", {{"flock", 1}}},
+    {"OrdenEnVariable(int, int)", {{"fcntl", 1}}},
+    {"DosVeces(char const*)", {{"unlink", 2}}},
+    // The library's own calls inside (exists' of status) are not the unit's.
+    {"Existe(std::filesystem::__cxx11::path const&)",
+     {{"std::filesystem::exists", 1}, {"std::filesystem::status", 1}}},
+    {"Lista(std::filesystem::__cxx11::path const&)",
+     {{"std::filesystem::__cxx11::directory_iterator::directory_iterator", 1},
+      {"std::filesystem::__cxx11::directory_entry::is_regular_file", 1}}},
+};
+
+const char* const kPlantasQt = R"(
+#include <QDir>
+#include <QFile>
+QDir Carpeta();
+void PorAuto(const QString& n) { auto d = QDir(n); d.remove(n); }
+void Devuelta(const QString& n) { Carpeta().rename(n, n); }
+void PorPuntero(QFile* f) { f->remove(); }
+void ALaPapelera(const QString& n) { QFile::moveToTrash(n); }
+void Recursivo(QDir* d) { d->removeRecursively(); }
+)";
+
+const Planta kPlantadasQt[] = {
+    {"PorAuto(QString const&)", {{"QDir::remove", 1}}},
+    {"Devuelta(QString const&)", {{"QDir::rename", 1}}},
+    {"PorPuntero(QFile*)", {{"QFile::remove", 1}}},
+    {"ALaPapelera(QString const&)", {{"QFile::moveToTrash", 1}}},
+    {"Recursivo(QDir*)", {{"QDir::removeRecursively", 1}}},
+};
+
+// `fuente` compiled as the tests' build compiles (unoptimised), with a
+// section for each function and variable, and its watched calls counted by
+// function; "" and the compiler's words when it does not compile.
+std::pair<Cuentas, std::string> CuentaPlantas(const char* fuente, const std::string& opciones)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tv-plantas-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path c = dir / "plantas.cpp", o = dir / "plantas.o";
+    if (FILE* f = std::fopen(c.c_str(), "w")) {
+        std::fputs(fuente, f);
+        std::fclose(f);
+    }
+    const auto [estado, salida] =
+        Ejecuta(std::string(TV_CXX) + " -std=c++20 -O0 -fPIC -ffunction-sections -fdata-sections " +
+                opciones + " -c '" + c.string() + "' -o '" + o.string() + "' 2>&1");
+    std::pair<Cuentas, std::string> r;
+    if (estado != 0) {
+        r.second = salida.empty() ? "the compiler could not be run" : salida;
+    } else {
+        const auto [estadoObjdump, reubicaciones] = Ejecuta("objdump -r '" + o.string() + "'");
+        if (estadoObjdump != 0) r.second = "objdump failed";
+        CuentaReubicaciones(reubicaciones, {{o.string(), "plantas"}}, r.first, Por::Seccion);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return r;
+}
+
+template <size_t N> void CompruebaPlantas(const Cuentas& cuentas, const Planta (&plantas)[N])
+{
+    for (const Planta& p : plantas) {
+        const auto c = cuentas.find(p.funcion);
+        const std::map<std::string, int> hechas =
+            c == cuentas.end() ? std::map<std::string, int>{} : c->second;
+        EXPECT_EQ(hechas, p.llamadas) << p.funcion;
+    }
+}
+
+// Every way of writing a watched call that the spelling cannot see is
+// counted where it is written, compiled.
+TEST(LlamadasArchivos, CadaFormaDeLlamarSeCuenta)
+{
+    const auto [sinQt, error] = CuentaPlantas(kPlantasSinQt, "");
+    ASSERT_TRUE(error.empty()) << error;
+    CompruebaPlantas(sinQt, kPlantadasSinQt);
+    const auto [qt, errorQt] = CuentaPlantas(kPlantasQt, "@" TV_QT_OPCIONES);
+    ASSERT_TRUE(errorQt.empty()) << errorQt;
+    CompruebaPlantas(qt, kPlantadasQt);
 }
 
 TEST(LlamadasArchivos, UnEscritorSinEnlaceSeVe)
