@@ -4219,6 +4219,23 @@ std::vector<Encontrado> MensajesDeTablaRetenida(const std::string& codigo,
     for (size_t p : Palabras(codigo, "TextoCerrojoOcupado"))
         if (Calificador(codigo, p) != ".")
             anota(p, "builds a held table's message with TextoCerrojoOcupado()");
+    // A caught error's words put into a new table error: a held table's
+    // would stop being one (plat::LanzaComo keeps it).
+    for (size_t p : Palabras(codigo, "ErrorTabla")) {
+        size_t abre;
+        const char c = Siguiente(codigo, p, "ErrorTabla", &abre);
+        if (c == ':' && codigo.compare(abre, 9, "::DeTabla") == 0)
+            abre = codigo.find_first_not_of(" \t\n", abre + 9);
+        else if (c != '(' && c != '{')
+            continue;
+        if (abre >= codigo.size() || (codigo[abre] != '(' && codigo[abre] != '{')) continue;
+        const size_t cierra = Cierra(codigo, abre);
+        if (cierra != std::string::npos &&
+            codigo.substr(abre, cierra - abre).find("what()") != std::string::npos)
+            anota(
+                p,
+                "puts a caught error's words into a new ErrorTabla (plat::LanzaComo keeps a held table one)");
+    }
     // Literals side by side are one text: their words are looked for in
     // the whole.
     size_t k = 0;
@@ -4259,6 +4276,14 @@ TEST(Estructura, UnMensajeDeTablaRetenidaHechoAManoSeVe)
          {}},
         {"// la est\\xE1 usando otro programa\nconst char* a = \"otro programa la ha borrado\";", {}},
         {"const char* a = \"usando otro\";\nconst char* b = \"programa\";", {}},
+        // A caught error retold as a plain table error, whatever it was.
+        {"} catch (const plat::ErrorTabla& e) {\n    throw plat::ErrorTabla(std::string(e.what()) + \" "
+         "m\u00e1s\");",
+         {2}},
+        {"throw ErrorTabla::DeTabla(n,\n    e.what());\nthrow ErrorTabla{e.what()};", {1, 3}},
+        {"plat::LanzaComo(e, std::string(e.what()) + \" x\");\nthrow ErrorTabla(\"No se puede \" + causa);\n"
+         "throw ErrorTablaRetenida::Dicha(e.what());",
+         {}},
     };
     CompruebaPlantados(casos, ConTextos(MensajesDeTablaRetenida));
 }
