@@ -5,10 +5,12 @@
 #include "launcher/Version.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/NombreTemporal.h"
 #include "platform/tablas/DbfArchivo.h"
 #include "platform/tablas/TemporalesHuerfanos.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace lanzador {
@@ -374,11 +376,13 @@ int BorraDescargasAbandonadas(const fs::path& dirPrograma)
     std::vector<std::string> instaladores;
     std::error_code ec;
     for (fs::directory_iterator it(dirPrograma, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string n = it->path().filename().string();
-        std::size_t tmp = n.find(plat::kMarcaTemporal);
-        if (tmp == std::string::npos) tmp = n.rfind(".tmp");
-        if (tmp == std::string::npos) continue;
-        const std::string base = n.substr(0, tmp);
+        // A temporary of a temporary gives the installer too.
+        std::optional<plat::NombreTemporal> t =
+            plat::AnalizaNombreTemporal(it->path().filename().string(), true);
+        if (!t) continue;
+        while (std::optional<plat::NombreTemporal> dentro = plat::AnalizaNombreTemporal(t->destino, true))
+            t = std::move(dentro);
+        const std::string& base = t->destino;
         // The names the offer gives: "VLV8RE" + up to two letters or digits +
         // "G.run", which is what the name of a version "VLV8" + those gives back.
         if (base.size() < 11 || base.size() > 13 ||

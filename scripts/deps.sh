@@ -9,7 +9,7 @@ PAQUETES=(
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n
   libcurl4-openssl-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dbf python3-pyftpdlib
+  python3 python3-dbf python3-pyftpdlib universal-ctags
   fonts-dejavu-core fonts-liberation2 poppler-utils
 )
 if [ "${TV_CON_XVFB:-0}" = "1" ]; then PAQUETES+=(xvfb x11-apps imagemagick); fi

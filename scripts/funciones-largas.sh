@@ -5,17 +5,31 @@
 # of the function's name to its closing brace, comments and blank lines
 # included; a lambda counts with the function that holds it.
 #
-#   scripts/funciones-largas.sh [LIMITE]
+#   scripts/funciones-largas.sh [LIMITE [ARCHIVO...]]
 #
-# Exit status: 0 none over the limit, 1 some, 2 no ctags.
+# With files given, those are measured instead of the tree's (the structure
+# test plants its cases that way); it runs the whole tree's check too.
+#
+# Exit status: 0 none over the limit, 1 some, 2 no ctags or no files.
 set -euo pipefail
 
 LIMITE=${1:-150}
+[ $# -gt 0 ] && shift
 command -v ctags >/dev/null || { echo "falta ctags (universal-ctags)" >&2; exit 2; }
-cd "$(dirname "$0")/.."
+if [ $# -gt 0 ]; then
+  archivos=$(printf '%s\n' "$@")
+else
+  cd "$(dirname "$0")/.."
+  # Outside a git checkout (a copy of the tree), its files as they lie, the
+  # build's aside.
+  archivos=$( (git ls-files '*.cpp' '*.h' 2>/dev/null ||
+    find . \( -name build -o -name .git -o -name CMakeFiles \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print |
+      sed 's|^\./||') | grep -v -E '^(tests|bench|fuzz)/')
+  [ -n "$archivos" ] || { echo "no se encuentran los archivos del arbol" >&2; exit 2; }
+fi
 
-lista=$(git ls-files '*.cpp' '*.h' | grep -v -E '^(tests|bench|fuzz)/' |
-  xargs ctags --fields=+ne --c++-kinds=f -o - 2>/dev/null |
+lista=$(printf '%s\n' "$archivos" | tr '\n' '\0' |
+  xargs -0 ctags --fields=+ne --c++-kinds=f -o - 2>/dev/null |
   awk -F'\t' -v limite="$LIMITE" '{
       ini = 0; fin = 0
       for (i = 4; i <= NF; i++) {

@@ -16,7 +16,6 @@
 #include "platform/ErrorSistema.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
-#include "platform/TemporalRetenido.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/CopiaTabla.h"
 #include "platform/tablas/DbfArchivo.h"

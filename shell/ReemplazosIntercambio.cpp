@@ -101,11 +101,9 @@ Reemplazos::Reemplazos(const fs::path& dirPrograma, const fs::path& qtemp, ObraT
 {
 }
 
-Reemplazos::~Reemplazos()
-{
-    for (const Pendiente& p : pendientes_)
-        plat::BorraArchivo(p.temporal);
-}
+// The temporaries not put in place go with their sets, before the tables
+// they stand for are let go.
+Reemplazos::~Reemplazos() = default;
 
 Fallo Reemplazos::NoSeEscribe(const std::string& nombre, const fs::path& destino, const std::string& causa)
 {
@@ -117,37 +115,26 @@ template <class F>
 fs::path Reemplazos::Aparta(const fs::path& destino, const std::string& nombre, bool conMemo, F&& copia)
 {
     Reserva(destino, nombre);
-    std::vector<fs::path> destinos{destino};
-    if (conMemo) destinos.push_back(plat::RutaMemo(destino));
-    for (const fs::path& d : destinos) {
+    plat::TemporalesDeTabla temporales(destino, conMemo);
+    for (size_t i = 0; i < temporales.Cuantos(); ++i) {
+        const fs::path& d = temporales.Destino(i);
         // What stands at the name is replaced only when it is a table's file.
         if (plat::PresenciaEn(d) == plat::Presencia::NoArchivo)
             throw NoSeEscribe(nombre, d, plat::TextoNoEsArchivo(d));
         plat::BorraTemporalesHuerfanos(d, plat::Antiguos::Si);
     }
-    const fs::path t = plat::NombreTemporalJunto(destino);
-    std::vector<fs::path> temporales{t};
-    if (conMemo) temporales.push_back(plat::RutaMemo(t));
-    // Each made under its lock before a byte is written in it, and held
-    // until it is put in place: no clean-up takes it meanwhile.
-    std::vector<plat::TemporalRetenido> retenidos(temporales.size());
-    size_t hechos = 0;
-    const auto falla = [&](const fs::path& d, const std::string& causa) {
-        for (size_t i = 0; i < hechos; ++i)
-            plat::BorraArchivo(temporales[i]);
-        return NoSeEscribe(nombre, d, causa);
+    // Each made and held before a byte is written in it, until it is put in
+    // place: no clean-up takes it meanwhile. Those made go on a failure.
+    const auto falla = [&](const plat::TemporalesDeTabla::Fallo& f) {
+        return NoSeEscribe(nombre, temporales.Destino(f.indice), plat::TextoErrorSistema(f.error));
     };
-    for (; hechos < temporales.size(); ++hechos)
-        if (const int err = retenidos[hechos].Crea(temporales[hechos]))
-            throw falla(destinos[hechos], plat::TextoErrorSistema(err));
-    if (const std::string error = copia(t); !error.empty()) throw falla(destino, error);
+    if (const auto f = temporales.Crea()) throw falla(*f);
+    const fs::path t = temporales.Temporal(0);
+    if (const std::string error = copia(t); !error.empty()) throw NoSeEscribe(nombre, destino, error);
     // The writer put each file in place through a temporary of its own:
     // the file that moves in is the one held from now on.
-    for (size_t i = 0; i < temporales.size(); ++i)
-        if (const int err = retenidos[i].Renueva(temporales[i]))
-            throw falla(destinos[i], plat::TextoErrorSistema(err));
-    for (size_t i = 0; i < temporales.size(); ++i)
-        pendientes_.push_back({destinos[i], temporales[i], nombre, std::move(retenidos[i])});
+    if (const auto f = temporales.Renueva()) throw falla(*f);
+    pendientes_.push_back({nombre, std::move(temporales)});
     return t;
 }
 
@@ -213,18 +200,30 @@ fs::path Reemplazos::CopiaDeTabla(const fs::path& destino, const fs::path& orige
 
 void Reemplazos::Retiene(const fs::path& t)
 {
-    const fs::path memo = plat::RutaMemo(t);
     for (Pendiente& p : pendientes_)
-        if (p.temporal == t || p.temporal == memo)
-            if (const int err = p.retenido.Renueva(p.temporal))
-                throw NoSeEscribe(p.nombre, p.destino, plat::TextoErrorSistema(err));
+        if (p.temporales.Temporal(0) == t)
+            if (const auto f = p.temporales.Renueva())
+                throw NoSeEscribe(p.nombre, p.temporales.Destino(f->indice),
+                                  plat::TextoErrorSistema(f->error));
 }
 
 void Reemplazos::Confirma()
 {
+    // Each file of each set, with its table's name for a message.
     std::vector<plat::PendienteReemplazo> v;
+    std::vector<fs::path> destinos;
+    std::vector<std::string> nombres;
     for (const Pendiente& p : pendientes_)
-        v.push_back({p.destino, p.temporal, p.retenido.Fd()});
+        for (size_t i = 0; i < p.temporales.Cuantos(); ++i) {
+            v.push_back({p.temporales.Destino(i), p.temporales.Temporal(i), p.temporales.Fd(i)});
+            destinos.push_back(p.temporales.Destino(i));
+            nombres.push_back(p.nombre);
+        }
+    const auto colocados = [&] {
+        for (Pendiente& p : pendientes_)
+            p.temporales.Colocados();
+        pendientes_.clear();
+    };
     std::string apartado;
     const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v, &apartado);
     // An interrupted change of other folders, set aside: named whatever
@@ -232,9 +231,6 @@ void Reemplazos::Confirma()
     if (!apartado.empty())
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia, apartado);
     if (f) {
-        std::vector<fs::path> destinos;
-        for (const Pendiente& p : pendientes_)
-            destinos.push_back(p.destino);
         // The old tables could not all come back: the folders of those
         // that had moved in are left part-changed until the next start
         // (or the next import or export) puts the old ones back.
@@ -251,20 +247,20 @@ void Reemplazos::Confirma()
             // The new tables are the ones in place: the work is done, and
             // said as the data file's save says it, with the remedy of an
             // import or an export.
-            pendientes_.clear();
+            colocados();
             plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
                                  TextoTablasSinConfirmar(destinos, obra_));
             return;
         }
-        if (f->indice < pendientes_.size())
-            throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
-                        RutaMostrable(pendientes_[f->indice].destino) + "): " + f->causa + "." + aMedias};
+        if (f->indice < nombres.size())
+            throw Fallo{"No se puede sustituir la tabla " + nombres[f->indice] + " (" +
+                        RutaMostrable(destinos[f->indice]) + "): " + f->causa + "." + aMedias};
         // A step of the whole set (a folder's flush, the journal): its
         // folders are where the user looks.
         throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " + f->causa + "." +
                     aMedias};
     }
-    pendientes_.clear();
+    colocados();
 }
 
 void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)

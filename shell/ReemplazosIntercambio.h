@@ -4,10 +4,10 @@
 // under the exchange's journal in the program folder, and that journal's
 // recovery at the program's start (RecuperaIntercambio). Only the exchange's
 // own units include it.
-#include "platform/TemporalRetenido.h"
 #include "platform/Win1252.h"
 #include "platform/tablas/Diario.h"
 #include "platform/tablas/ReservaTablas.h"
+#include "platform/tablas/TemporalesDeTabla.h"
 #include "platform/tablas/TemporalesHuerfanos.h"
 #include "shell/AvisoEscritura.h"
 #include "shell/TablasIntercambio.h"
@@ -83,11 +83,11 @@ class Reemplazos
     // with it.
     void Reserva(const fs::path& destino, const std::string& nombre);
 
+    // A table's new version written aside, with the table's name for a message.
     struct Pendiente
     {
-        fs::path destino, temporal;
         std::string nombre;
-        plat::TemporalRetenido retenido;
+        plat::TemporalesDeTabla temporales;
     };
     plat::LugarDiario lugar_;
     ObraTablas obra_;

@@ -205,7 +205,7 @@ bool CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen
         // confirms not even that, everything stays as the journal on disk
         // says, for a later recovery.
         if (hechoEnDisco && !EscribeDiario(lugar, d))
-            throw ErrorTabla(std::string(e.what()) +
+            LanzaComo(e, std::string(e.what()) +
                              " El disco no confirma lo escrito: el cambio se terminar\xE1 o se "
                              "deshar\xE1 la pr\xF3xima vez que se abra la carpeta.");
         try {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -1577,6 +1578,22 @@ const Permiso* Cubre(const Permiso (&permisos)[N], const std::string& archivo, c
     return nullptr;
 }
 
+// The allowance among `permisos` that covers `que` in `archivo` and is not
+// used yet, now used (`usados`), else null: an allowance of a line covers
+// that one line, so a second copy of it anywhere in the file is found as
+// any other would be (one allowed twice is listed twice, each with why); one
+// of a whole file covers all of it.
+const Permiso* Toma(std::span<const Permiso> permisos, const std::string& archivo, const std::string& que,
+                    std::set<const Permiso*>& usados)
+{
+    for (const Permiso& p : permisos)
+        if (archivo == p.archivo && (!p.que || (que == p.que && !usados.count(&p)))) {
+            usados.insert(&p);
+            return &p;
+        }
+    return nullptr;
+}
+
 template <size_t N>
 void SinPermisosSobrantes(const Permiso (&permisos)[N], const std::set<const Permiso*>& usados,
                           const char* regla)
@@ -1912,6 +1929,20 @@ TEST(Estructura, LaAperturaDeArchivosSeVe)
     EXPECT_TRUE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);"));
     EXPECT_FALSE(Cubre(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream g(a);"));
     EXPECT_FALSE(Cubre(kArchivosAbiertos, "shell/Fusion.cpp", "std::ifstream f(a, std::ios::binary);"));
+    // Each once: a second copy of the line is found as any other.
+    std::set<const Permiso*> usados;
+    EXPECT_TRUE(
+        Toma(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);", usados));
+    EXPECT_FALSE(
+        Toma(kArchivosAbiertos, "tools/IdiomaBase.cpp", "std::ifstream f(a, std::ios::binary);", usados));
+    const Permiso dos[] = {
+        {"a.cpp", "x();", "one"}, {"a.cpp", "x();", "the other"}, {"b.cpp", nullptr, "all"}};
+    usados.clear();
+    EXPECT_TRUE(Toma(dos, "a.cpp", "x();", usados));
+    EXPECT_TRUE(Toma(dos, "a.cpp", "x();", usados));
+    EXPECT_FALSE(Toma(dos, "a.cpp", "x();", usados));
+    EXPECT_TRUE(Toma(dos, "b.cpp", "x();", usados));
+    EXPECT_TRUE(Toma(dos, "b.cpp", "x();", usados));
 }
 
 TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
@@ -1927,9 +1958,7 @@ TEST(Estructura, SoloLaPlataformaAbreLosArchivosDeLasTablas)
         const std::vector<std::string> lineas = Lineas(codigo);
         for (const Encontrado& e : AperturasDeArchivo(codigo, textos)) {
             const std::string linea = Recorta(lineas[static_cast<size_t>(e.linea - 1)]);
-            if (const Permiso* p = Cubre(kArchivosAbiertos, a, linea))
-                usados.insert(p);
-            else
+            if (!Toma(kArchivosAbiertos, a, linea, usados))
                 ADD_FAILURE() << a << ":" << e.linea << " " << e.que
                               << ", outside the platform: a table's file is opened through the table layer "
                                  "(plat::Tabla, CopiaDbf), any other file through platform/Archivos.h";
@@ -2089,10 +2118,7 @@ TEST(Estructura, SoloLaCapaDeTablasEscribeLasTablas)
                 halladas.push_back(e);
         const std::vector<std::string> lineas = Lineas(codigo);
         for (const Encontrado& e : halladas) {
-            if (const Permiso* p =
-                    Cubre(kRenombradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
-                usados.insert(p);
-            else
+            if (!Toma(kRenombradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)]), usados))
                 ADD_FAILURE() << a << ":" << e.linea << " " << e.que
                               << ": a table is written through the one door of the table layer (plat::Tabla, "
                                  "ArchivoDbf, CopiaDbf), any other file through platform/Archivos.h";
@@ -2220,10 +2246,7 @@ TEST(Estructura, SoloLaCapaDeTablasBorraLasTablas)
         const std::string codigo = SoloCodigo(TextoDe(raiz / a), &textos);
         const std::vector<std::string> lineas = Lineas(codigo);
         for (const Encontrado& e : BorradosDeArchivo(codigo, textos)) {
-            if (const Permiso* p =
-                    Cubre(kBorradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)])))
-                usados.insert(p);
-            else
+            if (!Toma(kBorradosPermitidos, a, Recorta(lineas[static_cast<size_t>(e.linea - 1)]), usados))
                 ADD_FAILURE()
                     << a << ":" << e.linea << " " << e.que
                     << ": a table's file is removed through the table layer, under its lock "
@@ -3399,12 +3422,7 @@ void RevisaProducto(Entra entra, Halla halla, std::span<const Permiso> permisos,
         const std::vector<std::string> lineas = Lineas(SoloCodigo(texto));
         for (const Encontrado& e : halla(texto)) {
             const std::string linea = Recorta(lineas[static_cast<size_t>(e.linea - 1)]);
-            const Permiso* cubre = nullptr;
-            for (const Permiso& p : permisos)
-                if (a == p.archivo && (!p.que || linea == p.que)) cubre = &p;
-            if (cubre)
-                usados.insert(cubre);
-            else
+            if (!Toma(permisos, a, linea, usados))
                 ADD_FAILURE() << a << ":" << e.linea << " " << e.que << ": " << regla;
         }
     }
@@ -3418,6 +3436,14 @@ void RevisaProducto(Entra entra, Halla halla, std::span<const Permiso> permisos,
 template <auto Halla> std::vector<Encontrado> EnCodigo(const std::string& texto)
 {
     return Halla(SoloCodigo(texto));
+}
+
+// A finder of code and its string literals (SoloCodigo's) given a file's text as written.
+template <auto Halla> std::vector<Encontrado> EnCodigoYTextos(const std::string& texto)
+{
+    std::vector<std::string> textos;
+    const std::string codigo = SoloCodigo(texto, &textos);
+    return Halla(codigo, textos);
 }
 
 bool Todos(const std::string&)
@@ -3753,25 +3779,88 @@ TEST(Estructura, SoloSusUnidadesCierranCarpetasYArchivos)
 // `Enlace enlace = Enlace::Sigue`, or a member's, `Enlace enlace{}`) lets a
 // new caller follow a link without saying so.
 
-std::vector<Encontrado> EnlacesPorDefecto(const std::string& codigo)
+// The other names `codigos` give plat::Enlace, on top of `nombres`: every
+// `using x = Enlace;` and `typedef Enlace x;`, and every alias of one already
+// known, to the last.
+std::set<std::string> AliasDeEnlace(const std::vector<std::string>& codigos, std::set<std::string> nombres)
+{
+    static const std::regex usa(
+        R"(\busing\s+(\w+)\s*=\s*(?:typename\s+)?(?:(?:::)?\s*\w+\s*::\s*)*(\w+)\s*;)");
+    static const std::regex tipo(R"(\btypedef\s+(?:(?:::)?\s*\w+\s*::\s*)*(\w+)\s+(\w+)\s*;)");
+    for (size_t antes = 0; antes != nombres.size();) {
+        antes = nombres.size();
+        for (const std::string& c : codigos) {
+            for (auto it = std::sregex_iterator(c.begin(), c.end(), usa); it != std::sregex_iterator(); ++it)
+                if (nombres.count((*it)[2].str())) nombres.insert((*it)[1].str());
+            for (auto it = std::sregex_iterator(c.begin(), c.end(), tipo); it != std::sregex_iterator(); ++it)
+                if (nombres.count((*it)[1].str())) nombres.insert((*it)[2].str());
+        }
+    }
+    return nombres;
+}
+
+// The aliases of plat::Enlace each of the tree's files declares, on top of
+// those it reaches through its includes, however far: an alias declared in
+// a header names the type in every file that includes it, and nowhere else.
+std::set<std::string> AliasDeEnlaceAlcanzados(const std::string& archivo)
+{
+    static const auto porArchivo = [] {
+        std::map<std::string, std::vector<std::string>> incluye;
+        for (const Inclusion& i : LeeArbol().inclusiones)
+            if (!i.destino.empty()) incluye[i.archivo].push_back(i.destino);
+        // Only a file that names the type can declare an alias of it.
+        std::map<std::string, std::string> codigos;
+        for (const std::string& a : LeeArbol().archivos)
+            if (std::string t = TextoDe(fs::path(TV_SOURCE_DIR) / a); t.find("Enlace") != std::string::npos)
+                codigos[a] = SoloCodigo(t);
+        return std::make_pair(incluye, codigos);
+    }();
+    const auto& [incluye, codigos] = porArchivo;
+    std::vector<std::string> vistos, pendientes{archivo};
+    while (!pendientes.empty()) {
+        const std::string a = pendientes.back();
+        pendientes.pop_back();
+        if (std::find(vistos.begin(), vistos.end(), a) != vistos.end()) continue;
+        vistos.push_back(a);
+        if (auto i = incluye.find(a); i != incluye.end())
+            pendientes.insert(pendientes.end(), i->second.begin(), i->second.end());
+    }
+    std::vector<std::string> suyos;
+    for (const std::string& a : vistos)
+        if (auto c = codigos.find(a); c != codigos.end()) suyos.push_back(c->second);
+    return AliasDeEnlace(suyos, {"Enlace"});
+}
+
+// The defaults of `codigo` (SoloCodigo's) for plat::Enlace, the type named
+// as itself or as any of `alias`.
+std::vector<Encontrado> EnlacesPorDefecto(const std::string& codigo, const std::set<std::string>& alias = {})
 {
     Anotador anota{codigo, {}};
-    static const std::regex argumento(
-        R"([(,]\s*(const\s+)?((::)?\s*\w+\s*::\s*)*Enlace\s*&?\s*(\w+\s*)?=[^=])");
-    for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), argumento);
-         it != std::sregex_iterator(); ++it)
-        anota(static_cast<size_t>(it->position(0)) + it->str(0).find("Enlace"),
-              "gives a link's handling (plat::Enlace) a default argument");
-    // A member's default needs the type named as such (`Enlace e`), not only its values (`Enlace::Sigue`).
-    bool comoTipo = false;
-    for (size_t p : Palabras(codigo, "Enlace"))
-        comoTipo = comoTipo || Siguiente(codigo, p, "Enlace") != ':';
-    if (!comoTipo) return anota.Lista();
-    static const std::regex miembro(
-        R"(^((mutable|const|static|inline|constexpr) )*((\w+ ?:: ?)*)Enlace \w+ ?(=|\{\}))");
-    for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones)
-        if (d.ambito == Ambito::Clase && std::regex_search(d.texto, miembro))
-            anota.r.insert({d.linea, "gives a link's handling (plat::Enlace) a default member value"});
+    std::set<std::string> nombres = AliasDeEnlace({codigo}, {"Enlace"});
+    nombres.insert(alias.begin(), alias.end());
+    for (const std::string& n : nombres) {
+        if (codigo.find(n) == std::string::npos) continue;
+        // A parameter's default, a function's or a template's.
+        const std::regex argumento(R"([(,<]\s*(const\s+)?((::)?\s*\w+\s*::\s*)*)" + n +
+                                   R"(\s*&?\s*(\w+\s*)?=[^=])");
+        for (auto it = std::sregex_iterator(codigo.begin(), codigo.end(), argumento);
+             it != std::sregex_iterator(); ++it) {
+            const std::string m = it->str(0);
+            anota(static_cast<size_t>(it->position(0)) + m.rfind(n, m.find('=')),
+                  "gives a link's handling (plat::Enlace) a default argument");
+        }
+        // A member's default needs the type named as such (`Enlace e`), not only its values
+        // (`Enlace::Sigue`).
+        bool comoTipo = false;
+        for (size_t p : Palabras(codigo, n))
+            comoTipo = comoTipo || Siguiente(codigo, p, n.c_str()) != ':';
+        if (!comoTipo) continue;
+        const std::regex miembro(R"(^((mutable|const|static|inline|constexpr) )*((\w+ ?:: ?)*))" + n +
+                                 R"( \w+ ?(=|\{\}))");
+        for (const Declaracion& d : DeclaracionesDe(codigo).declaraciones)
+            if (d.ambito == Ambito::Clase && std::regex_search(d.texto, miembro))
+                anota.r.insert({d.linea, "gives a link's handling (plat::Enlace) a default member value"});
+    }
     return anota.Lista();
 }
 
@@ -3795,14 +3884,41 @@ TEST(Estructura, UnEnlacePorDefectoSeVe)
          "Enlace::Sigue);\n}",
          {}},
         {"EscribeArchivo(d, t, Enlace::Reemplaza);\nif (enlace == Enlace::Sigue) {}", {}},
+        // The type under another name, or a template's parameter.
+        {"using Modo = plat::Enlace;\nint CopiarArchivo(const std::string& d, const std::string& o,\n"
+         "    Modo m = Modo::Sigue);",
+         {3}},
+        {"typedef Enlace E;\nusing F = E;\nvoid f(F f = F::Sigue);\nstruct S\n{\n    E e{};\n};", {3, 6}},
+        {"template <Enlace E = Enlace::Sigue>\nbool EscribeArchivo(const fs::path& d, std::string_view t);",
+         {1}},
+        {"using Modo = plat::Enlace;\nvoid f(Modo m);\nusing Otro = int;\nvoid g(Otro o = 0);", {}},
     };
-    CompruebaPlantados(casos, EnCodigo<EnlacesPorDefecto>);
+    CompruebaPlantados(casos, [](const char* texto) { return EnlacesPorDefecto(SoloCodigo(texto)); });
+    // An alias declared in a header names the type in the files that include it.
+    EXPECT_EQ(AliasDeEnlace({"using M = plat::Enlace;", "typedef M N;\nusing O = int;"}, {"Enlace"}),
+              (std::set<std::string>{"Enlace", "M", "N"}));
+    EXPECT_EQ(EnlacesPorDefecto("void f(M m = M::Sigue);", {"M"}).size(), 1u);
+    EXPECT_TRUE(EnlacesPorDefecto("void f(M m = M::Sigue);").empty());
 }
 
 TEST(Estructura, NingunEnlaceTienePorDefecto)
 {
-    RevisaProducto(Todos, EnCodigo<EnlacesPorDefecto>, {},
-                   "every caller says whether a link at the name is followed");
+    const fs::path raiz(TV_SOURCE_DIR);
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a)) continue;
+        ++leidos;
+        const std::set<std::string> alias = AliasDeEnlaceAlcanzados(a);
+        // Only a file that names the type, as itself or by an alias, can give it a default.
+        const std::string texto = TextoDe(raiz / a);
+        if (std::none_of(alias.begin(), alias.end(),
+                         [&](const std::string& n) { return texto.find(n) != std::string::npos; }))
+            continue;
+        for (const Encontrado& e : EnlacesPorDefecto(SoloCodigo(texto), alias))
+            ADD_FAILURE() << a << ":" << e.linea << " " << e.que
+                          << ": every caller says whether a link at the name is followed";
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
 }
 
 // -- Errors in windows and destructors --
@@ -4084,6 +4200,231 @@ TEST(Estructura, NingunaVentanaSeBuscaPorSuNombre)
 {
     RevisaProducto(Todos, EnCodigo<VentanasPorNombre>, {},
                    "a window reaches another through what the program installs, or a typed pointer");
+}
+
+// -- A held table's message --
+//
+// A table another program keeps is told one way (ErrorTablaRetenida,
+// platform/tablas/ErrorTabla.h): its words are written there only, and
+// whoever tells the situation apart does so by that type (its title, a
+// wait's end, a retry). A message built by hand from those words (a literal
+// of them, TextoCerrojoOcupado() put into another error or text) reads the
+// same but is told under another title and slips past every check of the
+// type.
+
+std::vector<Encontrado> MensajesDeTablaRetenida(const std::string& codigo,
+                                                const std::vector<std::string>& textos)
+{
+    Anotador anota{codigo, {}};
+    for (size_t p : Palabras(codigo, "TextoCerrojoOcupado"))
+        if (Calificador(codigo, p) != ".")
+            anota(p, "builds a held table's message with TextoCerrojoOcupado()");
+    // A caught error's words put into a new table error: a held table's
+    // would stop being one (plat::LanzaComo keeps it).
+    for (size_t p : Palabras(codigo, "ErrorTabla")) {
+        size_t abre;
+        const char c = Siguiente(codigo, p, "ErrorTabla", &abre);
+        if (c == ':' && codigo.compare(abre, 9, "::DeTabla") == 0)
+            abre = codigo.find_first_not_of(" \t\n", abre + 9);
+        else if (c != '(' && c != '{')
+            continue;
+        if (abre >= codigo.size() || (codigo[abre] != '(' && codigo[abre] != '{')) continue;
+        const size_t cierra = Cierra(codigo, abre);
+        if (cierra != std::string::npos &&
+            codigo.substr(abre, cierra - abre).find("what()") != std::string::npos)
+            anota(
+                p,
+                "puts a caught error's words into a new ErrorTabla (plat::LanzaComo keeps a held table one)");
+    }
+    // Literals side by side are one text: their words are looked for in
+    // the whole.
+    size_t k = 0;
+    for (size_t p = codigo.find('"'); p != std::string::npos && k < textos.size();) {
+        const size_t inicio = p;
+        std::string texto;
+        for (;;) {
+            texto += textos[k++];
+            const size_t q = codigo.find_first_not_of(" \t\n", p + 2);
+            if (q == std::string::npos || codigo[q] != '"' || k >= textos.size()) {
+                p = codigo.find('"', p + 2);
+                break;
+            }
+            p = q;
+        }
+        for (const char* palabras : {"usando otro programa", "no la deja libre"})
+            if (texto.find(palabras) != std::string::npos) {
+                anota(inicio, "writes out a held table's words");
+                break;
+            }
+    }
+    return anota.Lista();
+}
+
+TEST(Estructura, UnMensajeDeTablaRetenidaHechoAManoSeVe)
+{
+    const Plantado casos[] = {
+        {"throw plat::ErrorTabla(\"Tabla \" + n + \": la est\\xE1 usando otro programa, que no la deja "
+         "libre\");",
+         {1}},
+        {"throw plat::ErrorTabla::DeTabla(n, plat::TextoCerrojoOcupado());", {1}},
+        {"const std::string m = \"Tabla \" + n + \": \" +\n    TextoCerrojoOcupado();", {2}},
+        {"int x;\nconst char* t = \"la est\\xE1 usando otro \"\n    \"programa\";", {2}},
+        {"QMessageBox::warning(this, t, QStringLiteral(\"Tabla %1: la est\u00e1 usando otro programa\"));",
+         {1}},
+        // The type itself, and what is no message of it.
+        {"throw plat::ErrorTablaRetenida::De(n);\nthrow ErrorTablaRetenida::Dicha(\"Al abrir: \" + texto);",
+         {}},
+        {"// la est\\xE1 usando otro programa\nconst char* a = \"otro programa la ha borrado\";", {}},
+        {"const char* a = \"usando otro\";\nconst char* b = \"programa\";", {}},
+        // A caught error retold as a plain table error, whatever it was.
+        {"} catch (const plat::ErrorTabla& e) {\n    throw plat::ErrorTabla(std::string(e.what()) + \" "
+         "m\u00e1s\");",
+         {2}},
+        {"throw ErrorTabla::DeTabla(n,\n    e.what());\nthrow ErrorTabla{e.what()};", {1, 3}},
+        {"plat::LanzaComo(e, std::string(e.what()) + \" x\");\nthrow ErrorTabla(\"No se puede \" + causa);\n"
+         "throw ErrorTablaRetenida::Dicha(e.what());",
+         {}},
+    };
+    CompruebaPlantados(casos, ConTextos(MensajesDeTablaRetenida));
+}
+
+// The uses of a held table's words outside its error, with why.
+const Permiso kMensajesDeTablaRetenida[] = {
+    {"platform/tablas/ErrorTabla.h", nullptr, "where the words are declared"},
+    {"platform/tablas/ErrorTabla.cpp", nullptr,
+     "where they are written, and ErrorTablaRetenida made of them"},
+    {"platform/tablas/EscrituraEntera.cpp",
+     "return ResultadoEscritura{FinEscritura::NoEscrito, TextoCerrojoOcupado(), EWOULDBLOCK};",
+     "a whole-file write whose lock file was taken from it midway: the result carries the words, and "
+     "TablaRetenida::Falla throws them as ErrorTablaRetenida::Dicha"},
+};
+
+TEST(Estructura, UnaTablaRetenidaSeDiceSoloConSuError)
+{
+    RevisaProducto(
+        Todos, EnCodigoYTextos<MensajesDeTablaRetenida>, kMensajesDeTablaRetenida,
+        "a table another program keeps is told with plat::ErrorTablaRetenida (De, Dicha; LanzaComo to put "
+        "words round it), never with its words by hand");
+}
+
+// -- Sizes --
+//
+// A product file stays within 1,500 lines and a function within 150, so that
+// each can be read whole; scripts/funciones-largas.sh measures functions
+// (with universal-ctags: from the line of the name to the closing brace, a
+// lambda with the function that holds it).
+
+constexpr int kLineasArchivo = 1500, kLineasFuncion = 150;
+
+// What the script says of `archivos` (the tree's, when none), and its exit status.
+std::pair<int, std::string> FuncionesLargas(const std::vector<fs::path>& archivos = {})
+{
+    std::string orden = "'" + (fs::path(TV_SOURCE_DIR) / "scripts" / "funciones-largas.sh").string() + "' " +
+                        std::to_string(kLineasFuncion);
+    for (const fs::path& a : archivos)
+        orden += " '" + a.string() + "'";
+    std::string salida;
+    FILE* f = popen((orden + " 2>&1").c_str(), "r");
+    if (!f) return {-1, "the script could not be run"};
+    for (char b[4096]; fgets(b, sizeof b, f);)
+        salida += b;
+    const int estado = pclose(f);
+    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, salida};
+}
+
+TEST(Estructura, UnaFuncionLargaSeVe)
+{
+    const tvtest::CarpetaTemporal dir;
+    // A function of `n` lines, from its name to its closing brace, with a lambda in it.
+    const auto funcion = [](const std::string& nombre, int n) {
+        std::string t =
+            "int " + nombre + "(int x)\n{\n    auto f = [&](int y) {\n        return y;\n    };\n";
+        for (int i = 5; i < n - 2; ++i)
+            t += "    x += f(" + std::to_string(i) + ");\n";
+        return t + "    return x;\n}\n";
+    };
+    const fs::path larga = dir.Ruta() / "larga.cpp", justa = dir.Ruta() / "justa.h";
+    std::ofstream(larga) << "namespace n {\n"
+                         << funcion("Corta", 10) << funcion("Larga", kLineasFuncion + 1) << "}\n";
+    std::ofstream(justa) << "struct S\n{\n" << funcion("Justa", kLineasFuncion) << "};\n";
+    const auto [estado, salida] = FuncionesLargas({larga, justa});
+    EXPECT_EQ(estado, 1) << salida;
+    EXPECT_NE(salida.find(std::to_string(kLineasFuncion + 1) + " " + larga.string() + ":"), std::string::npos)
+        << salida;
+    EXPECT_EQ(salida.find("Justa"), std::string::npos) << salida;
+    EXPECT_EQ(salida.find("Corta"), std::string::npos) << salida;
+    EXPECT_EQ(FuncionesLargas({justa}).first, 0);
+}
+
+TEST(Estructura, NingunaFuncionPasaDeSuLimite)
+{
+    const auto [estado, salida] = FuncionesLargas();
+    EXPECT_EQ(estado, 0) << "functions of the product over " << kLineasFuncion
+                         << " lines (split them by job), or the script failed:\n"
+                         << salida;
+}
+
+TEST(Estructura, NingunArchivoPasaDeSuLimite)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    size_t leidos = 0;
+    for (const std::string& a : LeeArbol().archivos) {
+        if (!DelProducto(a)) continue;
+        ++leidos;
+        const std::string texto = TextoDe(raiz / a);
+        const long lineas =
+            std::count(texto.begin(), texto.end(), '\n') + (texto.empty() || texto.back() == '\n' ? 0 : 1);
+        EXPECT_LE(lineas, kLineasArchivo) << a << " has " << lineas << " lines: split it by job";
+    }
+    EXPECT_GT(leidos, 100u) << "the product's files were not read";
+}
+
+// -- Temporaries' names --
+//
+// A temporary of the suite's writers is named and taken apart in one place
+// (platform/NombreTemporal.h: NombreTemporalJunto, AnalizaNombreTemporal):
+// a second reading of the name (its mark looked for by hand) disagrees with
+// the first on the names a clean-up takes.
+
+std::vector<Encontrado> NombresTemporalesAMano(const std::string& codigo,
+                                               const std::vector<std::string>& textos)
+{
+    Anotador anota{codigo, {}};
+    for (size_t p : Palabras(codigo, "kMarcaTemporal"))
+        anota(p, "reads a temporary's name by its mark (kMarcaTemporal)");
+    size_t k = 0;
+    for (size_t p = codigo.find("\"\""); p != std::string::npos && k < textos.size();
+         p = codigo.find("\"\"", p + 2), ++k)
+        if (textos[k].find("velmora-tmp") != std::string::npos || textos[k] == ".tmp")
+            anota(p, "writes out a temporary's mark");
+    return anota.Lista();
+}
+
+TEST(Estructura, UnNombreTemporalLeidoAManoSeVe)
+{
+    const Plantado casos[] = {
+        {"std::size_t t = n.find(plat::kMarcaTemporal);\nif (t == npos) t = n.rfind(\".tmp\");", {1, 2}},
+        {"int x;\nconst bool tmp = n.find(\".velmora-tmp\") != npos;", {2}},
+        {"const auto t = plat::AnalizaNombreTemporal(n, true);\nconst char* e = \".tmpx\";\n// "
+         "kMarcaTemporal",
+         {}},
+    };
+    CompruebaPlantados(casos, ConTextos(NombresTemporalesAMano));
+}
+
+const Permiso kNombresTemporales[] = {
+    {"platform/NombreTemporal.h", nullptr, "where the mark is"},
+    {"platform/NombreTemporal.cpp", nullptr, "where names are made and taken apart"},
+    {"platform/tablas/RecuperacionDiario.cpp", "\"\";",
+     "a message that tells the user what the kept files' names hold"},
+};
+
+TEST(Estructura, UnSoloAnalizadorDeNombresTemporales)
+{
+    RevisaProducto(Todos, EnCodigoYTextos<NombresTemporalesAMano>, kNombresTemporales,
+                   "a temporary's name is made by plat::NombreTemporalJunto and taken apart by "
+                   "plat::AnalizaNombreTemporal "
+                   "(platform/NombreTemporal.h)");
 }
 
 } // namespace
