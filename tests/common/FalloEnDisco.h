@@ -84,9 +84,11 @@ class FalloEnDisco
     FalloEnDisco(const FalloEnDisco&) = delete;
     FalloEnDisco& operator=(const FalloEnDisco&) = delete;
 
-    // Whether a call failed; how many calls of that path were seen.
+    // Whether a call failed; how many calls of that path were seen; the path
+    // of the one that failed, as the caller gave it (empty while none has).
     bool Fallo() const { return fallos_ > 0; }
     int Vistas() const { return vistas_; }
+    const std::filesystem::path& Fallida() const { return fallida_; }
 
     static std::filesystem::path Normal(const std::filesystem::path& p)
     {
@@ -105,11 +107,12 @@ class FalloEnDisco
         ++vistas_;
         if (vistas_ < n_ || (veces_ == Veces::Una && vistas_ > n_)) return false;
         ++fallos_;
+        fallida_ = p;
         return true;
     }
 
     LlamadaDisco que_;
-    std::filesystem::path ruta_;
+    std::filesystem::path ruta_, fallida_;
     int n_, err_;
     Veces veces_;
     int vistas_ = 0, fallos_ = 0;
