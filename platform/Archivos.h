@@ -94,15 +94,15 @@ fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre);
 int AbreCarpeta(const fs::path& dir);
 
 // The system calls behind the door: the system's, unless a test puts
-// another in its place (a disk that fails one look). Each returns 0 (the
-// open: a descriptor) or the errno of its failure; a stand-in passes what it
-// does not fail on to the one it replaced, which Instala* returns, never
-// empty (an empty one installs the system's).
+// another in its place (a disk that fails one look). Each returns 0 or the
+// errno of its failure (the folder's open: its descriptor, or minus the
+// errno); a stand-in passes what it does not fail on to the one it
+// replaced, which Instala* returns, never empty (an empty one installs the
+// system's).
 using LlamadaListado = std::function<int(const fs::path& carpeta, std::vector<std::string>& nombres)>;
 LlamadaListado InstalaLlamadaListado(LlamadaListado f);
 using LlamadaEstado = std::function<int(const fs::path& p, Enlaces enlaces, struct stat& st)>;
 LlamadaEstado InstalaLlamadaEstado(LlamadaEstado f);
-// A descriptor, or minus the errno.
 using LlamadaAbreCarpeta = std::function<int(const fs::path& carpeta)>;
 LlamadaAbreCarpeta InstalaLlamadaAbreCarpeta(LlamadaAbreCarpeta f);
 // The removal behind BorraArchivo.
