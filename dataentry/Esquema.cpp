@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace entrada {
 
@@ -303,25 +306,35 @@ void PreparaImport(const fs::path& dir)
     const fs::path import = plat::BuscaEnCarpeta(dir, "Import");
     std::error_code ec;
     fs::create_directories(import, ec);
-    if (!fs::is_directory(import, ec))
-        throw plat::ErrorTabla("No se puede crear la carpeta " + plat::RutaMostrable(import) + ": " +
-                               plat::TextoErrorSistema(ec));
-    static const char* const nombres[] = {"nomasg", "prof", "grup", "aula", "asig"};
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        const std::string n = plat::MinusculasAscii(e.path().filename().string());
+    if (!plat::EsCarpeta(import))
+        throw plat::ErrorTabla(
+            "No se puede crear la carpeta " + plat::RutaMostrable(import) + ": " +
+            plat::TextoErrorSistema(ec ? ec : std::make_error_code(std::errc::not_a_directory)));
+    // Everything looked at before anything is written: a look that fails is
+    // no table missing, and the user's table in Import is never replaced by
+    // an empty copy because the disk failed to answer once.
+    // "Asig" is not copied: a copy would be an "Asig" of the work layout,
+    // which is made again below in the older one.
+    static const char* const nombres[] = {"nomasg", "prof", "grup", "aula"};
+    std::vector<std::pair<fs::path, fs::path>> copias;
+    for (const std::string& nombre : plat::NombresEnCarpeta(dir)) {
+        const std::string n = plat::MinusculasAscii(nombre);
         for (const char* base : nombres)
-            if (n == std::string(base) + ".dbf") {
-                const fs::path destino = plat::BuscaEnCarpeta(import, e.path().filename().string());
-                if (!fs::exists(destino, ec)) CopiaDeTrabajo(destino, e.path());
+            if (n == std::string(base) + ".dbf" && plat::ExisteArchivo(dir / nombre)) {
+                const fs::path destino = plat::BuscaEnCarpeta(import, nombre);
+                if (plat::PresenciaEn(destino) == plat::Presencia::Nada)
+                    copias.emplace_back(destino, dir / nombre);
             }
     }
     // An "Asig" of the older layout (marked by TIPOCON) keeps its rows; any
     // other is replaced by an empty one of that layout.
     const fs::path asig = plat::BuscaEnCarpeta(import, "Asig.dbf");
-    if (plat::ExisteArchivo(asig) && TieneCampo(import, "Asig", "TIPOCON")) return;
-    const std::string raiz = plat::ExisteArchivo(asig) ? asig.stem().string() : "Asig";
-    Crea(import, EsquemaAsigImportacion(), raiz);
+    const bool hayAsig = plat::ExisteArchivo(asig);
+    const bool antigua = hayAsig && TieneCampo(import, "Asig", "TIPOCON");
+    for (const auto& [destino, origen] : copias)
+        CopiaDeTrabajo(destino, origen);
+    if (antigua) return;
+    Crea(import, EsquemaAsigImportacion(), hayAsig ? asig.stem().string() : "Asig");
 }
 
 } // namespace

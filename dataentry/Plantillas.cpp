@@ -52,13 +52,15 @@ bool Oculto(const fs::path& p)
 // .mdx files, the .dbf first.
 std::vector<fs::path> ArchivosSemilla(const fs::path& carpeta)
 {
+    // A folder that cannot be read, or a seed that cannot be looked at,
+    // throws: a template made from fewer seeds would lack its tables.
     std::vector<fs::path> dbf, mdx;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(carpeta, ec)) {
-        if (!e.is_regular_file(ec) || Oculto(e.path())) continue;
-        const std::string ext = plat::MinusculasCp1252(e.path().extension().string());
-        if (ext == ".dbf") dbf.push_back(e.path());
-        if (ext == ".mdx") mdx.push_back(e.path());
+    for (const std::string& n : plat::NombresEnCarpeta(carpeta)) {
+        const fs::path p = carpeta / n;
+        if (Oculto(p)) continue;
+        const std::string ext = plat::MinusculasCp1252(p.extension().string());
+        if ((ext != ".dbf" && ext != ".mdx") || !plat::ExisteArchivo(p)) continue;
+        (ext == ".dbf" ? dbf : mdx).push_back(p);
     }
     std::sort(dbf.begin(), dbf.end());
     std::sort(mdx.begin(), mdx.end());
@@ -142,11 +144,12 @@ fs::path CarpetaPlantillas(const fs::path& dirPrograma)
 
 std::vector<std::string> ListaPlantillas(const fs::path& dirPrograma)
 {
+    // A folder that cannot be read throws: an empty list would read as no
+    // template, and a new "general" would be made over the ones there.
     std::vector<std::string> lista;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(CarpetaPlantillas(dirPrograma), ec))
-        if (e.is_directory(ec) && !Oculto(e.path()))
-            lista.push_back(plat::RutaMostrable(e.path().filename()));
+    const fs::path carpeta = CarpetaPlantillas(dirPrograma);
+    for (const std::string& n : plat::NombresEnCarpeta(carpeta))
+        if (!Oculto(n) && plat::EsCarpeta(carpeta / n)) lista.push_back(plat::RutaMostrable(n));
     std::sort(lista.begin(), lista.end(), plat::OrdenNombresSinCaso());
     return lista;
 }
@@ -160,7 +163,13 @@ std::string BuscaPlantilla(const std::vector<std::string>& lista, std::string_vi
 
 std::string PlantillaInicial(const fs::path& dirPrograma, std::string_view preferida, std::string* error)
 {
-    std::vector<std::string> lista = ListaPlantillas(dirPrograma);
+    std::vector<std::string> lista;
+    try {
+        lista = ListaPlantillas(dirPrograma);
+    } catch (const plat::ErrorTabla& e) {
+        if (error) *error = e.what();
+        return {};
+    }
     if (lista.empty()) {
         std::string e;
         if (CreaSemillaPlantillas(dirPrograma, &e) && CreaPlantilla(dirPrograma, "general", &e))
@@ -190,9 +199,10 @@ int CreaSemillaPlantillas(const fs::path& dirPrograma, std::string* error)
         const fs::path carpeta = CarpetaPlantillas(dirPrograma);
         std::error_code ec;
         fs::create_directories(carpeta, ec);
-        if (!fs::is_directory(carpeta, ec))
-            throw plat::ErrorTabla("No se puede crear la carpeta " + plat::RutaMostrable(carpeta) + ": " +
-                                   plat::TextoErrorSistema(ec));
+        if (!plat::EsCarpeta(carpeta))
+            throw plat::ErrorTabla(
+                "No se puede crear la carpeta " + plat::RutaMostrable(carpeta) + ": " +
+                plat::TextoErrorSistema(ec ? ec : std::make_error_code(std::errc::not_a_directory)));
         for (const TablaTrabajo& t : EsquemaPlantillas())
             if (!plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, t.Nombre + ".dbf")))
                 CreaTablaVacia(carpeta, t, t.Nombre);
@@ -207,15 +217,29 @@ int CreaSemillaPlantillas(const fs::path& dirPrograma, std::string* error)
 int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::string* error)
 {
     if (!NombrePlantillaValido(nombre)) return 0;
-    const fs::path carpeta = CarpetaPlantillas(dirPrograma);
     // An existing template is found whatever the case its folder has, and
     // whatever the encoding of its name; a new one's folder is named in
-    // UTF-8, as the system's own.
-    const fs::path destino = plat::BuscaEnCarpeta(carpeta, plat::Cp1252AUtf8(nombre));
-    std::error_code ec, creada;
-    const bool nueva = !fs::exists(destino, ec);
+    // UTF-8, as the system's own. A folder that cannot be read is said.
+    fs::path carpeta, destino;
+    try {
+        carpeta = CarpetaPlantillas(dirPrograma);
+        destino = plat::BuscaEnCarpeta(carpeta, plat::Cp1252AUtf8(nombre));
+    } catch (const plat::ErrorTabla& e) {
+        if (error) *error = "No se puede crear la plantilla " + nombre + ": " + e.what();
+        return 0;
+    }
+    std::error_code creada;
+    // A folder that cannot be looked at is no new one: said, nothing made.
+    const plat::Mirada antes = plat::Mira(destino);
+    if (!antes) {
+        if (error)
+            *error =
+                "No se puede crear la plantilla " + nombre + ": " + plat::TextoNoSeVe(destino, antes.error);
+        return 0;
+    }
+    const bool nueva = antes.presencia == plat::Presencia::Nada;
     fs::create_directories(destino, creada);
-    if (!fs::is_directory(destino, ec)) {
+    if (!plat::Mira(destino).carpeta) {
         if (error)
             *error =
                 "No se puede crear la plantilla " + nombre + ": no se puede crear la carpeta " +
@@ -224,12 +248,16 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::s
                 ").";
         return 0;
     }
-    // Every copy's name found before the first is made: a folder that cannot
-    // be read stops it with nothing copied, and a folder made for it gone.
+    // Every copy's name found, and looked at, before the first is made: a
+    // folder that cannot be read stops it with nothing copied, and a folder
+    // made for it gone. What the template has already stays; a dangling link
+    // is no file of its own, and is replaced rather than written through.
     std::vector<std::pair<fs::path, fs::path>> semillas;
     try {
-        for (const fs::path& semilla : ArchivosSemilla(carpeta))
-            semillas.push_back({semilla, plat::BuscaEnCarpeta(destino, semilla.filename().string())});
+        for (const fs::path& semilla : ArchivosSemilla(carpeta)) {
+            const fs::path copia = plat::BuscaEnCarpeta(destino, semilla.filename().string());
+            if (plat::PresenciaEn(copia) == plat::Presencia::Nada) semillas.push_back({semilla, copia});
+        }
     } catch (const plat::ErrorTabla& e) {
         if (error) *error = "No se puede crear la plantilla " + nombre + ": " + e.what();
         if (nueva) plat::BorraCarpetaVacia(destino);
@@ -237,9 +265,6 @@ int CreaPlantilla(const fs::path& dirPrograma, const std::string& nombre, std::s
     }
     std::vector<fs::path> copiados;
     for (const auto& [semilla, copia] : semillas) {
-        // What the template has already stays; a dangling link is no file of
-        // its own, and is replaced rather than written through.
-        if (fs::exists(copia, ec)) continue;
         std::string causa;
         try {
             plat::CopiaArchivoDeTabla(semilla, copia);
@@ -413,10 +438,14 @@ int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nomb
     if (!NombrePlantillaValido(nombre)) return falla("Nombre de plantilla no v\xE1lido: " + nombre);
     if (!CreaSemillaPlantillas(dirPrograma, error)) return 0;
     const fs::path carpeta = plat::BuscaEnCarpeta(CarpetaPlantillas(dirPrograma), nombre);
-    std::error_code ec;
-    if (fs::is_directory(carpeta, ec))
-        for (const TablaTrabajo& t : EsquemaPlantillas())
-            if (plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, t.Nombre + ".dbf"))) return 2;
+    // A template that cannot be looked at is said so, never written over.
+    try {
+        if (plat::EsCarpeta(carpeta))
+            for (const TablaTrabajo& t : EsquemaPlantillas())
+                if (plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, t.Nombre + ".dbf"))) return 2;
+    } catch (const plat::ErrorTabla& e) {
+        return falla(e.what());
+    }
 
     // Read the whole text first: a faulty line leaves no half-written template.
     struct FilaAsig

@@ -111,10 +111,14 @@ std::unique_ptr<plat::CerrojoCarpeta> TomaCarpeta(const fs::path& carpeta)
     auto cerrojo = std::make_unique<plat::CerrojoCarpeta>(carpeta);
     if (cerrojo->Resultado() == plat::CerrojoCarpeta::Estado::EnUso)
         throw plat::ErrorTabla(TextoCarpetaEnUso(*cerrojo));
-    if (cerrojo->SinAbrir())
-        throw plat::ErrorTabla("No se puede abrir la carpeta " + plat::RutaMostrable(carpeta) + " (" +
-                               plat::TextoErrorSistema(cerrojo->Error()) + ").");
+    if (cerrojo->SinAbrir()) throw plat::ErrorTabla(TextoCarpetaSinAbrir(*cerrojo));
     return cerrojo;
+}
+
+std::string TextoCarpetaSinAbrir(const plat::CerrojoCarpeta& cerrojo)
+{
+    return "No se puede abrir la carpeta " + plat::RutaMostrable(cerrojo.Carpeta()) + " (" +
+           plat::TextoErrorSistema(cerrojo.Error()) + ").";
 }
 
 std::string TextoCarpetaEnUso(const plat::CerrojoCarpeta& cerrojo)
@@ -131,16 +135,16 @@ std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta, const std::vecto
     // itself, and what is no file there is named by the swap, never taken
     // for a missing table.
     std::vector<fs::path> v;
-    std::error_code ec;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string ext = plat::MinusculasAscii(it->path().extension().string());
+    std::vector<std::string> nombres;
+    if (const int err = plat::LeeCarpeta(carpeta, nombres); err != 0)
+        throw plat::ErrorTabla(plat::TextoNoSeLeeCarpeta(carpeta, err));
+    for (const std::string& n : nombres) {
+        const fs::path p = carpeta / n;
+        const std::string ext = plat::MinusculasAscii(p.extension().string());
         if ((ext == ".dbf" || ext == ".dbt" || ext == ".mdx") &&
-            buscadas.count(plat::MinusculasAscii(it->path().stem().string())))
-            v.push_back(it->path());
+            buscadas.count(plat::MinusculasAscii(p.stem().string())))
+            v.push_back(p);
     }
-    if (ec)
-        throw plat::ErrorTabla("No se puede leer la carpeta " + plat::RutaMostrable(carpeta) + ": " +
-                               plat::TextoErrorSistema(ec) + ".");
     std::sort(v.begin(), v.end());
     return v;
 }
@@ -196,12 +200,14 @@ std::string RecuperaCarpeta(const fs::path& carpeta)
         return e.what();
     }
     // Another Grupos's folder is left to it; one this process holds is
-    // recovered under that hold.
+    // recovered under that hold. One that cannot be opened now (the disk,
+    // too many files open) is no other Grupos's: named, with the reason, and
+    // left as it is until it can be.
     std::unique_ptr<plat::CerrojoCarpeta> cerrojo;
-    try {
-        cerrojo = TomaCarpeta(carpeta);
-    } catch (const plat::ErrorTabla&) {
-        return "";
+    if (!plat::CerrojoCarpeta::LaTieneEsteProceso(carpeta)) {
+        cerrojo = std::make_unique<plat::CerrojoCarpeta>(carpeta);
+        if (cerrojo->Resultado() == plat::CerrojoCarpeta::Estado::EnUso) return "";
+        if (cerrojo->SinAbrir()) return TextoCarpetaSinAbrir(*cerrojo);
     }
     // The older names of temporaries only beside the files the organiser writes.
     std::vector<std::string> propios{kDiarioCambio};
@@ -221,14 +227,23 @@ std::string RecuperaCarpeta(const fs::path& carpeta)
 std::vector<std::string> RecuperaCarpetas(const fs::path& programa)
 {
     std::vector<std::string> mensajes;
-    std::error_code ec;
-    for (fs::directory_iterator it(programa, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec2;
-        if (it->is_symlink(ec2) || !it->is_directory(ec2)) continue;
-        // A folder whose names cannot be read may be a course's: said, and
-        // the others recovered all the same.
+    // A program folder whose names cannot be read may hold courses with a
+    // swap cut short: said, never taken for one with none.
+    std::vector<std::string> nombres;
+    try {
+        nombres = plat::NombresEnCarpeta(programa);
+    } catch (const plat::ErrorTabla& e) {
+        return {e.what()};
+    }
+    for (const std::string& n : nombres) {
+        const fs::path carpeta = programa / n;
+        // A folder whose names cannot be read, or that cannot be looked at,
+        // may be a course's: said, and the others recovered all the same.
         try {
-            if (std::string m = RecuperaCarpeta(it->path()); !m.empty()) mensajes.push_back(m);
+            const plat::Mirada m = plat::Mira(carpeta, plat::Enlaces::SinSeguir);
+            if (!m) plat::NoSeVe(carpeta, m.error);
+            if (m.enlace || !m.carpeta) continue;
+            if (std::string texto = RecuperaCarpeta(carpeta); !texto.empty()) mensajes.push_back(texto);
         } catch (const plat::ErrorTabla& e) {
             mensajes.push_back(e.what());
         }

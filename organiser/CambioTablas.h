@@ -39,6 +39,8 @@ plat::LugarDiario DiarioDeCarpeta(const std::filesystem::path& carpeta);
 std::unique_ptr<plat::CerrojoCarpeta> TomaCarpeta(const std::filesystem::path& carpeta);
 // What is said of a folder another Grupos holds.
 std::string TextoCarpetaEnUso(const plat::CerrojoCarpeta& cerrojo);
+// What is said of a folder that could not even be opened, with the reason.
+std::string TextoCarpetaSinAbrir(const plat::CerrojoCarpeta& cerrojo);
 
 // The files of the tables with these stems in `carpeta` (.dbf, .dbt, .mdx,
 // names compared without regard to case): whatever stands at such a name, a

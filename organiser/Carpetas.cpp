@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool MismaCarpeta(const fs::path& a, const fs::path& b)
-{
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    return a.lexically_normal() == b.lexically_normal();
-}
-
 bool ExisteTabla(const fs::path& carpeta, const std::string& raiz)
 {
     return plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"));
@@ -112,13 +104,11 @@ void ConstruyeConvertida(const std::string& bd, const fs::path& carpeta, const T
 std::vector<std::string> ListaCarpetas(const fs::path& carpetaPrograma)
 {
     std::vector<std::string> v;
-    std::error_code ec;
-    for (const fs::directory_entry& d : fs::directory_iterator(carpetaPrograma, ec)) {
-        std::error_code ec2;
-        if (!fs::is_directory(d.symlink_status(ec2))) continue;
-        const std::string n = d.path().filename().string();
+    for (const std::string& n : plat::NombresEnCarpeta(carpetaPrograma)) {
         if (n.empty() || n[0] == '.') continue;
-        v.push_back(n);
+        const plat::Mirada m = plat::Mira(carpetaPrograma / n, plat::Enlaces::SinSeguir);
+        if (!m) plat::NoSeVe(carpetaPrograma / n, m.error);
+        if (!m.enlace && m.carpeta) v.push_back(n);
     }
     std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
         return plat::ComparaTextoSinCaso(plat::RutaMostrable(a), plat::RutaMostrable(b)) < 0;
@@ -316,18 +306,17 @@ namespace {
 // program keeps stays the held table's error.
 void CopiaTablas(const fs::path& origen, const fs::path& destino)
 {
-    std::error_code ec;
     std::vector<fs::path> archivos;
-    for (const fs::directory_entry& d : fs::directory_iterator(origen, ec)) {
-        std::error_code ec2;
-        if (!d.is_regular_file(ec2)) continue;
-        const std::string ext = plat::MinusculasAscii(d.path().extension().string());
+    std::vector<std::string> nombres;
+    if (const int err = plat::LeeCarpeta(origen, nombres); err != 0)
+        throw plat::ErrorTabla(plat::TextoNoSeLeeCarpeta(origen, err));
+    for (const std::string& n : nombres) {
+        const fs::path p = origen / n;
+        const std::string ext = plat::MinusculasAscii(p.extension().string());
         if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
-        archivos.push_back(d.path());
+        if (!plat::ExisteArchivo(p)) continue;
+        archivos.push_back(p);
     }
-    if (ec)
-        throw plat::ErrorTabla("No se puede leer la carpeta " + plat::RutaMostrable(origen) + ": " +
-                               plat::TextoErrorSistema(ec) + ".");
     // The tables first: their rows are read before the memos they point to,
     // which are only ever added.
     std::stable_partition(archivos.begin(), archivos.end(), [](const fs::path& p) {
@@ -381,13 +370,14 @@ void ColocaCopias(const fs::path& origen, const fs::path& nueva)
             plat::LanzaComo(e, error);
         }
         Movimientos m;
-        for (const fs::directory_entry& d : fs::directory_iterator(obra)) {
-            if (!d.is_regular_file()) continue;
-            const fs::path destino = plat::BuscaEnCarpeta(nueva, d.path().filename().string()).filename();
-            std::error_code ec;
-            if (fs::is_regular_file(fs::symlink_status(nueva / destino, ec)))
+        for (const std::string& n : plat::NombresEnCarpeta(obra)) {
+            if (!plat::ExisteArchivo(obra / n)) continue;
+            const fs::path destino = plat::BuscaEnCarpeta(nueva, n).filename();
+            const plat::Mirada hay = plat::Mira(nueva / destino, plat::Enlaces::SinSeguir);
+            if (!hay) plat::NoSeVe(nueva / destino, hay.error);
+            if (!hay.enlace && hay.presencia == plat::Presencia::Archivo)
                 m.salen.push_back({destino, rel / "anteriores" / destino});
-            m.entran.push_back({rel / d.path().filename(), destino});
+            m.entran.push_back({rel / n, destino});
         }
         return m;
     });
@@ -446,7 +436,14 @@ void QuitaCarpetasHechas(const std::vector<fs::path>& hechas)
 
 bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& nueva, std::string* error)
 {
-    if (MismaCarpeta(nueva, e.CarpetaDatos)) return true;
+    // A folder that cannot be looked at is no answer that it is another one:
+    // the save would copy the tables onto themselves.
+    try {
+        if (plat::MismaCarpeta(nueva, e.CarpetaDatos)) return true;
+    } catch (const plat::ErrorTabla& ex) {
+        if (error) *error = ex.what();
+        return false;
+    }
     // A save that fails leaves the program folder as it found it.
     const std::vector<fs::path> hechas = CarpetasQueFaltan(nueva);
     if (!CreaCarpeta(nueva, error)) {

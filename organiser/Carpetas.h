@@ -16,7 +16,9 @@
 namespace organizador {
 
 // The folders a user may choose: the sub-folders of `carpetaPrograma` that
-// are real folders (no links) and not hidden, sorted by name.
+// are real folders (no links) and not hidden, sorted by name. A folder that
+// cannot be read, or an entry that cannot be looked at, throws
+// plat::ErrorTabla naming it: never a shorter list.
 std::vector<std::string> ListaCarpetas(const std::filesystem::path& carpetaPrograma);
 
 // A folder name typed by the user must be one path component. False with

@@ -6,6 +6,8 @@
 #include "platform/tablas/Tabla.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace organizador {
 namespace {
@@ -184,16 +186,22 @@ void CreaTablas(std::string_view baseDatos)
 {
     const std::filesystem::path carpeta = plat::CarpetaBaseDatos(baseDatos);
     RegistraIndicesGrupos();
+    // Every table looked at before any is made: a look that fails (the disk,
+    // too many files open) is no missing table, and stops the whole before a
+    // course's table is made again empty over its rows.
+    std::vector<std::pair<const TablaEsquema*, std::filesystem::path>> nuevas;
     for (const TablaEsquema& t : EsquemaGrupos()) {
-        const std::string raiz = RaizArchivo(t);
-        const std::filesystem::path dbf = plat::BuscaEnCarpeta(carpeta, raiz + ".dbf");
+        const std::filesystem::path dbf = plat::BuscaEnCarpeta(carpeta, RaizArchivo(t) + ".dbf");
         // A work table is made afresh; a course's own table stays, and what
         // its set left without it (a memo, an index) goes.
         if (!t.DeTrabajo && plat::ExisteArchivo(dbf)) continue;
+        nuevas.emplace_back(&t, dbf);
+    }
+    for (const auto& [t, dbf] : nuevas) {
         plat::BorraArchivosDeTabla(dbf);
-        plat::Tabla tabla(std::string(baseDatos), raiz);
-        tabla.DefCampos() = t.Campos;
-        tabla.DefIndices() = t.Tags;
+        plat::Tabla tabla(std::string(baseDatos), RaizArchivo(*t));
+        tabla.DefCampos() = t->Campos;
+        tabla.DefIndices() = t->Tags;
         tabla.CreaTabla();
     }
 }

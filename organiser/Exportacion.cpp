@@ -237,15 +237,32 @@ class Exportador
 // The data folder's files the export copies into the exchange folder whole.
 const char* const TablasCopiadas[] = {"TIPGRUP.DBF", "TIPGRUP.MDX", "CONEX.DBF", "CONEX.MDX"};
 
-// Copies a table file of the data folder over the exchange folder's file of
-// that name in any case (or as `nombre`); a missing source is no error. A
-// table is copied without its deleted records: a reader that ignores the
-// mark would count them.
-void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const char* nombre)
+// A table file of the data folder copied whole, and the exchange folder's
+// file of that name in any case (or as its own) it goes over.
+struct Copiada
 {
-    const fs::path origen = plat::BuscaEnCarpeta(carpetaDatos, nombre);
-    if (!plat::ExisteArchivo(origen)) return;
-    const fs::path destino = plat::BuscaEnCarpeta(intercambio, nombre);
+    fs::path origen, destino;
+};
+
+// The copies of TablasCopiadas, looked for before anything is written: a
+// missing source is no error, a look that fails stops the export.
+std::vector<Copiada> TablasACopiar(const fs::path& carpetaDatos, const fs::path& intercambio)
+{
+    std::vector<Copiada> v;
+    for (const char* nombre : TablasCopiadas) {
+        const fs::path origen = plat::BuscaEnCarpeta(carpetaDatos, nombre);
+        if (plat::ExisteArchivo(origen)) v.push_back({origen, plat::BuscaEnCarpeta(intercambio, nombre)});
+    }
+    return v;
+}
+
+// Copies a table file of the data folder over the exchange folder's. A table
+// is copied without its deleted records: a reader that ignores the mark
+// would count them.
+void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const Copiada& c)
+{
+    const fs::path& origen = c.origen;
+    const fs::path& destino = c.destino;
     // The data folder's table and the exchange folder are the user's; the
     // reason is the table layer's or the system's own.
     auto falla = [&](const std::string& causa) {
@@ -293,6 +310,7 @@ bool Exporta(std::string_view baseDatos, const fs::path& carpetaDatos, const fs:
         if (std::string p = NoEsArchivoIntercambio(plat::BuscaEnCarpeta(intercambio, nombre), nombre);
             !p.empty())
             return falla(p);
+    const std::vector<Copiada> copiadas = TablasACopiar(carpetaDatos, intercambio);
 
     // And every table of the data folder each of them is written from.
     struct Fuente
@@ -357,8 +375,8 @@ bool Exporta(std::string_view baseDatos, const fs::path& carpetaDatos, const fs:
             x.PorClave(IntercambioAulas(), d.aulas, "aulas", "ABREV", "ABREV",
                        {{"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}});
         if (!d.alumnos.empty()) x.Alumnos(d.alumnos);
-        for (const char* nombre : TablasCopiadas)
-            CopiaTabla(carpetaDatos, intercambio, nombre);
+        for (const Copiada& c : copiadas)
+            CopiaTabla(carpetaDatos, intercambio, c);
     } catch (const std::exception& ex) {
         return falla(plat::TextoExcepcion(ex));
     }
@@ -370,14 +388,13 @@ bool Exporta(std::string_view baseDatos, const fs::path& carpetaDatos, const fs:
 bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, const fs::path& intercambio,
                   std::string* error, std::vector<std::string>* omitidas)
 {
-    std::error_code ec;
-    if (!fs::is_directory(intercambio, ec)) {
-        if (error) *error = MensajeSinCarpetaIntercambio(intercambio);
-        return false;
-    }
     // A table that cannot even be looked for, or one another program keeps,
     // stops the export too, before it writes anything.
     try {
+        if (!plat::EsCarpeta(intercambio)) {
+            if (error) *error = MensajeSinCarpetaIntercambio(intercambio);
+            return false;
+        }
         return Exporta(baseDatos, carpetaDatos, intercambio, error, omitidas);
     } catch (const std::exception& ex) {
         if (error) *error = plat::TextoExcepcion(ex);
@@ -405,14 +422,20 @@ std::string MensajeTablasOmitidas(const fs::path& intercambio, const std::vector
         m += "\n- " + t;
         // Courses and their subjects are written together: the one found
         // is not written without the other.
-        if (cursos && (t == IntercambioCursos().Nombre || t == IntercambioAsigCur().Nombre) &&
-            !ArchivoIntercambio(intercambio,
-                                t == IntercambioCursos().Nombre ? IntercambioCursos() : IntercambioAsigCur())
-                 .empty())
-            m += " (solo se actualiza junto con " +
-                 (t == IntercambioCursos().Nombre ? IntercambioAsigCur() : IntercambioCursos()).Nombre + ")";
-        else
-            m += " (no est\xE1 en la carpeta)";
+        // A table that cannot be looked for is said so, not as missing.
+        std::string porque = " (no est\xE1 en la carpeta)";
+        if (cursos && (t == IntercambioCursos().Nombre || t == IntercambioAsigCur().Nombre)) {
+            const bool esCursos = t == IntercambioCursos().Nombre;
+            try {
+                if (!ArchivoIntercambio(intercambio, esCursos ? IntercambioCursos() : IntercambioAsigCur())
+                         .empty())
+                    porque = " (solo se actualiza junto con " +
+                             (esCursos ? IntercambioAsigCur() : IntercambioCursos()).Nombre + ")";
+            } catch (const plat::ErrorTabla& e) {
+                porque = " (" + std::string(e.what()) + ")";
+            }
+        }
+        m += porque;
     }
     return m;
 }

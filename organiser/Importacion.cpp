@@ -196,7 +196,9 @@ Movimientos MovimientosImportacion(const fs::path& obra, const fs::path& carpeta
 
 } // namespace
 
-std::string CompruebaImportacion(const fs::path& intercambio)
+namespace {
+
+std::string CompruebaTablas(const fs::path& intercambio)
 {
     const DefIntercambio* const tablas[] = {
         &IntercambioAsigNomt(), &IntercambioCursos(), &IntercambioAsigCur(),          &IntercambioGrupt(),
@@ -204,8 +206,7 @@ std::string CompruebaImportacion(const fs::path& intercambio)
     std::string nombres;
     for (const DefIntercambio* d : tablas)
         nombres += (nombres.empty() ? "" : ", ") + d->Nombre;
-    std::error_code ec;
-    if (!fs::is_directory(intercambio, ec))
+    if (!plat::EsCarpeta(intercambio))
         return "No existe la carpeta de intercambio " + RutaMostrable(intercambio) +
                ", donde se buscan las tablas que se importan (" + nombres + ").";
     // A folder the converter left nothing in is said as such, not as its
@@ -225,6 +226,18 @@ std::string CompruebaImportacion(const fs::path& intercambio)
         if (std::string p = ProblemaTablaIntercambio(archivo, *d); !p.empty()) return p;
     }
     return "";
+}
+
+} // namespace
+
+std::string CompruebaImportacion(const fs::path& intercambio)
+{
+    // A table that cannot even be looked for is no table missing: said as it is.
+    try {
+        return CompruebaTablas(intercambio);
+    } catch (const plat::ErrorTabla& e) {
+        return e.what();
+    }
 }
 
 void LlenaDesdeIntercambio(std::string_view baseDatos, const fs::path& intercambio)
@@ -263,8 +276,10 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
     };
     if (std::string p = CompruebaImportacion(intercambio); !p.empty()) return falla(p);
 
-    std::error_code ec;
-    const bool nueva = !fs::exists(carpeta, ec);
+    // Only a folder the import made is taken away again should it fail.
+    const plat::Mirada antes = plat::Mira(carpeta);
+    if (!antes) return falla(plat::TextoNoSeVe(carpeta, antes.error));
+    const bool nueva = antes.presencia == plat::Presencia::Nada;
     if (std::string m; !CreaCarpeta(carpeta, &m)) return falla(m);
     const fs::path obra = carpeta / kCarpetaObra;
     // The database may be on this very folder: its tables close for the swap

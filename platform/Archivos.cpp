@@ -97,14 +97,39 @@ int ListaNombres(const fs::path& carpeta, std::vector<std::string>& nombres)
     return ec ? ec.value() : 0;
 }
 
-constinit Reemplazable<LlamadaListado, &ListaNombres> Listado;
-
-// A failure of the look itself: whoever asked would take the name for
-// missing, and write a second table beside the one that is there.
-[[noreturn]] void NoSeLeeCarpeta(const fs::path& dir, int err)
+int EstadoDelSistema(const fs::path& p, Enlaces enlaces, struct stat& st)
 {
-    throw ErrorTabla("No se puede leer la carpeta " + RutaMostrable(dir.empty() ? fs::path(".") : dir) +
-                     ": " + TextoErrorSistema(err) + ".");
+    const int r = enlaces == Enlaces::Sigue ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
+    return r == 0 ? 0 : errno;
+}
+
+int AbreCarpetaDelSistema(const fs::path& carpeta)
+{
+    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd >= 0 ? fd : -errno;
+}
+
+int BorraDelSistema(const fs::path& p)
+{
+    std::error_code ec;
+    fs::remove(p, ec);
+    return ec.value();
+}
+
+constinit Reemplazable<LlamadaListado, &ListaNombres> Listado;
+constinit Reemplazable<LlamadaEstado, &EstadoDelSistema> Estado;
+constinit Reemplazable<LlamadaAbreCarpeta, &AbreCarpetaDelSistema> Apertura;
+constinit Reemplazable<LlamadaBorraArchivo, &BorraDelSistema> Borrado;
+
+std::string Mostrable(const fs::path& p)
+{
+    return RutaMostrable(p.empty() ? fs::path(".") : p);
+}
+
+// No entry there, or no folder on the way to it: an answer, not a failure.
+bool Falta(int err)
+{
+    return err == ENOENT || err == ENOTDIR;
 }
 
 } // namespace
@@ -114,6 +139,115 @@ LlamadaListado InstalaLlamadaListado(LlamadaListado f)
     return Listado.Instala(std::move(f));
 }
 
+LlamadaEstado InstalaLlamadaEstado(LlamadaEstado f)
+{
+    return Estado.Instala(std::move(f));
+}
+
+LlamadaAbreCarpeta InstalaLlamadaAbreCarpeta(LlamadaAbreCarpeta f)
+{
+    return Apertura.Instala(std::move(f));
+}
+
+LlamadaBorraArchivo InstalaLlamadaBorraArchivo(LlamadaBorraArchivo f)
+{
+    return Borrado.Instala(std::move(f));
+}
+
+std::string TextoNoSeVe(const fs::path& p, int err)
+{
+    return "No se puede comprobar " + Mostrable(p) + ": " + TextoErrorSistema(err) + ".";
+}
+
+void NoSeVe(const fs::path& p, int err)
+{
+    throw ErrorTabla(TextoNoSeVe(p, err));
+}
+
+std::string TextoNoSeLeeCarpeta(const fs::path& dir, int err)
+{
+    return "No se puede leer la carpeta " + Mostrable(dir) + ": " + TextoErrorSistema(err) + ".";
+}
+
+Mirada Mira(const fs::path& p, Enlaces enlaces)
+{
+    Mirada m;
+    struct stat st
+    {
+    };
+    if (const int err = Estado(p.empty() ? fs::path(".") : p, enlaces, st); err != 0) {
+        // A name longer than any entry's stands for none.
+        if (!Falta(err) && err != ENAMETOOLONG && !(enlaces == Enlaces::Sigue && err == ELOOP)) m.error = err;
+        return m;
+    }
+    m.enlace = S_ISLNK(st.st_mode);
+    m.carpeta = S_ISDIR(st.st_mode);
+    m.presencia = S_ISREG(st.st_mode) ? Presencia::Archivo : Presencia::NoArchivo;
+    return m;
+}
+
+int EstadoEn(const fs::path& p, struct stat& st, Enlaces enlaces)
+{
+    return Estado(p.empty() ? fs::path(".") : p, enlaces, st);
+}
+
+Presencia PresenciaEn(const fs::path& p)
+{
+    const Mirada m = Mira(p);
+    if (!m) NoSeVe(p, m.error);
+    return m.presencia;
+}
+
+bool ExisteArchivo(const fs::path& p)
+{
+    return PresenciaEn(p) == Presencia::Archivo;
+}
+
+bool EsCarpeta(const fs::path& p)
+{
+    const Mirada m = Mira(p);
+    if (!m) NoSeVe(p, m.error);
+    return m.carpeta;
+}
+
+bool MismaCarpeta(const fs::path& a, const fs::path& b)
+{
+    if (a.empty() || b.empty()) return false;
+    struct stat sa
+    {
+    }, sb{};
+    const int ea = Estado(a, Enlaces::Sigue, sa);
+    const int eb = Estado(b, Enlaces::Sigue, sb);
+    if (ea != 0 && !Falta(ea)) NoSeVe(a, ea);
+    if (eb != 0 && !Falta(eb)) NoSeVe(b, eb);
+    if (ea == 0 && eb == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+int LeeCarpeta(const fs::path& dir, std::vector<std::string>& nombres)
+{
+    nombres.clear();
+    const int err = Listado(dir.empty() ? fs::path(".") : dir, nombres);
+    if (err != 0) nombres.clear();
+    return err;
+}
+
+std::vector<std::string> NombresEnCarpeta(const fs::path& dir)
+{
+    std::vector<std::string> nombres;
+    if (const int err = LeeCarpeta(dir, nombres); err != 0 && !Falta(err))
+        throw ErrorTabla(TextoNoSeLeeCarpeta(dir, err));
+    return nombres;
+}
+
+int AbreCarpeta(const fs::path& dir)
+{
+    const int r = Apertura(dir);
+    if (r >= 0) return r;
+    errno = -r;
+    return -1;
+}
+
 fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre)
 {
     fs::path exacto = dir / std::string(nombre);
@@ -121,14 +255,17 @@ fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre)
     struct stat st
     {
     };
-    if (::lstat(exacto.c_str(), &st) == 0) return exacto;
+    const int err = Estado(exacto, Enlaces::SinSeguir, st);
+    if (err == 0) return exacto;
     // No entry of that very name (a name too long for any entry), or no
-    // folder there: the folder's names say the rest.
-    if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG) NoSeLeeCarpeta(dir, errno);
+    // folder there: the folder's names say the rest. A failure of the look
+    // itself is none of these: whoever asked would take the name for
+    // missing, and write a second table beside the one that is there.
+    if (!Falta(err) && err != ENAMETOOLONG) throw ErrorTabla(TextoNoSeLeeCarpeta(dir, err));
     std::vector<std::string> nombres;
-    if (const int err = Listado(dir, nombres); err != 0) {
-        if (err == ENOENT || err == ENOTDIR) return exacto;
-        NoSeLeeCarpeta(dir, err);
+    if (const int e = LeeCarpeta(dir, nombres); e != 0) {
+        if (Falta(e)) return exacto;
+        throw ErrorTabla(TextoNoSeLeeCarpeta(dir, e));
     }
     const std::string buscado = Plegado(nombre);
     for (const std::string& n : nombres)
@@ -179,27 +316,12 @@ fs::path ResuelveRuta(std::string_view ruta, const fs::path& base)
     return actual;
 }
 
-bool ExisteArchivo(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-Presencia PresenciaEn(const fs::path& p)
-{
-    struct stat st
-    {
-    };
-    if (::stat(p.c_str(), &st) != 0) return Presencia::Nada;
-    return S_ISREG(st.st_mode) ? Presencia::Archivo : Presencia::NoArchivo;
-}
-
 std::string TextoNoEsArchivo(const fs::path& p)
 {
     struct stat st
     {
     };
-    if (::stat(p.c_str(), &st) != 0) return "no es un archivo";
+    if (Estado(p, Enlaces::Sigue, st) != 0) return "no es un archivo";
     if (S_ISDIR(st.st_mode)) return "no es un archivo, sino una carpeta";
     if (S_ISFIFO(st.st_mode))
         return "no es un archivo, sino una tuber\xED"
@@ -211,9 +333,10 @@ std::string TextoNoEsArchivo(const fs::path& p)
 
 bool BorraArchivo(const fs::path& p)
 {
-    std::error_code ec;
-    fs::remove(p, ec);
-    return !fs::exists(p, ec);
+    // Gone when the removal found nothing there; an error is never gone.
+    const int err = Borrado(p);
+    errno = err;
+    return err == 0;
 }
 
 bool BorraCarpetaVacia(const fs::path& p)

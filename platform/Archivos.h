@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -28,6 +29,58 @@ const fs::path& DirPrograma();
 // $QTEMP when set, else QTEMP in the user's home folder. Never created here.
 fs::path CarpetaIntercambio();
 
+// ---- the one door: is it there, what is in this folder ----
+// Every look at what stands at a name or what a folder holds goes through
+// here, and has three answers: there, not there, or a look that failed (a
+// disk that fails, too many files open, a folder that may not be read). A
+// failed look is never taken for "not there": whoever asked would make
+// afresh, over the user's file, what it took for missing. The throwing forms
+// raise ErrorTabla naming the path and the system's reason.
+
+// What stands at a name, its links followed: nothing (a dangling link
+// included), a plain file, or what is no file (a folder, a pipe, a device, a
+// socket), which a reader neither takes as missing nor opens as a file: a
+// pipe would keep it waiting for a writer.
+enum class Presencia { Nada, Archivo, NoArchivo };
+// One look at a name, never thrown: `error` the errno of a look that failed
+// (then nothing else holds). With Enlaces::SinSeguir a symbolic link is
+// looked at itself.
+struct Mirada
+{
+    Presencia presencia = Presencia::Nada;
+    bool carpeta = false; // a folder stands there
+    bool enlace = false;  // with SinSeguir: a symbolic link itself
+    int error = 0;
+    explicit operator bool() const { return error == 0; }
+};
+enum class Enlaces { Sigue, SinSeguir };
+Mirada Mira(const fs::path& p, Enlaces enlaces = Enlaces::Sigue);
+// The system's whole answer of one look (a file's times, its size): 0, or
+// the errno of the failure.
+int EstadoEn(const fs::path& p, struct stat& st, Enlaces enlaces = Enlaces::Sigue);
+// The same, a failed look thrown.
+Presencia PresenciaEn(const fs::path& p);
+bool ExisteArchivo(const fs::path& p);
+bool EsCarpeta(const fs::path& p);
+// Whether `a` and `b` are the same folder (device and inode); two paths of
+// which one is missing compare by their spelling.
+bool MismaCarpeta(const fs::path& a, const fs::path& b);
+// The error of a failed look at `p` (Mira's `error`), ready to throw.
+[[noreturn]] void NoSeVe(const fs::path& p, int err);
+// The text of the same, for a message that goes on.
+std::string TextoNoSeVe(const fs::path& p, int err);
+
+// The names of a folder's entries ("." and ".." left out), in the system's
+// order; a missing folder (or none there) holds none. A folder that cannot
+// be read throws, naming it and the reason: an empty listing would read as
+// nothing to do, nothing to recover, nothing to keep.
+std::vector<std::string> NombresEnCarpeta(const fs::path& dir);
+// The same, never thrown: 0, or the errno of the failed listing (ENOENT or
+// ENOTDIR: no folder there).
+int LeeCarpeta(const fs::path& dir, std::vector<std::string>& nombres);
+// The text of a failed listing of `dir`, for a message.
+std::string TextoNoSeLeeCarpeta(const fs::path& dir, int err);
+
 // An existing entry of `dir` whose name equals `nombre` without regard to case
 // (exact match preferred). Returns dir/nombre when none exists (nor `dir`
 // itself), so callers can create it under the spelling they asked for. A
@@ -35,14 +88,26 @@ fs::path CarpetaIntercambio();
 // not be read) is no answer that the name is missing: ErrorTabla naming the
 // folder and the system's reason.
 fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre);
-// The call that reads the names of a folder's entries for BuscaEnCarpeta: the
-// system's, unless a test puts another in its place (a disk whose reading of
-// a folder fails). 0 with `nombres` filled, or the errno of the failure
-// (ENOENT or ENOTDIR: there is no folder to read).
+
+// Opens a folder for reading (O_RDONLY | O_DIRECTORY | O_CLOEXEC): its
+// descriptor, or -1 with errno set.
+int AbreCarpeta(const fs::path& dir);
+
+// The system calls behind the door: the system's, unless a test puts
+// another in its place (a disk that fails one look). Each returns 0 or the
+// errno of its failure (the folder's open: its descriptor, or minus the
+// errno); a stand-in passes what it does not fail on to the one it
+// replaced, which Instala* returns, never empty (an empty one installs the
+// system's).
 using LlamadaListado = std::function<int(const fs::path& carpeta, std::vector<std::string>& nombres)>;
-// Installs `f` (empty: the system's) and returns the one it replaces, never
-// empty: a stand-in passes what it does not fail on to it.
 LlamadaListado InstalaLlamadaListado(LlamadaListado f);
+using LlamadaEstado = std::function<int(const fs::path& p, Enlaces enlaces, struct stat& st)>;
+LlamadaEstado InstalaLlamadaEstado(LlamadaEstado f);
+using LlamadaAbreCarpeta = std::function<int(const fs::path& carpeta)>;
+LlamadaAbreCarpeta InstalaLlamadaAbreCarpeta(LlamadaAbreCarpeta f);
+// The removal behind BorraArchivo.
+using LlamadaBorraArchivo = std::function<int(const fs::path& p)>;
+LlamadaBorraArchivo InstalaLlamadaBorraArchivo(LlamadaBorraArchivo f);
 
 // Maps a path as the programs write it (backslashes, a drive letter, "\QTEMP",
 // relative names) onto this system, resolving each component without regard to
@@ -50,17 +115,11 @@ LlamadaListado InstalaLlamadaListado(LlamadaListado f);
 fs::path ResuelveRuta(std::string_view ruta);
 fs::path ResuelveRuta(std::string_view ruta, const fs::path& base);
 
-bool ExisteArchivo(const fs::path& p);
-// What stands at a name, its links followed: nothing (a dangling link
-// included), a plain file, or what is no file (a folder, a pipe, a device, a
-// socket), which a reader neither takes as missing nor opens as a file: a
-// pipe would keep it waiting for a writer.
-enum class Presencia { Nada, Archivo, NoArchivo };
-Presencia PresenciaEn(const fs::path& p);
 // What a message says of a name where PresenciaEn finds no file: "no es un
 // archivo, sino una carpeta" (a pipe, a device, a socket).
 std::string TextoNoEsArchivo(const fs::path& p);
-// Deletes a file; true when it is gone afterwards. A table's file is removed
+// Deletes a file; true when it is gone afterwards (nothing there to delete
+// included), false with errno set when it stays. A table's file is removed
 // through the table layer instead (CopiaTabla.h), under its lock.
 bool BorraArchivo(const fs::path& p);
 // Removes the folder `p` only while it is empty: never a file, nor anything

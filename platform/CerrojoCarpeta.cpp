@@ -1,5 +1,6 @@
 #include "platform/CerrojoCarpeta.h"
 
+#include "platform/Archivos.h"
 #include "platform/ErrorSistema.h"
 #include "platform/Win1252.h"
 
@@ -37,7 +38,7 @@ CerrojoCarpeta::CerrojoCarpeta(const std::filesystem::path& carpeta) : carpeta_(
 {
     // Not inherited by the programs this one starts (converters): one left
     // running after a kill would otherwise keep the folder held.
-    fd_ = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd_ = AbreCarpeta(carpeta);
     if (fd_ < 0) {
         error_ = errno;
         sinAbrir_ = true;

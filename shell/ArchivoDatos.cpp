@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 
 using namespace modelo;
@@ -861,22 +862,29 @@ void ListaDepartamentos()
 
 namespace {
 
-// The companion comment file <folder>/<name>.QOM of `rutaDatos`, read into the
-// comment records from record 0 when it exists (lookups against the model's
-// entities as they stand). Silently ignored when absent or unreadable, its
-// folder's names included: met while the data set is being put in place,
-// where a stop would leave it half there, and the file itself stays as it is.
-void LeeComentariosAntiguos(const std::string& rutaDatos)
+// The bytes of the companion comment file <folder>/<name>.QOM of
+// `rutaDatos`: none when there is none. Read before the data set is put in
+// place, where a folder or a file that cannot be read stops the reading
+// with nothing changed (said, naming it); met later, a stop would leave the
+// data set half there.
+std::optional<std::string> LeeComentariosAntiguos(const std::string& rutaDatos)
 {
+    if (rutaDatos.empty()) return std::nullopt;
     const fs::path datos(rutaDatos);
-    fs::path qom;
-    try {
-        qom = plat::BuscaEnCarpeta(datos.parent_path(), datos.stem().string() + ".QOM");
-    } catch (const plat::ErrorTabla&) {
-        return;
-    }
+    const fs::path qom = plat::BuscaEnCarpeta(datos.parent_path(), datos.stem().string() + ".QOM");
+    if (!plat::ExisteArchivo(qom)) return std::nullopt;
     std::string d;
-    if (!plat::ExisteArchivo(qom) || !plat::LeeArchivo(qom, d)) return;
+    errno = 0;
+    if (!plat::LeeArchivo(qom, d))
+        throw plat::ErrorTabla("No se puede leer " + plat::RutaMostrable(qom) + ": " +
+                               plat::TextoErrorSistema(errno ? errno : EIO) + ".");
+    return d;
+}
+
+// The companion's comment records, read into the comment records from
+// record 0 (lookups against the model's entities as they stand).
+void PonComentariosAntiguos(const std::string& d)
+{
     size_t pos = 14;
     for (int i = 0; i < MaxComentarios && pos < d.size(); ++i, pos += 316) {
         uint8_t r[316] = {};
@@ -907,6 +915,7 @@ void LeeComentariosAntiguos(const std::string& rutaDatos)
 
 void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const PasosColocacion& pasos)
 {
+    const std::optional<std::string> comentarios = LeeComentariosAntiguos(rutaDatos);
     Escuela().HayErrores = 0;
     BorraModelo();
     BorraSolucion(1);
@@ -986,7 +995,7 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     }
     if (pasos.Remata) pasos.Remata();
 
-    if (!rutaDatos.empty()) LeeComentariosAntiguos(rutaDatos);
+    if (comentarios) PonComentariosAntiguos(*comentarios);
     std::copy(d.comentarios.begin(), d.comentarios.end(), Escuela().ComentariosEntidades);
 
     EstadoDatosNuevos(d.conSolucion);

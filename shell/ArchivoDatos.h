@@ -169,7 +169,9 @@ struct PasosColocacion
 
 // Empties the model and puts `d` in place: the per-file configuration of
 // `rutaDatos` read, its history entry made, the windows' tables filled and
-// the companion comment file read (when `rutaDatos` is not empty).
+// the companion comment file read (when `rutaDatos` is not empty). That
+// file is read first: one that cannot be looked for or read throws
+// plat::ErrorTabla, naming it, before the model changes.
 void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const PasosColocacion& pasos);
 
 // Puts session `k` just read in place (UltimaSesion already set): its

@@ -2,14 +2,19 @@
 
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
+#include "platform/tablas/ErrorTabla.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/LecturaDatos.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace modelo;
 
@@ -26,7 +31,7 @@ std::string Fecha(const fs::path& p)
     struct stat st
     {
     };
-    if (::stat(p.c_str(), &st) != 0) return {};
+    if (plat::EstadoEn(p, st) != 0) return {};
     const std::time_t tt = st.st_mtime;
     std::tm tm{};
     localtime_r(&tt, &tm);
@@ -51,13 +56,12 @@ std::vector<EstadoGuardado> EstadosDe(const std::string& rutaDatos)
 {
     std::vector<EstadoGuardado> v;
     const fs::path datos(rutaDatos);
+    const fs::path carpeta = datos.parent_path().empty() ? fs::path(".") : datos.parent_path();
     const std::string nombre = datos.stem().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(datos.parent_path().empty() ? "." : datos.parent_path(), ec), fin;
-         !ec && it != fin; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const int n = NumeroEstado(it->path().filename().string(), nombre);
-        if (n >= 0) v.push_back({n, it->path(), Fecha(it->path())});
+    for (const std::string& archivo : plat::NombresEnCarpeta(carpeta)) {
+        const int n = NumeroEstado(archivo, nombre);
+        if (n >= 0 && plat::ExisteArchivo(carpeta / archivo))
+            v.push_back({n, carpeta / archivo, Fecha(carpeta / archivo)});
     }
     return v;
 }
@@ -80,12 +84,17 @@ std::string RutaEstado(const std::string& rutaDatos, int numero)
 int SalvarEstadoActual(const std::string& rutaDatos)
 {
     const fs::path datos(rutaDatos);
-    std::error_code ec;
-    fs::directory_iterator prueba(datos.parent_path().empty() ? "." : datos.parent_path(), ec);
-    if (ec) return 0;
+    // A folder that cannot be read is said so: a number taken for free there
+    // would write over a state that is.
     bool usado[MaxEstados + 1] = {};
-    for (const EstadoGuardado& e : EstadosDe(rutaDatos))
-        usado[e.numero] = true;
+    try {
+        if (!plat::EsCarpeta(datos.parent_path().empty() ? fs::path(".") : datos.parent_path())) return 0;
+        for (const EstadoGuardado& e : EstadosDe(rutaDatos))
+            usado[e.numero] = true;
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
+        return 0;
+    }
     int libre = 0;
     for (int n = 1; n <= MaxEstados && !libre; ++n)
         if (!usado[n]) libre = n;
@@ -109,19 +118,37 @@ int RecuperarEstado(const std::string& rutaDatos, int numero)
 
 void BorraEstados(const std::string& rutaDatos, int numero)
 {
+    // What stays, with why: said, never taken off the list while its file stays.
+    std::vector<std::pair<fs::path, int>> quedan;
+    const auto borra = [&](const fs::path& ruta) {
+        if (plat::BorraArchivo(ruta)) return true;
+        quedan.emplace_back(ruta, errno);
+        return false;
+    };
     if (numero > 0) {
         const fs::path pedido(RutaEstado(rutaDatos, numero));
         const fs::path ruta = plat::BuscaEnCarpeta(pedido.parent_path(), pedido.filename().string());
-        if (plat::ExisteArchivo(ruta)) plat::BorraArchivo(ruta);
-        return;
+        if (plat::ExisteArchivo(ruta)) borra(ruta);
+    } else if (numero == -1) {
+        // Deleting while listing may skip entries: list again until a pass
+        // deletes nothing.
+        for (bool borrado = true; borrado;) {
+            borrado = false;
+            for (const EstadoGuardado& e : EstadosDe(rutaDatos))
+                if (std::none_of(quedan.begin(), quedan.end(),
+                                 [&](const auto& q) { return q.first == e.ruta; }) &&
+                    borra(e.ruta))
+                    borrado = true;
+        }
     }
-    if (numero != -1) return;
-    // Deleting while listing may skip entries: list again until a pass deletes nothing.
-    for (bool borrado = true; borrado;) {
-        borrado = false;
-        for (const EstadoGuardado& e : EstadosDe(rutaDatos))
-            if (plat::BorraArchivo(e.ruta)) borrado = true;
-    }
+    if (quedan.empty()) return;
+    if (quedan.size() == 1)
+        throw plat::ErrorTabla("No se puede borrar el estado " + plat::RutaMostrable(quedan[0].first) + " (" +
+                               plat::TextoErrorSistema(quedan[0].second) + ").");
+    std::string m = "No se pueden borrar estos estados:";
+    for (const auto& [ruta, err] : quedan)
+        m += "\n- " + plat::RutaMostrable(ruta) + " (" + plat::TextoErrorSistema(err) + ")";
+    throw plat::ErrorTabla(m);
 }
 
 } // namespace entorno

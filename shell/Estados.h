@@ -22,8 +22,9 @@ inline constexpr int MaxEstados = 99;
 // folder, no extension), or -1 when it is no state of it.
 int NumeroEstado(const std::string& archivo, const std::string& nombreDatos);
 
-// The states of the data file `rutaDatos`, in folder-listing order (empty when
-// the folder cannot be listed).
+// The states of the data file `rutaDatos`, in folder-listing order (none
+// when the folder is not there). A folder that cannot be read throws
+// plat::ErrorTabla naming it.
 std::vector<EstadoGuardado> EstadosDe(const std::string& rutaDatos);
 // The list line of a state: "%02d   %s".
 std::string LineaEstado(const EstadoGuardado& e);
@@ -31,9 +32,9 @@ std::string LineaEstado(const EstadoGuardado& e);
 std::string RutaEstado(const std::string& rutaDatos, int numero);
 
 // Saves the current state under the first free number. The number written;
-// 0 when all 99 are taken (after a warning), when the folder cannot be listed
-// or the write failed. The modified flags, the history and the per-file
-// configuration are left alone: the data file itself has not been saved.
+// 0 when all 99 are taken (after a warning), when the folder is not there,
+// cannot be read (after a message naming it) or the write failed. The modified flags, the history and the
+// per-file configuration are left alone: the data file itself has not been saved.
 int SalvarEstadoActual(const std::string& rutaDatos);
 
 // Reads state `numero` of `rutaDatos` as the data set of that data file. 1 on
@@ -42,7 +43,9 @@ int SalvarEstadoActual(const std::string& rutaDatos);
 int RecuperarEstado(const std::string& rutaDatos, int numero);
 
 // Deletes state `numero` (when it exists), or every state for -1; other
-// values delete nothing. Files that cannot be removed are not reported.
+// values delete nothing. A state that cannot be removed (nor looked for)
+// throws plat::ErrorTabla naming its file and the reason, after the others
+// went.
 void BorraEstados(const std::string& rutaDatos, int numero);
 
 } // namespace entorno

@@ -357,9 +357,10 @@ void ApartaIntercambio(Reemplazos& nuevas, const fs::path& dirPrograma, const fs
 bool ExportaEn(const fs::path& dirPrograma, bool aExport, const fs::path* qtemp, std::string* error)
 {
     if (qtemp) {
-        std::error_code ec;
-        if (!fs::is_directory(*qtemp, ec)) {
-            if (error) *error = TextoSinCarpetaIntercambio(*qtemp) + ".";
+        const plat::Mirada m = plat::Mira(*qtemp);
+        if (!m || !m.carpeta) {
+            if (error)
+                *error = m ? TextoSinCarpetaIntercambio(*qtemp) + "." : plat::TextoNoSeVe(*qtemp, m.error);
             return false;
         }
         if (const std::string m = CompruebaExportacionIntercambio(*qtemp); !m.empty()) {

@@ -70,8 +70,9 @@ class Origen
     // Before any table is read: the folder exists and holds one of the tables.
     void CompruebaCarpeta()
     {
-        std::error_code ec;
-        if (!fs::is_directory(carpeta_, ec))
+        const plat::Mirada m = plat::Mira(carpeta_);
+        if (!m) throw Fallo{plat::TextoNoSeVe(carpeta_, m.error)};
+        if (!m.carpeta)
             throw Fallo{SinCarpeta(clase_, carpeta_,
                                    ", donde se buscan las tablas que se importan (" + Lista(tablas_) + ")") +
                         "."};

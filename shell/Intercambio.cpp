@@ -19,9 +19,11 @@
 #include "shell/TablasIntercambio.h"
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 using plat::RutaMostrable;
 
@@ -34,7 +36,10 @@ namespace intercambio {
 // table: the import or export stops, naming it, before it changes anything.
 bool HayTabla(const fs::path& p, const std::string& nombre)
 {
-    switch (plat::PresenciaEn(p)) {
+    // A look that fails is no missing table either: said, with its reason.
+    const plat::Mirada m = plat::Mira(p);
+    if (!m) throw Fallo{plat::TextoNoSeVe(p, m.error)};
+    switch (m.presencia) {
     case plat::Presencia::Nada:
         return false;
     case plat::Presencia::Archivo:
@@ -50,28 +55,21 @@ bool HayTabla(const fs::path& p, const std::string& nombre)
 // archivo"). Read from the name's status: a pipe there is never opened.
 std::string NoEsCarpeta(const fs::path& carpeta)
 {
-    std::error_code ec;
-    const fs::file_status st = fs::status(carpeta, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory)
-        return "no se puede examinar (" + plat::TextoErrorSistema(ec.value()) + ")";
-    switch (st.type()) {
-    case fs::file_type::none:
-    case fs::file_type::not_found:
-    case fs::file_type::directory:
-        return "";
-    case fs::file_type::regular:
-        return "no es una carpeta, sino un archivo";
-    case fs::file_type::fifo:
+    struct stat st
+    {
+    };
+    if (const int err = plat::EstadoEn(carpeta, st); err != 0)
+        return err == ENOENT || err == ENOTDIR
+                   ? ""
+                   : "no se puede examinar (" + plat::TextoErrorSistema(err) + ")";
+    if (S_ISDIR(st.st_mode)) return "";
+    if (S_ISREG(st.st_mode)) return "no es una carpeta, sino un archivo";
+    if (S_ISFIFO(st.st_mode))
         return "no es una carpeta, sino una tuber\xED"
                "a";
-    case fs::file_type::block:
-    case fs::file_type::character:
-        return "no es una carpeta, sino un dispositivo";
-    case fs::file_type::socket:
-        return "no es una carpeta, sino un socket";
-    default:
-        return "no es una carpeta";
-    }
+    if (S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode)) return "no es una carpeta, sino un dispositivo";
+    if (S_ISSOCK(st.st_mode)) return "no es una carpeta, sino un socket";
+    return "no es una carpeta";
 }
 
 // The folder `clase` ("de intercambio") at `carpeta` is not there to be read
@@ -188,8 +186,9 @@ bool BuscaConvertidor(const fs::path& dirPrograma, const std::string& programa, 
                      " (clave " + clave + " de la secci\xF3n [Transformadores] de Velmora.ini).");
     fs::path p(valor);
     if (p.is_relative()) p = dirPrograma / p;
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec))
+    if (const plat::Mirada m = plat::Mira(p); !m)
+        return falla(plat::TextoNoSeVe(p, m.error));
+    else if (m.presencia != plat::Presencia::Archivo)
         return falla(std::string("No se encuentra el programa de conversi\xF3n ") + RutaMostrable(p) + ".");
     cmd.Programa = p;
     const std::string carpeta = ini.LeeCadena("Transformadores", clave + "Carpeta", "");

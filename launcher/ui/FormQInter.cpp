@@ -245,12 +245,15 @@ void TFormQInter::Arranca(const char* programa)
     const auto dir = plat::DirPrograma();
     const auto ruta = dir / programa;
     plat::Proceso p;
-    if (plat::ExisteArchivo(ruta)) p = plat::IniciaProceso(ruta, {}, dir);
+    // A program that cannot be looked for is said so, with the reason.
+    const plat::Mirada m = plat::Mira(ruta);
+    if (m.presencia == plat::Presencia::Archivo) p = plat::IniciaProceso(ruta, {}, dir);
     if (!p.Valido()) {
         showNormal();
         raise();
         activateWindow();
-        Aviso(std::string("No se ha podido iniciar ") + programa + ".");
+        Aviso(std::string("No se ha podido iniciar ") + programa + "." +
+              (m ? std::string() : " " + plat::TextoNoSeVe(ruta, m.error)));
         return;
     }
     // Not waited for: it outlives the launcher.

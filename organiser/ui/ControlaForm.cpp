@@ -433,9 +433,16 @@ void TControlaForm::Salvardatoscomo1Click()
         return;
     }
     const fs::path nueva = estado_.CarpetaPrograma / nombre;
-    std::error_code ec;
-    if (estado_.HayCarpeta() && fs::equivalent(nueva, estado_.CarpetaDatos, ec)) return;
-    if (fs::exists(nueva, ec) && !PreguntaAceptar(kPreguntaCarpetaExiste)) return;
+    // A folder that cannot be looked at is neither taken for another one nor
+    // for none: said, and nothing saved.
+    try {
+        if (estado_.HayCarpeta() && plat::MismaCarpeta(nueva, estado_.CarpetaDatos)) return;
+        if (plat::PresenciaEn(nueva) != plat::Presencia::Nada && !PreguntaAceptar(kPreguntaCarpetaExiste))
+            return;
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+        return;
+    }
 
     CierraPaso();
     QApplication::setOverrideCursor(Qt::WaitCursor);

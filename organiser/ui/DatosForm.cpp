@@ -8,8 +8,10 @@
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/SelecDatosForm.h"
 #include "platform/Archivos.h"
+#include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -77,7 +79,16 @@ void TDatosForm::ActualizaTitulo()
 
 void TDatosForm::BSelecClick()
 {
-    auto* lista = new TSelecDatosForm(this, controla_->Estado().CarpetaPrograma);
+    // A program folder that cannot be read is said so, never shown as one
+    // without courses.
+    std::vector<std::string> carpetas;
+    try {
+        carpetas = organizador::ListaCarpetas(controla_->Estado().CarpetaPrograma);
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+        return;
+    }
+    auto* lista = new TSelecDatosForm(this, carpetas);
     if (lista->exec() == QDialog::Accepted && !lista->Seleccion().empty()) {
         organizador::EstadoOrganizador& e = controla_->Estado();
         if (organizador::SeleccionaCarpeta(e, controla_->Database(), e.CarpetaPrograma / lista->Seleccion()))
@@ -109,8 +120,16 @@ void TDatosForm::BImportarClick()
     }
     organizador::EstadoOrganizador& e = controla_->Estado();
     const fs::path carpeta = e.CarpetaPrograma / nombre;
-    std::error_code ec;
-    if (fs::exists(carpeta, ec) && !organizador::PreguntaAceptar(organizador::kPreguntaCarpetaExiste)) return;
+    // A folder that cannot be looked at is asked about as one that is there:
+    // the import would replace what it holds.
+    if (const plat::Mirada m = plat::Mira(carpeta); !m) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion,
+                             plat::TextoNoSeVe(carpeta, m.error));
+        return;
+    } else if (m.presencia != plat::Presencia::Nada &&
+               !organizador::PreguntaAceptar(organizador::kPreguntaCarpetaExiste)) {
+        return;
+    }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string error;

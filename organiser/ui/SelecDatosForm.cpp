@@ -1,6 +1,5 @@
 #include "organiser/ui/SelecDatosForm.h"
 
-#include "organiser/Carpetas.h"
 #include "organiser/ui/Fondo.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
@@ -10,8 +9,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& carpetaPrograma)
-    : QDialog(owner)
+TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::vector<std::string>& carpetas) : QDialog(owner)
 {
     setObjectName(QStringLiteral("SelecDatosForm"));
     setWindowTitle(QStringLiteral("Seleccionar datos"));
@@ -26,7 +24,7 @@ TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& ca
     ListaCursos = new QListWidget(this);
     ListaCursos->setObjectName(QStringLiteral("ListBox1"));
     ListaCursos->setGeometry(8, 76, 386, 140);
-    for (const std::string& n : organizador::ListaCarpetas(carpetaPrograma)) {
+    for (const std::string& n : carpetas) {
         const QByteArray bytes = QByteArray::fromStdString(n);
         auto* linea = new QListWidgetItem(plat::AQString(plat::RutaMostrable(n)), ListaCursos);
         linea->setData(Qt::UserRole, bytes);

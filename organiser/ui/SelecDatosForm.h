@@ -1,9 +1,10 @@
 #pragma once
-// "Seleccionar datos": the data folders of the program folder, one per line.
+// "Seleccionar datos": the data folders of the program folder
+// (organizador::ListaCarpetas), one per line.
 #include <QDialog>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -13,7 +14,7 @@ class TSelecDatosForm : public QDialog
 {
     Q_OBJECT
   public:
-    TSelecDatosForm(QWidget* owner, const std::filesystem::path& carpetaPrograma);
+    TSelecDatosForm(QWidget* owner, const std::vector<std::string>& carpetas);
 
     // OK, and a double click on a line: only with a line selected.
     void BOKClick();

@@ -36,22 +36,18 @@ fs::path TablaDe(const fs::path& archivo)
 // as itself), nothing, or what is no file.
 enum class EnNombre { Nada, Archivo, NoArchivo };
 
-EnNombre Mira(const fs::path& p)
+EnNombre MiraNombre(const fs::path& p)
 {
-    struct stat st
-    {
-    };
-    if (::lstat(p.c_str(), &st) != 0) {
-        // A name that cannot be looked at now is no missing file.
-        if (errno == ENOENT) return EnNombre::Nada;
-        throw ErrorTabla("No se puede comprobar " + RutaMostrable(p) + ": " + TextoErrorSistema(errno));
-    }
-    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? EnNombre::Archivo : EnNombre::NoArchivo;
+    // A name that cannot be looked at now is no missing file.
+    const Mirada m = Mira(p, Enlaces::SinSeguir);
+    if (!m) NoSeVe(p, m.error);
+    if (m.presencia == Presencia::Nada) return EnNombre::Nada;
+    return m.presencia == Presencia::Archivo || m.enlace ? EnNombre::Archivo : EnNombre::NoArchivo;
 }
 
 void ExigeArchivo(const fs::path& p)
 {
-    if (Mira(p) == EnNombre::NoArchivo)
+    if (MiraNombre(p) == EnNombre::NoArchivo)
         throw ErrorTabla::DeTabla(RutaMostrable(p.filename()), TextoNoEsArchivo(p));
 }
 
@@ -93,7 +89,7 @@ void BorraArchivosDeTabla(const fs::path& archivo, JuegoTabla juego)
         ExigeArchivo(p);
     const TablaTomada tabla(dbf, true);
     for (const fs::path& p : archivos) {
-        if (Mira(p) != EnNombre::Archivo) continue;
+        if (MiraNombre(p) != EnNombre::Archivo) continue;
         if (::unlink(p.c_str()) != 0 && errno != ENOENT)
             throw ErrorTabla("No se puede borrar " + RutaMostrable(p) + ": " + TextoErrorSistema(errno));
     }
@@ -103,15 +99,20 @@ void RenombraArchivosDeTabla(const fs::path& dbf, const fs::path& destino, const
 {
     ExigeArchivo(dbf);
     const TablaTomada tabla(dbf, true);
-    if (Mira(dbf) == EnNombre::Nada) throw ErrorTabla("La tabla " + nombre + " no existe");
+    if (MiraNombre(dbf) == EnNombre::Nada) throw ErrorTabla("La tabla " + nombre + " no existe");
     // The same file under another spelling is no other table.
     const fs::path existente = BuscaEnCarpeta(destino.parent_path(), destino.filename().string());
+    // A name that cannot be looked at is no free name.
     struct stat suyo
     {
     }, propio{};
-    if (::stat(existente.c_str(), &suyo) == 0 &&
-        (::stat(dbf.c_str(), &propio) != 0 || !MismoArchivo(suyo, propio)))
-        throw ErrorTabla("Ya existe una tabla " + RutaMostrable(destino.stem()));
+    if (const int err = EstadoEn(existente, suyo); err != 0 && err != ENOENT && err != ENOTDIR)
+        NoSeVe(existente, err);
+    else if (err == 0) {
+        if (const int e = EstadoEn(dbf, propio); e != 0) NoSeVe(dbf, e);
+        if (!MismoArchivo(suyo, propio))
+            throw ErrorTabla("Ya existe una tabla " + RutaMostrable(destino.stem()));
+    }
     // The table, its memo file and its index go under the new name together,
     // each rename as the disk allows it: one that fails puts back those done
     // before it, so that the table stays whole under one name, and says so.
@@ -124,7 +125,7 @@ void RenombraArchivosDeTabla(const fs::path& dbf, const fs::path& destino, const
     };
     std::vector<std::pair<fs::path, fs::path>> pasos{{dbf, destino}};
     for (const char* ext : {".dbt", ".mdx"})
-        if (const fs::path f = DelJuego(dbf, ext); Mira(f) == EnNombre::Archivo)
+        if (const fs::path f = DelJuego(dbf, ext); MiraNombre(f) == EnNombre::Archivo)
             pasos.emplace_back(f, junto(f));
     for (size_t i = 0; i < pasos.size(); ++i) {
         const int err = renombra(pasos[i].first, pasos[i].second);

@@ -212,8 +212,8 @@ void BaseDatos::FijaCarpeta(fs::path carpeta)
 void BaseDatos::Abre()
 {
     if (abierta_) return;
-    std::error_code ec;
-    if (!fs::is_directory(carpeta_, ec))
+    // A folder that cannot be looked at says why (EsCarpeta throws), never "no existe".
+    if (!EsCarpeta(carpeta_))
         throw ErrorTabla("La carpeta de la base de datos " + nombre_ +
                          " no existe: " + RutaMostrable(carpeta_));
     for (BaseDatos* b : R().bases)
@@ -255,8 +255,7 @@ fs::path CarpetaBaseDatos(std::string_view nombre)
     if (n.empty()) return DirPrograma();
     if (BaseDatos* b = BuscaBaseDatos(n)) return b->Carpeta();
     fs::path p = ResuelveRuta(n);
-    std::error_code ec;
-    if (!fs::is_directory(p, ec)) throw ErrorTabla("Base de datos desconocida: " + n);
+    if (!EsCarpeta(p)) throw ErrorTabla("Base de datos desconocida: " + n);
     return p;
 }
 

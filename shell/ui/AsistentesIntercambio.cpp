@@ -465,14 +465,21 @@ void MImportardatosClick(LadoPrincipal& w)
 void MExportarClick(LadoPrincipal& w)
 {
     std::string error;
-    std::error_code ec;
     const std::filesystem::path qtemp = plat::CarpetaIntercambio();
-    const bool hayIntercambio = std::filesystem::is_directory(qtemp, ec);
-    // Both folders are written, or neither.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = hayIntercambio ? intercambio::Exporta(plat::DirPrograma(), qtemp, &error)
-                                   : intercambio::ExportaCarpeta(plat::DirPrograma(), &error);
-    QApplication::restoreOverrideCursor();
+    // An exchange folder that cannot be looked at is no missing one: the
+    // export would write Export alone.
+    const plat::Mirada mirada = plat::Mira(qtemp);
+    const bool hayIntercambio = mirada.carpeta;
+    bool ok = false;
+    if (!mirada) {
+        error = plat::TextoNoSeVe(qtemp, mirada.error);
+    } else {
+        // Both folders are written, or neither.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ok = hayIntercambio ? intercambio::Exporta(plat::DirPrograma(), qtemp, &error)
+                            : intercambio::ExportaCarpeta(plat::DirPrograma(), &error);
+        QApplication::restoreOverrideCursor();
+    }
     if (!ok) {
         Mensaje(error);
         return;

@@ -105,8 +105,13 @@ void TFormEstados::FormCreate()
 {
     ListBoxEstados->clear();
     if (!HayArchivoDatos()) return;
-    for (const EstadoGuardado& e : EstadosDe(RutaDatosEstados()))
-        ListBoxEstados->addItem(plat::AQString(LineaEstado(e)));
+    // A folder that cannot be read is said so, never shown as one without states.
+    plat::EjecutaOrden(
+        [this] {
+            for (const EstadoGuardado& e : EstadosDe(RutaDatosEstados()))
+                ListBoxEstados->addItem(plat::AQString(LineaEstado(e)));
+        },
+        IdiomaActual().TituloAtencion);
 }
 
 int TFormEstados::NumeroSeleccionado() const
@@ -161,14 +166,19 @@ void TFormEstados::BBorrarClick()
 {
     const int n = NumeroSeleccionado();
     if (n < 0) return;
-    BorraEstados(n);
-    delete ListBoxEstados->takeItem(ListBoxEstados->row(ListBoxEstados->selectedItems().first()));
+    // A state whose file stays (it could not be removed) stays listed, and
+    // the message names it.
+    if (plat::EjecutaOrden([this, n] { BorraEstados(n); }, IdiomaActual().TituloAtencion))
+        delete ListBoxEstados->takeItem(ListBoxEstados->row(ListBoxEstados->selectedItems().first()));
 }
 
 void TFormEstados::BBorrartodosClick()
 {
-    BorraEstados(-1);
-    ListBoxEstados->clear();
+    // What could not be removed is said, and listed again as it is on disk.
+    if (plat::EjecutaOrden([this] { BorraEstados(-1); }, IdiomaActual().TituloAtencion))
+        ListBoxEstados->clear();
+    else
+        FormCreate();
 }
 
 void TFormEstados::BorraEstados(int n)

@@ -4,6 +4,7 @@
 // those of one folder (or of any folder); every other listing is the
 // system's. And what a folder holds down to each file's identity, to tell
 // that a command refused changed nothing, not even a file put back.
+#include "common/FalloEnDisco.h"
 #include "platform/Archivos.h"
 
 #include <cerrno>
@@ -16,31 +17,13 @@
 
 namespace tvtest {
 
-class ListadoFallido
+class ListadoFallido : public FalloEnDisco
 {
   public:
-    explicit ListadoFallido(int n, std::filesystem::path carpeta = {})
-        : n_(n), carpeta_(std::move(carpeta).lexically_normal()),
-          anterior_(plat::InstalaLlamadaListado(
-              [this](const std::filesystem::path& c, std::vector<std::string>& nombres) {
-                  if ((carpeta_.empty() || c.lexically_normal() == carpeta_) && ++vistos_ == n_) {
-                      fallida_ = c;
-                      return EIO;
-                  }
-                  return anterior_(c, nombres);
-              }))
+    explicit ListadoFallido(int n, const std::filesystem::path& carpeta = {})
+        : FalloEnDisco(LlamadaDisco::Listado, carpeta, n)
     {
     }
-    ~ListadoFallido() { plat::InstalaLlamadaListado(std::move(anterior_)); }
-    ListadoFallido(const ListadoFallido&) = delete;
-    ListadoFallido& operator=(const ListadoFallido&) = delete;
-    // The folder whose listing failed; empty while none has.
-    const std::filesystem::path& Fallida() const { return fallida_; }
-
-  private:
-    int n_, vistos_ = 0;
-    std::filesystem::path carpeta_, fallida_;
-    plat::LlamadaListado anterior_;
 };
 
 // Every entry under `carpetas`, by its path: its inode and, for a file, its

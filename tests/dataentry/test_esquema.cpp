@@ -4,6 +4,8 @@
 #include "common/CarpetaTemporal.h"
 #include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
+#include "common/FalloEnDisco.h"
+#include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -338,6 +341,61 @@ TEST_F(Esquema, CarpetaImport)
     plat::Tabla p(import.string(), "prof");
     p.Abre();
     EXPECT_EQ(1, p.NumRegistros());
+}
+
+// Tarvel's start with each look at a table of the Import folder failing in
+// turn, once (EIO, too many files open): the user's tables there keep their
+// rows, never replaced by an empty copy, and the start says what it could
+// not look at and why.
+TEST_F(Esquema, UnaMiradaFallidaEnImportNoCambiaLasTablasDelUsuario)
+{
+    const fs::path import = prog / "Import";
+    Crea();
+    for (const char* t : {"prof", "asig", "nomasg"}) {
+        plat::Tabla p(import.string(), t);
+        p.Abre();
+        for (const char* abrev : {"ANA", "EVA"}) {
+            p.Anade();
+            p(std::string(t) == "asig" ? "ASIG" : "ABREV").FijaTexto(abrev);
+            p.Publica();
+        }
+    }
+    const tvtest::FotoCarpeta antes = tvtest::Fotografia(import);
+    // The tables of Import whose bytes changed.
+    const auto cambiadas = [&] {
+        std::string v;
+        for (const auto& [rel, bytes] : tvtest::Fotografia(import))
+            if (antes.count(rel) == 0 || antes.at(rel) != bytes) v += rel + " ";
+        return v;
+    };
+    for (const auto& [rel, bytes] : antes) {
+        const fs::path tabla = import / rel;
+        int miradas = 0;
+        {
+            const tvtest::FalloEnDisco cuenta(tvtest::LlamadaDisco::Estado, tabla, INT_MAX);
+            Crea();
+            miradas = cuenta.Vistas();
+        }
+        ASSERT_EQ(cambiadas(), "");
+        for (const int err : {EIO, EMFILE})
+            for (int k = 1; k <= (err == EIO ? miradas : 1); ++k) {
+                SCOPED_TRACE(rel + ", " + plat::TextoErrorSistema(err) + " en la mirada " +
+                             std::to_string(k));
+                std::string error;
+                int hecho = 0;
+                {
+                    const tvtest::FalloEnDisco falla(tvtest::LlamadaDisco::Estado, tabla, k, err);
+                    hecho = CreaTablasTrabajo(prog, qtemp, &error);
+                    EXPECT_TRUE(falla.Fallo());
+                }
+                EXPECT_EQ(cambiadas(), "");
+                if (!hecho) {
+                    EXPECT_NE(error.find(import.string()), std::string::npos) << error;
+                    EXPECT_NE(error.find(plat::TextoErrorSistema(err)), std::string::npos) << error;
+                }
+                if (HasFailure()) return;
+            }
+    }
 }
 
 TEST_F(Esquema, OrdenesDescendentesYDeExpresion)

@@ -4,6 +4,8 @@
 #include "dataentry/Plantillas.h"
 
 #include "common/DuenoDetenido.h"
+#include "common/FalloEnDisco.h"
+#include "common/FotoCarpeta.h"
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
@@ -105,6 +107,33 @@ TEST_F(Plantillas, LasPlantillasSonLasCarpetasVisiblesOrdenadasSinMayusculas)
     EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "GENERAL"), "general");
     EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "gen"), "");
     EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "../general"), "");
+}
+
+// The templates' folder whose listing fails once (EIO) is no folder without
+// templates, nor without seeds: the first template is not made over the
+// ones there, nor one from fewer seeds; each says the folder and why.
+TEST_F(Plantillas, UnaCarpetaQueNoSeLeeNoSeTomaPorVacia)
+{
+    ASSERT_EQ(CreaPlantilla(prog, "general"), 1);
+    const tvtest::FotoCarpeta antes = tvtest::Fotografia(Carpeta());
+    const auto dice = [&](const std::string& m) {
+        EXPECT_NE(m.find(Carpeta().string()), std::string::npos) << m;
+        EXPECT_NE(m.find(plat::TextoErrorSistema(EIO)), std::string::npos) << m;
+    };
+    {
+        const tvtest::FalloEnDisco falla(tvtest::LlamadaDisco::Listado, Carpeta());
+        std::string error;
+        EXPECT_EQ(PlantillaInicial(prog, "general", &error), "");
+        dice(error);
+    }
+    {
+        const tvtest::FalloEnDisco falla(tvtest::LlamadaDisco::Listado, Carpeta());
+        std::string error;
+        EXPECT_EQ(CreaPlantilla(prog, "Nocturno", &error), 0);
+        dice(error);
+    }
+    EXPECT_EQ(tvtest::Fotografia(Carpeta()), antes);
+    EXPECT_EQ(PlantillaInicial(prog, "general", nullptr), "general");
 }
 
 TEST_F(Plantillas, SeRechazanNombresDePlantillaQueNoPuedenSerCarpeta)

@@ -2273,6 +2273,8 @@ const Permiso kTablasDeLosArneses[] = {
      "files at a table's name that are no tables (a plain file, an index) are forged as plain bytes"},
     {"tests/organiser/test_exportacion.cpp", nullptr,
      "the exported table is the data folder's, byte for byte"},
+    {"tests/organiser/test_puerta_disco.cpp", nullptr,
+     "a course opened while a look fails keeps each table byte for byte"},
     {"tests/organiser/ui/test_controla.cpp", nullptr,
      "an interrupted import's undo puts the old table back byte for byte"},
     {"tests/platform/test_dbf_hostil.cpp", nullptr,

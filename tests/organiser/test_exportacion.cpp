@@ -6,6 +6,7 @@
 
 #include "common/CarpetaGrupos.h"
 #include "common/DuenoDetenido.h"
+#include "common/FalloEnDisco.h"
 #include "common/FotoCarpeta.h"
 #include "common/ListadoFallido.h"
 #include "common/NoArchivo.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -487,6 +489,52 @@ TEST_F(Exportacion, UnaCopiaQueFallaDiceLaTablaYElMotivo)
               0u)
         << error;
     EXPECT_NE(error.find(plat::TextoErrorSistema(ENOSPC)), std::string::npos) << error;
+}
+
+// The export with each look it makes failing in turn, once: it is never "OK" with a table of the exchange
+// folder left as the previous export's or empty; refused, it says why.
+TEST_F(Exportacion, UnaMiradaFallidaNoDaPorHechaLaExportacion)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    // What a previous export left, which this one must replace.
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(qtemp / "TIPGRUP.DBF", "de la anterior", plat::Enlace::Reemplaza));
+    const tvtest::FotoCarpeta previa = tvtest::Fotografia(qtemp);
+    const auto ponPrevia = [&] {
+        fs::remove_all(qtemp);
+        fs::create_directories(qtemp);
+        for (const auto& [rel, bytes] : previa)
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / rel, bytes, plat::Enlace::Reemplaza));
+    };
+    int miradas = 0;
+    std::string error;
+    {
+        const tvtest::FalloEnDisco cuenta(tvtest::LlamadaDisco::Estado, {}, INT_MAX);
+        ASSERT_TRUE(Exporta(&error)) << error;
+        miradas = cuenta.Vistas();
+    }
+    const tvtest::FotoCarpeta hecha = tvtest::Fotografia(qtemp);
+    ASSERT_NE(hecha.at("TIPGRUP.DBF"), "de la anterior");
+    // Too many files open is told as a disk error is (the course's own test
+    // takes both): one error at every look keeps the test short.
+    for (const int err : {EIO})
+        for (int k = 1; k <= miradas; ++k) {
+            SCOPED_TRACE(plat::TextoErrorSistema(err) + " en la mirada " + std::to_string(k));
+            ponPrevia();
+            error.clear();
+            bool hecho = false;
+            {
+                const tvtest::FalloEnDisco falla(tvtest::LlamadaDisco::Estado, {}, k, err);
+                hecho = Exporta(&error);
+                ASSERT_TRUE(falla.Fallo());
+            }
+            if (hecho)
+                EXPECT_EQ(tvtest::Fotografia(qtemp), hecha);
+            else
+                EXPECT_NE(error.find(plat::TextoErrorSistema(err)), std::string::npos) << error;
+            if (HasFailure()) return;
+        }
 }
 
 // The index files go to the exchange folder as the tables do, under the

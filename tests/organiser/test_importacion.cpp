@@ -6,6 +6,7 @@
 #include "organiser/Importacion.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/FalloEnDisco.h"
 #include "common/FotoCarpeta.h"
 #include "common/NoArchivo.h"
 #include "common/RegistroFalso.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -600,4 +603,55 @@ TEST_F(Importacion, EnLaCarpetaEnUsoRehaceSusTablasYDejaLoDemas)
     e.TncActual = "DESO9";
     ASSERT_TRUE(ImportaDatos(e, db, enUso, intercambio, &error)) << error;
     EXPECT_FALSE(e.HayCurso());
+}
+
+// The import with each look it makes failing in turn, once, the exchange
+// folder's optional tables among them: it is never "OK" with a table of the
+// course left empty or short; refused, it says why and leaves no folder
+// half made.
+TEST_F(Importacion, UnaMiradaFallidaNoDaPorHechaLaImportacion)
+{
+    tvtest::EscribeTablasExternas(intercambio, Escuela());
+    ASSERT_FALSE(HasFatalFailure());
+    const auto filas = [&](const fs::path& d) {
+        std::map<std::string, int> n;
+        for (const char* t : {"nomasg", "cursos", "asigcur", "grupos", "prof", "aulas", "alum"})
+            n[t] = NumFilas(d, t);
+        return n;
+    };
+    int miradas = 0;
+    {
+        const tvtest::FalloEnDisco cuenta(tvtest::LlamadaDisco::Estado, {}, INT_MAX);
+        std::string error;
+        ASSERT_TRUE(Importa("Ref", &error)) << error;
+        miradas = cuenta.Vistas();
+    }
+    const auto esperadas = filas(programa / "Ref");
+    ASSERT_GT(esperadas.at("aulas"), 0);
+    // Too many files open is told as a disk error is (the course's own test
+    // takes both): one error at every look keeps the test short.
+    for (const int err : {EIO})
+        for (int k = 1; k <= miradas; ++k) {
+            SCOPED_TRACE(plat::TextoErrorSistema(err) + " en la mirada " + std::to_string(k));
+            const std::string nombre = "N" + std::to_string(err) + "_" + std::to_string(k);
+            std::string error;
+            bool hecho = false;
+            {
+                const tvtest::FalloEnDisco falla(tvtest::LlamadaDisco::Estado, {}, k, err);
+                hecho = Importa(nombre, &error);
+                ASSERT_TRUE(falla.Fallo());
+            }
+            if (hecho) {
+                EXPECT_EQ(filas(programa / nombre), esperadas);
+            } else {
+                EXPECT_NE(error.find(plat::TextoErrorSistema(err)), std::string::npos) << error;
+                // Refused before its last write, it made no folder; failing
+                // after it (the database opened on the new folder), the
+                // import stays whole.
+                if (fs::exists(programa / nombre)) {
+                    EXPECT_EQ(filas(programa / nombre), esperadas) << error;
+                }
+            }
+            if (HasFailure()) return;
+        }
 }

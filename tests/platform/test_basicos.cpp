@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/FalloEnDisco.h"
 #include "common/ListadoFallido.h"
 #include "common/NoArchivo.h"
 #include "common/ProcesoAcabado.h"
@@ -197,6 +198,80 @@ TEST(Archivos, UnaCarpetaQueNoSePuedeLeerNoEsUnNombreQueFalta)
     }
     EXPECT_EQ(BuscaEnCarpeta(t / "falta", "Prof.dbf"), t / "falta" / "Prof.dbf");
     EXPECT_EQ(BuscaEnCarpeta(t / "Prof.dbf", "x.dbf"), t / "Prof.dbf" / "x.dbf");
+}
+
+// Every look through the door has three answers: there, not there, or an
+// error naming the path and the reason. A look the disk fails once (EIO,
+// too many files open) is never "not there": each question asked while the
+// stat or the listing of that very path fails throws, naming it; asked again
+// once the disk answers, it gets the true answer.
+TEST(Archivos, UnaMiradaQueFallaNoEsAusencia)
+{
+    using tvtest::FalloEnDisco;
+    using tvtest::LlamadaDisco;
+    CarpetaTemporal t;
+    Escribe(t / "ALUM.DBF", "x");
+    std::filesystem::create_directories(t / "sub");
+    Escribe(t / "sub" / "a", "y");
+    const std::filesystem::path alum = t / "ALUM.DBF";
+    struct Caso
+    {
+        const char* que;
+        LlamadaDisco llamada;
+        std::filesystem::path falla;           // the path whose call fails
+        std::function<std::string()> pregunta; // the answer, as text, when it does not throw
+        std::string respuesta;                 // once the disk answers
+        std::string error;                     // the path the error names
+    };
+    const Caso casos[] = {
+        {"PresenciaEn", LlamadaDisco::Estado, alum,
+         [&] { return std::to_string(static_cast<int>(PresenciaEn(alum))); }, "1", alum.string()},
+        {"ExisteArchivo", LlamadaDisco::Estado, alum, [&] { return std::to_string(ExisteArchivo(alum)); },
+         "1", alum.string()},
+        {"EsCarpeta", LlamadaDisco::Estado, t / "sub", [&] { return std::to_string(EsCarpeta(t / "sub")); },
+         "1", (t / "sub").string()},
+        {"MismaCarpeta", LlamadaDisco::Estado, t / "sub",
+         [&] { return std::to_string(MismaCarpeta(t / "sub", t / "sub" / ".")); }, "1", (t / "sub").string()},
+        {"NombresEnCarpeta", LlamadaDisco::Listado, t / "sub",
+         [&] { return NombresEnCarpeta(t / "sub").at(0); }, "a", (t / "sub").string()},
+        // The entry itself looked at before the folder's names: its failure
+        // is no name missing either.
+        {"BuscaEnCarpeta (lstat)", LlamadaDisco::Estado, alum,
+         [&] { return BuscaEnCarpeta(t.Ruta(), "ALUM.DBF").string(); }, alum.string(), t.Ruta().string()},
+        {"BuscaEnCarpeta (listado)", LlamadaDisco::Listado, t.Ruta(),
+         [&] { return BuscaEnCarpeta(t.Ruta(), "alum.dbf").string(); }, alum.string(), t.Ruta().string()},
+    };
+    for (const Caso& c : casos)
+        for (const int err : {EIO, EMFILE}) {
+            SCOPED_TRACE(std::string(c.que) + ", " + TextoErrorSistema(err));
+            {
+                const FalloEnDisco falla(c.llamada, c.falla, 1, err);
+                try {
+                    const std::string r = c.pregunta();
+                    ADD_FAILURE() << "answered " << r;
+                } catch (const ErrorTabla& e) {
+                    const std::string m = e.what();
+                    EXPECT_NE(m.find(c.error), std::string::npos) << m;
+                    EXPECT_NE(m.find(TextoErrorSistema(err)), std::string::npos) << m;
+                }
+                EXPECT_TRUE(falla.Fallo());
+            }
+            EXPECT_EQ(c.pregunta(), c.respuesta);
+        }
+    // What is not there is an answer, for the throwing forms too.
+    EXPECT_EQ(PresenciaEn(t / "falta"), Presencia::Nada);
+    EXPECT_FALSE(ExisteArchivo(t / "falta" / "x"));
+    EXPECT_FALSE(EsCarpeta(t / "falta"));
+    EXPECT_TRUE(NombresEnCarpeta(t / "falta").empty());
+    EXPECT_FALSE(MismaCarpeta(t / "sub", t / "falta"));
+    // The form that never throws gives the error itself.
+    {
+        const FalloEnDisco falla(LlamadaDisco::Estado, alum);
+        const Mirada m = Mira(alum);
+        EXPECT_FALSE(m);
+        EXPECT_EQ(m.error, EIO);
+    }
+    EXPECT_EQ(Mira(alum).presencia, Presencia::Archivo);
 }
 
 TEST(Archivos, CarpetaIntercambio)

@@ -4,12 +4,14 @@
 
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaDeArchivo.h"
+#include "common/FalloEnDisco.h"
 #include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "shell/LecturaDatos.h"
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -738,6 +741,46 @@ TEST_F(ArchivoDatos, ServiciosDeLectura)
     EXPECT_EQ(Escuela().NumHoras, 6);
     EXPECT_EQ(deps, (std::vector<std::string>{"Ciencias", "Idiomas"}));
     EXPECT_EQ(textos, (std::vector<std::string>{"Recreo", "Patio"}));
+}
+
+// A companion comment file that cannot be looked at (its stat or its
+// folder's listing fails, EIO) is no file missing: the reading stops before
+// the open data set changes, and the message names it and says why. Once
+// the disk answers, the file is read.
+TEST_F(ArchivoDatos, UnCompaneroQueNoSeVeDetieneLaLecturaSinCambiarNada)
+{
+    tvtest::EscuelaCompleta();
+    tvtest::CarpetaTemporal dir;
+    const std::string ruta = (dir / "CENTRO.DAT").string();
+    ASSERT_EQ(SalvarArchivoDatos(ruta), 1);
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(dir / "centro.qom", std::string(14, 'h'), plat::Enlace::Reemplaza));
+    const int profes = Escuela().NumProfes;
+    ASSERT_GT(profes, 0);
+    struct Caso
+    {
+        tvtest::LlamadaDisco llamada;
+        std::filesystem::path falla;
+    };
+    for (const Caso& c : {Caso{tvtest::LlamadaDisco::Estado, dir / "centro.qom"},
+                          Caso{tvtest::LlamadaDisco::Listado, dir.Ruta()}}) {
+        SCOPED_TRACE(tvtest::NombreLlamada(c.llamada));
+        tvtest::ModeloVacio();
+        Escuela().NumDias = 5;
+        plat::Contestador cajas;
+        {
+            const tvtest::FalloEnDisco falla(c.llamada, c.falla);
+            EXPECT_EQ(LeerArchivoDatos(ruta), 0);
+            EXPECT_TRUE(falla.Fallo());
+        }
+        ASSERT_EQ(cajas.Cajas().size(), 1u);
+        EXPECT_NE(cajas.Cajas()[0].texto.find(c.falla.string()), std::string::npos) << cajas.Cajas()[0].texto;
+        EXPECT_NE(cajas.Cajas()[0].texto.find(plat::TextoErrorSistema(EIO)), std::string::npos);
+        EXPECT_EQ(Escuela().NumProfes, 0);
+        EXPECT_EQ(Escuela().NumDias, 5);
+        EXPECT_EQ(LeerArchivoDatos(ruta), 1);
+        EXPECT_EQ(Escuela().NumProfes, profes);
+    }
 }
 
 TEST_F(ArchivoDatos, ComentariosDelCompanero)

@@ -5,6 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/ControlDeVentana.h"
 #include "common/EscuelaPrueba.h"
+#include "common/FalloEnDisco.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaConIdioma.h"
 #include "model/Escuela.h"
@@ -12,6 +13,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
+#include "platform/ErrorSistema.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -464,6 +467,43 @@ TEST_F(FormEstadosPrueba, BorraUnoOTodosYDejaLoQueNoEsEstado)
     EXPECT_TRUE(Numeros().empty());
     for (const char* n : {"CENTRO.QOM", "CENTRO.Q123", "OTRO.Q01"})
         EXPECT_TRUE(Existe(n)) << n;
+}
+
+// A state whose file cannot be removed (the disk refuses) stays listed, by
+// "Borrar" and by "Borrar todos", and the message names its file and why;
+// the others go. The list shows what the folder holds.
+TEST_F(FormEstadosPrueba, UnEstadoQueNoSePuedeBorrarSigueEnLaListaYSeNombra)
+{
+    for (const char* n : {"CENTRO.Q01", "CENTRO.Q02", "CENTRO.Q03"})
+        Toca(n);
+    TFormEstados f(nullptr, Ventana());
+    ASSERT_EQ(3, Lista(f).count());
+    const fs::path q02 = dir / "CENTRO.Q02";
+    const auto nombra = [&](const plat::Contestador& cajas) {
+        ASSERT_EQ(cajas.Cajas().size(), 1u);
+        const std::string& m = cajas.Cajas()[0].texto;
+        EXPECT_NE(m.find(q02.string()), std::string::npos) << m;
+        EXPECT_NE(m.find(plat::TextoErrorSistema(EIO)), std::string::npos) << m;
+    };
+    const tvtest::FalloEnDisco falla(tvtest::LlamadaDisco::Borrado, q02, 1, EIO,
+                                     tvtest::FalloEnDisco::Veces::Siempre);
+    {
+        plat::Contestador cajas;
+        Selecciona(f, QStringLiteral("02"));
+        Boton(f, "BBorrar").click();
+        nombra(cajas);
+        EXPECT_EQ(3, Lista(f).count());
+        EXPECT_EQ((std::set<int>{1, 2, 3}), Numeros());
+    }
+    {
+        plat::Contestador cajas;
+        Boton(f, "BBorrartodos").click();
+        nombra(cajas);
+        EXPECT_EQ((std::set<int>{2}), Numeros());
+        const QStringList quedan = Lineas(f);
+        ASSERT_EQ(1, quedan.size());
+        EXPECT_TRUE(quedan[0].startsWith(QStringLiteral("02")));
+    }
 }
 
 TEST_F(FormEstadosPrueba, CancelarCierraSinTocarNada)
