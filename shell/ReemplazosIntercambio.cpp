@@ -258,11 +258,11 @@ void Reemplazos::Confirma()
         }
         if (f->indice < pendientes_.size())
             throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
-                        RutaMostrable(pendientes_[f->indice].destino) + "): " + f->causa + "." + aMedias};
+                        RutaMostrable(pendientes_[f->indice].destino) + "): " + ConPunto(f->causa) + aMedias};
         // A step of the whole set (a folder's flush, the journal): its
         // folders are where the user looks.
-        throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " + f->causa + "." +
-                    aMedias};
+        throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " +
+                    ConPunto(f->causa) + aMedias};
     }
     pendientes_.clear();
 }

@@ -69,7 +69,11 @@ namespace {
 // What every box about a table another program keeps says.
 bool DiceEnUso(const plat::CajaMensaje& c)
 {
-    return c.texto.find(plat::TextoCerrojoOcupado()) != std::string::npos;
+    if (c.texto.find(plat::TextoCerrojoOcupado()) == std::string::npos) return false;
+    // Every command tells it as one sentence closed by one full stop.
+    EXPECT_NE(c.texto.find("cuando ese programa acabe."), std::string::npos) << c.texto;
+    EXPECT_EQ(c.texto.find(".."), std::string::npos) << c.texto;
+    return true;
 }
 
 // Every work table of a folder kept by a stopped program of its own.
