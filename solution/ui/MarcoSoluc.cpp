@@ -98,7 +98,14 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     // the main window (their parent) so that they float over it and under
     // every dialog the program opens.
     const bool flotante = !padre || slot > 0;
-    if (flotante) setWindowFlag(Qt::Window, true);
+    // Kept by a parent, it is a window the window manager keeps over that
+    // one's (a transient of it, as a dialog is), with the title bar and
+    // buttons of any window of its own.
+    if (padre && flotante)
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    else if (flotante)
+        setWindowFlag(Qt::Window, true);
     ++ventanasAbiertas;
 
     auto* l = new QVBoxLayout(this);

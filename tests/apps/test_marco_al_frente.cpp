@@ -188,6 +188,10 @@ TEST_F(MarcoAlFrente, UnaVentanaFlotanteEsDeLaPrincipalYSeAbreEnSuAreaDeTrabajo)
         EXPECT_TRUE(f->isWindow());
         EXPECT_EQ(f->parentWidget(), w.get());
         EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+        // A kind of window the window manager is told is its parent's (a
+        // dialog's): a plain window's parent is not passed on to it.
+        EXPECT_EQ(f->windowType(), Qt::Dialog);
+        EXPECT_TRUE(f->windowFlags() & Qt::WindowMinMaxButtonsHint);
         ASSERT_TRUE(f->windowHandle());
         EXPECT_EQ(f->windowHandle()->transientParent(), w->windowHandle())
             << "the window manager keeps it over the main window";
