@@ -17,7 +17,10 @@ void ColocaBajoBarra(QWidget* ventana)
     // placed one below the other.
     const QWidget* barra = ventana->parentWidget() ? ventana->parentWidget()->window() : nullptr;
     const int arriba = barra && barra->isVisible() ? barra->frameGeometry().bottom() + 1 : 60;
-    // The window's own title bar and borders, once the window manager framed it.
+    // The window's own title bar and borders: known once the window exists
+    // on the screen (under a window manager, once framed, which the
+    // activation that follows the first showing places again).
+    if (!ventana->windowHandle()) ventana->winId();
     const int marco = ventana->frameGeometry().height() - ventana->height();
     ventana->resize(ancho, std::max(100, alto - 25 - arriba - marco));
     ventana->move(0, arriba);

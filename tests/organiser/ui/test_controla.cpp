@@ -189,9 +189,8 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     // bar included, starts below the bar's and reaches down to 25 pixels
     // above the screen's foot, nothing of it under the bar.
     const int alto = cursos->screen()->geometry().height();
-    EXPECT_EQ(QRect(0, w->frameGeometry().bottom() + 1, cursos->width(),
-                    alto - 25 - (w->frameGeometry().bottom() + 1)),
-              cursos->frameGeometry());
+    const int arriba = w->frameGeometry().bottom() + 1;
+    EXPECT_EQ(QRect(0, arriba, cursos->frameGeometry().width(), alto - 25 - arriba), cursos->frameGeometry());
     EXPECT_FALSE(cursos->frameGeometry().intersects(w->frameGeometry()));
     Captura(w, "grupos-asistente-barra.png");
 
