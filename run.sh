@@ -3,6 +3,8 @@
 # folder and starts a program in it: Tarvel (default), Grupos or Velmora.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The build's jobs: TV_TRABAJOS, else every core.
+TRABAJOS="$(./scripts/trabajos.sh)"
 RAIZ="$PWD"
 PROGRAMA="${1:-Tarvel}"
 case "$PROGRAMA" in
@@ -13,7 +15,7 @@ esac
 
 BUILD=build/release
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+cmake --build "$BUILD" -j"$TRABAJOS"
 
 # The program folder: every program takes its current folder at start as the
 # place of its tables, configuration, language files and templates.

@@ -378,6 +378,27 @@ fs::path AsigDeImport(const fs::path& dir)
 
 } // namespace
 
+namespace {
+
+// The work tables another program keeps, left as they were while every
+// other table was made afresh, and what to do about them.
+std::string TextoRetenidas(const std::vector<std::string>& tablas)
+{
+    if (tablas.empty()) return "";
+    std::string lista;
+    for (size_t i = 0; i < tablas.size(); ++i)
+        lista += (i == 0 ? "" : i + 1 == tablas.size() ? " y " : ", ") + tablas[i];
+    const bool una = tablas.size() == 1;
+    return std::string(una ? "La tabla " : "Las tablas ") + lista + (una ? " la" : " las") +
+           " est\xE1 usando otro programa, que no " + (una ? "la" : "las") + " deja libre" +
+           (una ? ": se ha dejado como estaba" : ": se han dejado como estaban") +
+           "; las dem\xE1s tablas de trabajo se han hecho de nuevo. Cuando ese programa acabe, abra unos "
+           "datos o empiece unos nuevos para que se haga" +
+           (una ? "" : "n") + " de nuevo tambi\xE9n.";
+}
+
+} // namespace
+
 plat::ReservaTablas ReservaTablasTrabajo(const fs::path& dirPrograma, const fs::path& carpetaIntercambio)
 {
     plat::ReservaTablas r;
@@ -402,14 +423,22 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
     // One table that cannot be made (a folder in the way of its file) stops
     // only itself: the others are made, and one message names each failure.
     std::string fallos, primero;
+    // The tables another program keeps, each left as it stands: said apart,
+    // since their refusal tells of a command that changed nothing, and the
+    // making changes every other table.
+    std::vector<std::string> retenidas;
     const auto intenta = [&](const std::function<void()>& obra) {
         try {
             obra();
             return true;
         } catch (const std::exception& e) {
             const std::string m = plat::TextoExcepcion(e);
-            fallos += (fallos.empty() ? "" : "\n") + m;
             if (primero.empty()) primero = m;
+            const auto* retenida = dynamic_cast<const plat::ErrorTablaRetenida*>(&e);
+            if (retenida && !retenida->Tabla().empty())
+                retenidas.push_back(retenida->Tabla());
+            else
+                fallos += (fallos.empty() ? "" : "\n") + m;
             return false;
         }
     };
@@ -438,8 +467,9 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
         tenidas.Reserva(AsigDeImport(dirPrograma));
         PreparaImport(dirPrograma);
     });
-    if (fallos.empty()) return 1;
-    if (error) *error = fallos;
+    if (fallos.empty() && retenidas.empty()) return 1;
+    if (error)
+        *error = fallos + (fallos.empty() || retenidas.empty() ? "" : "\n") + TextoRetenidas(retenidas);
     return 0;
 }
 

@@ -254,11 +254,11 @@ void Reemplazos::Confirma()
         }
         if (f->indice < nombres.size())
             throw Fallo{"No se puede sustituir la tabla " + nombres[f->indice] + " (" +
-                        RutaMostrable(destinos[f->indice]) + "): " + f->causa + "." + aMedias};
+                        RutaMostrable(destinos[f->indice]) + "): " + ConPunto(f->causa) + aMedias};
         // A step of the whole set (a folder's flush, the journal): its
         // folders are where the user looks.
-        throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " + f->causa + "." +
-                    aMedias};
+        throw Fallo{"No se pueden sustituir las tablas de " + CarpetasDe(destinos) + ": " +
+                    ConPunto(f->causa) + aMedias};
     }
     colocados();
 }

@@ -3,8 +3,9 @@
 // bar, and the modeless step window that keeps to it.
 #include <QWidget>
 
-// Step windows work under the wizard's bar: top 60, left 0, as tall as the
-// screen less 85 pixels.
+// Step windows work under the wizard's bar: left 0, their frame (title bar
+// included) starting where the bar's frame ends (at 60 while there is no
+// bar), and reaching down to 25 pixels above the screen's foot.
 void ColocaBajoBarra(QWidget* ventana);
 
 // A modeless step window: a window of its own, owned by the wizard, that

@@ -19,9 +19,10 @@ ErrorTabla ErrorTabla::DeTabla(const std::string& nombre, const std::string& que
 
 std::string TextoCerrojoOcupado()
 {
+    // A whole sentence, its full stop with it: whoever tells it, at the end
+    // of a message or before another sentence, adds none.
     return "la est\xE1 usando otro programa, que no la deja libre; no se ha cambiado nada y se puede volver "
-           "a "
-           "intentar cuando ese programa acabe";
+           "a intentar cuando ese programa acabe.";
 }
 
 ErrorTablaRetenida ErrorTablaRetenida::De(const std::string& nombre)

@@ -554,7 +554,8 @@ bool Deshaz(const LugarDiario& l, const Diario& d, fs::path* fallida)
         "se puedan devolver: se intentar\xE1 de nuevo la pr\xF3xima vez que se abra.";
     auto noVuelve = [&](const fs::path& tabla, const std::string& causa) {
         return ErrorTabla("No se pueden devolver las tablas anteriores de " + RutaMostrable(l.Carpeta()) +
-                          " (" + RutaMostrable(tabla.filename()) + "): " + causa + "." + aMedias);
+                          " (" + RutaMostrable(tabla.filename()) + "): " + causa +
+                          (causa.ends_with('.') ? "" : ".") + aMedias);
     };
     if (std::string error; !DeshazReemplazos(l, d.reemplazos, probado, &error))
         throw ErrorTabla(error + aMedias);

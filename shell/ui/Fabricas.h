@@ -55,6 +55,8 @@ struct FabricasVentanas
 {
     // modo: 0 = the model is written into the work tables, 1 = the tables are read into the model.
     std::function<MarcoDe<entrada::InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
+    // panel: the docked one's (slot 0), or the main window itself, whose
+    // window a floating one (slots 1..9) becomes.
     std::function<MarcoDe<solucion::InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
     // File dialogs: the chosen path, empty when cancelled.
     std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& filtro)>

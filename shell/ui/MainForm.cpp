@@ -316,7 +316,20 @@ void TMainForm::CreaPaneles()
 void TMainForm::CambiaFoco(QWidget* antes, QWidget* ahora)
 {
     const auto dentro = [this](QWidget* x) { return x && (x == PanelSol || PanelSol->isAncestorOf(x)); };
-    if (dentro(ahora) && !dentro(antes)) PuertaDatos().CompruebaDatos();
+    // Entering the docked solution window from elsewhere in the program's
+    // windows checks the data. The focus coming back from a dialog or a
+    // message box (or from another program) enters nothing: a command
+    // refused with "nothing has changed" would otherwise rewrite the check's
+    // list as its box closes.
+    const auto propia = [this](QWidget* x) {
+        if (!x) return false;
+        QWidget* v = x->window();
+        if (v == this) return true;
+        for (int i = 1; i < 10; ++i)
+            if (ListaMarcoSoluc[i] && v == ListaMarcoSoluc[i]) return true;
+        return false;
+    };
+    if (dentro(ahora) && !dentro(antes) && propia(antes)) PuertaDatos().CompruebaDatos();
     // The data frame is active while the focus is in it; the frame's own
     // dialogs and message boxes (other windows) neither activate nor
     // deactivate it, and neither do its side panels in the information
@@ -642,7 +655,7 @@ void TMainForm::AbrirMarcoSoluc()
             break;
         }
     if (slot < 0 || !Fabricas().MarcoSoluc) return;
-    QWidget* w = Fabricas().MarcoSoluc(*this, slot == 0 ? PanelSol : nullptr, slot).Ventana();
+    QWidget* w = Fabricas().MarcoSoluc(*this, slot == 0 ? PanelSol : this, slot).Ventana();
     if (!w) return;
     if (slot == 0) PanelSol->layout()->addWidget(w);
     ListaMarcoSoluc[slot] = w;
@@ -653,8 +666,36 @@ void TMainForm::AbrirMarcoSoluc()
     PuertaSoluc(w).ActualizaResumen();
     // Its own close handler frees the slot.
     connect(w, &QObject::destroyed, this, [this, slot] { SlotAbierto[slot] = 0; });
-    if (slot > 0) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (slot > 0) ColocaFlotante(*w, slot);
     w->show();
+}
+
+void TMainForm::ColocaFlotante(QWidget& w, int slot)
+{
+    // In this window's working area, below its menus and tool bar, each one a
+    // title bar's height down and right of the last, so that none hides
+    // another wholly; the first place no open one holds, again from the
+    // corner when the steps reach the area's edge.
+    constexpr int Paso = 28;
+    // The window manager's frame and title bar round the window's own size.
+    const QSize marco(8, 32);
+    const QRect area(PanelCentral->mapToGlobal(QPoint(0, 0)), PanelCentral->size());
+    // Small enough for three places at least, the room of the steps.
+    w.resize(
+        w.size().boundedTo(area.size() - marco - QSize(2 * Paso, 2 * Paso)).expandedTo(w.minimumSizeHint()));
+    const QSize holgura = area.size() - marco - w.size();
+    const int pasos = std::max(1, std::min(holgura.width(), holgura.height()) / Paso + 1);
+    int paso = 0;
+    for (; paso < pasos; ++paso) {
+        bool ocupado = false;
+        for (int i = 1; i < 10; ++i)
+            ocupado = ocupado || (i != slot && SlotAbierto[i] && PasoFlotante[i] == paso);
+        if (!ocupado) break;
+    }
+    if (paso == pasos) paso = (PasoFlotante[UltimaFlotante] + 1) % pasos;
+    PasoFlotante[slot] = paso;
+    UltimaFlotante = slot;
+    w.move(area.topLeft() + QPoint(paso * Paso, paso * Paso));
 }
 
 void TMainForm::CierraMarcoSoluc(int slot)

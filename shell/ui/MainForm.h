@@ -247,6 +247,8 @@ class TMainForm : public QMainWindow,
     void Retraduce();
     void AbreAyuda();
     void InstalaServicios();
+    // Sizes and places the new floating solution window of `slot`.
+    void ColocaFlotante(QWidget& w, int slot);
 
     // ---- the windows it made (null while the window does not exist) ----
     QPointer<QWidget> MarcoDatos;
@@ -258,6 +260,10 @@ class TMainForm : public QMainWindow,
     QPointer<QWidget> FormDistriConex;
     QPointer<QWidget> FormInfoSesion;
     int SlotAbierto[10] = {};
+    // The step of its corner each floating solution window was opened at,
+    // and the one opened last.
+    int PasoFlotante[10] = {};
+    int UltimaFlotante = 1;
 
     // ---- components (with those of the menus and tool bar, its ControlesMenus) ----
     QWidget* PanelCentral = nullptr;

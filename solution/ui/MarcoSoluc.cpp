@@ -94,7 +94,18 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
 {
     setObjectName(QStringLiteral("MarcoSoluc"));
     setWindowTitle(QStringLiteral("Soluciones"));
-    if (!padre) setWindowFlag(Qt::Window, true);
+    // Slot 0 lies in its panel; the others are windows of their own, kept by
+    // the main window (their parent) so that they float over it and under
+    // every dialog the program opens.
+    const bool flotante = !padre || slot > 0;
+    // Kept by a parent, it is a window the window manager keeps over that
+    // one's (a transient of it, as a dialog is), with the title bar and
+    // buttons of any window of its own.
+    if (padre && flotante)
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    else if (flotante)
+        setWindowFlag(Qt::Window, true);
     ++ventanasAbiertas;
 
     auto* l = new QVBoxLayout(this);
@@ -144,7 +155,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     EstadoEditor().SesionPorPoner = SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada =
         -1;
     MuestraSesionEditada(-1);
-    if (!padre) TamanoParaLaSemana();
+    if (flotante) TamanoParaLaSemana();
     connect(pageControl_, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     // Entering the window from elsewhere (the docked one has no activation of its own).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {

@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,63 @@ TEST_F(MarcoAlFrente, LosMandosSiguenAlMarcoEnElQueEstaElUsuarioTrasUnaVentanaFl
         }
     }
     flotante->close();
+    QApplication::processEvents();
+}
+
+// A floating solution window is a window of the main window's own, kept by
+// it: it floats over it and under whatever dialog the program opens (it is
+// never made to stay on top of every window), and it opens in the main
+// window's working area, below the menu bar and the tool bar, each new one a
+// step down and right of the last, so that none hides another wholly.
+TEST_F(MarcoAlFrente, UnaVentanaFlotanteEsDeLaPrincipalYSeAbreEnSuAreaDeTrabajo)
+{
+    QApplication::processEvents();
+    QWidget* central = w->centralWidget();
+    ASSERT_TRUE(central);
+    const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
+    std::vector<QPointer<QWidget>> flotantes;
+    for (int slot = 1; slot <= 3; ++slot) {
+        SCOPED_TRACE(slot);
+        w->Item(ItemMenu::MMarcoSoluciones).trigger();
+        QApplication::processEvents();
+        QWidget* f = w->VentanaSolucDeSlot(slot);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->isWindow());
+        EXPECT_EQ(f->parentWidget(), w.get());
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+        // A kind of window the window manager is told is its parent's (a
+        // dialog's): a plain window's parent is not passed on to it.
+        EXPECT_EQ(f->windowType(), Qt::Dialog);
+        EXPECT_TRUE(f->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        ASSERT_TRUE(f->windowHandle());
+        EXPECT_EQ(f->windowHandle()->transientParent(), w->windowHandle())
+            << "the window manager keeps it over the main window";
+        EXPECT_TRUE(area.contains(f->frameGeometry())) << "the working area " << area.x() << "," << area.y()
+                                                       << " " << area.width() << "x" << area.height();
+        EXPECT_GE(f->frameGeometry().top(), central->mapToGlobal(QPoint(0, 0)).y()) << "below the tool bar";
+        if (!flotantes.empty()) {
+            EXPECT_EQ(f->pos(), flotantes.back()->pos() + QPoint(28, 28));
+        }
+        flotantes.push_back(f);
+    }
+    // "Acerca de..." from the floating window in front: a box of the main
+    // window, shown over every window it keeps.
+    ClicEnFlotante(*qobject_cast<TMarcoSoluc*>(flotantes.back().data()));
+    bool acerca = false;
+    QWindow* sobre = nullptr; // the window the box is kept over
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        acerca = m->objectName() == QStringLiteral("FormAcercade");
+        sobre = m->windowHandle() ? m->windowHandle()->transientParent() : nullptr;
+        static_cast<QDialog*>(m)->reject();
+    });
+    auto* item = w->findChild<QAction*>(QStringLiteral("MAcercaDe"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(acerca);
+    EXPECT_EQ(sobre, w->windowHandle());
+    for (QPointer<QWidget>& f : flotantes)
+        if (f) f->close();
     QApplication::processEvents();
 }
 

@@ -21,9 +21,12 @@
 #include "platform/tablas/CerrojoTabla.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/ui/MainForm.h"
+#include "solution/ui/RejillaDibujo.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -32,6 +35,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 using namespace entrada;
 using namespace modelo;
@@ -65,8 +69,21 @@ class OrdenRehusada : public tvtest::ConTarvelActivo
     bool DiceEnUso() const
     {
         for (const plat::CajaMensaje& c : caja->Cajas())
-            if (c.texto.find(plat::TextoCerrojoOcupado()) != std::string::npos) return true;
+            if (c.texto.find(plat::TextoCerrojoOcupado()) != std::string::npos) {
+                // One sentence closed by one full stop.
+                EXPECT_NE(c.texto.find("cuando ese programa acabe."), std::string::npos) << c.texto;
+                EXPECT_EQ(c.texto.find(".."), std::string::npos) << c.texto;
+                return true;
+            }
         return false;
+    }
+
+    static ino_t Nodo(const fs::path& p)
+    {
+        struct stat st
+        {
+        };
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
     }
 
   private:
@@ -148,6 +165,97 @@ TEST_F(OrdenRehusada, PonerConLasLineasRetenidasNoHaceNiLasConfiguraciones)
     EXPECT_FALSE(DiceEnUso());
     EXPECT_EQ(dialogos, 1) << "the generation dialog";
     EXPECT_TRUE(fs::exists(confgen));
+}
+
+// "Parámetros generales" and "Exportar" stopped by a table another program
+// keeps, run from the docked solution window, leave the data check's list
+// (Errores.dbf) as it was too: the box says that nothing has changed, and
+// nothing under the program folder or the exchange folder has, not even a
+// file made again with the same bytes, once the box has closed and the
+// focus is back where it was.
+TEST_F(OrdenRehusada, ParametrosYExportarRehusadosNoReescribenLaListaDeErrores)
+{
+    int parametros = 0;
+    Fabricas().ParametrosGenerales = [&parametros](TMainForm&) {
+        ++parametros;
+        return 1;
+    };
+    const auto usa = [&](ItemMenu item) {
+        // The export's wizard, when the export went through, is closed.
+        tvtest::AlAparecerModal([](QWidget* m) {
+            if (auto* b = m->findChild<QPushButton*>(QStringLiteral("BCerrar"))) b->click();
+        });
+        ASSERT_TRUE(w->Item(item).isEnabled());
+        w->Item(item).trigger();
+        QApplication::processEvents();
+    };
+    // A first export makes the Export folder's tables.
+    ASSERT_NO_FATAL_FAILURE(usa(ItemMenu::MExportar));
+    ASSERT_FALSE(DiceEnUso());
+    // Each box as the user meets it: a window of its own that takes the
+    // focus while it is up and gives it back when it closes.
+    plat::ManejadorMensajes contestador;
+    contestador = plat::InstalaManejadorMensajes([&contestador](const plat::CajaMensaje& c) {
+        const plat::Respuesta r = contestador(c);
+        const QPointer<QWidget> foco = QApplication::focusWidget();
+        {
+            QDialog caja;
+            auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), &caja);
+            caja.show();
+            QApplication::setActiveWindow(&caja);
+            aceptar->setFocus();
+            QApplication::processEvents();
+        }
+        if (foco) {
+            QApplication::setActiveWindow(foco->window());
+            foco->setFocus();
+        }
+        QApplication::processEvents();
+        return r;
+    });
+    const struct Devuelve
+    {
+        plat::ManejadorMensajes& m;
+        ~Devuelve() { plat::InstalaManejadorMensajes(m); }
+    } devuelve{contestador};
+    // The user works in the docked solution window.
+    ASSERT_TRUE(Solucion() && Solucion()->Rejilla());
+    QApplication::setActiveWindow(w.get());
+    Solucion()->Rejilla()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Solucion()->Rejilla()));
+    const struct
+    {
+        ItemMenu orden;
+        fs::path retenida;
+    } casos[] = {
+        {ItemMenu::MParametrosGenerales, plat::BuscaEnCarpeta(prog, "Asig.dbf")},
+        {ItemMenu::MExportar, plat::BuscaEnCarpeta(prog, "SOLUC.DBF")},
+        {ItemMenu::MExportar, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")},
+        {ItemMenu::MExportar, plat::BuscaEnCarpeta(plat::BuscaEnCarpeta(prog, "Export"), "Prof.dbf")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.retenida.string());
+        ASSERT_TRUE(fs::exists(c.retenida));
+        caja->Limpia();
+        parametros = 0;
+        const std::string antes = Estado();
+        const tvtest::FotoCarpeta programa = tvtest::Fotografia(prog),
+                                  intercambio = tvtest::Fotografia(qtemp);
+        const auto errores = Nodo(plat::BuscaEnCarpeta(prog, "Errores.dbf"));
+        {
+            const tvtest::DuenoDetenido dueno(c.retenida);
+            ASSERT_TRUE(dueno.Detenido());
+            ASSERT_NO_FATAL_FAILURE(usa(c.orden));
+            EXPECT_TRUE(DiceEnUso()) << "no box says another program is using the table";
+        }
+        EXPECT_EQ(parametros, 0);
+        EXPECT_TRUE(Estado() == antes) << "the data set or what the frame shows changed";
+        EXPECT_EQ(Nodo(plat::BuscaEnCarpeta(prog, "Errores.dbf")), errores)
+            << "the check's list was made again";
+        EXPECT_TRUE(tvtest::Fotografia(prog) == programa) << "a file of the program folder changed";
+        EXPECT_TRUE(tvtest::Fotografia(qtemp) == intercambio) << "a file of the exchange folder changed";
+    }
 }
 
 } // namespace

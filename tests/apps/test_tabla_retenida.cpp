@@ -70,7 +70,11 @@ namespace {
 // What every box about a table another program keeps says.
 bool DiceEnUso(const plat::CajaMensaje& c)
 {
-    return c.texto.find(plat::TextoCerrojoOcupado()) != std::string::npos;
+    if (c.texto.find(plat::TextoCerrojoOcupado()) == std::string::npos) return false;
+    // Every command tells it as one sentence closed by one full stop.
+    EXPECT_NE(c.texto.find("cuando ese programa acabe."), std::string::npos) << c.texto;
+    EXPECT_EQ(c.texto.find(".."), std::string::npos) << c.texto;
+    return true;
 }
 
 // Every work table of a folder kept by a stopped program of its own.
@@ -672,8 +676,9 @@ std::pair<ino_t, std::string> Huella(const fs::path& p)
 
 // Tarvel started while another program keeps one of its work tables
 // (stopped while it holds the lock): after the bounded wait the start says
-// which table another program is using, leaves that table's file as it is
-// (inode and bytes) and goes on, every other work table made afresh. Once
+// which table another program is using, that it left it as it was and made
+// every other work table afresh, and what to do; it leaves that table's file
+// as it is (inode and bytes) and goes on, every other work table made afresh. Once
 // that program is gone, "Abrir datos" makes that table too and opens the
 // data set.
 TEST_F(TablasDeTrabajoRetenidas, ElArranqueLaDiceYLaDejaComoEsta)
@@ -694,7 +699,17 @@ TEST_F(TablasDeTrabajoRetenidas, ElArranqueLaDiceYLaDejaComoEsta)
         CreaVentana();
         w->show();
         ASSERT_EQ(caja->Cajas().size(), 1u);
-        EXPECT_EQ(caja->Cajas().front().texto, "Tabla Asig.dbf: " + plat::TextoCerrojoOcupado());
+        // What the start did, not a refusal that changed nothing: that table
+        // left as it was, the others made afresh, and what to do.
+        const std::string& texto = caja->Cajas().front().texto;
+        EXPECT_EQ(texto.rfind("La tabla Asig.dbf la est\xE1 usando otro programa", 0), 0u) << texto;
+        EXPECT_NE(texto.find("se ha dejado como estaba"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("las dem\xE1s tablas de trabajo se han hecho de nuevo"), std::string::npos)
+            << texto;
+        EXPECT_NE(texto.find("Cuando ese programa acabe, abra unos datos o empiece unos nuevos"),
+                  std::string::npos)
+            << texto;
+        EXPECT_EQ(texto.find("no se ha cambiado nada"), std::string::npos) << texto;
         EXPECT_TRUE(Huella(asig) == antes) << "the table another program keeps was written";
         EXPECT_NE(Huella(plat::BuscaEnCarpeta(prog, "Prof.dbf")).first, otra.first)
             << "the other work tables were not made";

@@ -527,7 +527,8 @@ bool OtroLaToma(const fs::path& p)
 // its lock) at start: after the bounded wait the making leaves that table's
 // part as it stands (the table, its empty copies here and in the exchange
 // folder, their files' inodes and bytes) and names it, in use by another
-// program, in the one message; every other table is made afresh. Once that
+// program and left as it was, in the one message that tells that every
+// other table was made afresh and what to do. Once that
 // program is gone the next making makes it too.
 TEST_F(Esquema, UnaTablaRetenidaSeDejaComoEstaYSeDice)
 {
@@ -555,7 +556,13 @@ TEST_F(Esquema, UnaTablaRetenidaSeDejaComoEstaYSeDice)
             ASSERT_TRUE(dueno.Detenido());
             EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
         }
-        EXPECT_EQ(error, "Tabla " + c.retenida.filename().string() + ": " + plat::TextoCerrojoOcupado());
+        // What the making did, not a command's refusal that changed nothing.
+        EXPECT_EQ(error,
+                  "La tabla " + c.retenida.filename().string() +
+                      " la est\xE1 usando otro programa, que no la deja libre: se ha dejado como estaba; "
+                      "las dem\xE1s tablas de trabajo se han hecho de nuevo. Cuando ese programa acabe, "
+                      "abra unos datos o empiece unos nuevos para que se haga de nuevo tambi\xE9n.");
+        EXPECT_EQ(error.find("no se ha cambiado nada"), std::string::npos) << error;
         for (const fs::path& p : c.suyas)
             EXPECT_TRUE(Huella(p) == antes[p]) << p << " changed";
         EXPECT_NE(Huella(prog / "Errores.dbf").first, otra.first) << "the other tables were not made";

@@ -510,7 +510,7 @@ TEST_F(Tipos, UnaTablaRetenidaDetieneElGuardadoSinCambiarNada)
         tvtest::DuenoDetenido dueno(dir / tabla);
         ASSERT_TRUE(dueno.Detenido());
         EXPECT_EQ(TextoDe([&] { paso.GuardaCopias(); }),
-                  NoSeGuarda(dir.Ruta(), tabla, plat::TextoCerrojoOcupado() + "."));
+                  NoSeGuarda(dir.Ruta(), tabla, plat::TextoCerrojoOcupado()));
         EXPECT_EQ(ConNodos(dir.Ruta()), antes);
     }
     // Once the holder is gone, the save goes through.

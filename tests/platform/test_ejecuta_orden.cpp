@@ -73,6 +73,8 @@ TEST(Orden, UnaTablaRetenidaSeDiceSiempreConElMismoTitulo)
 {
     const plat::ErrorTablaRetenida retenida = plat::ErrorTablaRetenida::De("NomAsg.dbf");
     EXPECT_EQ(std::string(retenida.what()), "Tabla NomAsg.dbf: " + plat::TextoCerrojoOcupado());
+    // A whole sentence, its full stop with it, wherever a command tells it.
+    EXPECT_TRUE(std::string(retenida.what()).ends_with(" cuando ese programa acabe.")) << retenida.what();
     // The table and the reason are the error's own, for a caller that names
     // the table in its words; a message that only looks like one names none.
     EXPECT_EQ(retenida.Tabla(), "NomAsg.dbf");

@@ -185,8 +185,13 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
               cursos->windowTitle());
     EXPECT_TRUE(cursos->isVisible());
     EXPECT_EQ(w, cursos->parentWidget());
+    // The bar stays on top of every window: the step window's frame, title
+    // bar included, starts below the bar's and reaches down to 25 pixels
+    // above the screen's foot, nothing of it under the bar.
     const int alto = cursos->screen()->geometry().height();
-    EXPECT_EQ(QRect(0, 60, cursos->width(), alto - 85), cursos->geometry());
+    const int arriba = w->frameGeometry().bottom() + 1;
+    EXPECT_EQ(QRect(0, arriba, cursos->frameGeometry().width(), alto - 25 - arriba), cursos->frameGeometry());
+    EXPECT_FALSE(cursos->frameGeometry().intersects(w->frameGeometry()));
     Captura(w, "grupos-asistente-barra.png");
 
     // "Anterior" twice: the data dialog, which goes on again by itself.

@@ -686,7 +686,7 @@ TEST_F(ComandosIntercambio, ExportarConUnaTablaDeIntercambioRetenidaNoCambiaNing
         EXPECT_EQ(ExportaContandoAsistentes(), 0);
         ASSERT_EQ(caja->Cajas().size(), 1u);
         EXPECT_EQ(caja->Cajas()[0].texto, "No se puede sustituir la tabla SOLUC (" + soluc.string() +
-                                              "): " + plat::TextoCerrojoOcupado() + ".");
+                                              "): " + plat::TextoCerrojoOcupado());
         EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == antes);
     }
     const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
