@@ -4299,8 +4299,7 @@ const Permiso kMensajesDeTablaRetenida[] = {
      "return ResultadoEscritura{FinEscritura::NoEscrito, TextoCerrojoOcupado(), EWOULDBLOCK};",
      "a whole-file write whose lock file was taken from it midway: the result carries the words, and "
      "TablaRetenida::Falla throws them as ErrorTablaRetenida::Dicha"},
-    {"dataentry/Esquema.cpp",
-     "\"\" + (una ? \"\" : \"\") + \"\" +",
+    {"dataentry/Esquema.cpp", "\"\" + (una ? \"\" : \"\") + \"\" +",
      "the start's notice of the work tables another program keeps: no refusal, but what the start did "
      "with them and with the rest, for one table or several"},
 };
