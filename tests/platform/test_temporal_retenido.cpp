@@ -4,6 +4,7 @@
 // for a file held.
 #include "common/CarpetaTemporal.h"
 #include "common/NoArchivo.h"
+#include "common/OtroBloquea.h"
 #include "platform/Archivos.h"
 #include "platform/TemporalRetenido.h"
 #include "platform/tablas/TemporalesHuerfanos.h"
@@ -23,16 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether another open file of `p` can take its lock now; -1 when it cannot
-// be opened.
-int OtroPuedeBloquear(const fs::path& p)
-{
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const int r = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
-    ::close(fd);
-    return r;
-}
+using tvtest::OtroPuedeBloquear;
 
 // The same for the file the descriptor `fd` holds, whatever its name now.
 int OtroPuedeBloquear(int fd)

@@ -3,6 +3,7 @@
 // the table, made new and held against the clean-ups of killed writers, and
 // removed under that hold when they do not move in.
 #include "common/CarpetaTemporal.h"
+#include "common/OtroBloquea.h"
 #include "platform/Archivos.h"
 #include "platform/NombreTemporal.h"
 #include "platform/tablas/DbfArchivo.h"
@@ -18,20 +19,10 @@
 
 using namespace plat;
 using tvtest::CarpetaTemporal;
+using tvtest::OtroPuedeBloquear;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Whether another open file of `p` can take its lock now; -1 when it cannot
-// be opened.
-int OtroPuedeBloquear(const fs::path& p)
-{
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const int r = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
-    ::close(fd);
-    return r;
-}
 
 bool Esta(const fs::path& p)
 {
