@@ -343,14 +343,18 @@ namespace {
 
 // The exchange folder the copies pass through: none when it is missing or
 // cannot be written, which is no reason to stop the program before its
-// window (the steps that must write there say so themselves).
-fs::path CarpetaDePaso(const fs::path& carpetaIntercambio)
+// window (the steps that must write there say so themselves). A folder that
+// cannot be looked at is none either, and the look's error goes to `aviso`
+// to be said: a disk's fault is not a missing folder.
+fs::path CarpetaDePaso(const fs::path& carpetaIntercambio, std::string& aviso)
 {
-    std::error_code ec;
-    return !carpetaIntercambio.empty() && fs::is_directory(carpetaIntercambio, ec) &&
-                   plat::PuedeEscribirEn(carpetaIntercambio)
-               ? carpetaIntercambio
-               : fs::path();
+    if (carpetaIntercambio.empty()) return {};
+    const plat::Mirada m = plat::Mira(carpetaIntercambio);
+    if (!m) {
+        aviso = plat::TextoNoSeVe(carpetaIntercambio, m.error);
+        return {};
+    }
+    return m.carpeta && plat::PuedeEscribirEn(carpetaIntercambio) ? carpetaIntercambio : fs::path();
 }
 
 // The tables the making of `t` writes: the table, and its empty copy in the
@@ -402,7 +406,10 @@ std::string TextoRetenidas(const std::vector<std::string>& tablas)
 plat::ReservaTablas ReservaTablasTrabajo(const fs::path& dirPrograma, const fs::path& carpetaIntercambio)
 {
     plat::ReservaTablas r;
-    const fs::path paso = CarpetaDePaso(carpetaIntercambio);
+    // A command that cannot tell which tables it will write changes none.
+    std::string aviso;
+    const fs::path paso = CarpetaDePaso(carpetaIntercambio, aviso);
+    if (!aviso.empty()) throw plat::ErrorTabla(aviso);
     std::vector<fs::path> tablas;
     for (const TablaTrabajo& t : EsquemaTablasTrabajo())
         for (fs::path& p : TablasDe(dirPrograma, paso, t))
@@ -416,13 +423,14 @@ plat::ReservaTablas ReservaTablasTrabajo(const fs::path& dirPrograma, const fs::
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                       const std::filesystem::path& carpetaIntercambio, std::string* error)
 {
-    const fs::path paso = CarpetaDePaso(carpetaIntercambio);
+    std::string aviso;
+    const fs::path paso = CarpetaDePaso(carpetaIntercambio, aviso);
     // Each table held before its files are written, and until the end: one
     // another program keeps stops only itself, as it stands.
     plat::ReservaTablas tenidas;
     // One table that cannot be made (a folder in the way of its file) stops
     // only itself: the others are made, and one message names each failure.
-    std::string fallos, primero;
+    std::string fallos = aviso, primero;
     // The tables another program keeps, each left as it stands: said apart,
     // since their refusal tells of a command that changed nothing, and the
     // making changes every other table.

@@ -80,10 +80,11 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
     DatabasePlanti.FijaCarpeta(plat::ResuelveRuta("plantillas/general", dir));
     // A database opens only on an existing folder; the templates' folder may
     // be missing until a template is made, and its tables are never opened then.
+    // One that cannot be looked at now is left closed too: the templates are
+    // opened again when one is chosen, and that open says why it cannot.
     try {
         Database.Abre();
-        std::error_code ec;
-        if (std::filesystem::is_directory(DatabasePlanti.Carpeta(), ec)) DatabasePlanti.Abre();
+        if (plat::Mira(DatabasePlanti.Carpeta()).carpeta) DatabasePlanti.Abre();
     } catch (const plat::ErrorTabla&) {
     }
     for (const Def& d : Definiciones) {

@@ -130,18 +130,21 @@ class Escritura
                     solucion_.push_back(s);
                 }
         t_.DesactivaControles();
+        // Emptied within the batch: the table reaches the disk once, emptied
+        // and filled again, or stays as it was.
         try {
             t_.Cierra();
-            t_.VaciaTabla();
             t_.Abre();
+            lote_.emplace(t_);
+            t_.VaciaTabla();
         } catch (...) {
             // The write stops here (the engine's error reaches the caller);
             // what it closed comes back.
+            lote_.reset();
             t_.ActivaControles();
             Reabre();
             throw;
         }
-        lote_.emplace(t_);
     }
     ~Escritura()
     {

@@ -374,11 +374,9 @@ int BorraDescargasAbandonadas(const fs::path& dirPrograma)
     // way is handed to the common clean-up, which tells the abandoned ones from
     // those of writers still at work.
     std::vector<std::string> instaladores;
-    std::error_code ec;
-    for (fs::directory_iterator it(dirPrograma, ec), fin; !ec && it != fin; it.increment(ec)) {
+    for (const std::string& nombre : plat::NombresEnCarpeta(dirPrograma)) {
         // A temporary of a temporary gives the installer too.
-        std::optional<plat::NombreTemporal> t =
-            plat::AnalizaNombreTemporal(it->path().filename().string(), true);
+        std::optional<plat::NombreTemporal> t = plat::AnalizaNombreTemporal(nombre, true);
         if (!t) continue;
         while (std::optional<plat::NombreTemporal> dentro = plat::AnalizaNombreTemporal(t->destino, true))
             t = std::move(dentro);

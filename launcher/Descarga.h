@@ -91,7 +91,7 @@ std::int64_t TamDeRespuestaSize(std::string_view linea);
 
 // Removes from the program folder the installers' temporary files that
 // downloads killed midway left behind (their writers are gone). Returns how
-// many went.
+// many went. A folder that cannot be listed throws plat::ErrorTabla naming it.
 int BorraDescargasAbandonadas(const std::filesystem::path& dirPrograma);
 
 // The message for a failed download (Windows-1252); empty for Hecha.

@@ -387,11 +387,12 @@ void ColocaCopias(const fs::path& origen, const fs::path& nueva)
 
 bool CreaCarpeta(const fs::path& carpeta, std::string* error)
 {
-    std::error_code ec, ecCarpeta;
+    // The making answers only once a folder stands at the name.
+    std::error_code ec;
     fs::create_directories(carpeta, ec);
-    if (fs::is_directory(carpeta, ecCarpeta)) return true;
-    // The making's failure says why; without one, what stands at the name.
-    if (!ec) ec = ecCarpeta ? ecCarpeta : std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return true;
+    // One another program made meanwhile is there all the same.
+    if (plat::Mira(carpeta).carpeta) return true;
     if (error)
         *error = "No se puede crear la carpeta " + plat::RutaMostrable(carpeta) + " (" +
                  plat::TextoErrorSistema(ec) + ")";
@@ -402,19 +403,18 @@ namespace {
 
 // The folders from `carpeta` up that are not there, the deepest first: those
 // the making of `carpeta` may add. Only a name the system says is not there
-// counts; one whose state cannot be known (no permission to look, a name too
-// long) is never taken for one of them.
+// counts; one whose state cannot be known (a disk that fails, no permission to
+// look) throws ErrorTabla naming it: a save that could not take away what it
+// made is not begun.
 std::vector<fs::path> CarpetasQueFaltan(fs::path carpeta)
 {
     std::vector<fs::path> faltan;
     if (!carpeta.has_filename()) carpeta = carpeta.parent_path();
     for (; !carpeta.empty(); carpeta = carpeta.parent_path()) {
-        std::error_code ec;
-        const fs::file_type tipo = fs::symlink_status(carpeta, ec).type();
-        if (tipo == fs::file_type::not_found)
-            faltan.push_back(carpeta);
-        else if (tipo != fs::file_type::none)
-            break; // there, and so is everything above it
+        const plat::Mirada m = plat::Mira(carpeta, plat::Enlaces::SinSeguir);
+        if (!m) plat::NoSeVe(carpeta, m.error);
+        if (m.presencia != plat::Presencia::Nada) break; // there, and so is everything above it
+        faltan.push_back(carpeta);
         if (carpeta == carpeta.parent_path()) break;
     }
     return faltan;
@@ -426,10 +426,9 @@ std::vector<fs::path> CarpetasQueFaltan(fs::path carpeta)
 // stays, and so do those above it.
 void QuitaCarpetasHechas(const std::vector<fs::path>& hechas)
 {
-    for (const fs::path& p : hechas) {
-        std::error_code ec;
-        if (fs::symlink_status(p, ec).type() == fs::file_type::directory) ::rmdir(p.c_str());
-    }
+    // Only an empty folder is removed: a link, a file or a filled folder stays.
+    for (const fs::path& p : hechas)
+        (void)plat::BorraCarpetaVacia(p);
 }
 
 } // namespace
@@ -445,7 +444,13 @@ bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& n
         return false;
     }
     // A save that fails leaves the program folder as it found it.
-    const std::vector<fs::path> hechas = CarpetasQueFaltan(nueva);
+    std::vector<fs::path> hechas;
+    try {
+        hechas = CarpetasQueFaltan(nueva);
+    } catch (const plat::ErrorTabla& ex) {
+        if (error) *error = ex.what();
+        return false;
+    }
     if (!CreaCarpeta(nueva, error)) {
         QuitaCarpetasHechas(hechas);
         return false;

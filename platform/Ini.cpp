@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace plat {
 namespace {
@@ -36,20 +38,20 @@ ArchivoIni::ArchivoIni(std::filesystem::path ruta) : ruta_(std::move(ruta)) {}
 void ArchivoIni::Refresca() const
 {
     // Only a name with nothing there is a missing file: a pipe, a device or
-    // a folder there is a file that cannot be read, and said so.
-    std::error_code ec;
-    const std::filesystem::file_status estado = std::filesystem::status(ruta_, ec);
-    const bool falta = std::filesystem::status_known(estado)
-                           ? !std::filesystem::exists(estado)
-                           : ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
-    auto hora = std::filesystem::last_write_time(ruta_, ec);
-    if (ec) hora = {};
-    std::uintmax_t tam = std::filesystem::is_regular_file(estado) ? std::filesystem::file_size(ruta_, ec) : 0;
-    if (ec) tam = 0;
-    if (falta) {
-        hora = {};
-        tam = static_cast<std::uintmax_t>(-1);
+    // a folder there, or a look that fails, is a file that cannot be read,
+    // and said so by the read.
+    struct stat st
+    {
+    };
+    const int err = EstadoEn(ruta_, st);
+    const bool falta = err == ENOENT || err == ENOTDIR;
+    std::int64_t hora = 0;
+    std::uintmax_t tam = 0;
+    if (err == 0) {
+        hora = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+        if (S_ISREG(st.st_mode)) tam = static_cast<std::uintmax_t>(st.st_size);
     }
+    if (falta) tam = static_cast<std::uintmax_t>(-1);
     if (cargado_ && hora == hora_ && tam == tam_) return;
     cargado_ = true;
     hora_ = hora;

@@ -78,6 +78,18 @@ bool ProcesoVivo(Proceso& p)
     return false;
 }
 
+void SueltaProceso(Proceso& p)
+{
+    if (!ProcesoVivo(p)) return;
+    const pid_t pid = p.pid;
+    p = {};
+    std::thread([pid] {
+        int estado = 0;
+        while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
 namespace {
 
 // Reaps `pid` within `plazo`; false when it is still running then.

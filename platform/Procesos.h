@@ -34,6 +34,12 @@ int EsperaProceso(Proceso& p);
 // true while the process runs (reaps it when it has ended, and then ends what
 // is left of its group, as TerminaProceso does).
 bool ProcesoVivo(Proceso& p);
+// Lets go of a process that outlives its caller's interest in it (an
+// installer the launcher started, whose window goes): reaped now when it has
+// ended, else by a thread of its own once it ends, so that it is never left
+// defunct for the rest of this process's life. It runs on untouched. `p` is
+// invalid afterwards.
+void SueltaProceso(Proceso& p);
 // Asks the process (its whole group, when it leads one, also after the
 // process itself has ended) to end (SIGTERM) and kills it (SIGKILL) when it
 // has not ended within `gracia`; either way it is reaped. The caller (often

@@ -193,16 +193,18 @@ namespace {
 void ApartaCarpeta(Reemplazos& nuevas, const fs::path& dirPrograma)
 {
     const fs::path destino = plat::BuscaEnCarpeta(dirPrograma, "Export");
-    std::error_code ec;
     // Its tables are put in place under the journal, which never follows
     // a link: nothing is written through one either.
-    if (fs::is_symlink(destino, ec))
+    if (const plat::Mirada m = plat::Mira(destino, plat::Enlaces::SinSeguir); !m)
+        throw Fallo{plat::TextoNoSeVe(destino, m.error)};
+    else if (m.enlace)
         throw Fallo{"La carpeta " + RutaMostrable(destino) +
                     " es un enlace simb\xF3lico: no se exporta a trav\xE9s de \xE9l."};
+    std::error_code ec;
     fs::create_directories(destino, ec);
-    if (!fs::is_directory(destino)) {
+    if (const plat::Mirada hecha = plat::Mira(destino); !hecha || !hecha.carpeta) {
         // Said as the system says it, or what stands at its name.
-        std::string causa = NoEsCarpeta(destino);
+        std::string causa = hecha ? NoEsCarpeta(destino) : plat::TextoErrorSistema(hecha.error);
         if (causa.empty()) causa = plat::TextoErrorSistema(ec ? ec.value() : ENOTDIR);
         throw Fallo{"No se puede crear la carpeta " + RutaMostrable(destino) + " (" + causa + ")."};
     }

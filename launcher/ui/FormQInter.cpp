@@ -4,6 +4,7 @@
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/tablas/ErrorTabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
@@ -186,8 +187,12 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
     connect(recogida_, &QTimer::timeout, this, &TFormQInter::RecogeInstaladores);
 
     // A download killed midway left its temporary file (an installer's size)
-    // in the program folder.
-    lanzador::BorraDescargasAbandonadas(plat::DirPrograma());
+    // in the program folder; one that cannot be listed is said.
+    try {
+        lanzador::BorraDescargasAbandonadas(plat::DirPrograma());
+    } catch (const plat::ErrorTabla& e) {
+        Aviso(e.what());
+    }
 
     // Settings that cannot be read are neither taken nor written over: said once.
     if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(plat::DirPrograma(), lanzador::ArchivoIniLanzador));
@@ -210,7 +215,13 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
     }
 }
 
-TFormQInter::~TFormQInter() = default;
+TFormQInter::~TFormQInter()
+{
+    // An installer still running goes on without the window, and is
+    // collected when it ends.
+    for (plat::Proceso& p : Instaladores)
+        plat::SueltaProceso(p);
+}
 
 void TFormQInter::Aviso(const std::string& texto)
 {
@@ -252,8 +263,9 @@ void TFormQInter::Arranca(const char* programa)
         showNormal();
         raise();
         activateWindow();
-        Aviso(std::string("No se ha podido iniciar ") + programa + "." +
-              (m ? std::string() : " " + plat::TextoNoSeVe(ruta, m.error)));
+        std::string texto = std::string("No se ha podido iniciar ") + programa + ".";
+        if (!m) texto += ' ' + plat::TextoNoSeVe(ruta, m.error);
+        Aviso(texto);
         return;
     }
     // Not waited for: it outlives the launcher.

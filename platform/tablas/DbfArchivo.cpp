@@ -1247,11 +1247,20 @@ void ArchivoDbf::VuelcaAparte()
 
 void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
 {
+    // Emptied within the batch: the whole table goes, without rows others appended
+    // meanwhile; a failure gives back the rows the disk holds.
+    std::optional<std::vector<std::string>> antes = std::exchange(antesDelVaciado_, std::nullopt);
     std::map<uint32_t, std::string> originales = std::move(originales_);
     originales_.clear();
     uint32_t primero = primerPendiente_;
     primerPendiente_ = NumRegistros();
-    if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
+    const auto vuelve = [&] {
+        if (!antes) return VuelveAntesDelLote(originales, primero);
+        registros_ = std::move(*antes);
+        primerPendiente_ = NumRegistros();
+        ++version_;
+    };
+    if (fd_ < 0 || (!antes && originales.empty() && primero >= NumRegistros())) return;
     // A batch that changes little of a work table is written over the file
     // itself, as a row is: a whole new file would cost the whole table for
     // one row. A table that must reach the disk, or a batch that rewrites
@@ -1259,8 +1268,8 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     const uint64_t reescritos = originales.size() * static_cast<uint64_t>(est_.longitudRegistro);
     const uint64_t tamNuevo = static_cast<uint64_t>(est_.longitudCabecera) +
                               registros_.size() * static_cast<uint64_t>(est_.longitudRegistro) + 1;
-    if (enSitio && !duradero && !enlace_ && modo_ == Apertura::Trabajo && 2 * reescritos <= tamNuevo &&
-        VuelcaEnSitio(originales, primero))
+    if (!antes && enSitio && !duradero && !enlace_ && modo_ == Apertura::Trabajo &&
+        2 * reescritos <= tamNuevo && VuelcaEnSitio(originales, primero))
         return;
     std::optional<TablaRetenida> tabla;
     try {
@@ -1269,16 +1278,16 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
         if (const std::string otro = Sustituida(); !otro.empty()) Falla(ruta_, otro);
         // The new file keeps the rows another open file appended since
         // these were read, as a row written in place does.
-        primero += AnadeLasDeLaTabla(tabla->Fd(), primero);
+        if (!antes) primero += AnadeLasDeLaTabla(tabla->Fd(), primero);
     } catch (const ErrorTabla&) {
-        VuelveAntesDelLote(originales, primero);
+        vuelve();
         throw;
     }
     std::string datos(est_.longitudCabecera, '\0');
     size_t leidos = 0;
     if (const int err = LeeEnArchivo(fd_, datos.data(), datos.size(), 0, leidos);
         err != 0 || leidos != datos.size()) {
-        VuelveAntesDelLote(originales, primero);
+        vuelve();
         Falla(ruta_, err != 0 ? "no se puede leer " + Causa(err)
                               : std::string("archivo truncado (cabecera incompleta)"));
     }
@@ -1291,7 +1300,7 @@ void ArchivoDbf::VuelcaLote(bool duradero, bool enSitio)
     datos += '\x1A';
     const ResultadoEscritura r = tabla->Escribe(datos, duradero);
     if (!r.EnSuSitio()) {
-        VuelveAntesDelLote(originales, primero);
+        vuelve();
         tabla->Falla("no se puede escribir: ", r);
     }
     SigueAlNuevoArchivo();
@@ -1450,6 +1459,19 @@ void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)
 void ArchivoDbf::Vacia(bool duradero)
 {
     if (soloLectura_) Falla(ruta_, motivoSoloLectura_);
+    if (lote_ > 0 && fd_ >= 0) {
+        // Written afresh within a batch: one write of the whole table at the
+        // batch's end, not an empty file and then the rows.
+        if (!antesDelVaciado_) {
+            VuelveAntesDelLote(originales_, primerPendiente_);
+            antesDelVaciado_ = std::move(registros_);
+        }
+        registros_.clear();
+        originales_.clear();
+        primerPendiente_ = 0;
+        ++version_;
+        return;
+    }
     std::string datos = CabeceraVacia(est_.version, est_.campos, est_.longitudRegistro, est_.controlador);
     datos += '\x1A';
     TablaRetenida tabla(ruta_);

@@ -252,7 +252,9 @@ class ArchivoDbf
     // together at its end. When the write fails the file is as it was before
     // the batch, byte for byte; TerminaLote puts the rewritten rows back in
     // memory too, drops the appended ones and throws ErrorTabla. Closing or
-    // reloading writes them first; emptying drops them.
+    // reloading writes them first. Emptying within a batch is the batch's
+    // too: the table reaches the disk emptied and filled again in one whole
+    // write, or, when that fails, stays as it was before the batch.
     //
     // A batch that must reach the disk (`duradero`), that rewrites most of
     // the rows, that would overwrite more than a small batch may, or that is
@@ -306,6 +308,9 @@ class ArchivoDbf
     uint32_t primerPendiente_ = 0; // the first row appended in the batch, not yet on disk
     // The rows before primerPendiente_ rewritten in the batch, as the disk holds them.
     std::map<uint32_t, std::string> originales_;
+    // The table emptied within the batch: the rows the disk holds, given back
+    // when the batch's one write fails.
+    std::optional<std::vector<std::string>> antesDelVaciado_;
     // Why the file is not open for writing while memory still shows it: it
     // could not be opened again after a write replaced it, or a batch could
     // not be undone (`deshacerEnDisco_`: its record is still in the file).

@@ -368,11 +368,7 @@ fs::path Tabla::Ruta() const
 
 bool Tabla::Existe() const
 {
-    try {
-        return ExisteArchivo(Ruta());
-    } catch (const ErrorTabla&) {
-        return false;
-    }
+    return ExisteArchivo(Ruta());
 }
 
 namespace {

@@ -281,6 +281,9 @@ class Tabla
     Apertura ModoApertura() const;
 
     // --- whole-table operations (the object must be closed, except VaciaTabla)
+    // Whether the table's file is there; a look that fails throws ErrorTabla
+    // naming it: a caller that made a missing table afresh would make it
+    // over the user's.
     bool Existe() const;
     void CreaTabla();  // replaces the file; ErrorTabla when another object has it open
     void BorraTabla(); // removes .dbf, .dbt and any .mdx

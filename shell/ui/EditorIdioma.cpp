@@ -7,6 +7,7 @@
 #include "platform/Archivos.h"
 #include "platform/ComparaTexto.h"
 #include "platform/Ini.h"
+#include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "platform/qt/PlataformaQt.h"
 #include "platform/qt/TextoQt.h"
@@ -59,16 +60,27 @@ std::string TextoCelda(const QTableWidget* t, int fila, int columna)
     return it ? plat::DeQString(it->text()) : std::string();
 }
 
-// Languages are the .IDI files of the program folder, in lower case.
-std::vector<std::string> Idiomas()
+// Languages are the .IDI files of the program folder, in lower case. A
+// folder or a file that cannot be looked at goes to `error`: a language the
+// list leaves out for a disk's fault is said, not passed over.
+std::vector<std::string> Idiomas(std::string& error)
 {
     std::vector<std::string> r;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(plat::DirPrograma(), ec), fin; !ec && it != fin;
-         it.increment(ec)) {
-        const std::string nombre = plat::RutaMostrable(it->path().filename());
+    const std::filesystem::path dir = plat::DirPrograma();
+    std::vector<std::string> nombres;
+    if (const int err = plat::LeeCarpeta(dir, nombres); err != 0) {
+        error = plat::TextoNoSeLeeCarpeta(dir, err);
+        return r;
+    }
+    for (const std::string& entrada : nombres) {
+        const std::string nombre = plat::RutaMostrable(std::filesystem::path(entrada));
         if (nombre.size() <= 4 || !plat::IgualesSinCaso(nombre.substr(nombre.size() - 4), ".IDI")) continue;
-        if (!it->is_regular_file(ec)) continue;
+        const plat::Mirada m = plat::Mira(dir / entrada);
+        if (!m) {
+            if (error.empty()) error = plat::TextoNoSeVe(dir / entrada, m.error);
+            continue;
+        }
+        if (m.presencia != plat::Presencia::Archivo) continue;
         std::string base = nombre.substr(0, nombre.size() - 4);
         for (char& c : base)
             c = plat::MinusculaCp1252(c);
@@ -161,11 +173,13 @@ void TFormCambioIdioma2::FormCreate()
     LlenaSecciones();
     const QSignalBlocker bloqueo(ComboBoxIdiomas);
     ComboBoxIdiomas->clear();
-    for (const std::string& i : Idiomas())
+    std::string error;
+    for (const std::string& i : Idiomas(error))
         ComboBoxIdiomas->addItem(plat::AQString(i));
     labIdioma->setText(plat::AQString(IdiomaActual().NombreIdioma));
     ComboBoxIdiomas->setCurrentIndex(
         ComboBoxIdiomas->findText(plat::AQString(IdiomaActual().NombreIdioma), Qt::MatchFixedString));
+    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
 }
 
 void TFormCambioIdioma2::ComboBoxSeccionesChange()

@@ -121,9 +121,13 @@ void AbreListasSesion(bool conLineas, std::initializer_list<TComboBusqueda*> com
                            &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaAsigEditSes}) {
         if (t == &DataMod->TablaAsigEditSes && !conLineas) continue;
         // A missing work table leaves its lookups empty; one that cannot be
-        // read (another program keeps it) does so too, and says why.
-        if (t->Activa() || !t->Existe()) continue;
-        plat::EjecutaOrden([t] { t->Abre(); }, IdiomaActual().TituloAtencion);
+        // looked at or read (another program keeps it) does so too, and says why.
+        if (t->Activa()) continue;
+        plat::EjecutaOrden(
+            [t] {
+                if (t->Existe()) t->Abre();
+            },
+            IdiomaActual().TituloAtencion);
     }
     for (TComboBusqueda* c : combos)
         if (c->count() == 0) c->Rellena();

@@ -274,12 +274,13 @@ void TMarcoSoluc::AbreTablas()
 {
     // The work tables exist once a data set is loaded; without them (or
     // without the data module) the model's own order stands in.
-    // One that cannot be read (another program keeps it) is said, and
+    // One that cannot be looked at or read (another program keeps it) is said, and
     // stands in as missing.
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_}) {
-        if (!DataMod || !t->Existe()) continue;
+        if (!DataMod) continue;
         if (!plat::EjecutaOrden(
                 [t] {
+                    if (!t->Existe()) return;
                     t->Abre();
                     t->Primero();
                 },
@@ -287,9 +288,15 @@ void TMarcoSoluc::AbreTablas()
             t->Cierra();
     }
     if (DataMod && !DataMod->TablaTextosCelda.Activa()) {
-        if (DataMod->TablaTextosCelda.Existe())
-            textosAbiertos_ =
-                plat::EjecutaOrden([] { DataMod->TablaTextosCelda.Abre(); }, IdiomaActual().TituloAtencion);
+        bool abiertos = textosAbiertos_;
+        textosAbiertos_ = plat::EjecutaOrden(
+                              [&abiertos] {
+                                  if (!DataMod->TablaTextosCelda.Existe()) return;
+                                  DataMod->TablaTextosCelda.Abre();
+                                  abiertos = true;
+                              },
+                              IdiomaActual().TituloAtencion) &&
+                          abiertos;
     } else if (DataMod) {
         textosAbiertos_ = true;
     }

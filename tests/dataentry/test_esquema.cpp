@@ -273,6 +273,32 @@ TEST_F(Esquema, ConCarpetaDeIntercambioDeSoloLecturaLasCopiasSeHacenIgual)
     EXPECT_EQ(antes, "de una vez anterior");
 }
 
+// An exchange folder that cannot be looked at is no missing folder: the
+// start makes its tables in place, leaves what the folder holds and says
+// which folder and why; a command that reserves the tables refuses, holding
+// nothing.
+TEST_F(Esquema, UnaCarpetaDeIntercambioQueNoSeVeSeDiceYSeDejaComoEsta)
+{
+    ASSERT_TRUE(
+        plat::EscribeArchivoAtomico(qtemp / "AsigTemp.dbf", "de una vez anterior", plat::Enlace::Reemplaza));
+    const tvtest::FotoCarpeta antes = tvtest::Fotografia(qtemp);
+    std::string error;
+    {
+        const tvtest::FalloEnDisco fallo(tvtest::LlamadaDisco::Estado, qtemp);
+        EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
+    }
+    EXPECT_EQ(error, plat::TextoNoSeVe(qtemp, EIO));
+    EXPECT_EQ(CamposDe(prog, "asig"), CamposDe(prog, "asigtemp"));
+    EXPECT_EQ(tvtest::Fotografia(qtemp), antes);
+
+    const tvtest::FalloEnDisco fallo(tvtest::LlamadaDisco::Estado, qtemp);
+    EXPECT_THROW(
+        {
+            const plat::ReservaTablas r = ReservaTablasTrabajo(prog, qtemp);
+        },
+        plat::ErrorTabla);
+}
+
 TEST_F(Esquema, LasFilasDeAntesDesaparecenYConfgenSeQueda)
 {
     Crea();

@@ -236,9 +236,10 @@ TEST_F(Renombrar, LasLineasDeUnRenombradoSeEscribenDeUnaVez)
             ASSERT_TRUE(Edita(M().TablaNomAsg, sinCerrojos ? "MAT" : "MTM", "ABREV",
                               sinCerrojos ? "MTM" : "MAT", nullptr));
         }
-        // The teacher-subject rows are written afresh, as ever: emptied, then filled.
+        // The teacher-subject rows are written afresh, emptied and filled in
+        // one write.
         for (const auto& [tabla, veces] : escrituras)
-            EXPECT_LE(veces, plat::IgualesSinCasoAscii(tabla, "AsigProf.dbf") ? 2 : 1) << tabla;
+            EXPECT_LE(veces, 1) << tabla;
         if (sinCerrojos) {
             EXPECT_EQ(escrituras["Asig.dbf"], 1);
         }

@@ -1,5 +1,6 @@
 #include "common/CarpetaTemporal.h"
 #include "common/CerrojosContados.h"
+#include "common/FalloEnDisco.h"
 #include "model/Incidencias.h"
 #include "platform/tablas/Tabla.h"
 
@@ -46,6 +47,28 @@ TEST_F(IncidenciasPrueba, UnaFilaPorLineaEnOrdenDeLinea)
     EXPECT_EQ(NumIncidencias(), 0);
     ASSERT_TRUE(LeeTablaIncidencias(filas, carpeta));
     EXPECT_TRUE(filas.empty());
+}
+
+// A table whose look fails is not missing: writing the list does not make
+// it again over the rows it holds, and says it failed.
+TEST_F(IncidenciasPrueba, UnaTablaQueNoSeVeNoSeRehace)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string carpeta = dir.Ruta().string();
+    ASSERT_EQ(VaciaIncidencias(carpeta), 1);
+    EXPECT_EQ(AnotaIncidencia(2, "antes"), 1);
+    ASSERT_EQ(GuardaIncidencias(carpeta), 1);
+    OlvidaIncidencias();
+    EXPECT_EQ(AnotaIncidencia(5, "despu\xE9s"), 1);
+    {
+        const tvtest::FalloEnDisco fallo(tvtest::LlamadaDisco::Estado,
+                                         plat::RutaTabla(carpeta, TablaIncidenciasNombre));
+        EXPECT_EQ(GuardaIncidencias(carpeta), 0);
+    }
+    std::vector<TIncidencia> filas;
+    ASSERT_TRUE(LeeTablaIncidencias(filas, carpeta));
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].NASIG, 2);
 }
 
 // In the program folder, whose tables are work tables, the list is written

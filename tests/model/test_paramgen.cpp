@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/FalloEnDisco.h"
 #include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/ParamGen.h"
@@ -256,6 +257,27 @@ TEST_F(ParamGenPrueba, ArbolDelArchivoOElPropio)
             EXPECT_EQ(leido[i].Marcado, c.propio ? -1 : esperado[i].Marcado);
         }
     }
+}
+
+// A presets table whose look fails is not missing: the user's table (here
+// emptied) is not made again with the stock presets.
+TEST_F(ParamGenPrueba, UnaTablaDePresetsQueNoSeVeNoSeRehace)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string carpeta = dir.Ruta().string();
+    ASSERT_EQ(1, CreaConfGenSiFalta(carpeta));
+    {
+        plat::Tabla t(carpeta, TablaConfGenNombre);
+        t.VaciaTabla();
+    }
+    {
+        const tvtest::FalloEnDisco fallo(tvtest::LlamadaDisco::Estado,
+                                         plat::RutaTabla(carpeta, TablaConfGenNombre));
+        EXPECT_EQ(0, CreaConfGenSiFalta(carpeta));
+    }
+    std::vector<TPresetPesos> filas;
+    ASSERT_TRUE(LeePresets(filas, carpeta));
+    EXPECT_TRUE(filas.empty());
 }
 
 TEST_F(ParamGenPrueba, PresetsYAsistente)

@@ -1193,6 +1193,51 @@ TEST_F(TablaPrueba, UnLoteDeReescriturasLlegaAlDiscoAlFinalOVuelveComoEstaba)
     EXPECT_EQ(antes, despues);
 }
 
+// A table emptied and filled again within a batch reaches the disk in one
+// whole write at the batch's end; a batch that cannot be written leaves the
+// file byte for byte as it was and gives the table its rows back.
+TEST_F(TablaPrueba, VaciadaDentroDeUnLoteSeEscribeUnaVezOQuedaComoEstaba)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 200}});
+    Tabla t("Prueba", "t");
+    t.Abre();
+    for (const char* a : {"uno", "dos", "tres"})
+        Pon(t, -1, a);
+    int escrituras = 0;
+    {
+        const SondaDisco anterior = InstalaSondaDisco([&](PasoDisco paso, const std::filesystem::path&) {
+            escrituras += paso == PasoDisco::Renombrado ? 1 : 0;
+            return true;
+        });
+        LoteTabla lote(t);
+        Pon(t, 0, "UNO");
+        t.VaciaTabla();
+        EXPECT_EQ(EnDisco("t.dbf"), (V{"uno", "dos", "tres"})) << "emptied before the batch ends";
+        Pon(t, -1, "cuatro");
+        Pon(t, -1, "cinco");
+        lote.Termina();
+        InstalaSondaDisco(anterior);
+    }
+    EXPECT_EQ(escrituras, 1);
+    EXPECT_EQ(EnDisco("t.dbf"), (V{"cuatro", "cinco"}));
+    EXPECT_EQ(Columna(t, "A"), (V{"cuatro", "cinco"}));
+
+    std::string antes;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", antes));
+    {
+        LoteTabla lote(t);
+        t.VaciaTabla();
+        for (int i = 0; i < 8; ++i)
+            Pon(t, -1, "seis");
+        LimiteArchivos limite(antes.size() + 300);
+        EXPECT_THROW(lote.Termina(), ErrorTabla);
+    }
+    EXPECT_EQ(Columna(t, "A"), (V{"cuatro", "cinco"}));
+    std::string despues;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", despues));
+    EXPECT_EQ(antes, despues);
+}
+
 // A write error that lasts from some step on (every write, flush and rename
 // refused from there): a batch of rewritten and appended rows, and a single
 // append failing in its row's writes, leave the file byte for byte as it was

@@ -4,6 +4,7 @@
 #include "common/DuenoDetenido.h"
 #include "common/EnHijo.h"
 #include "common/EscuelaPrueba.h"
+#include "common/FalloEnDisco.h"
 #include "common/ExportacionPrueba.h"
 #include "common/FalloDeLectura.h"
 #include "common/FotoCarpeta.h"
@@ -1679,6 +1680,27 @@ TEST_F(Exportacion, LoQueNoEsCarpetaEnLugarDeLaCarpetaSeNombra)
     std::string error;
     EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
     EXPECT_EQ(error, "No existe la carpeta de intercambio " + qtemp.string() + ".");
+}
+
+// Export that cannot be looked at, when it is looked for or once made: the
+// export stops naming it (or the folder it is looked for in) and the reason,
+// and nothing is written.
+TEST_F(Exportacion, UnaCarpetaExportQueNoSeVeDetieneLaExportacion)
+{
+    const fs::path exportada = prog / "Export";
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        const tvtest::FotoCarpeta antes = tvtest::Fotografia(prog);
+        std::string error;
+        {
+            const tvtest::FalloEnDisco fallo(tvtest::LlamadaDisco::Estado, exportada, n);
+            EXPECT_FALSE(ExportaCarpeta(prog, &error));
+        }
+        // The look at Export, or the listing it was found in.
+        EXPECT_NE(error.find(n == 1 ? prog.string() : exportada.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(plat::TextoErrorSistema(EIO)), std::string::npos) << error;
+        EXPECT_EQ(tvtest::Fotografia(prog), antes);
+    }
 }
 
 // Export a symbolic link to a folder of the user's: the export goes nowhere

@@ -100,8 +100,9 @@ class VentanaLanzador : public ::testing::Test
         EXPECT_EQ(si, Control(v, "BSalir").isEnabled());
     }
 
-    // This process's children that ended and were never collected, by name.
-    static std::vector<int> InstaladoresDifuntos()
+    // This process's children that ended and were never collected, by name;
+    // with `vivos`, those still running too.
+    static std::vector<int> InstaladoresDifuntos(bool vivos = false)
     {
         std::vector<int> r;
         for (const auto& d : fs::directory_iterator("/proc")) {
@@ -113,7 +114,7 @@ class VentanaLanzador : public ::testing::Test
             const std::string comm = stat.substr(stat.find('(') + 1, cierre - stat.find('(') - 1);
             const char estado = stat[cierre + 2];
             const int padre = std::atoi(stat.c_str() + cierre + 4);
-            if (padre == ::getpid() && estado == 'Z' && comm == kInstalador)
+            if (padre == ::getpid() && (estado == 'Z' || vivos) && comm == kInstalador)
                 r.push_back(std::atoi(stat.c_str()));
         }
         return r;
@@ -242,8 +243,26 @@ TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
     EXPECT_TRUE(e.Temporales().empty());
     SinCuentas(v);
     // The installer ended while the launcher stays: collected, not left defunct.
-    EXPECT_TRUE(Espera([&] { return InstaladoresDifuntos().empty(); }));
-    EXPECT_FALSE(v.InstaladoresPendientes());
+    EXPECT_TRUE(Espera([&] { return !v.InstaladoresPendientes(); }));
+    EXPECT_TRUE(InstaladoresDifuntos().empty());
+}
+
+// The window goes while its installer still runs: the installer runs on,
+// and is collected once it ends, never left defunct for the rest of the
+// process.
+TEST_F(VentanaLanzador, UnInstaladorQueSigueTrasLaVentanaSeRecogeAlAcabar)
+{
+    OfertaConInstalador(FirmaPublicada::Buena, {}, "sleep 2\n");
+    {
+        TFormQInter v;
+        v.show();
+        ASSERT_TRUE(Control(v, "BActualiza").isVisible());
+        Control(v, "BActualiza").click();
+        ASSERT_TRUE(cajas.Cajas().empty()) << cajas.Cajas().front().texto;
+        ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "instalado.txt"); }));
+        ASSERT_TRUE(v.InstaladoresPendientes()) << "the installer ended before the window went";
+    }
+    EXPECT_TRUE(Espera([&] { return InstaladoresDifuntos(true).empty(); }, 10000));
 }
 
 // What the server announces is offered, an older version too; only a signed

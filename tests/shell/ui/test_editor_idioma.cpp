@@ -1,5 +1,6 @@
 #include "common/CarpetaTemporal.h"
 #include "common/ControlDeVentana.h"
+#include "common/FalloEnDisco.h"
 #include "common/ModalPrueba.h"
 #include "common/ProgramaConIdioma.h"
 #include "model/Escuela.h"
@@ -8,6 +9,7 @@
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
+#include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/Configuracion.h"
 #include "shell/Respaldo.h"
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,34 @@ TEST_F(EditorIdioma, ListaIdiomasYSecciones)
     EXPECT_GE(Secciones(ed)->findText("Generar"), 0);
     EXPECT_GE(Secciones(ed)->findText("Otros"), 0);
     EXPECT_EQ(Rejilla(ed)->horizontalHeaderItem(0)->text(), "Elemento");
+}
+
+// A program folder or a language file that cannot be looked at is said,
+// naming it; the editor still opens on what it could read.
+TEST_F(EditorIdioma, UnaCarpetaOUnIdiomaQueNoSeVeSeDice)
+{
+    struct Caso
+    {
+        tvtest::LlamadaDisco que;
+        const char* ruta; // under the program folder; empty: the folder
+        const char* dice;
+        int idiomas;
+    };
+    for (const Caso& c : {Caso{tvtest::LlamadaDisco::Listado, "", "No se puede leer la carpeta ", 0},
+                          Caso{tvtest::LlamadaDisco::Estado, "OTRO.idi", "OTRO.idi", 1}}) {
+        SCOPED_TRACE(tvtest::NombreLlamada(c.que));
+        plat::Contestador cajas;
+        std::unique_ptr<TFormCambioIdioma2> ed;
+        {
+            const tvtest::FalloEnDisco fallo(c.que, *c.ruta ? dir / c.ruta : dir.Ruta());
+            ed = std::make_unique<TFormCambioIdioma2>(nullptr);
+        }
+        ASSERT_EQ(1u, cajas.Cajas().size());
+        EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find(c.dice)) << cajas.Cajas()[0].texto;
+        EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find(dir.Ruta().string())) << cajas.Cajas()[0].texto;
+        EXPECT_EQ(c.idiomas, Idiomas(*ed)->count());
+        EXPECT_GE(Secciones(*ed)->findText("Generar"), 0);
+    }
 }
 
 TEST_F(EditorIdioma, CambiarDeSeccionYSalirGuardanLasEdiciones)
