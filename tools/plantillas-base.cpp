@@ -4,12 +4,14 @@
 // user's own changes survive a new installation.
 #include "dataentry/Plantillas.h"
 #include "model/Modelo.h"
+#include "platform/Archivos.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 using namespace entrada;
@@ -32,10 +34,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "plantillas-base: %s\n", error.c_str());
         estado = 1;
     }
+    // A source folder that cannot be read fails the build, never makes it
+    // without its templates.
     std::vector<fs::path> textos;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(fuente, ec))
-        if (e.is_regular_file(ec) && e.path().extension() == ".txt") textos.push_back(e.path());
+    std::vector<std::string> nombres;
+    if (const int err = plat::LeeCarpeta(fuente, nombres); err != 0) {
+        std::fprintf(stderr, "plantillas-base: %s\n", plat::TextoNoSeLeeCarpeta(fuente, err).c_str());
+        return 1;
+    }
+    for (const std::string& n : nombres) {
+        if (fs::path(n).extension() != ".txt") continue;
+        if (const plat::Mirada m = plat::Mira(fuente / n); !m) {
+            std::fprintf(stderr, "plantillas-base: %s\n", plat::TextoNoSeVe(fuente / n, m.error).c_str());
+            return 1;
+        } else if (m.presencia == plat::Presencia::Archivo) {
+            textos.push_back(fuente / n);
+        }
+    }
     std::sort(textos.begin(), textos.end());
     for (const fs::path& t : textos) {
         std::ifstream f(t, std::ios::binary);
