@@ -1,5 +1,6 @@
 #include "printing/informe/VistaPrevia.h"
 
+#include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
@@ -230,14 +231,22 @@ std::filesystem::path TFormVistaPrevia::GuardaComo(const std::filesystem::path& 
                                                    FormatoExportacion elegido)
 {
     const ArchivoExportacion a = ArchivoParaGuardar(doc_, escrito, elegido);
-    // The dialog asked about the name typed, not about this one.
-    std::error_code ec;
-    if (a.archivo != escrito && std::filesystem::exists(a.archivo, ec) &&
-        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Atenci\xF3n",
-                             plat::RutaMostrable(a.archivo) + " ya existe.\n\xBF"
-                                                              "Desea reemplazarlo?",
-                             plat::Botones::SiNo) != plat::Respuesta::Si)
-        return {};
+    // The dialog asked about the name typed, not about this one; a name that
+    // cannot be looked at is said, never written over unasked.
+    if (a.archivo != escrito) {
+        const plat::Mirada m = plat::Mira(a.archivo);
+        if (!m) {
+            plat::MuestraMensaje(plat::TipoMensaje::Error, "Atenci\xF3n",
+                                 plat::TextoNoSeVe(a.archivo, m.error));
+            return {};
+        }
+        if (m.presencia != plat::Presencia::Nada &&
+            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Atenci\xF3n",
+                                 plat::RutaMostrable(a.archivo) + " ya existe.\n\xBF"
+                                                                  "Desea reemplazarlo?",
+                                 plat::Botones::SiNo) != plat::Respuesta::Si)
+            return {};
+    }
     return Guarda(a.archivo, a.formato) ? a.archivo : std::filesystem::path();
 }
 

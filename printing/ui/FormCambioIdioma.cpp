@@ -4,6 +4,7 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "platform/qt/Nombrado.h"
@@ -21,7 +22,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 using namespace modelo;
 
@@ -48,12 +48,14 @@ constexpr int MaxInicio = 5;
 constexpr int MaxMinutos = 3;
 
 // A language file to write to: one is open and it exists (writing would
-// otherwise create a file nobody chose).
+// otherwise create a file nobody chose). One that cannot be looked at is
+// kept: its write, which never goes over a file it could not read, says why.
 plat::ArchivoIni* IdiomaAbierto()
 {
     plat::ArchivoIni* ini = IniIdioma();
-    std::error_code ec;
-    return ini && std::filesystem::exists(ini->Ruta(), ec) ? ini : nullptr;
+    if (!ini) return nullptr;
+    const plat::Mirada m = plat::Mira(ini->Ruta());
+    return !m || m.presencia != plat::Presencia::Nada ? ini : nullptr;
 }
 
 std::string Recortado(const QVariant& v, int max)

@@ -463,8 +463,6 @@ const Permitidas kPermitidas[] = {
     {"organiser/Sustitucion",
      {{"std::filesystem::remove_all", 1}},
      "the work folders a swap that died left, once its journal is followed, under the folder's hold"},
-    {"printing/informe/VistaPrevia", {{"std::filesystem::exists", 1}}, "the file a preview is saved to"},
-    {"printing/ui/FormCambioIdioma", {{"std::filesystem::exists", 1}}, "the language file the user chose"},
 };
 
 TEST(LlamadasArchivos, LasReubicacionesSeCuentan)

@@ -1,6 +1,7 @@
 // The print command's printing side: the paper dialog, the list reports it
 // runs, the preview and the file exports.
 #include "common/CarpetaTemporal.h"
+#include "common/FalloEnDisco.h"
 #include "common/Compilacion.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
@@ -349,6 +350,14 @@ TEST(Impresion, GuardarComoNoEscribeUnPdfConNombreDeCsv)
     EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), std::filesystem::path());
     ASSERT_EQ(contesta.Cajas().size(), 1u);
     EXPECT_NE(contesta.Cajas()[0].texto.find("horario.pdf"), std::string::npos);
+    EXPECT_EQ(Lee(dir / "horario.pdf"), "antes");
+    // One that cannot be looked at is not taken for none: said, and left.
+    {
+        const tvtest::FalloEnDisco fallo(tvtest::LlamadaDisco::Estado, dir / "horario.pdf");
+        EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), std::filesystem::path());
+    }
+    ASSERT_EQ(contesta.Cajas().size(), 2u);
+    EXPECT_EQ(contesta.Cajas()[1].texto, plat::TextoNoSeVe(dir / "horario.pdf", EIO));
     EXPECT_EQ(Lee(dir / "horario.pdf"), "antes");
     contesta.Encola(plat::Respuesta::Si);
     EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), dir / "horario.pdf");
