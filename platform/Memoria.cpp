@@ -137,7 +137,9 @@ bool AconsejaMonton()
     void* fin = ::sbrk(0);
     if (fin == reinterpret_cast<void*>(-1)) return false;
     const auto f = reinterpret_cast<uintptr_t>(fin);
-    const uintptr_t inicio = (f + pag + PaginaGrande - 1) / PaginaGrande * PaginaGrande;
+    // At least a page past the break: a break moved by nothing leaves the
+    // heap's top where it is, below the range, and the allocation there.
+    const uintptr_t inicio = (f + 2 * pag + PaginaGrande - 1) / PaginaGrande * PaginaGrande;
     if (::sbrk(static_cast<intptr_t>(inicio - pag - f)) == reinterpret_cast<void*>(-1)) return false;
     void* volatile q = ::malloc(Tramo + pag);
     const auto dir = reinterpret_cast<uintptr_t>(q);
