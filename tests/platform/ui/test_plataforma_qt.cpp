@@ -106,12 +106,15 @@ TEST(PlataformaQt, LaPreguntaRespondeConLasLetrasDeSusBotones)
     for (const Caso& c :
          {Caso{Qt::Key_N, "n", plat::Respuesta::No}, Caso{Qt::Key_S, "s", plat::Respuesta::Si},
           Caso{Qt::Key_Escape, "", plat::Respuesta::Cancelar}}) {
-        QTimer::singleShot(0, [&c] {
+        // Both timers go with their case: one left pending would close a
+        // box of a later case, or of a later test of this process.
+        const QObject delCaso;
+        QTimer::singleShot(0, &delCaso, [&c] {
             if (QWidget* caja = QApplication::activeModalWidget())
                 Pulsa(caja, c.tecla, QString::fromLatin1(c.texto));
         });
         // Never left waiting on the box, whatever happens to the key.
-        QTimer::singleShot(3000, [] {
+        QTimer::singleShot(3000, &delCaso, [] {
             if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) caja->done(0);
         });
         EXPECT_EQ(plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Advertencia", "\xBFSalvar?",
