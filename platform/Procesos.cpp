@@ -78,16 +78,26 @@ bool ProcesoVivo(Proceso& p)
     return false;
 }
 
-void SueltaProceso(Proceso& p)
+namespace {
+
+// Reaps `pid` whenever it ends, from a thread of its own: the caller goes on.
+void RecogeAlAcabar(pid_t pid)
 {
-    if (!ProcesoVivo(p)) return;
-    const pid_t pid = p.pid;
-    p = {};
     std::thread([pid] {
         int estado = 0;
         while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+}
+
+} // namespace
+
+void SueltaProceso(Proceso& p)
+{
+    if (!ProcesoVivo(p)) return;
+    const pid_t pid = p.pid;
+    p = {};
+    RecogeAlAcabar(pid);
 }
 
 namespace {
@@ -149,12 +159,7 @@ void TerminaProceso(Proceso& p, std::chrono::milliseconds gracia)
     }
     // A killed process ends at once unless it is stuck in the kernel (a dead
     // network mount): then a thread of its own waits for it, not the caller.
-    if (!RecogeAntesDe(pid, std::chrono::milliseconds(1000)))
-        std::thread([pid] {
-            int estado = 0;
-            while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+    if (!RecogeAntesDe(pid, std::chrono::milliseconds(1000))) RecogeAlAcabar(pid);
 }
 
 void Pitido()
