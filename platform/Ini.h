@@ -81,7 +81,7 @@ class ArchivoIni
 
     std::filesystem::path ruta_;
     mutable std::vector<Seccion> secciones_; // [0] holds lines before any section
-    mutable std::int64_t hora_ = 0; // nanoseconds of its last change
+    mutable std::int64_t hora_ = 0;          // nanoseconds of its last change
     mutable std::uintmax_t tam_ = static_cast<std::uintmax_t>(-1);
     mutable bool cargado_ = false;
     mutable bool utf8_ = false;     // the file reads as UTF-8

@@ -4,8 +4,8 @@
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
-#include "platform/tablas/ErrorTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "platform/tablas/ErrorTabla.h"
 
 #include <QApplication>
 #include <QCloseEvent>

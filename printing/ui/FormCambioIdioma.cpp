@@ -22,7 +22,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-
 using namespace modelo;
 
 namespace {

@@ -292,11 +292,7 @@ TEST_F(Esquema, UnaCarpetaDeIntercambioQueNoSeVeSeDiceYSeDejaComoEsta)
     EXPECT_EQ(tvtest::Fotografia(qtemp), antes);
 
     const tvtest::FalloEnDisco fallo(tvtest::LlamadaDisco::Estado, qtemp);
-    EXPECT_THROW(
-        {
-            const plat::ReservaTablas r = ReservaTablasTrabajo(prog, qtemp);
-        },
-        plat::ErrorTabla);
+    EXPECT_THROW({ const plat::ReservaTablas r = ReservaTablasTrabajo(prog, qtemp); }, plat::ErrorTabla);
 }
 
 TEST_F(Esquema, LasFilasDeAntesDesaparecenYConfgenSeQueda)

@@ -1,8 +1,8 @@
 // The print command's printing side: the paper dialog, the list reports it
 // runs, the preview and the file exports.
 #include "common/CarpetaTemporal.h"
-#include "common/FalloEnDisco.h"
 #include "common/Compilacion.h"
+#include "common/FalloEnDisco.h"
 #include "common/IdiomaSistema.h"
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"

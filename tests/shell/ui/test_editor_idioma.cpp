@@ -160,7 +160,8 @@ TEST_F(EditorIdioma, UnaCarpetaOUnIdiomaQueNoSeVeSeDice)
         }
         ASSERT_EQ(1u, cajas.Cajas().size());
         EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find(c.dice)) << cajas.Cajas()[0].texto;
-        EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find(dir.Ruta().string())) << cajas.Cajas()[0].texto;
+        EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find(dir.Ruta().string()))
+            << cajas.Cajas()[0].texto;
         EXPECT_EQ(c.idiomas, Idiomas(*ed)->count());
         EXPECT_GE(Secciones(*ed)->findText("Generar"), 0);
     }
