@@ -21,4 +21,9 @@ bool MismoArchivo(const struct stat& a, const struct stat& b)
     return IdentidadDeEstado(a) == IdentidadDeEstado(b);
 }
 
+std::int64_t HoraDeCambio(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
 } // namespace plat

@@ -25,5 +25,8 @@ IdentidadArchivo IdentidadDeEstado(const struct stat& st);
 std::optional<IdentidadArchivo> IdentidadDe(int fd);
 // Whether `a` and `b` describe one file.
 bool MismoArchivo(const struct stat& a, const struct stat& b);
+// When the file `st` describes last changed, in nanoseconds: with its size,
+// what a reader compares to tell whether what it read is still what is there.
+std::int64_t HoraDeCambio(const struct stat& st);
 
 } // namespace plat

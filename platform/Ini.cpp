@@ -1,6 +1,7 @@
 #include "platform/Ini.h"
 
 #include "platform/Archivos.h"
+#include "platform/IdentidadArchivo.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void ArchivoIni::Refresca() const
     std::int64_t hora = 0;
     std::uintmax_t tam = 0;
     if (err == 0) {
-        hora = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+        hora = HoraDeCambio(st);
         if (S_ISREG(st.st_mode)) tam = static_cast<std::uintmax_t>(st.st_size);
     }
     if (falta) tam = static_cast<std::uintmax_t>(-1);

@@ -325,11 +325,6 @@ void ExigeLectura(const fs::path& ruta, const LecturaTrabajo& l)
     if (l.ErrorEstado() != 0) Falla(ruta, "no se puede leer " + Causa(l.ErrorEstado()));
 }
 
-int64_t MTime(const struct stat& st)
-{
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-}
-
 // A table's file open as `fd`, as its rows are read: a work table's under
 // its lock (with `deshace`, a batch left half-written undone first), any
 // other under a shared lock, so that no other program's write of it (a row
@@ -410,7 +405,7 @@ EstructuraDbf LeeFilas(int fd, const fs::path& ruta, Apertura de, bool deshace, 
     const auto lee = [&](HuellaLectura& h, EstructuraDbf& e) {
         h.id = IdentidadDeEstado(l.st);
         h.tamano = static_cast<int64_t>(l.st.st_size);
-        h.mtime = MTime(l.st);
+        h.mtime = HoraDeCambio(l.st);
         if (const Deshacer* d = l.Pendiente()) h.pendiente = *d;
         try {
             e = LeeTablaAcotada(fd, ruta, static_cast<uint64_t>(h.tamano), h.datos, l.Pendiente());
@@ -446,7 +441,7 @@ void LeeSello(int fd, int64_t& mtime, int64_t& tamano)
     {
     };
     if (::fstat(fd, &st) != 0) return;
-    mtime = MTime(st);
+    mtime = HoraDeCambio(st);
     tamano = static_cast<int64_t>(st.st_size);
 }
 
@@ -749,7 +744,7 @@ void ArchivoDbf::CargaDeDisco()
     est_ = std::move(e);
     registros_ = std::move(regs);
     siguienteBloque_ = siguiente;
-    mtime_ = MTime(st);
+    mtime_ = HoraDeCambio(st);
     tamano_ = static_cast<int64_t>(st.st_size);
     primerPendiente_ = NumRegistros();
     originales_.clear();
@@ -830,7 +825,7 @@ bool ArchivoDbf::RecargaSiCambio()
     {
     }, propio{};
     if (::stat(ruta_.c_str(), &st) != 0 || ::fstat(fd_, &propio) != 0) return false;
-    if (MismoArchivo(st, propio) && MTime(st) == mtime_ && static_cast<int64_t>(st.st_size) == tamano_)
+    if (MismoArchivo(st, propio) && HoraDeCambio(st) == mtime_ && static_cast<int64_t>(st.st_size) == tamano_)
         return false;
     Carga();
     return true;
@@ -853,7 +848,7 @@ void ArchivoDbf::AlDiaParaOtroLector()
         }, propio{};
         // A name that cannot be looked at now is read again, and says why.
         if (::stat(ruta_.c_str(), &st) == 0 && ::fstat(fd_, &propio) == 0 && MismoArchivo(st, propio) &&
-            MTime(st) == mtime_ && static_cast<int64_t>(st.st_size) == tamano_)
+            HoraDeCambio(st) == mtime_ && static_cast<int64_t>(st.st_size) == tamano_)
             return;
     }
     Carga();
