@@ -9,6 +9,7 @@
 #include "common/DuenoDetenido.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModalPrueba.h"
+#include "common/NodosRetenidos.h"
 #include "common/OtroEnElHueco.h"
 #include "common/Restaura.h"
 #include "common/TablasDbf.h"
@@ -688,6 +689,7 @@ TEST_F(TablasDeTrabajoRetenidas, ElArranqueLaDiceYLaDejaComoEsta)
     const fs::path asig = plat::BuscaEnCarpeta(prog, "Asig.dbf");
     const auto antes = Huella(asig);
     const auto otra = Huella(plat::BuscaEnCarpeta(prog, "Prof.dbf"));
+    const tvtest::NodosRetenidos viejos({asig, plat::BuscaEnCarpeta(prog, "Prof.dbf")});
     Fabricas().DialogoAbrir = [this](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };

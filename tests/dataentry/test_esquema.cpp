@@ -7,6 +7,7 @@
 #include "common/FalloEnDisco.h"
 #include "common/FotoCarpeta.h"
 #include "common/IdiomaSistema.h"
+#include "common/NodosRetenidos.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
 #include "platform/Archivos.h"
@@ -572,6 +573,7 @@ TEST_F(Esquema, UnaTablaRetenidaSeDejaComoEstaYSeDice)
         for (const fs::path& p : c.suyas)
             antes[p] = Huella(p);
         const auto otra = Huella(prog / "Errores.dbf");
+        const tvtest::NodosRetenidos vieja({prog / "Errores.dbf"});
         std::string error;
         {
             const tvtest::DuenoDetenido dueno(c.retenida);

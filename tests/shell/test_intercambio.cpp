@@ -12,6 +12,7 @@
 #include "common/ListadoFallido.h"
 #include "common/ModuloPrueba.h"
 #include "common/NoArchivo.h"
+#include "common/NodosRetenidos.h"
 #include "common/OtroEnElHueco.h"
 #include "common/ProcesoQueRetiene.h"
 #include "common/RegistroDisco.h"
@@ -1800,6 +1801,7 @@ TEST_F(Exportacion, UnaTablaRetenidaDeCualquierCarpetaNoDejaCambiarNinguna)
         EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == antes);
     }
     const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+    const tvtest::NodosRetenidos viejas(tablas);
     ASSERT_TRUE(Exporta(prog, qtemp, &error)) << error;
     const auto despues = tvtest::HuellaCarpetas({prog, qtemp});
     for (const fs::path& tabla : tablas)

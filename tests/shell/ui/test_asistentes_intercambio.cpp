@@ -8,6 +8,7 @@
 #include "common/ListadoFallido.h"
 #include "common/ModalPrueba.h"
 #include "common/NoArchivo.h"
+#include "common/NodosRetenidos.h"
 #include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
 #include "common/SoloLectura.h"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 using namespace entrada;
 using namespace modelo;
@@ -690,12 +692,14 @@ TEST_F(ComandosIntercambio, ExportarConUnaTablaDeIntercambioRetenidaNoCambiaNing
         EXPECT_TRUE(tvtest::HuellaCarpetas({prog, qtemp}) == antes);
     }
     const auto antes = tvtest::HuellaCarpetas({prog, qtemp});
+    const std::vector<fs::path> rehechas = {soluc, plat::BuscaEnCarpeta(prog / "Export", "Prof.dbf")};
+    const tvtest::NodosRetenidos viejas(rehechas);
     caja->Limpia();
     EXPECT_EQ(ExportaContandoAsistentes(), 1);
     for (const plat::CajaMensaje& m : caja->Cajas())
         ADD_FAILURE() << m.texto;
     const auto despues = tvtest::HuellaCarpetas({prog, qtemp});
-    for (const fs::path& t : {soluc, plat::BuscaEnCarpeta(prog / "Export", "Prof.dbf")})
+    for (const fs::path& t : rehechas)
         EXPECT_NE(despues.at(t.string()).first, antes.at(t.string()).first) << t;
 }
 
